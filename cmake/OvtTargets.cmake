@@ -9,17 +9,37 @@ if(OVT_SANITIZE)
   target_link_options(ovt_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# While several groups of sources are being written at once, a listed file that does not exist
+# yet is dropped with a warning instead of failing the whole configuration.
+set(OVT_SKIP_MISSING_SOURCES ON)
+function(ovt_existing_sources out)
+  set(kept)
+  foreach(src ${ARGN})
+    if(OVT_SKIP_MISSING_SOURCES AND NOT src MATCHES "^\\$<" AND NOT IS_ABSOLUTE ${src}
+       AND NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+      message(WARNING "${CMAKE_CURRENT_SOURCE_DIR}: ${src} does not exist yet; left out")
+    elseif(OVT_SKIP_MISSING_SOURCES AND IS_ABSOLUTE ${src} AND NOT EXISTS ${src})
+      message(WARNING "${src} does not exist yet; left out")
+    else()
+      list(APPEND kept ${src})
+    endif()
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
 # ovt_add_library(<name> STATIC|OBJECT|SHARED <sources>...): a project library whose includes
 # are written from the repository root.
 function(ovt_add_library name kind)
-  add_library(${name} ${kind} ${ARGN})
+  ovt_existing_sources(sources ${ARGN})
+  add_library(${name} ${kind} ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ovt_options)
 endfunction()
 
 # ovt_add_executable(<name> <sources>...): a project program.
 function(ovt_add_executable name)
-  add_executable(${name} ${ARGN})
+  ovt_existing_sources(sources ${ARGN})
+  add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ovt_options)
 endfunction()

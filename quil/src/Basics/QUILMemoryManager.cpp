@@ -1,0 +1,243 @@
+// QUILMemoryManager: the allocation balance, the zero-filling allocation cells and the trace and
+// dump files of the QUIL library.
+#include "quil/src/Basics/QUILMemoryManager.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+int QUILMemoryManager::_allocationBalance = 0;
+bool QUILMemoryManager::_traceAllocations = false;
+#if !QUIL_ENGINE_BUILD
+bool QUILMemoryManager::_traceNullPointerDeletions = true;
+#endif
+const char* QUILMemoryManager::_traceFileName = "quil-allocations.txt";
+long QUILMemoryManager::_failingAllocationCountdown = 0;
+
+namespace {
+
+const char* const kDumpFileName = "quil-dump.txt";
+#if QUIL_ENGINE_BUILD
+const char* const kDumpBanner = "QUIL version 1.5.1 ";
+#else
+const char* const kDumpBanner = "QUIL version 1.4.2 ";
+#endif
+
+// The output of a trace: the named file in append mode, or standard error when there is no
+// name or the file cannot be opened.
+FILE* OpenTraceOutput(const char* fileName) {
+  FILE* file = fileName != nullptr ? std::fopen(fileName, "a") : nullptr;
+  return file != nullptr ? file : stderr;
+}
+
+void CloseTraceOutput(FILE* file) {
+  std::fflush(file);
+  if (file != stderr) std::fclose(file);
+}
+
+// Writes a backslash pair as the trace formatter reads it; returns the characters consumed
+// (1 for a backslash that ends the text).
+int PutEscape(FILE* file, const char* p) {
+  switch (p[1]) {
+  case '\0': return 1;
+  case 't': std::fputc('\t', file); break;
+  case 'n': std::fputc('\n', file); break;
+  case '\\': std::fputc('\\', file); break;
+  default:
+    std::fputc('\\', file);
+    std::fputc(p[1], file);
+    break;
+  }
+  return 2;
+}
+
+}  // namespace
+
+void QUILMemoryManager::Start() {
+  _allocationBalance = 0;
+  _traceAllocations = false;
+}
+
+void QUILMemoryManager::Stop() {
+  if (_traceAllocations) _TraceLine("QUILMemoryManager::Stop\n");
+#if QUIL_ENGINE_BUILD
+  // The engine reports a leftover balance only while tracing.
+  if (!_traceAllocations) return;
+#endif
+  if (_allocationBalance != 0) {
+    char line[96];
+    std::snprintf(line, sizeof line, "QUILMemoryManager::AllocationBalance = %ld\n",
+                  static_cast<long>(_allocationBalance));
+    std::fputs(line, stderr);
+    std::fflush(stderr);
+    Dump(line);
+  }
+}
+
+long QUILMemoryManager::GetAllocationBalance() { return _allocationBalance; }
+
+bool QUILMemoryManager::IsTracingAllocations() { return _traceAllocations; }
+
+void QUILMemoryManager::SetTraceAllocations(bool trace) { _traceAllocations = trace; }
+
+#if !QUIL_ENGINE_BUILD
+void QUILMemoryManager::SetTraceNullPointerDeletions(bool trace) {
+  _traceNullPointerDeletions = trace;
+}
+#endif
+
+void QUILMemoryManager::FailAllocationAfter(long n) { _failingAllocationCountdown = n; }
+
+bool QUILMemoryManager::_IsAllocationFailing() {
+  if (_failingAllocationCountdown <= 0) return false;
+  return --_failingAllocationCountdown == 0;
+}
+
+void QUILMemoryManager::_ReportMemoryOverflow() {
+#if QUIL_ENGINE_BUILD
+  if (!_traceAllocations) return;
+#endif
+  Dump("QUILMemoryManager::MemoryOverflow\n");
+}
+
+void* QUILMemoryManager::NewCell(size_t size) {
+  // calloc(0) may give null on success; one byte keeps null meaning exhaustion.
+  void* cell = _IsAllocationFailing() ? nullptr : std::calloc(size != 0 ? size : 1, 1);
+  if (cell == nullptr) _ReportMemoryOverflow();
+  return cell;
+}
+
+void* QUILMemoryManager::ResizeCell(void* cell, size_t oldSize, size_t newSize) {
+  if (cell == nullptr) return NewCell(newSize);
+  void* grown = _IsAllocationFailing() ? nullptr : std::realloc(cell, newSize != 0 ? newSize : 1);
+  if (grown == nullptr) {
+    _ReportMemoryOverflow();
+    return nullptr;
+  }
+  if (newSize > oldSize) std::memset(static_cast<char*>(grown) + oldSize, 0, newSize - oldSize);
+  return grown;
+}
+
+void QUILMemoryManager::DeleteCell(void* cell) {
+  if (cell != nullptr) {
+    std::free(cell);
+    return;
+  }
+#if QUIL_ENGINE_BUILD
+  if (_traceAllocations) Dump("QUILMemoryManager::NullPointerDeletion.\n");
+#else
+  if (_traceNullPointerDeletions) Dump("QUILMemoryManager::NullPointerDeletion.\n");
+#endif
+}
+
+void QUILMemoryManager::TraceNew(void* cell, const char* className) {
+  if (_traceAllocations) {
+    char line[512];
+    std::snprintf(line, sizeof line, "QUILMemoryManager::New %p/%s [%ld]\n", cell, className,
+                  static_cast<long>(_allocationBalance));
+    _TraceLine(line);
+  }
+  ++_allocationBalance;
+}
+
+void QUILMemoryManager::TraceDelete(void* cell, const char* className) {
+  --_allocationBalance;
+  char line[512];
+  if (_traceAllocations) {
+    std::snprintf(line, sizeof line, "QUILMemoryManager::Delete %p/%s [%ld]\n", cell, className,
+                  static_cast<long>(_allocationBalance));
+    _TraceLine(line);
+  }
+  if (_allocationBalance < 0) {
+    std::snprintf(line, sizeof line,
+                  "QUILMemoryManager::NegativeAllocationBalance Delete %p/%s [%ld]\n", cell,
+                  className, static_cast<long>(_allocationBalance));
+    Dump(line);
+    std::exit(1);
+  }
+}
+
+void QUILMemoryManager::TraceAllocationDebugPoint(const char* text) {
+  if (!_traceAllocations) return;
+  char line[512];
+  std::snprintf(line, sizeof line, "QUILMemoryManager::DebugPoint %s\n",
+                text != nullptr ? text : "");
+  _TraceLine(line);
+}
+
+void QUILMemoryManager::TraceAllocationBalance(const char* text) {
+  char line[512];
+  std::snprintf(line, sizeof line, "QUILMemoryManager::AllocationBalance = %ld %s\n",
+                static_cast<long>(_allocationBalance), text != nullptr ? text : "");
+  _TraceLine(line);
+}
+
+void QUILMemoryManager::Dump(const char* message) {
+  FILE* file = std::fopen(kDumpFileName, "a");
+  if (file == nullptr) return;
+  std::time_t now = std::time(nullptr);
+  const char* stamp = std::asctime(std::localtime(&now));
+  std::fputs(kDumpBanner, file);
+  std::fputs(stamp != nullptr ? stamp : "\n", file);
+  if (message != nullptr) std::fputs(message, file);
+  std::fflush(file);
+  std::fclose(file);
+}
+
+void QUILMemoryManager::Trace(const char* fileName, int value) {
+  Trace(fileName, "%d", value);
+}
+
+void QUILMemoryManager::Trace(const char* fileName, double value) {
+  Trace(fileName, "%g", value);
+}
+
+void QUILMemoryManager::Trace(const char* fileName, const char* format, ...) {
+  FILE* file = OpenTraceOutput(fileName);
+  va_list arguments;
+  va_start(arguments, format);
+  const char* p = format != nullptr ? format : "";
+  while (*p != '\0') {
+    if (*p == '\\') {
+      p += PutEscape(file, p);
+      continue;
+    }
+    if (*p != '%') {
+      std::fputc(*p++, file);
+      continue;
+    }
+    if (p[1] == '\0') break;
+    switch (p[1]) {
+    case 'c': std::fputc(static_cast<char>(va_arg(arguments, int)), file); break;
+    case 's': {
+      const char* text = va_arg(arguments, const char*);
+      std::fputs(text != nullptr ? text : "(null)", file);
+      break;
+    }
+    case 'd': std::fprintf(file, "%d", va_arg(arguments, int)); break;
+    case 'l': std::fprintf(file, "%ld", va_arg(arguments, long)); break;
+    case 'f': std::fprintf(file, "%f", va_arg(arguments, double)); break;
+    case 'g': std::fprintf(file, "%g", va_arg(arguments, double)); break;
+    default: break;
+    }
+    p += 2;
+  }
+  va_end(arguments);
+  CloseTraceOutput(file);
+}
+
+void QUILMemoryManager::_TraceLine(const char* line) {
+  // The line may hold a caller's text (class name, debug-point text); a "%" there has no
+  // argument to take, so it is written as it stands instead of being read as a directive.
+  FILE* file = OpenTraceOutput(_traceFileName);
+  for (const char* p = line; *p != '\0';) {
+    if (*p == '\\') {
+      p += PutEscape(file, p);
+    } else {
+      std::fputc(*p++, file);
+    }
+  }
+  CloseTraceOutput(file);
+}

@@ -1,0 +1,75 @@
+// QUILMemoryManager: process-wide allocation accountant of the QUIL library and its programs:
+// the balance of reported objects, the zero-filling global allocation, the trace and dump files.
+#pragma once
+
+#include <cstddef>
+
+// Every object reports its construction (TraceNew) and destruction (TraceDelete) with its class
+// name; the balance is the number of reported objects alive. The trace file
+// "quil-allocations.txt" and the dump file "quil-dump.txt" are opened in append mode for each
+// write and closed again, in the current directory.
+class QUILMemoryManager {
+public:
+  // Balance 0, tracing off.
+  static void Start();
+  // Appends the stop line while tracing; a non-zero balance goes to standard error and the dump
+  // file (engine build: only while tracing). Resets nothing.
+  static void Stop();
+
+  static long GetAllocationBalance();
+  static bool IsTracingAllocations();
+  static void SetTraceAllocations(bool trace);
+#if !QUIL_ENGINE_BUILD
+  // Whether releasing a null pointer through DeleteCell is dumped (on from the start). The
+  // engine build has no such flag: the trace flag governs that dump.
+  static void SetTraceNullPointerDeletions(bool trace);
+#endif
+
+  // A zero-filled block of size bytes. When the system cannot supply it the "MemoryOverflow"
+  // report is dumped and null comes back.
+  static void* NewCell(size_t size);
+  // Grows (or shrinks) a block made by NewCell, zero-filling the added bytes; the string
+  // buffers grow through it. On failure the report is dumped, null comes back and the old block
+  // is left as it was.
+  static void* ResizeCell(void* cell, size_t oldSize, size_t newSize);
+  // Frees a non-null block; a null block frees nothing and is dumped when that report is on.
+  static void DeleteCell(void* cell);
+
+  // Count one object; while tracing, appends its "New" line with the balance before the count.
+  static void TraceNew(void* cell, const char* className);
+  // Uncount one object; while tracing, appends its "Delete" line with the balance after it.
+  // A balance below 0 is dumped and ends the process with status 1.
+  static void TraceDelete(void* cell, const char* className);
+  // While tracing, appends a "DebugPoint" line with the text.
+  static void TraceAllocationDebugPoint(const char* text);
+  // Appends the balance and the text to the trace file, tracing or not.
+  static void TraceAllocationBalance(const char* text);
+
+  // Appends a time-stamped report to "quil-dump.txt"; dropped when the file cannot be opened.
+  static void Dump(const char* message);
+  // Append to the named file (standard error when fileName is null or cannot be opened).
+  static void Trace(const char* fileName, int value);
+  static void Trace(const char* fileName, double value);
+  // The library's own formatter: %c %s %d %l %f %g take an argument; backslash-t, -n and -\ are
+  // a tab, a newline and one backslash; any other backslash pair is written as it stands.
+  static void Trace(const char* fileName, const char* format, ...);
+
+  // Test seam: the n-th allocation from now (NewCell or ResizeCell) fails as if the system had
+  // no memory left; 0 switches the seam off.
+  static void FailAllocationAfter(long n);
+
+private:
+  static bool _IsAllocationFailing();
+  static void _ReportMemoryOverflow();
+  // Writes a line prepared by the manager itself: backslash pairs as the formatter reads them,
+  // a "%" written as it stands since such a line carries no argument.
+  static void _TraceLine(const char* line);
+
+  static int _allocationBalance;
+  static bool _traceAllocations;
+#if !QUIL_ENGINE_BUILD
+  static bool _traceNullPointerDeletions;
+#endif
+  static const char* _traceFileName;
+  static long _failingAllocationCountdown;
+};

@@ -1,0 +1,287 @@
+// Tests of the text stream, the stream writer, the indenter and the library banner.
+#include "utility/UTFileStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "utility/UTIndenter.h"
+#include "utility/UTInterface.h"
+#include "utility/UTStreamWriter.h"
+#include "utility/UTString.h"
+
+namespace {
+
+std::string DataPath(char const* name) {
+  return std::string(OVT_TEST_DATA_DIR) + "/utility/core/" + name;
+}
+
+std::string TempPath(char const* name) { return testing::TempDir() + "utcore_" + name; }
+
+std::string ReadAll(std::string const& path) {
+  std::string text;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    return "<missing>";
+  }
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+    text += static_cast<char>(c);
+  }
+  std::fclose(file);
+  return text;
+}
+
+// Writes through a fresh output stream and returns the bytes of the file.
+template <typename Write>
+std::string Written(char const* name, Write write) {
+  std::string path = TempPath(name);
+  {
+    UTFileStream out(false, UTString(path.c_str()));
+    EXPECT_NE(out.GetFile(), nullptr);
+    write(out);
+  }
+  std::string text = ReadAll(path);
+  std::remove(path.c_str());
+  return text;
+}
+
+// A writer that sees every character the base writer forwards.
+class CountingWriter : public UTStreamWriter {
+public:
+  explicit CountingWriter(UTFileStream& stream) : UTStreamWriter(stream) {}
+  using UTStreamWriter::Write;
+  void Write(char const& c) override {
+    ++count;
+    UTStreamWriter::Write(c);
+  }
+  int count = 0;
+};
+
+}  // namespace
+
+TEST(UTFileStream, PutTranslatesBackslashEscapes) {
+  struct Case {
+    char const* name;
+    char const* text;
+    char const* written;
+  };
+  Case const cases[] = {
+      {"line feed", "a\\nb", "a\nb"},
+      {"tab", "C:\\temp", "C:\temp"},
+      {"quote", "say \\\"hi\\\"", "say \"hi\""},
+      {"backslash", "a\\\\b", "a\\b"},
+      {"other pair kept", "a\\rb\\x", "a\\rb\\x"},
+      {"trailing backslash", "end\\", "end\\"},
+      {"no escape", "plain", "plain"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Written("escape.txt", [&](UTFileStream& out) { out.Put(c.text); }), c.written);
+    EXPECT_EQ(Written("escape.txt", [&](UTFileStream& out) { out.Put(UTString(c.text)); }),
+              c.written);
+  }
+}
+
+TEST(UTFileStream, CharactersAndWritersPassUnchanged) {
+  std::string raw = "a\\nb";
+  EXPECT_EQ(Written("raw.txt",
+                    [&](UTFileStream& out) {
+                      for (char c : raw) {
+                        out.Put(c);
+                      }
+                    }),
+            raw);
+  EXPECT_EQ(Written("writer.txt",
+                    [&](UTFileStream& out) {
+                      CountingWriter writer(out);
+                      writer.Write(UTString(raw.c_str()));
+                      EXPECT_EQ(writer.count, 4);
+                    }),
+            raw);
+}
+
+TEST(UTFileStream, NumbersAndLines) {
+  std::string text = Written("numbers.txt", [](UTFileStream& out) {
+    out.Put(-12);
+    out.Put(' ');
+    out.Put(1234567890123L);
+    out.Putln();
+    out.Putln(2.0);
+    out.Putln(1.0 / 3.0);
+    out.SetSignificantDigitNumber(3);
+    EXPECT_EQ(out.GetSignificantDigitNumber(), 3);
+    out.Putln(1.0 / 3.0);
+    out.Putln(0.5f);
+    out.SetSignificantDigitNumber(-4);  // invalid precision: the library default
+    out.Putln(1.0 / 3.0);
+    out.Putln("%.2f", 2.0);
+    out.Putln("%5.1f", 1.25f);
+    out.Putln('c');
+    out.Putln("x\\ty");
+    out.Putln(UTString("s"));
+    out.Putln(7);
+    out.Putln(8L);
+  });
+  EXPECT_EQ(text,
+            "-12 1234567890123\n2\n0.333333\n0.333\n0.5\n0.333333\n2.00\n  1.2\nc\nx\ty\ns\n7\n8\n");
+}
+
+TEST(UTFileStream, LongFormattedTextIsWrittenWhole) {
+  std::string text =
+      Written("long.txt", [](UTFileStream& out) { out.Put("%.70f", 1.0); });
+  EXPECT_EQ(text, "1." + std::string(70, '0'));
+}
+
+TEST(UTFileStream, StreamWithoutFileDoesNothing) {
+  UTFileStream missing(true, UTString(DataPath("no_such_file.txt").c_str()));
+  EXPECT_EQ(missing.GetFile(), nullptr);
+  EXPECT_EQ(missing.GetChar(), -1);
+  EXPECT_TRUE(missing.IsAtEnd());
+  missing.UnGetChar('x');
+  EXPECT_EQ(missing.GetChar(), -1);
+  missing.Put("text");
+  missing.Putln();
+  missing.Flush();
+  missing.Close();
+  UTFileStream emptyPath(false, UTString(""));
+  EXPECT_EQ(emptyPath.GetFile(), nullptr);
+  emptyPath.Putln("nothing");
+  EXPECT_FALSE(emptyPath.SetFile(true, UTString(DataPath("no_such_file.txt").c_str())));
+}
+
+TEST(UTFileStream, ReadsCharactersAndCountsLines) {
+  UTFileStream in(true, UTString(DataPath("two_lines.txt").c_str()));
+  ASSERT_NE(in.GetFile(), nullptr);
+  EXPECT_FALSE(in.IsAtEnd());
+  EXPECT_EQ(in.GetChar(), 'a');
+  EXPECT_EQ(in.GetChar(), '\n');
+  EXPECT_EQ(in.GetLineNumber(), 1);
+  EXPECT_FALSE(in.IsAtEnd());
+  EXPECT_EQ(in.GetChar(), 'b');
+  EXPECT_TRUE(in.IsAtEnd());
+  EXPECT_EQ(in.GetChar(), -1);
+  in.ResetLineNumber();
+  EXPECT_EQ(in.GetLineNumber(), 0);
+  in.Put("ignored on input");
+}
+
+TEST(UTFileStream, UnGetCharGivesBackInReverseOrder) {
+  UTFileStream in(true, UTString(DataPath("two_lines.txt").c_str()));
+  EXPECT_EQ(in.GetChar(), 'a');
+  EXPECT_EQ(in.GetChar(), '\n');
+  EXPECT_EQ(in.GetLineNumber(), 1);
+  in.UnGetChar('\n');
+  EXPECT_EQ(in.GetLineNumber(), 0);
+  in.UnGetChar('a');
+  EXPECT_EQ(in.GetChar(), 'a');
+  EXPECT_EQ(in.GetChar(), '\n');
+  EXPECT_EQ(in.GetChar(), 'b');
+
+  // A copy with Set takes the push-back; assignment leaves its own.
+  UTFileStream other(true, UTString(DataPath("two_lines.txt").c_str()));
+  other.UnGetChar('z');
+  UTFileStream viaSet(true, stdin);
+  EXPECT_TRUE(viaSet.Set(other));
+  EXPECT_EQ(viaSet.GetChar(), 'z');
+  UTFileStream viaCopy(other);
+  EXPECT_EQ(viaCopy.GetChar(), 'a');
+}
+
+TEST(UTFileStream, ByteFFIsAnOrdinaryCharacter) {
+  UTFileStream in(true, UTString(DataPath("byte_ff.txt").c_str()));
+  EXPECT_EQ(in.GetChar(), 'x');
+  EXPECT_FALSE(in.IsAtEnd());
+  EXPECT_EQ(in.GetChar(), 255);
+  in.UnGetChar(static_cast<char>(0xFF));
+  EXPECT_EQ(in.GetChar(), 255);
+  EXPECT_EQ(in.GetChar(), 'y');
+  EXPECT_TRUE(in.IsAtEnd());
+}
+
+// Copies share the FILE; closing a copy must not close it under the owner (a double fclose).
+TEST(UTFileStream, OnlyTheOwnerClosesASharedFile) {
+  std::string path = TempPath("shared.txt");
+  {
+    UTFileStream owner(false, UTString(path.c_str()));
+    ASSERT_NE(owner.GetFile(), nullptr);
+    {
+      UTFileStream copy(owner);
+      copy.Put("one ");
+      copy.Close();
+      EXPECT_EQ(copy.GetFile(), nullptr);
+      EXPECT_EQ(copy.GetLineNumber(), 0);
+    }
+    UTFileStream assigned(true, stdin);
+    assigned = owner;
+    assigned.Put("two ");
+    assigned.Close();
+    UTFileStream writerTarget(true, stdin);
+    UTStreamWriter writer(writerTarget);
+    writer.SetFileStream(owner);
+    writer.Write(UTString("three "));
+    owner = UTFileStream(owner);  // sharing its own FILE again keeps it the owner
+    owner.Put("four");
+  }  // the owner closes the file once here
+  EXPECT_EQ(ReadAll(path), "one two three four");
+  std::remove(path.c_str());
+}
+
+TEST(UTFileStream, CloseOnStandardOutputLeavesItOpen) {
+  UTFileStream out(false, stdout);
+  EXPECT_EQ(out.GetFile(), stdout);
+  out.Close();
+  EXPECT_EQ(out.GetFile(), nullptr);
+  EXPECT_EQ(std::fflush(stdout), 0);
+  EXPECT_EQ(std::ferror(stdout), 0);
+}
+
+TEST(UTFileStream, SetFileRebindsAndResets) {
+  std::string path = TempPath("rebind.txt");
+  UTFileStream stream(false, UTString(path.c_str()));
+  stream.SetSignificantDigitNumber(2);
+  stream.Putln("first");
+  EXPECT_TRUE(stream.SetFile(true, UTString(DataPath("two_lines.txt").c_str())));
+  EXPECT_EQ(stream.GetSignificantDigitNumber(), 6);
+  EXPECT_EQ(stream.GetChar(), 'a');
+  EXPECT_TRUE(stream.SetFile(false, stdout));
+  EXPECT_EQ(stream.GetFile(), stdout);
+  EXPECT_EQ(ReadAll(path), "first\n");  // the owned file was closed (flushed) by SetFile
+  std::remove(path.c_str());
+}
+
+TEST(UTInterface, BannerIsOneFlushedLine) {
+  std::string path = TempPath("banner.txt");
+  UTFileStream out(false, UTString(path.c_str()));
+  UTInterface::PrintInformation(out);
+  std::string text = ReadAll(path);  // read while the stream is open: it was flushed
+  EXPECT_EQ(text.rfind("UtilityToolkit: ", 0), 0u) << text;
+  std::string tail = " Version 1.1.9 (r20220117-052439).\n";
+  ASSERT_GT(text.size(), tail.size());
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+  EXPECT_EQ(text.find('\n'), text.size() - 1);
+  out.Close();
+  std::remove(path.c_str());
+}
+
+TEST(UTIndenter, LevelsAndSize) {
+  UTIndenter indenter;
+  EXPECT_EQ(indenter.GetIndentationDepth(), 0);
+  EXPECT_STREQ(indenter.GetIndentation().ToCString(), "");
+  indenter.IndentMore();
+  indenter.SetIndentationSize(4);
+  EXPECT_STREQ(indenter.GetIndentation().ToCString(), "  ");
+  indenter.IndentMore();
+  EXPECT_STREQ(indenter.GetIndentation().ToCString(), "      ");
+  EXPECT_EQ(indenter.GetIndentationDepth(), 2);
+  indenter.IndentLess();
+  EXPECT_STREQ(indenter.GetIndentation().ToCString(), "    ");
+  indenter.SetIndentationSize(-1);
+  indenter.IndentMore();
+  EXPECT_STREQ(indenter.GetIndentation().ToCString(), "        ");
+  indenter.IndentLess();
+  indenter.IndentLess();
+  indenter.IndentLess();
+  EXPECT_EQ(indenter.GetIndentationDepth(), -1);
+  EXPECT_STREQ(indenter.GetIndentation().ToCString(), "");
+}

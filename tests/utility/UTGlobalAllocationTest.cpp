@@ -1,0 +1,69 @@
+// Tests of the zero-filling global allocation operators and the raw cells of UTMemoryManager.
+#include "utility/UTMemoryManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <new>
+
+#include "utility/UTIdentifier.h"
+
+namespace {
+
+// Fields no constructor sets: they must read as zero because the allocation zero-fills.
+struct Unset {
+  Unset() {}
+  int number;
+  double real;
+  void* pointer;
+  bool flag;
+  char text[40];
+};
+
+bool AllZero(void const* block, std::size_t size) {
+  unsigned char const* bytes = static_cast<unsigned char const*>(block);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (bytes[i] != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST(UTAllocation, NewMemoryIsZeroFilled) {
+  // Dirty the heap first so that reused blocks would show old bytes.
+  for (int round = 0; round < 4; ++round) {
+    char* dirty = new char[sizeof(Unset) * 16];
+    std::memset(dirty, 0xAB, sizeof(Unset) * 16);
+    delete[] dirty;
+    Unset* object = new Unset();
+    EXPECT_TRUE(AllZero(object, sizeof(Unset)));
+    delete object;
+    Unset* array = new Unset[16];
+    EXPECT_TRUE(AllZero(array, sizeof(Unset) * 16));
+    delete[] array;
+    unsigned char* raw = static_cast<unsigned char*>(::operator new(256));
+    EXPECT_TRUE(AllZero(raw, 256));
+    ::operator delete(raw);
+    int* plain = new (std::nothrow) int[64];
+    EXPECT_TRUE(AllZero(plain, sizeof(int) * 64));
+    delete[] plain;
+  }
+  void* empty = ::operator new(0);
+  EXPECT_NE(empty, nullptr);
+  ::operator delete(empty);
+}
+
+TEST(UTAllocation, ReleasingNullIsHarmless) {
+  int* nothing = nullptr;
+  delete nothing;
+  delete[] nothing;
+  ::operator delete(nullptr);
+  UTIdentifier::Free(nullptr);
+  UTMemoryManager::DeleteCell(nullptr);
+  void* cell = UTMemoryManager::NewCell(64);
+  EXPECT_TRUE(AllZero(cell, 64));
+  UTMemoryManager::DeleteCell(cell);
+}

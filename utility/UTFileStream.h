@@ -1,0 +1,87 @@
+// UTFileStream: thin layer over a C FILE for all text input and output of the console programs:
+// reading with push-back and a line count, writing with backslash-escape processing.
+#pragma once
+
+#include <cstdio>
+
+#include "utility/UTString.h"
+
+class UTFileStream {
+public:
+  // Opens with "r" (input) or "wb" (output); a failed open leaves the stream without a file.
+  UTFileStream(bool input, UTString const& path);
+  // Wraps an open FILE (a standard stream, say) without owning it.
+  UTFileStream(bool input, FILE* file);
+  // Shares the other's FILE, direction, line number and digits, not owned; empty push-back.
+  UTFileStream(UTFileStream const& other);
+  // Closes an owned file first, then shares as the copy constructor; the push-back stays.
+  UTFileStream& operator=(UTFileStream const& other);
+  // Closes the file when this stream owns it.
+  ~UTFileStream();
+
+  // As operator=, and takes the other's push-back text too; returns true.
+  bool Set(UTFileStream const& other);
+  // Both close an owned file first and reset line number, digits and push-back.
+  // The path form returns true when the file was opened; the FILE form returns true.
+  bool SetFile(bool input, UTString const& path);
+  bool SetFile(bool input, FILE* file);
+  // The FILE, or null.
+  FILE* GetFile() const;
+
+  // Next character as 0 .. 255, or -1 at the end, on an output stream or without a file.
+  int GetChar();
+  // Given-back characters come out last in, first out.
+  void UnGetChar(char c);
+  // True on an output stream, without a file, or when no character is left.
+  bool IsAtEnd();
+  int GetLineNumber() const;
+  void ResetLineNumber();
+
+  // Writes nothing on an input stream or without a file. Put(char) writes the character as it
+  // is; the other forms pass their text through escape processing (\" \\ \n \t).
+  void Put(char c);
+  void Put(char const* text);
+  void Put(UTString const& text);
+  void Put(int value);
+  void Put(long value);
+  // "%.<digits>g" with the significant digits, as the C library writes it.
+  void Put(float value);
+  void Put(double value);
+  // The caller's printf format for one real.
+  void Put(char const* format, float value);
+  void Put(char const* format, double value);
+
+  // Each Put followed by a line feed, then a flush (on an input stream with a file: a flush only).
+  void Putln();
+  void Putln(char c);
+  void Putln(char const* text);
+  void Putln(UTString const& text);
+  void Putln(int value);
+  void Putln(long value);
+  void Putln(float value);
+  void Putln(double value);
+  void Putln(char const* format, float value);
+  void Putln(char const* format, double value);
+
+  void Flush();
+  // Flushes and detaches the file; only the stream that opened it closes it, and never a
+  // standard stream, so copies sharing the FILE cannot close it twice.
+  void Close();
+
+  int GetSignificantDigitNumber() const;
+  void SetSignificantDigitNumber(int digits);
+
+private:
+  void Bind(UTFileStream const& other);
+  void Open(bool input, UTString const& path);
+  void WriteEscaped(char const* text);
+  bool CanWrite() const;
+  bool CanRead() const;
+
+  FILE* file;
+  bool owned;
+  bool input;
+  int lineNumber;
+  int significantDigits;
+  UTString pushBack;
+};

@@ -1,0 +1,22 @@
+// UTStreamWriter: forwards characters unchanged (no escape processing) to a UTFileStream.
+#include "utility/UTStreamWriter.h"
+
+#include "utility/UTFileStream.h"
+#include "utility/UTString.h"
+
+UTStreamWriter::UTStreamWriter(UTFileStream& stream) : stream(&stream) {}
+
+UTStreamWriter::~UTStreamWriter() {}
+
+void UTStreamWriter::Write(char const& c) { stream->Put(c); }
+
+// Through the virtual character operation, so a derived writer sees every character.
+void UTStreamWriter::Write(UTString const& text) {
+  int length = text.GetLength();
+  for (int i = 0; i < length; ++i) {
+    char c = text.GetChar(i);
+    Write(c);
+  }
+}
+
+void UTStreamWriter::SetFileStream(UTFileStream& other) { *stream = other; }

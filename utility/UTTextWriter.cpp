@@ -1,0 +1,4 @@
+// UTTextWriter: abstract character sink; only the virtual destructor lives here.
+#include "utility/UTTextWriter.h"
+
+UTTextWriter::~UTTextWriter() {}

@@ -1,0 +1,567 @@
+// UTXMLParser: character-by-character reader building the whole XML tree in memory. Elements
+// wait on a fixed term stack until closed, then join their parent (or the document), so
+// siblings keep document order; after a failure every term read so far is deleted.
+#include "utility/UTXMLParser.h"
+
+#include <cctype>
+#include <cstddef>
+#include <cstdio>
+
+#include "utility/UTFileStream.h"
+#include "utility/UTXMLAttribute.h"
+#include "utility/UTXMLDocument.h"
+#include "utility/UTXMLParserMessenger.h"
+#include "utility/UTXMLPrinter.h"
+#include "utility/UTXMLTerm.h"
+
+namespace {
+constexpr int kEndOfFile = 1001;
+constexpr int kCharExpected = 1002;
+constexpr int kQuoteExpected = 1003;
+constexpr int kBadHeader = 1004;
+constexpr int kDashExpected = 1005;
+constexpr int kBadCData = 1006;
+constexpr int kEqualsExpected = 1007;
+constexpr int kBadAttributeName = 1008;
+constexpr int kGreaterExpected = 1009;
+constexpr int kNoOpeningTag = 1010;
+constexpr int kTagMismatch = 1011;
+constexpr int kBadTagName = 1012;
+constexpr int kNestedTooDeeply = 1013;
+// Slots of the table of texts shared between terms (a power of two).
+constexpr std::size_t kInternedSlots = 4096;
+// Longer values are rarely repeated.
+constexpr std::size_t kMaxInternedLength = 64;
+
+bool IsSpace(int c) { return c >= 0 && std::isspace(static_cast<unsigned char>(c)); }
+
+bool IsNameStart(int c) {
+  return c == '_' || (c >= 0 && std::isalpha(static_cast<unsigned char>(c)));
+}
+
+bool IsNameChar(int c) {
+  return c == '-' || c == '.' || c == ':' || c == '_' ||
+         (c >= 0 && std::isalnum(static_cast<unsigned char>(c)));
+}
+}  // namespace
+
+UTXMLParser::UTXMLParser(bool keepComments)
+    : m_Input(nullptr),
+      m_LineNumber(0),
+      m_DefaultErrorStream(new UTFileStream(false, stderr)),
+      m_ErrorStream(nullptr),
+      m_Document(nullptr),
+      m_TermStack(),
+      m_Top(-1),
+      m_ParseError(0),
+      m_Messenger(nullptr),
+      m_Printer(nullptr),
+      m_KeepComments(keepComments) {}
+
+UTXMLParser::~UTXMLParser() {
+  delete m_Printer;
+  delete m_Messenger;
+  delete m_DefaultErrorStream;
+}
+
+UTFileStream* UTXMLParser::GetErrorStream() {
+  return m_ErrorStream != nullptr ? m_ErrorStream : m_DefaultErrorStream;
+}
+
+void UTXMLParser::SetErrorFile(FILE* file) {
+  delete m_DefaultErrorStream;
+  m_DefaultErrorStream = file != nullptr ? new UTFileStream(false, file) : nullptr;
+}
+
+UTXMLParserMessenger* UTXMLParser::GetMessenger() { return m_Messenger; }
+
+void UTXMLParser::SetMessenger(UTXMLParserMessenger* messenger) {
+  if (messenger == m_Messenger) return;
+  delete m_Messenger;
+  m_Messenger = messenger;
+}
+
+UTXMLPrinter* UTXMLParser::GetPrinter() { return m_Printer; }
+
+void UTXMLParser::SetPrinter(UTXMLPrinter* printer) {
+  if (printer == m_Printer) return;
+  delete m_Printer;
+  m_Printer = printer;
+}
+
+bool UTXMLParser::PushTerm(UTXMLTerm* term) {
+  if (m_Top + 1 >= kTermStackSize) return false;
+  m_TermStack[++m_Top] = term;
+  return true;
+}
+
+UTXMLTerm* UTXMLParser::PopTerm() {
+  if (m_Top < 0) return nullptr;
+  return m_TermStack[m_Top--];
+}
+
+int UTXMLParser::GetChar() {
+  if (m_Input == nullptr) return EOF;
+  // The reader owns the FILE for the whole parse and runs single-threaded: the unlocked read
+  // keeps character-level reading cheap on inputs of tens of megabytes.
+  int c = getc_unlocked(m_Input);
+  if (c == '\n') ++m_LineNumber;
+  return c;
+}
+
+void UTXMLParser::UnGetChar(char c) {
+  if (m_Input == nullptr) return;
+  ungetc(static_cast<unsigned char>(c), m_Input);
+  if (c == '\n') --m_LineNumber;
+}
+
+int UTXMLParser::LookCharAhead() {
+  if (m_Input == nullptr) return EOF;
+  int c = getc_unlocked(m_Input);
+  if (c != EOF) ungetc(c, m_Input);
+  return c;
+}
+
+bool UTXMLParser::IsAtEndOfFile() { return LookCharAhead() == EOF; }
+
+void UTXMLParser::RaiseSyntaxErrorAt(int c, int code) {
+  RaiseSyntaxError(c == EOF ? kEndOfFile : code);
+}
+
+UTString UTXMLParser::Intern() {
+  if (m_Text.size() > kMaxInternedLength) return UTString(m_Text.c_str());
+  if (m_Interned.empty()) m_Interned.resize(kInternedSlots);
+  std::size_t hash = 2166136261u;  // FNV-1a
+  for (char c : m_Text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  InternedText& slot = m_Interned[hash & (kInternedSlots - 1)];
+  if (slot.text != m_Text) {
+    slot.text = m_Text;
+    slot.string = UTString(m_Text.c_str());
+  }
+  return slot.string;
+}
+
+int UTXMLParser::ParseFile(UTXMLDocument* document, FILE* file) {
+  m_Input = file;
+  m_Document = document;
+  m_LineNumber = 1;
+  m_ParseError = 0;
+  m_Top = -1;
+  if (document == nullptr) return 1;
+  document->Reset();
+  if (file == nullptr) return 1;
+
+  if (ParseHeader() == 0)
+    while (m_ParseError == 0 && !IsAtEndOfFile()) ParseTag();
+  // Elements still open at the end mean a truncated input: the file is refused rather than
+  // read as a document that silently lacks its unclosed elements.
+  if (m_ParseError == 0 && m_Top >= 0) RaiseSyntaxError(kEndOfFile);
+  if (m_ParseError == 0) return 0;
+  while (m_Top >= 0) delete m_TermStack[m_Top--];
+  document->Reset();
+  return 1;
+}
+
+// header: "<?" anything "?>" (any run of "?" may precede the ">")
+int UTXMLParser::ParseHeader() {
+  int c = GetChar();
+  if (c != '<') {
+    RaiseSyntaxError(kBadHeader);
+    return 1;
+  }
+  c = GetChar();
+  if (c != '?') {
+    RaiseSyntaxError(kBadHeader);
+    return 1;
+  }
+  c = GetChar();
+  for (;;) {
+    if (c == EOF) {
+      RaiseSyntaxError(kEndOfFile);
+      return 1;
+    }
+    if (c != '?') {
+      c = GetChar();
+      continue;
+    }
+    do c = GetChar();
+    while (c == '?');
+    if (c == '>') return 0;
+  }
+}
+
+int UTXMLParser::ParseSpaces() {
+  int c = GetChar();
+  while (IsSpace(c)) c = GetChar();
+  if (c != EOF) UnGetChar(static_cast<char>(c));
+  return 0;
+}
+
+// keyword: (letter | "_") (letter | digit | "-" | "." | ":" | "_")*
+int UTXMLParser::ParseKeyword() {
+  m_Text.clear();
+  ParseSpaces();
+  int c = GetChar();
+  if (!IsNameStart(c)) {
+    RaiseSyntaxErrorAt(c, kCharExpected);
+    return 1;
+  }
+  do {
+    m_Text.push_back(static_cast<char>(c));
+    c = GetChar();
+  } while (IsNameChar(c));
+  if (c == EOF) {
+    RaiseSyntaxError(kEndOfFile);
+    return 1;
+  }
+  UnGetChar(static_cast<char>(c));
+  return 0;
+}
+
+// string: '"' any character but '"' '"', taken literally
+int UTXMLParser::ParseString() {
+  m_Text.clear();
+  ParseSpaces();
+  int c = GetChar();
+  if (c != '"') {
+    RaiseSyntaxErrorAt(c, kQuoteExpected);
+    return 1;
+  }
+  for (c = GetChar(); c != '"'; c = GetChar()) {
+    if (c == EOF) {
+      RaiseSyntaxError(kEndOfFile);
+      return 1;
+    }
+    m_Text.push_back(static_cast<char>(c));
+  }
+  return 0;
+}
+
+// attribute: keyword spaces "=" string
+UTXMLAttribute* UTXMLParser::ParseAttribute() {
+  if (ParseKeyword() != 0) return nullptr;
+  UTString name = Intern();
+  ParseSpaces();
+  int c = GetChar();
+  if (c != '=') {
+    RaiseSyntaxErrorAt(c, kEqualsExpected);
+    return nullptr;
+  }
+  if (ParseString() != 0) return nullptr;
+  return new UTXMLAttribute(name, Intern());
+}
+
+// text: characters up to the next "<", each run of white space kept as one blank
+int UTXMLParser::ParseText() {
+  bool blank = !m_Text.empty() && m_Text.back() == ' ';
+  for (;;) {
+    int c = GetChar();
+    if (c == EOF) {
+      RaiseSyntaxError(kEndOfFile);
+      return 1;
+    }
+    if (c == '<') {
+      UnGetChar('<');
+      return 0;
+    }
+    if (IsSpace(c)) {
+      if (!blank) m_Text.push_back(' ');
+      blank = true;
+      continue;
+    }
+    m_Text.push_back(static_cast<char>(c));
+    blank = false;
+  }
+}
+
+// comment: "<!--" content "-->" (the text keeps both pairs of dashes);
+// declaration: "<!" anything ">" (the text is what stands between them)
+int UTXMLParser::ParseComment() {
+  m_Text.clear();
+  int c = GetChar();
+  if (c == EOF) {
+    RaiseSyntaxError(kEndOfFile);
+    return 1;
+  }
+  if (c == '-') {
+    c = GetChar();
+    if (c != '-') {
+      RaiseSyntaxErrorAt(c, kDashExpected);
+      return 1;
+    }
+    m_Text = "--";
+    for (;;) {
+      c = GetChar();
+      if (c == EOF) {
+        RaiseSyntaxError(kEndOfFile);
+        return 1;
+      }
+      // The closing pair must follow the opening one, so at least four dashes stand before it.
+      if (c == '>' && m_Text.size() >= 4 && m_Text[m_Text.size() - 1] == '-' &&
+          m_Text[m_Text.size() - 2] == '-')
+        return 0;
+      m_Text.push_back(static_cast<char>(c));
+    }
+  }
+  while (c != '>') {
+    m_Text.push_back(static_cast<char>(c));
+    c = GetChar();
+    if (c == EOF) {
+      RaiseSyntaxError(kEndOfFile);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// cdata (after "<!["): spaces "CDATA" spaces "[" content "]]>", content kept exactly
+int UTXMLParser::ParseCData() {
+  m_Text.clear();
+  ParseSpaces();
+  for (char const* expected = "CDATA"; *expected != '\0'; ++expected) {
+    int c = GetChar();
+    if (c != *expected) {
+      RaiseSyntaxErrorAt(c, kBadCData);
+      return 1;
+    }
+  }
+  ParseSpaces();
+  int c = GetChar();
+  if (c != '[') {
+    RaiseSyntaxErrorAt(c, kBadCData);
+    return 1;
+  }
+  for (;;) {
+    c = GetChar();
+    if (c == EOF) {
+      RaiseSyntaxError(kEndOfFile);
+      return 1;
+    }
+    if (c == '>' && m_Text.size() >= 2 && m_Text[m_Text.size() - 1] == ']' &&
+        m_Text[m_Text.size() - 2] == ']') {
+      m_Text.resize(m_Text.size() - 2);
+      return 0;
+    }
+    m_Text.push_back(static_cast<char>(c));
+  }
+}
+
+void UTXMLParser::Attach(UTXMLTerm* term) {
+  if (term->IsComment() && !m_KeepComments) {
+    delete term;
+    return;
+  }
+  UTXMLTerm* parent = TopTerm();
+  if (parent != nullptr)
+    parent->AddChild(term);
+  else
+    m_Document->AddRoot(term);
+}
+
+void UTXMLParser::DropOpenElement(UTXMLTerm* element) {
+  if (TopTerm() == element) PopTerm();
+  delete element;
+}
+
+// tag: text | "<" name attributes ("/>" | ">") | "</" name ">" | "<![CDATA[" ... | "<!" ...
+UTXMLTerm* UTXMLParser::ParseTag() {
+  if (m_Document == nullptr || m_ParseError != 0) return nullptr;
+  m_Text.clear();
+  ParseSpaces();
+  int c = GetChar();
+  if (c == EOF) return nullptr;
+  int line = m_LineNumber;
+
+  if (c != '<') {
+    m_Text.push_back(static_cast<char>(c));
+    if (ParseText() != 0) return nullptr;
+    UTXMLTerm* text = new UTXMLTerm(UTXMLTerm::Text, UTString(m_Text.c_str()));
+    text->SetLineNumber(line);
+    Attach(text);
+    return text;
+  }
+
+  c = GetChar();
+  if (IsNameStart(c)) {
+    UnGetChar(static_cast<char>(c));
+    if (ParseKeyword() != 0) return nullptr;
+    UTXMLTerm* element = new UTXMLTerm(UTXMLTerm::Node, Intern());
+    element->SetLineNumber(line);
+    // A fixed stack bounds the nesting: one element more is a syntax error, never a write
+    // past the stack.
+    if (!PushTerm(element)) {
+      delete element;
+      RaiseSyntaxError(kNestedTooDeeply);
+      return nullptr;
+    }
+    for (;;) {
+      ParseSpaces();
+      c = GetChar();
+      if (IsNameStart(c)) {
+        UnGetChar(static_cast<char>(c));
+        UTXMLAttribute* attribute = ParseAttribute();
+        if (attribute == nullptr) {
+          DropOpenElement(element);
+          return nullptr;
+        }
+        element->AddAttribute(attribute);
+      } else if (c == '/') {
+        c = GetChar();
+        if (c != '>') {
+          RaiseSyntaxErrorAt(c, kGreaterExpected);
+          DropOpenElement(element);
+          return nullptr;
+        }
+        PopTerm();
+        Attach(element);
+        return element;
+      } else if (c == '>')
+        return element;
+      else {
+        RaiseSyntaxErrorAt(c, kBadAttributeName);
+        DropOpenElement(element);
+        return nullptr;
+      }
+    }
+  }
+
+  if (c == '/') {
+    if (ParseKeyword() != 0) return nullptr;
+    ParseSpaces();
+    c = GetChar();
+    if (c != '>') {
+      RaiseSyntaxErrorAt(c, kBadAttributeName);
+      return nullptr;
+    }
+    UTXMLTerm* element = TopTerm();
+    if (element == nullptr) {
+      RaiseSyntaxError(kNoOpeningTag);
+      return nullptr;
+    }
+    PopTerm();
+    if (m_Text != element->GetTag().ToCString()) {
+      delete element;
+      RaiseSyntaxError(kTagMismatch);
+      return nullptr;
+    }
+    Attach(element);
+    return element;
+  }
+
+  if (c == '!') {
+    bool cdata = LookCharAhead() == '[';
+    if (cdata) GetChar();
+    if ((cdata ? ParseCData() : ParseComment()) != 0) return nullptr;
+    if (!cdata && !m_KeepComments) return nullptr;  // read and dropped without building a term
+    UTXMLTerm* term =
+        new UTXMLTerm(cdata ? UTXMLTerm::CDATA : UTXMLTerm::Comment, UTString(m_Text.c_str()));
+    term->SetLineNumber(line);
+    Attach(term);
+    return term;
+  }
+
+  RaiseSyntaxErrorAt(c, kBadTagName);
+  return nullptr;
+}
+
+void UTXMLParser::PutRaw(UTFileStream& stream, UTString const& text) {
+  // File names are shown as they are: a backslash in a path is not an escape.
+  for (int i = 0; i < text.GetLength(); ++i) stream.Put(text.GetChar(i));
+}
+
+void UTXMLParser::RaiseSyntaxError(int code) {
+  if (m_Messenger == nullptr) m_Messenger = new UTXMLParserMessenger();
+  m_ParseError = 1;
+  UTFileStream* stream = GetErrorStream();
+  if (stream == nullptr) return;
+  char const* label = m_Messenger->GetMessageType(1);
+  char const* line = m_Messenger->GetMessageType(0);
+  stream->Put(label != nullptr ? label : "");
+  stream->Put(" [");
+  if (!m_InputFileName.IsEmpty()) {
+    PutRaw(*stream, m_InputFileName);
+    stream->Put(", ");
+  }
+  stream->Put(line != nullptr ? line : "");
+  stream->Put(' ');
+  stream->Put(m_LineNumber);
+  stream->Put("]:");
+  stream->Put('\n');
+  char const* text = m_Messenger->GetMessageText(code);
+  if (text != nullptr) {
+    stream->Put(text);
+    stream->Put('\n');
+  }
+  stream->Flush();
+}
+
+void UTXMLParser::RaiseError(int code, UTXMLTerm* term) { RaiseAlert(2, code, term); }
+
+void UTXMLParser::RaiseWarning(int code, UTXMLTerm* term) { RaiseAlert(3, code, term); }
+
+void UTXMLParser::RaiseError(int code, UTString const& extra, UTXMLTerm* term) {
+  RaiseAlert(2, code, extra, term);
+}
+
+void UTXMLParser::RaiseWarning(int code, UTString const& extra, UTXMLTerm* term) {
+  RaiseAlert(3, code, extra, term);
+}
+
+void UTXMLParser::RaiseError(UTString const& text, UTXMLTerm* term) { RaiseAlert(2, text, term); }
+
+void UTXMLParser::RaiseWarning(UTString const& text, UTXMLTerm* term) { RaiseAlert(3, text, term); }
+
+void UTXMLParser::RaiseError(UTString const& a, UTString const& b, UTXMLTerm* term) {
+  RaiseAlert(2, a, b, term);
+}
+
+void UTXMLParser::RaiseWarning(UTString const& a, UTString const& b, UTXMLTerm* term) {
+  RaiseAlert(3, a, b, term);
+}
+
+void UTXMLParser::RaiseAlert(int type, int code, UTXMLTerm* term) {
+  RaiseAlert(type, code, UTString(), term);
+}
+
+void UTXMLParser::RaiseAlert(int type, int code, UTString const& extra, UTXMLTerm* term) {
+  if (m_Messenger == nullptr) m_Messenger = new UTXMLParserMessenger();
+  char const* text = m_Messenger->GetMessageText(code);
+  RaiseAlert(type, UTString(text != nullptr ? text : ""), extra, term);
+}
+
+void UTXMLParser::RaiseAlert(int type, UTString const& text, UTXMLTerm* term) {
+  RaiseAlert(type, text, UTString(), term);
+}
+
+void UTXMLParser::RaiseAlert(int type, UTString const& a, UTString const& b, UTXMLTerm* term) {
+  // The label comes from the messenger: the default one is made here as for syntax errors,
+  // so alerts are never silently dropped for want of a messenger.
+  if (m_Messenger == nullptr) m_Messenger = new UTXMLParserMessenger();
+  UTFileStream* stream = GetErrorStream();
+  if (stream == nullptr) return;
+  char const* label = m_Messenger->GetMessageType(type);
+  bool hasLabel = label != nullptr && label[0] != '\0';
+  if (hasLabel) {
+    stream->Put(label);
+    stream->Put(' ');
+  }
+  if (term != nullptr) {
+    char const* line = m_Messenger->GetMessageType(0);
+    stream->Put('[');
+    stream->Put(line != nullptr ? line : "");
+    stream->Put(' ');
+    stream->Put(term->GetLineNumber());
+    stream->Put("]:");
+    stream->Put('\n');
+    if (m_Printer == nullptr) m_Printer = new UTXMLPrinter();
+    m_Printer->PrintTerm(*term, *stream);
+    stream->Put('\n');
+  } else if (hasLabel) {
+    stream->Put(':');
+    stream->Put('\n');
+  }
+  stream->Put(a);
+  stream->Put(b);
+  stream->Put('\n');
+  stream->Flush();
+}

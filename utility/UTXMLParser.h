@@ -1,0 +1,141 @@
+// UTXMLParser: hand-written reader of the small XML dialect of the tool chain's inputs: one
+// leading declaration, elements with double-quoted attributes, text, comments and CDATA; no
+// entities, no encodings. The first syntax error ends the parse and leaves the document empty.
+#pragma once
+
+#include <cstdio>
+
+#include <string>
+#include <vector>
+
+#include "utility/UTString.h"
+
+class UTFileStream;
+class UTXMLAttribute;
+class UTXMLDocument;
+class UTXMLParserMessenger;
+class UTXMLPrinter;
+class UTXMLTerm;
+
+class UTXMLParser {
+ public:
+  // Elements that may be open at once; one more is refused with code 1013.
+  static constexpr int kTermStackSize = 1024;
+
+  // Reports go to standard error until another stream or file is set.
+  explicit UTXMLParser(bool keepComments);
+  ~UTXMLParser();
+
+  UTXMLParser(UTXMLParser const&) = delete;
+  UTXMLParser& operator=(UTXMLParser const&) = delete;
+
+  // Fills the document from the open file. 0 success; 1 for a syntax error (reported on the
+  // error stream; the document is left empty), a null document or a null file.
+  int ParseFile(UTXMLDocument* document, FILE* file);
+
+  // Shown in syntax errors when not empty.
+  UTString const& GetInputFileName() const { return m_InputFileName; }
+  void SetInputFileName(UTString const& name) { m_InputFileName = name; }
+  int GetLineNumber() const { return m_LineNumber; }
+  void IncrementLineNumber() { ++m_LineNumber; }
+  void DecrementLineNumber() { --m_LineNumber; }
+  void ResetLineNumber() { m_LineNumber = 1; }
+
+  // The caller's stream when set, else the default one (null after SetErrorFile(nullptr):
+  // reports are then dropped).
+  UTFileStream* GetErrorStream();
+  // Not owned.
+  void SetErrorStream(UTFileStream* stream) { m_ErrorStream = stream; }
+  // Replaces the default stream by a non-owning stream on the file; null for none.
+  void SetErrorFile(FILE* file);
+
+  // Set objects are owned by the parser and replace (delete) the previous ones; the defaults
+  // are created on first need.
+  UTXMLParserMessenger* GetMessenger();
+  void SetMessenger(UTXMLParserMessenger* messenger);
+  UTXMLPrinter* GetPrinter();
+  void SetPrinter(UTXMLPrinter* printer);
+
+  int GetParseError() const { return m_ParseError; }
+  void ResetParseError() { m_ParseError = 0; }
+
+  bool IsStackEmpty() const { return m_Top < 0; }
+  void ResetTermStack() { m_Top = -1; }
+  // False (and nothing pushed) when the stack is full.
+  bool PushTerm(UTXMLTerm* term);
+  // Null when empty.
+  UTXMLTerm* PopTerm();
+  UTXMLTerm* TopTerm() const { return m_Top < 0 ? nullptr : m_TermStack[m_Top]; }
+
+  // Character level over the input: -1 at the end; a line feed read adds a line, one put back
+  // takes it away. LookCharAhead leaves the line count unchanged.
+  int GetChar();
+  void UnGetChar(char c);
+  int LookCharAhead();
+  bool IsAtEndOfFile();
+
+  // Scanners: each returns 0, or sets the parse error (with its report) and returns 1. The
+  // name, value or text read is left in the text buffer.
+  int ParseSpaces();
+  int ParseKeyword();
+  int ParseString();
+  int ParseHeader();
+  int ParseComment();
+  int ParseCData();
+  int ParseText();
+  // A new attribute, or null on failure.
+  UTXMLAttribute* ParseAttribute();
+  // The term just read (attached or left open on the stack), or null at the end of the input,
+  // on failure, or for a dropped comment.
+  UTXMLTerm* ParseTag();
+
+  // Reports on the error stream. A syntax error ends the parse; alerts do not.
+  void RaiseSyntaxError(int code);
+  void RaiseError(int code, UTXMLTerm* term);
+  void RaiseWarning(int code, UTXMLTerm* term);
+  void RaiseError(int code, UTString const& extra, UTXMLTerm* term);
+  void RaiseWarning(int code, UTString const& extra, UTXMLTerm* term);
+  void RaiseError(UTString const& text, UTXMLTerm* term);
+  void RaiseWarning(UTString const& text, UTXMLTerm* term);
+  void RaiseError(UTString const& a, UTString const& b, UTXMLTerm* term);
+  void RaiseWarning(UTString const& a, UTString const& b, UTXMLTerm* term);
+  // type indexes the messenger's labels: 0 line, 1 syntax error, 2 error, 3 warning.
+  void RaiseAlert(int type, int code, UTXMLTerm* term);
+  void RaiseAlert(int type, int code, UTString const& extra, UTXMLTerm* term);
+  void RaiseAlert(int type, UTString const& text, UTXMLTerm* term);
+  void RaiseAlert(int type, UTString const& a, UTString const& b, UTXMLTerm* term);
+
+ private:
+  // A comment is dropped unless comments are kept; otherwise the term goes to the element on
+  // top of the stack, or becomes a root.
+  void Attach(UTXMLTerm* term);
+  // Drops the element being started after a failure in its start tag.
+  void DropOpenElement(UTXMLTerm* element);
+  // 1001 at the end of the input, else the given code.
+  void RaiseSyntaxErrorAt(int c, int code);
+  void PutRaw(UTFileStream& stream, UTString const& text);
+  // The text buffer as a string that shares its body with earlier equal names and values.
+  UTString Intern();
+
+  FILE* m_Input;
+  UTString m_InputFileName;
+  int m_LineNumber;
+  UTFileStream* m_DefaultErrorStream;
+  UTFileStream* m_ErrorStream;
+  UTXMLDocument* m_Document;
+  std::string m_Text;
+  // Names and values read lately, by hash of their text: equal texts share one body (copy on
+  // write), which keeps large models with repeated tags, names and values small and quick to
+  // read. A slot is overwritten by the next text that falls on it, so the table stays small.
+  struct InternedText {
+    std::string text;
+    UTString string;
+  };
+  std::vector<InternedText> m_Interned;
+  UTXMLTerm* m_TermStack[kTermStackSize];
+  int m_Top;
+  int m_ParseError;
+  UTXMLParserMessenger* m_Messenger;
+  UTXMLPrinter* m_Printer;
+  bool m_KeepComments;
+};

@@ -1,0 +1,4 @@
+// GTSExpressionVisitor: abstract visitor of expressions.
+#include "gtscore/GTSExpressionVisitor.h"
+
+GTSExpressionVisitor::~GTSExpressionVisitor() {}

@@ -1,0 +1,13 @@
+// GTSTransition: transitions of a GTS model.
+#include "gtscore/GTSTransition.h"
+
+#include "gtscore/GTSExpression.h"
+
+GTSTransition::GTSTransition(GTSEvent* event, GTSExpression* guard, GTSInstruction* action,
+                             GTSInstruction* postInstruction)
+    : m_Event(event), m_Guard(guard), m_Action(action), m_PostInstruction(postInstruction),
+      m_Id(0) {}
+
+GTSTransition::~GTSTransition() { delete m_Guard; }
+
+void GTSTransition::Free(void* transition) { delete static_cast<GTSTransition*>(transition); }

@@ -1,0 +1,135 @@
+// GTSXMLReader: reads a GTS XML file into a GTSModel. The file is parsed into an XML tree,
+// then the model is built in three passes over each "define-block": declarations, definitions
+// of the declared elements, then transitions, assertion, procedures and initialisation.
+#pragma once
+
+#include <cstdio>
+
+#include "utility/UTVariant.h"
+
+class GTSDistribution;
+class GTSDistributionPoint;
+class GTSDomain;
+class GTSExpression;
+class GTSInstruction;
+class GTSInstructionManager;
+class GTSModel;
+class GTSObserver;
+class GTSParameter;
+class GTSVariable;
+class GTSVariableReference;
+class GTSXMLReaderErrorMessenger;
+class UTArray;
+class UTAVLTree;
+class UTList;
+class UTNamePointerMap;
+class UTString;
+class UTXMLTerm;
+
+class GTSXMLReader {
+public:
+  // Reports go through the messenger (not owned).
+  explicit GTSXMLReader(GTSXMLReaderErrorMessenger& messenger);
+  // Frees the reader's work lists, never a model it built.
+  ~GTSXMLReader();
+
+  // Reads the whole open file (which stays open). 0 with the new model (the caller's) in out;
+  // 1 when the file is not XML, has no "orvane" root, holds no "define-block" or a construct
+  // fails; 2 when an instruction cannot be made. On failure out is left as it was and nothing
+  // built is handed out.
+  int LoadGTSFile(FILE& file, GTSModel*& model);
+  // The root level: domains and blocks; the domains go to the last block's model.
+  int LoadGTSModel(UTXMLTerm& root, GTSModel*& model);
+  // One "define-block" into a new model (without domains).
+  int CreateGTSModel(UTXMLTerm& block, GTSModel*& model);
+
+  int CreateDomain(UTXMLTerm& element, GTSDomain*& domain);
+  // Declarations (first pass): each makes the element, inserts it and queues it.
+  int CreateVariable(UTXMLTerm& element);
+  int CreateParameter(UTXMLTerm& element);
+  int CreateEvent(UTXMLTerm& element);
+  int CreateObserver(UTXMLTerm& element);
+  // Definitions (second pass) over the queues, in document order.
+  int CreateVariablesExpressions();
+  int CreateParametersExpressions();
+  int CreateEventsExpressions();
+  int CreateObserversExpressions();
+  int CreateVariableExpressions(UTXMLTerm& element, GTSVariable& variable);
+  int CreateParameterExpressions(UTXMLTerm& element, GTSParameter& parameter);
+  int CreateObserverExpressions(UTXMLTerm& element, GTSObserver& observer);
+  // Every child must be an "attribute"; a repeated name replaces the earlier distribution.
+  int CreateAttributes(UTXMLTerm& element, UTAVLTree& attributes);
+  int CreateAttribute(UTXMLTerm& element, UTAVLTree& attributes);
+
+  int CreateDistribution(UTXMLTerm& element, GTSDistribution*& distribution);
+  int CreateStandardDistribution(UTXMLTerm& element, GTSDistribution*& distribution);
+  int CreateEmpiricalDistribution(UTXMLTerm& element, GTSDistribution*& distribution);
+  int CreateDistributionPoints(UTXMLTerm& element, UTList& points);
+  int CreateDistributionPoint(UTXMLTerm& element, GTSDistributionPoint*& point);
+
+  int CreateExpression(UTXMLTerm& element, GTSExpression*& expression);
+  int CreateOperator(UTXMLTerm& element, GTSExpression*& expression);
+  // Every child read as an expression and appended; on failure the list is emptied.
+  int CreateArguments(UTXMLTerm& element, UTList& arguments);
+  // "Boolean", "Integer" and "Real" constants.
+  int CreateConstant(UTXMLTerm& element, GTSExpression*& expression);
+  // "Symbol" and "String" constants, whose value is the text itself.
+  int CreateSAOConstant(UTXMLTerm& element, GTSExpression*& expression);
+  // The variable named by the element's "name", whatever its tag.
+  int CreateVariableReference(UTXMLTerm& element, GTSVariableReference*& reference);
+  int CreateVariableReferenceExp(UTXMLTerm& element, GTSExpression*& expression);
+  int CreateParameterReference(UTXMLTerm& element, GTSExpression*& expression);
+  int CreateEventReference(UTXMLTerm& element, GTSExpression*& expression);
+  int CreateObserverReference(UTXMLTerm& element, GTSExpression*& expression);
+
+  int CreateInstruction(UTXMLTerm& element, GTSInstruction*& instruction);
+  // Every child read as an instruction and appended; stops at the first failure.
+  int CreateInstructionList(UTXMLTerm& element, UTList& instructions);
+  int CreateAssignment(UTXMLTerm& element, GTSInstruction*& instruction);
+  int CreateConditionalAssignment(UTXMLTerm& element, GTSInstruction*& instruction);
+  int CreateComposition(UTXMLTerm& element, GTSInstruction*& instruction);
+  int CreateFixPoint(UTXMLTerm& element, GTSInstruction*& instruction);
+  // The very named instruction defined earlier under the "name".
+  int CreateProcedureReference(UTXMLTerm& element, GTSInstruction*& instruction);
+  // A "define-procedure": its first child is the body; the result enters the procedure map.
+  int CreateProcedure(UTXMLTerm& element);
+  int CreateProcedureInstruction(UTXMLTerm& body, UTString const& name,
+                                 GTSInstruction*& instruction);
+  int CreateProcedureBlock(UTXMLTerm& body, UTString const& name, GTSInstruction*& instruction);
+  int CreateProcedureAssignment(UTXMLTerm& body, UTString const& name,
+                                GTSInstruction*& instruction);
+  int CreateProcedureConditionalAssignment(UTXMLTerm& body, UTString const& name,
+                                           GTSInstruction*& instruction);
+  // Without children the shared skip, else one new fixpoint of the children.
+  int CreateAssertion(UTXMLTerm& element, GTSInstruction*& assertion);
+  int CreateTransition(UTXMLTerm& element);
+  // Transitions without post-instruction get the assertion; the others keep their own and
+  // an error is reported (the load goes on).
+  int AssignAssertionToTransitions(GTSInstruction& assertion, UTArray& transitions);
+
+  // "Boolean" 1, "Integer" 2, "Real" 3, "Symbol" 5, any other word 4 (a domain name).
+  static UTVariant::Type GetType(UTString const& word);
+
+private:
+  GTSXMLReader(GTSXMLReader const&) = delete;
+  GTSXMLReader& operator=(GTSXMLReader const&) = delete;
+
+  // Frees the queued pairs and the procedure map; the elements belong to the trees.
+  void ClearWork();
+  // Frees everything built for the current block.
+  void DiscardBlock();
+  int ReadExpressionChild(UTXMLTerm& element, int position, GTSExpression*& expression);
+
+  GTSXMLReaderErrorMessenger* m_Messenger;
+  UTList* m_PendingVariables;
+  UTList* m_PendingParameters;
+  UTList* m_PendingEvents;
+  UTList* m_PendingObservers;
+  UTAVLTree* m_Variables;
+  UTAVLTree* m_Parameters;
+  UTAVLTree* m_Events;
+  UTAVLTree* m_Observers;
+  UTNamePointerMap* m_Procedures;
+  GTSInstructionManager* m_Instructions;
+  UTArray* m_Transitions;
+};

@@ -1,0 +1,58 @@
+// GTSXMLReaderErrorMessenger: message texts of the GTS XML reader.
+#include "gtscore/GTSXMLReaderErrorMessenger.h"
+
+#include "gtscore/GTSWriterText.h"
+#include "utility/UTString.h"
+#include "utility/UTTextWriter.h"
+
+using namespace GTSWriterText;
+
+GTSXMLReaderErrorMessenger::GTSXMLReaderErrorMessenger(UTTextWriter& writer)
+    : m_Writer(&writer) {}
+
+GTSXMLReaderErrorMessenger::~GTSXMLReaderErrorMessenger() {}
+
+void GTSXMLReaderErrorMessenger::Report(char const* head, UTString const* kind,
+                                        UTString const& quoted) {
+  Put(*m_Writer, head);
+  if (kind) {
+    m_Writer->Write(*kind);
+    m_Writer->Write(' ');
+  }
+  m_Writer->Write('"');
+  m_Writer->Write(quoted);
+  Put(*m_Writer, "\".\n");
+}
+
+void GTSXMLReaderErrorMessenger::ReportErrorUnknownTag(UTString const& tag) {
+  Report("Error: unknown tag ", nullptr, tag);
+}
+
+void GTSXMLReaderErrorMessenger::ReportErrorUndefinedElement(UTString const& name,
+                                                             UTString const& kind) {
+  Report("Error: reference of undefined ", &kind, name);
+}
+
+void GTSXMLReaderErrorMessenger::ReportWarningUndefinedElement(UTString const& name,
+                                                               UTString const& kind) {
+  Report("Warning: reference of undefined ", &kind, name);
+}
+
+void GTSXMLReaderErrorMessenger::ReportErrorForbiddenDoubleInstructionReference(
+    UTString const& name) {
+  Report("Error: forbidden to reference an instruction in the instructions list ", nullptr, name);
+}
+
+void GTSXMLReaderErrorMessenger::ReportErrorAssertionAndProcedures() {
+  Put(*m_Writer,
+      "Error: not well formed GTS model.\n"
+      "\tIt contains both a global assertion and a set of procedures.\n");
+}
+
+void GTSXMLReaderErrorMessenger::ReportErrorNotWellFormedGTSModel(UTString const& name) {
+  Report("Error: not well formed GTS model ", nullptr, name);
+}
+
+void GTSXMLReaderErrorMessenger::Free(void* messenger) {
+  delete static_cast<GTSXMLReaderErrorMessenger*>(messenger);
+}

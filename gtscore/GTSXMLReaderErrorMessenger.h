@@ -1,0 +1,33 @@
+// GTSXMLReaderErrorMessenger: the GTS XML reader's messages, one line each (two for the
+// assertion-and-procedures error), written to the program's text writer.
+#pragma once
+
+class UTString;
+class UTTextWriter;
+
+class GTSXMLReaderErrorMessenger {
+public:
+  // The writer is not owned and must outlive the messenger.
+  explicit GTSXMLReaderErrorMessenger(UTTextWriter& writer);
+  ~GTSXMLReaderErrorMessenger();
+
+  // Error: unknown tag "tag".
+  void ReportErrorUnknownTag(UTString const& tag);
+  // Error: reference of undefined <kind> "name".
+  void ReportErrorUndefinedElement(UTString const& name, UTString const& kind);
+  // Warning: reference of undefined <kind> "name".
+  void ReportWarningUndefinedElement(UTString const& name, UTString const& kind);
+  // Error: forbidden to reference an instruction in the instructions list "name".
+  void ReportErrorForbiddenDoubleInstructionReference(UTString const& name);
+  // Error: not well formed GTS model. / It contains both a global assertion and procedures.
+  void ReportErrorAssertionAndProcedures();
+  // Error: not well formed GTS model "name".
+  void ReportErrorNotWellFormedGTSModel(UTString const& name);
+
+  static void Free(void* messenger);
+
+private:
+  void Report(char const* head, UTString const* kind, UTString const& quoted);
+
+  UTTextWriter* m_Writer;
+};

@@ -1,0 +1,26 @@
+// UTStreamReader: character source over a UTFileStream, with a line reader for command input.
+#pragma once
+
+#include "gtscore/UTTextReader.h"
+
+class UTFileStream;
+class UTString;
+
+class UTStreamReader : public UTTextReader {
+public:
+  // The stream is not owned and must outlive the reader.
+  explicit UTStreamReader(UTFileStream& stream);
+  // Leaves the stream alone.
+  ~UTStreamReader() override;
+
+  bool IsAtEnd() override;
+  // c := the stream's next character (the end of input, -1, arrives as the character 0xFF);
+  // returns what the stream's GetChar gave.
+  int Read(char& c) override;
+  // Appends the characters up to a line feed or a 0xFF character (neither stored; a carriage
+  // return stays in the line). The line is not emptied first.
+  void ReadLine(UTString& line);
+
+private:
+  UTFileStream* m_Stream;
+};

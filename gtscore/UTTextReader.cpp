@@ -1,0 +1,4 @@
+// UTTextReader: abstract character source.
+#include "gtscore/UTTextReader.h"
+
+UTTextReader::~UTTextReader() {}

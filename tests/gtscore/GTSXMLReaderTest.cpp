@@ -1,0 +1,271 @@
+// Tests of the GTS XML reader: round trips through the writer, each message with its fixture,
+// files that are not models, and the details of what is built.
+#include "gtscore/GTSXMLReader.h"
+
+#include <gtest/gtest.h>
+
+#include "gtscore/GTSEvent.h"
+#include "gtscore/GTSObserver.h"
+#include "tests/gtscore/GTSTestSupport.h"
+
+using namespace gtstest;
+
+namespace {
+
+GTSModel* MustLoad(char const* name, std::string* messages = nullptr) {
+  GTSModel* model = nullptr;
+  EXPECT_EQ(0, Load(DataPath(name), model, messages)) << name;
+  EXPECT_NE(nullptr, model) << name;
+  return model;
+}
+
+template <typename T>
+T* Find(UTAVLTree* tree, char const* name, int (*compare)(void*, void*)) {
+  UTString key(name);
+  return static_cast<T*>(tree->LookForItem(compare, &key));
+}
+
+}  // namespace
+
+TEST(GTSXMLReader, FixturesRoundTripByteForByte) {
+  struct Case {
+    char const* file;
+    bool optimised;
+  } cases[] = {{"pump.xml", false}, {"all_elements.xml", false}, {"optimized.xml", true}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string messages;
+    GTSModel* model = MustLoad(c.file, &messages);
+    if (!model) continue;
+    int result = -1;
+    EXPECT_EQ(ReadFile(DataPath(c.file)), WriteXml(*model, c.optimised, &result));
+    EXPECT_EQ(0, result);
+    EXPECT_EQ("", messages);
+    delete model;
+  }
+}
+
+TEST(GTSXMLReader, WriteReadWriteGivesTheSameBytes) {
+  GTSModel* built = BuildPump();
+  std::string first = WriteXml(*built);
+  delete built;
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(nullptr, file);
+  std::fwrite(first.data(), 1, first.size(), file);
+  std::rewind(file);
+  StringWriter messages;
+  GTSXMLReaderErrorMessenger messenger(messages);
+  GTSXMLReader reader(messenger);
+  GTSModel* model = nullptr;
+  ASSERT_EQ(0, reader.LoadGTSFile(*file, model));
+  std::fclose(file);
+  ASSERT_NE(nullptr, model);
+  EXPECT_EQ(first, WriteXml(*model));
+  delete model;
+}
+
+TEST(GTSXMLReader, SymbolObserverReadsBackAsSymbol) {
+  GTSModel* model = MustLoad("all_elements.xml");
+  ASSERT_NE(nullptr, model);
+  struct Case {
+    char const* name;
+    unsigned int type;
+    char const* typeName;
+  } cases[] = {{"mood", 5, "symbol"}, {"lastEvent", 5, "event"}, {"busy", 1, "Boolean"}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    GTSObserver* observer =
+        Find<GTSObserver>(model->GetObservers(), c.name, GTSTypedElement::CompareToName);
+    ASSERT_NE(nullptr, observer);
+    EXPECT_EQ(c.type, observer->GetType());
+    EXPECT_STREQ(c.typeName, observer->GetTypeName().ToCString());
+  }
+  delete model;
+}
+
+TEST(GTSXMLReader, TypeWordsGiveValueTypes) {
+  GTSModel* model = MustLoad("all_elements.xml");
+  ASSERT_NE(nullptr, model);
+  struct Case {
+    char const* name;
+    unsigned int type;
+    char const* typeName;
+  } cases[] = {{"pColor", 4, "Color"}, {"pSym", 5, "Symbol"}, {"pNone", 4, ""},
+               {"pInt", 2, "Integer"}, {"pReal", 3, "Real"}, {"pBool", 1, "Boolean"}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    GTSParameter* parameter =
+        Find<GTSParameter>(model->GetParameters(), c.name, GTSTypedElement::CompareToName);
+    ASSERT_NE(nullptr, parameter);
+    EXPECT_EQ(c.type, parameter->GetType());
+    EXPECT_STREQ(c.typeName, parameter->GetTypeName().ToCString());
+  }
+  delete model;
+}
+
+TEST(GTSXMLReader, IdsFollowDocumentOrderAndStateFlagFollowsInit) {
+  GTSModel* model = MustLoad("all_elements.xml");
+  ASSERT_NE(nullptr, model);
+  char const* variables[] = {"count", "flow", "light", "plain", "tag"};
+  bool state[] = {true, false, true, false, true};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(variables[i]);
+    GTSVariable* variable = model->GetVariable(i);
+    ASSERT_NE(nullptr, variable);
+    EXPECT_STREQ(variables[i], variable->GetName().ToCString());
+    EXPECT_EQ(state[i], variable->IsStateVariable());
+  }
+  GTSEvent* e3 = Find<GTSEvent>(model->GetEvents(), "e3", GTSEvent::CompareToName);
+  ASSERT_NE(nullptr, e3);
+  EXPECT_EQ(2, e3->GetId());
+  // Transitions are numbered by their place in the file, from 0; each gets the assertion.
+  ASSERT_EQ(3, model->GetTransitionNumber());
+  for (int i = 0; i < 3; ++i) {
+    GTSTransition* transition = static_cast<GTSTransition*>(model->GetTransitions()->GetCell(i));
+    ASSERT_NE(nullptr, transition);
+    EXPECT_EQ(i, transition->GetId());
+    EXPECT_EQ(model->GetAssertion(), transition->GetAssertion());
+  }
+  EXPECT_STREQ("e1", static_cast<GTSTransition*>(model->GetTransitions()->GetCell(2))
+                         ->GetEvent()->GetName().ToCString());
+  ASSERT_NE(nullptr, model->GetAssertion());
+  EXPECT_TRUE(model->GetAssertion()->IsFixPoint());
+  EXPECT_EQ(model->GetAssertion(), model->GetInitialisations());
+  delete model;
+}
+
+TEST(GTSXMLReader, ConstantsAndConversionOperators) {
+  GTSModel* model = MustLoad("all_elements.xml");
+  ASSERT_NE(nullptr, model);
+  GTSObserver* numbers =
+      Find<GTSObserver>(model->GetObservers(), "numbers", GTSTypedElement::CompareToName);
+  ASSERT_NE(nullptr, numbers);
+  GTSOperator* sum = static_cast<GTSOperator*>(numbers->GetExpression());
+  UTList* arguments = sum->GetArguments();
+  ASSERT_EQ(19, arguments->GetItemNumber());
+  GTSOperator* toReal = dynamic_cast<GTSOperator*>(static_cast<GTSExpression*>(arguments->GetNthItem(17)));
+  ASSERT_NE(nullptr, toReal);
+  EXPECT_EQ(GTSOperator::Real, toReal->GetIdentifier().ToInteger());
+  EXPECT_TRUE(toReal->IsBuiltin());
+  GTSConstant* integer = dynamic_cast<GTSConstant*>(static_cast<GTSExpression*>(
+      static_cast<GTSOperator*>(static_cast<GTSExpression*>(arguments->GetNthItem(3)))
+          ->GetArguments()->GetFirstItem()));
+  ASSERT_NE(nullptr, integer);
+  EXPECT_TRUE(integer->GetConstant().IsInt());
+  EXPECT_EQ(3, integer->GetConstant().ToInteger());
+  GTSObserver* relations =
+      Find<GTSObserver>(model->GetObservers(), "relations", GTSTypedElement::CompareToName);
+  GTSOperator* neg = static_cast<GTSOperator*>(static_cast<GTSExpression*>(
+      static_cast<GTSOperator*>(relations->GetExpression())->GetArguments()->GetLastItem()));
+  EXPECT_TRUE(neg->GetIdentifier().IsString());
+  EXPECT_STREQ("neg", neg->GetIdentifier().ToString().ToCString());
+  EXPECT_FALSE(neg->IsBuiltin());
+  delete model;
+}
+
+TEST(GTSXMLReader, RepeatedAttributeReplacesTheEarlierValue) {
+  GTSModel* model = MustLoad("repeated_init.xml");
+  ASSERT_NE(nullptr, model);
+  GTSVariable* x = model->GetVariable(0);
+  ASSERT_NE(nullptr, x);
+  EXPECT_EQ(1, x->GetAttributes()->GetItemNumber());
+  GTSDistribution* init = nullptr;
+  ASSERT_EQ(0, x->GetAttributeDistribution("init", init));
+  EXPECT_EQ(2, static_cast<GTSConstant*>(static_cast<GTSExpression*>(init))->GetConstant().ToInteger());
+  delete model;
+}
+
+TEST(GTSXMLReader, EmptyAssertionIsTheSharedSkip) {
+  GTSModel* empty = MustLoad("empty_assertion.xml");
+  ASSERT_NE(nullptr, empty);
+  EXPECT_EQ(empty->GetInstructions()->CreateSkip(), empty->GetAssertion());
+  delete empty;
+  GTSModel* skip = MustLoad("skip_assertion.xml");
+  ASSERT_NE(nullptr, skip);
+  GTSInstruction* assertion = skip->GetAssertion();
+  ASSERT_NE(nullptr, assertion);
+  EXPECT_TRUE(assertion->IsFixPoint());
+  ASSERT_EQ(1, assertion->GetInstructions()->GetItemNumber());
+  EXPECT_EQ(skip->GetInstructions()->CreateSkip(), assertion->GetInstructions()->GetFirstItem());
+  delete skip;
+}
+
+TEST(GTSXMLReader, EachMessageHasItsFixture) {
+  struct Case {
+    char const* file;
+    int result;
+    char const* messages;
+  } cases[] = {
+      {"unknown_tag.xml", 1, "Error: unknown tag \"define-foo\".\n"},
+      {"undefined_variable.xml", 1, "Error: reference of undefined variable \"x\".\n"},
+      {"undefined_observer.xml", 1, "Error: reference of undefined observer \"y\".\n"},
+      {"undefined_parameter.xml", 1, "Error: reference of undefined parameter \"k\".\n"},
+      {"undefined_event.xml", 1, "Error: reference of undefined event \"boom\".\n"},
+      {"undefined_procedure.xml", 1, "Error: reference of undefined procedure \"p\".\n"},
+      {"assignment_to_undefined.xml", 1, "Error: reference of undefined variable \"z\".\n"},
+      {"double_procedure_reference.xml", 1,
+       "Error: forbidden to reference an instruction in the instructions list \"q\".\n"},
+      {"procedure_skip_body.xml", 1, "Error: unknown tag \"skip\".\n"},
+      {"not_well_formed.xml", 1, "Error: not well formed GTS model \"M\".\n"},
+      {"undefined_operator.xml", 0,
+       "Warning: reference of undefined expression operator \"hypot\".\n"},
+      {"assertion_and_procedures.xml", 0,
+       "Error: not well formed GTS model.\n"
+       "\tIt contains both a global assertion and a set of procedures.\n"},
+      {"bad_domain.xml", 1, ""},
+      {"bad_transition.xml", 1, ""},
+      {"bad_instruction.xml", 1, ""},
+      {"initialization_without_instruction.xml", 1, ""},
+      {"no_block.xml", 1, ""},
+      {"wrong_root.xml", 1, ""},
+      {"not_xml.xml", 1, ""},
+      {"truncated.xml", 1, ""},
+      {"empty.xml", 1, ""},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.file);
+    GTSModel* sentinel = reinterpret_cast<GTSModel*>(0x1);
+    GTSModel* model = sentinel;
+    std::string messages;
+    EXPECT_EQ(c.result, Load(DataPath(c.file), model, &messages));
+    EXPECT_EQ(c.messages, messages);
+    if (c.result == 0) {
+      EXPECT_NE(sentinel, model);
+      if (model != sentinel) delete model;
+    } else {
+      // A failed load hands nothing out: the caller's pointer is left as it was.
+      EXPECT_EQ(sentinel, model);
+    }
+  }
+}
+
+TEST(GTSXMLReader, WarningLeavesAnOperatorHeldByName) {
+  GTSModel* model = MustLoad("undefined_operator.xml");
+  ASSERT_NE(nullptr, model);
+  GTSObserver* o = static_cast<GTSObserver*>(model->GetObservers()->GetFirstItem());
+  GTSOperator* hypot = static_cast<GTSOperator*>(o->GetExpression());
+  EXPECT_STREQ("hypot", hypot->GetIdentifier().ToString().ToCString());
+  EXPECT_TRUE(hypot->IsBuiltin());
+  EXPECT_EQ(2, hypot->GetArguments()->GetItemNumber());
+  delete model;
+}
+
+TEST(GTSXMLReader, TransitionKeepsItsOwnPostInstructionBesideAnAssertion) {
+  GTSModel* model = MustLoad("assertion_and_procedures.xml");
+  ASSERT_NE(nullptr, model);
+  GTSTransition* first = static_cast<GTSTransition*>(model->GetTransitions()->GetCell(0));
+  GTSTransition* second = static_cast<GTSTransition*>(model->GetTransitions()->GetCell(1));
+  EXPECT_NE(model->GetAssertion(), first->GetAssertion());
+  EXPECT_EQ(model->GetAssertion(), second->GetAssertion());
+  delete model;
+}
+
+TEST(GTSXMLReader, LastBlockGetsTheDomains) {
+  GTSModel* model = MustLoad("two_blocks.xml");
+  ASSERT_NE(nullptr, model);
+  EXPECT_STREQ("Second", model->GetName().ToCString());
+  ASSERT_NE(nullptr, model->GetDomains());
+  EXPECT_EQ(1, model->GetDomains()->GetItemNumber());
+  EXPECT_STREQ("b", static_cast<GTSEvent*>(model->GetEvents()->GetFirstItem())->GetName().ToCString());
+  delete model;
+}

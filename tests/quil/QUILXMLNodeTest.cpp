@@ -1,0 +1,174 @@
+// Tests of the XML tree: terms, attributes with typed values, child lists and ownership.
+#include "quil/src/XML/QUILXMLNode.h"
+
+#include <gtest/gtest.h>
+
+#include "quil/src/Basics/QUILConstant.h"
+#include "quil/src/Basics/QUILFunction.h"
+#include "quil/src/Basics/QUILMemoryManager.h"
+#include "quil/src/Basics/QUILRawString.h"
+#include "quil/src/Basics/QUILString.h"
+#include "quil/src/Containers/QUILList.h"
+#include "quil/src/XML/QUILXMLAttribute.h"
+#include "quil/src/XML/QUILXMLDocument.h"
+
+TEST(QUILXMLNode, NewTermsHaveNoLocationNoAttributeAndTheirText) {
+  QUILXMLNode* element = QUILXMLNode::NewNode("e");
+  QUILXMLNode* text = QUILXMLNode::NewText("t");
+  EXPECT_EQ(element->GetLineNumber(), -1);
+  EXPECT_EQ(element->GetFileName(), nullptr);
+  EXPECT_FALSE(element->HasAttribute());
+  EXPECT_EQ(element->GetText(), nullptr);
+  EXPECT_STREQ(text->GetText(), "t");
+  EXPECT_TRUE(text->IsText());
+  char* copy = element->CopyName();
+  EXPECT_STREQ(copy, "e");
+  QUILRawString::Delete(copy);
+  QUILXMLNode::Delete(element);
+  QUILXMLNode::Delete(text);
+  QUILXMLNode::Delete(nullptr);
+}
+
+TEST(QUILXMLNode, TypedAttributeValues) {
+  QUILXMLNode* node = QUILXMLNode::NewNode("n");
+  node->AddAttribute("i", "12abc");
+  node->AddAttribute("j", "007");
+  node->AddAttribute("d", ".");
+  node->AddAttribute("b", true);
+  node->AddAttribute("n", -3);
+  node->AddAttribute("r", 0.25);
+  node->AddAttribute("i", "second");
+
+  EXPECT_EQ(node->GetAttributeValueAsInt("missing", 7), 7);
+  EXPECT_EQ(node->GetAttributeValueAsInt("i", 7), 12);
+  bool found = true;
+  EXPECT_EQ(node->LookForIntegerAttribute("i", found), 0);
+  EXPECT_FALSE(found);
+  EXPECT_EQ(node->LookForIntegerAttribute("j", found), 0);
+  EXPECT_FALSE(found);
+  EXPECT_EQ(node->LookForIntegerAttribute("n", found), -3);
+  EXPECT_TRUE(found);
+  EXPECT_DOUBLE_EQ(node->LookForDoubleAttribute("d", found), 0.0);
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(node->LookForBooleanAttribute("b", found));
+  EXPECT_TRUE(found);
+  EXPECT_FALSE(node->LookForBooleanAttribute("i", found));
+  EXPECT_FALSE(found);
+  EXPECT_STREQ(node->GetAttributeValue("r"), "0.25");
+  EXPECT_DOUBLE_EQ(node->GetAttributeValueAsDouble("r", 1.0), 0.25);
+  EXPECT_TRUE(node->GetAttributeValueAsBool("b", false));
+  // Two attributes of one name are both kept; lookups find the first.
+  EXPECT_STREQ(node->GetAttributeValue("i"), "12abc");
+  EXPECT_EQ(node->FindAttribute("i")->CompareName("i"), 0);
+
+  QUILXMLAttribute* attribute = node->FindAttribute("n");
+  attribute->SetValueAsDouble(1.5);
+  EXPECT_STREQ(attribute->GetValue(), "1.5");
+  attribute->SetValueAsBool(false);
+  EXPECT_TRUE(attribute->IsBool());
+  EXPECT_FALSE(attribute->GetValueAsBool());
+  attribute->SetValueAsInt(42);
+  EXPECT_TRUE(attribute->IsInt());
+  EXPECT_TRUE(attribute->HasValue("42"));
+  QUILXMLNode::Delete(node);
+}
+
+TEST(QUILXMLNode, AttributesFromConstantsByType) {
+  QUILConstant nil;
+  QUILConstant pointer(static_cast<void*>(&nil), QUILFunction::DoNothing, 1);
+  QUILConstant flag(true);
+  QUILConstant number(5);
+  QUILConstant text("s");
+  QUILXMLAttribute a("a", &nil), b("b", &pointer), c("c", &flag), d("d", &number), e("e", &text);
+  EXPECT_STREQ(a.GetValue(), "nil");
+  EXPECT_STREQ(b.GetValue(), "");
+  EXPECT_STREQ(c.GetValue(), "true");
+  EXPECT_STREQ(d.GetValue(), "5");
+  EXPECT_STREQ(e.GetValue(), "s");
+  EXPECT_LT(QUILXMLAttribute::CompareNames(&a, &b), 0);
+  EXPECT_GT(QUILXMLAttribute::CompareValues(&a, &b), 0);
+}
+
+TEST(QUILXMLNode, ChildrenByPositionTypeAndName) {
+  QUILXMLNode* parent = QUILXMLNode::NewNode("p");
+  QUILXMLNode* x = QUILXMLNode::NewText("x");
+  QUILXMLNode* xNode = QUILXMLNode::NewNode("x");
+  QUILXMLNode* c = QUILXMLNode::NewComment("c");
+  parent->AddChild(x);
+  parent->AddChild(xNode);
+  parent->InsertChildFirst(c);  // c x x
+
+  EXPECT_EQ(parent->FindChild("x"), x);
+  EXPECT_EQ(parent->GetChild(0), nullptr);
+  EXPECT_EQ(parent->GetChild(-1), nullptr);
+  EXPECT_EQ(parent->GetChild(4), nullptr);
+  EXPECT_EQ(parent->GetChild(1), c);
+  EXPECT_EQ(parent->GetChildNode(1), xNode);
+  EXPECT_EQ(parent->GetChild(1, QUILXMLNode::TEXT), x);
+  EXPECT_EQ(parent->GetNumberOfChildren(), 3);
+  EXPECT_EQ(parent->GetNumberOfChildNodes(), 1);
+  EXPECT_EQ(parent->GetNumberOfChildNodesOfName("x"), 1);
+  EXPECT_EQ(c->GetNextSiblingNode(), xNode);
+  EXPECT_EQ(xNode->GetPreviousSiblingNode(), nullptr);
+
+  QUILXMLNode* first = QUILXMLNode::NewNode("first");
+  QUILXMLNode* last = QUILXMLNode::NewNode("last");
+  QUILXMLNode* third = QUILXMLNode::NewNode("third");
+  parent->InsertChildInPosition(first, 0);
+  parent->InsertChildInPosition(last, 99);
+  parent->InsertChildInPosition(third, 3);  // first c third x x last
+  EXPECT_EQ(parent->GetChild(1), first);
+  EXPECT_EQ(parent->GetChild(3), third);
+  EXPECT_EQ(parent->GetLastChild(), last);
+  EXPECT_EQ(last->GetPreviousSibling(), xNode);
+  EXPECT_EQ(third->GetParent(), parent);
+
+  QUILXMLNode* stranger = QUILXMLNode::NewNode("stranger");
+  QUILXMLNode* other = QUILXMLNode::NewNode("other");
+  QUILXMLNode* otherChild = QUILXMLNode::NewNode("oc");
+  other->AddChild(otherChild);
+  parent->InsertChildBefore(stranger, otherChild);
+  parent->InsertChildAfter(stranger, nullptr);
+  EXPECT_EQ(stranger->GetParent(), nullptr);
+  EXPECT_EQ(parent->GetNumberOfChildren(), 6);
+  EXPECT_EQ(other->GetNumberOfChildren(), 1);
+  parent->InsertChildAfter(stranger, last);
+  EXPECT_EQ(parent->GetLastChild(), stranger);
+
+  QUILList collected;
+  parent->CollectChildren(QUILXMLNode::CompareName, const_cast<char*>("x"), &collected);
+  EXPECT_EQ(collected.GetNumberOfItems(), 2);
+  EXPECT_EQ(parent->CountChildren(QUILXMLNode::CompareName, const_cast<char*>("x")), 2);
+
+  parent->DeleteDescendants();
+  EXPECT_FALSE(parent->HasChild());
+  EXPECT_EQ(parent->GetLastChild(), nullptr);
+  QUILXMLNode::Delete(parent);
+  QUILXMLNode::Delete(other);
+}
+
+TEST(QUILXMLNode, DocumentResetKeepsTypeAndDeletionFreesEverything) {
+  QUILString fileName("f.xml");
+  long before = QUILMemoryManager::GetAllocationBalance();
+  QUILXMLDocument* document = new QUILXMLDocument();
+  document->SetDocumentType("t");
+  QUILXMLNode* root = QUILXMLNode::NewNode("r");
+  root->SetFileName(&fileName);
+  root->AddAttribute("a", 1);
+  document->AddRoot(root);
+  // A deep chain is deleted without deep recursion.
+  QUILXMLNode* node = root;
+  for (int k = 0; k < 200000; ++k) {
+    QUILXMLNode* child = QUILXMLNode::NewNode("c");
+    node->AddChild(child);
+    node->AddChild(QUILXMLNode::NewText("t"));
+    node = child;
+  }
+  EXPECT_EQ(document->FindRoot("r"), root);
+  document->Reset();
+  EXPECT_FALSE(document->HasChild());
+  EXPECT_STREQ(document->GetDocumentType(), "t");
+  document->AddRoot(QUILXMLNode::NewComment("c"));
+  delete document;
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
+}

@@ -334,10 +334,12 @@ UTAdjacencyListEdgeIterator UTAdjacencyList::GetVertexInEdgeIterator(
 }
 
 void UTAdjacencyList::DeleteVertexAttributes(void (*free)(void*)) {
+  if (!free) return;
   for (UTAdjacencyListVertex* v = _firstVertex; v; v = v->_next) free(v->_attribute);
 }
 
 void UTAdjacencyList::DeleteEdgeAttributes(void (*free)(void*)) {
+  if (!free) return;
   for (UTAdjacencyListVertex* v = _firstVertex; v; v = v->_next) {
     for (UTAdjacencyListEdge* edge = v->_outEdges; edge; edge = edge->_next) {
       free(edge->_attribute);

@@ -5,6 +5,7 @@ list(APPEND QUIL_SOURCES
   src/Containers/QUILArrayCursor.cpp
   src/Containers/QUILAVLTree.cpp
   src/Containers/QUILAVLTreeCursor.cpp
+  src/Containers/QUILComparator.cpp
   src/Containers/QUILContainer.cpp
   src/Containers/QUILList.cpp
   src/Containers/QUILListCursor.cpp

@@ -10,6 +10,7 @@
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Containers/QUILAVLTree.h"
 #include "quil/src/Containers/QUILArray.h"
+#include "quil/src/Containers/QUILComparator.h"
 #include "quil/src/Containers/QUILCursor.h"
 #include "quil/src/Containers/QUILList.h"
 #include "tests/quil/QUILContainerTestItems.h"
@@ -327,3 +328,39 @@ TEST(QUILContainer, FailedAllocationLeavesTheContainerAsItWas) {
     delete container;
   }
 }
+
+namespace {
+// Matches items whose first character equals the key's.
+class FirstLetterComparator : public QUILComparator {
+public:
+  int Compare(void* item, void* key) override {
+    return static_cast<const char*>(item)[0] - static_cast<const char*>(key)[0];
+  }
+};
+}  // namespace
+
+TEST(QUILComparator, DerivedComparatorDrivesLookups) {
+  char apple[] = "apple", bean[] = "bean", berry[] = "berry", key[] = "b";
+  QUILList list;
+  list.InsertItemLast(apple);
+  list.InsertItemLast(bean);
+  list.InsertItemLast(berry);
+  FirstLetterComparator byFirstLetter;
+  EXPECT_EQ(list.LookForItem(&byFirstLetter, key), bean);
+  EXPECT_EQ(list.CountItems(&byFirstLetter, key), 2);
+}
+
+#if QUIL_ENGINE_BUILD
+TEST(QUILComparator, DefaultOrdersByAddressAndReportsItsLife) {
+  char cells[2] = {0, 0};
+  long before = QUILMemoryManager::GetAllocationBalance();
+  {
+    QUILComparator byAddress;
+    EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before + 1);
+    EXPECT_EQ(byAddress.Compare(&cells[0], &cells[1]), 1);
+    EXPECT_EQ(byAddress.Compare(&cells[1], &cells[0]), -1);
+    EXPECT_EQ(byAddress.Compare(&cells[1], &cells[1]), 0);
+  }
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
+}
+#endif

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "quil/extensions/QUILException.h"
 #include "quil/src/Basics/QUILRawString.h"
 #include "quil/src/Basics/QUILString.h"
 #include "tests/quil/QUILScratchDirectory.h"
@@ -147,11 +148,11 @@ TEST(QUILMemoryManager, NullReleaseIsDumpedWhileItsReportIsOn) {
   ASSERT_TRUE(scratch.IsReady());
   TraceStateGuard guard;
 #if QUIL_ENGINE_BUILD
-  // The engine dumps a null release only while tracing.
-  QUILMemoryManager::DeleteCell(nullptr);
+  // The engine raises on a null release and dumps it only while tracing.
+  EXPECT_THROW(QUILMemoryManager::DeleteCell(nullptr), QUILException);
   EXPECT_FALSE(scratch.Exists("quil-dump.txt"));
   QUILMemoryManager::SetTraceAllocations(true);
-  QUILMemoryManager::DeleteCell(nullptr);
+  EXPECT_THROW(QUILMemoryManager::DeleteCell(nullptr), QUILException);
   QUILMemoryManager::SetTraceAllocations(false);
 #else
   QUILMemoryManager::SetTraceNullPointerDeletions(false);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "quil/extensions/QUILException.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
 
 namespace {
@@ -27,7 +28,12 @@ TEST(QUILRawString, BuffersAreCountedUntilReleased) {
   EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before + 1);
   QUILRawString::Delete(text);
   EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
+#if QUIL_ENGINE_BUILD
+  // The engine treats the release of a null text as a fault.
+  EXPECT_THROW(QUILRawString::Delete(nullptr), QUILException);
+#else
   QUILRawString::Delete(nullptr);
+#endif
   EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
 
   char* buffer = QUILRawString::New(8);

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <ctime>
 
+#if QUIL_ENGINE_BUILD
+#include "quil/extensions/QUILException.h"
+#endif
+
 int QUILMemoryManager::_allocationBalance = 0;
 bool QUILMemoryManager::_traceAllocations = false;
 #if !QUIL_ENGINE_BUILD
@@ -97,9 +101,12 @@ bool QUILMemoryManager::_IsAllocationFailing() {
 
 void QUILMemoryManager::_ReportMemoryOverflow() {
 #if QUIL_ENGINE_BUILD
-  if (!_traceAllocations) return;
-#endif
+  // The engine never sees null from an allocation: exhaustion ends the script run.
+  if (_traceAllocations) Dump("QUILMemoryManager::MemoryOverflow\n");
+  QUILException::Raise(QUILException::MEMORY_OVERFLOW);
+#else
   Dump("QUILMemoryManager::MemoryOverflow\n");
+#endif
 }
 
 void* QUILMemoryManager::NewCell(size_t size) {
@@ -127,6 +134,7 @@ void QUILMemoryManager::DeleteCell(void* cell) {
   }
 #if QUIL_ENGINE_BUILD
   if (_traceAllocations) Dump("QUILMemoryManager::NullPointerDeletion.\n");
+  QUILException::Raise(QUILException::NULL_POINTER_DELETION);
 #else
   if (_traceNullPointerDeletions) Dump("QUILMemoryManager::NullPointerDeletion.\n");
 #endif

@@ -26,13 +26,15 @@ public:
 #endif
 
   // A zero-filled block of size bytes. When the system cannot supply it the "MemoryOverflow"
-  // report is dumped and null comes back.
+  // report is dumped and null comes back (engine build: dumped only while tracing, then
+  // QUILException code 0 is raised; null never comes back).
   static void* NewCell(size_t size);
   // Grows (or shrinks) a block made by NewCell, zero-filling the added bytes; the string
   // buffers grow through it. On failure the report is dumped, null comes back and the old block
   // is left as it was.
   static void* ResizeCell(void* cell, size_t oldSize, size_t newSize);
-  // Frees a non-null block; a null block frees nothing and is dumped when that report is on.
+  // Frees a non-null block; a null block frees nothing and is dumped when that report is on
+  // (engine build: dumped while tracing, then QUILException code 1 is raised).
   static void DeleteCell(void* cell);
 
   // Count one object; while tracing, appends its "New" line with the balance before the count.

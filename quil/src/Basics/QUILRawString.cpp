@@ -27,6 +27,10 @@ char* QUILRawString::New(int length) {
 char* QUILRawString::New(const char* text) { return Copy(text); }
 
 void QUILRawString::Delete(void* text) {
+#if QUIL_ENGINE_BUILD
+  // The engine treats the release of a null text as a fault: the manager raises.
+  if (text == nullptr) QUILMemoryManager::DeleteCell(text);
+#endif
   if (text == nullptr) return;
   QUILMemoryManager::TraceDelete(text, kClassName);
   QUILMemoryManager::DeleteCell(text);

@@ -12,7 +12,8 @@ public:
   static char* New(int length);
   // A counted copy of the text (as Copy); null for a null text.
   static char* New(const char* text);
-  // Releases a raw string made here; null does nothing.
+  // Releases a raw string made here; null does nothing (engine build: null raises
+  // QUILException code 1).
   static void Delete(void* text);
   // A copy of the text; null for a null text.
   static char* Copy(const char* text);

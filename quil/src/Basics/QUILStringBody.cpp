@@ -58,6 +58,10 @@ QUILStringBody::QUILStringBody()
 
 QUILStringBody::~QUILStringBody() {
   QUILMemoryManager::TraceDelete(this, kClassName);
+#if QUIL_ENGINE_BUILD
+  // A body whose buffer could not be made has nothing to free, and a destructor must not raise.
+  if (_buffer == nullptr) return;
+#endif
   QUILMemoryManager::DeleteCell(_buffer);
 }
 
@@ -65,7 +69,17 @@ QUILStringBody* QUILStringBody::New(size_t size, size_t sizeIncrement) {
   QUILStringBody* body = new QUILStringBody();
   body->_size = size > 0 ? size : 1;
   body->_sizeIncrement = sizeIncrement > 0 ? sizeIncrement : 1;
+#if QUIL_ENGINE_BUILD
+  // The engine's allocation raises instead of giving null: the body goes as the exception passes.
+  try {
+    body->_buffer = static_cast<char*>(QUILMemoryManager::NewCell(body->_size));
+  } catch (...) {
+    delete body;
+    throw;
+  }
+#else
   body->_buffer = static_cast<char*>(QUILMemoryManager::NewCell(body->_size));
+#endif
   if (body->_buffer == nullptr) {
     delete body;
     throw std::bad_alloc();

@@ -1,0 +1,147 @@
+// QUILAttributeList: named typed values attached to engine objects, searched linearly.
+#include "quil/extensions/QUILAttributeList.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "quil/src/Basics/QUILFunction.h"
+#include "quil/src/Basics/QUILMemoryManager.h"
+#include "quil/src/Basics/QUILRawString.h"
+#include "quil/src/Containers/QUILCursor.h"
+
+namespace {
+const int kValueKind = 1;
+const int kPointerKind = 2;
+}  // namespace
+
+QUILAttribute::QUILAttribute(const char* name, int kind)
+    : _name(QUILRawString::Copy(name)), _kind(kind), _mark(1) {
+  QUILMemoryManager::TraceNew(this, "QUILAttribute");
+}
+
+QUILAttribute::~QUILAttribute() {
+  QUILMemoryManager::TraceDelete(this, "QUILAttribute");
+  // The setters never make a nameless attribute, so the library's release cannot raise here.
+  QUILRawString::Delete(_name);
+}
+
+void QUILAttribute::Delete(void* attribute) { delete static_cast<QUILAttribute*>(attribute); }
+
+QUILAttributeList::QUILAttributeList() { QUILMemoryManager::TraceNew(this, "QUILAttributeList"); }
+
+QUILAttributeList::~QUILAttributeList() {
+  QUILMemoryManager::TraceDelete(this, "QUILAttributeList");
+  DeleteItems(QUILFunction::Return0, nullptr, QUILAttribute::Delete);
+}
+
+QUILAttribute* QUILAttributeList::GetAttribute(const char* name) {
+  if (name == nullptr) return nullptr;
+  QUILCursor* cursor = NewCursor();
+  QUILAttribute* found = nullptr;
+  for (cursor->ResetOnFirstItem(); found == nullptr && !cursor->IsAfterLastItem();
+       cursor->Increment()) {
+    QUILAttribute* attribute = static_cast<QUILAttribute*>(cursor->GetItem());
+    if (std::strcmp(attribute->GetName(), name) == 0) found = attribute;
+  }
+  delete cursor;
+  return found;
+}
+
+int QUILAttributeList::GetAttributeValueAsInt(const char* name, int defaultValue) {
+  QUILAttribute* attribute = GetAttribute(name);
+  if (attribute == nullptr) return defaultValue;
+  QUILConstant* value = attribute->GetValue();
+  if (value->IsDouble()) {
+    // The machine's conversion: a real beyond the int range (the greatest real marks an
+    // unranked term) reads as the least int, so it sorts first.
+    double x = std::floor(value->ToDouble());
+    if (std::isnan(x) || x < static_cast<double>(INT_MIN) || x > static_cast<double>(INT_MAX)) {
+      return INT_MIN;
+    }
+    return static_cast<int>(x);
+  }
+  return value->ToInt();
+}
+
+double QUILAttributeList::GetAttributeValueAsDouble(const char* name, double defaultValue) {
+  QUILAttribute* attribute = GetAttribute(name);
+  return attribute != nullptr ? attribute->GetValue()->ToDouble() : defaultValue;
+}
+
+void* QUILAttributeList::GetAttributeValue(const char* name) {
+  QUILAttribute* attribute = GetAttribute(name);
+  return attribute != nullptr ? attribute->GetValue()->ToPointer() : nullptr;
+}
+
+QUILAttribute* QUILAttributeList::_GetOrAddAttribute(const char* name, int kind) {
+  QUILAttribute* attribute = GetAttribute(name);
+  if (attribute == nullptr) {
+    attribute = new QUILAttribute(name, kind);
+    InsertItemLast(attribute);
+  }
+  return attribute;
+}
+
+void QUILAttributeList::_RemoveAttribute(const char* name) {
+  QUILAttribute* attribute = GetAttribute(name);
+  if (attribute == nullptr) return;
+  RemoveItem(attribute);
+  delete attribute;
+}
+
+QUILAttribute* QUILAttributeList::SetAttribute(const char* name, bool value) {
+  if (name == nullptr) return nullptr;
+  QUILAttribute* attribute = _GetOrAddAttribute(name, kValueKind);
+  attribute->GetValue()->Set(value);
+  return attribute;
+}
+
+QUILAttribute* QUILAttributeList::SetAttribute(const char* name, int value) {
+  if (name == nullptr) return nullptr;
+  QUILAttribute* attribute = _GetOrAddAttribute(name, kValueKind);
+  attribute->GetValue()->Set(value);
+  return attribute;
+}
+
+QUILAttribute* QUILAttributeList::SetAttribute(const char* name, double value) {
+  if (name == nullptr) return nullptr;
+  QUILAttribute* attribute = _GetOrAddAttribute(name, kValueKind);
+  attribute->GetValue()->Set(value);
+  return attribute;
+}
+
+QUILAttribute* QUILAttributeList::SetAttribute(const char* name, const char* text) {
+  if (name == nullptr) return nullptr;
+  if (text == nullptr) {
+    _RemoveAttribute(name);
+    return nullptr;
+  }
+  QUILAttribute* attribute = _GetOrAddAttribute(name, kValueKind);
+  attribute->GetValue()->Set(text);
+  return attribute;
+}
+
+QUILAttribute* QUILAttributeList::SetAttribute(const char* name, void* address,
+                                               void (*deleteFunction)(void*)) {
+  if (name == nullptr) return nullptr;
+  if (address == nullptr) {
+    _RemoveAttribute(name);
+    return nullptr;
+  }
+  QUILAttribute* attribute = _GetOrAddAttribute(name, kPointerKind);
+  // A missing release function would be called when the value goes.
+  attribute->GetValue()->Set(address,
+                             deleteFunction != nullptr ? deleteFunction : QUILFunction::DoNothing,
+                             0);
+  return attribute;
+}
+
+int QUILAttributeList::_IsSetAttribute(void* attribute, void*) {
+  QUILAttribute* a = static_cast<QUILAttribute*>(attribute);
+  return (a->GetKind() & 3) != 0 && (a->GetMark() & 7) != 0 ? 0 : 1;
+}
+
+void QUILAttributeList::DeleteAttributes() {
+  DeleteItems(_IsSetAttribute, nullptr, QUILAttribute::Delete);
+}

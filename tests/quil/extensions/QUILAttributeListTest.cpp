@@ -1,0 +1,128 @@
+// Tests of attribute lists: typed setting and reading, removal, order of creation, pointer
+// values and their delete functions, and the release of everything a list holds.
+#include "quil/extensions/QUILAttributeList.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "quil/src/Basics/QUILFunction.h"
+#include "quil/src/Basics/QUILMemoryManager.h"
+
+namespace {
+
+std::vector<void*> deleted;
+
+void RecordDeletion(void* address) { deleted.push_back(address); }
+
+std::string Names(QUILAttributeList* list) {
+  std::string names;
+  for (int i = 1; i <= list->GetNumberOfItems(); ++i) {
+    if (i > 1) names += ",";
+    names += static_cast<QUILAttribute*>(list->GetNthItem(i))->GetName();
+  }
+  return names;
+}
+
+}  // namespace
+
+TEST(QUILAttributeList, ValuesReadBackConverted) {
+  QUILAttributeList list;
+  list.SetAttribute("int", 3);
+  list.SetAttribute("real", 2.9);
+  list.SetAttribute("negative", -0.5);
+  list.SetAttribute("text", "12abc");
+  list.SetAttribute("flag", true);
+  list.SetAttribute("huge", DBL_MAX);
+  int object = 0;
+  list.SetAttribute("pointer", &object, QUILFunction::DoNothing);
+  struct Case {
+    const char* name;
+    int asInt;
+    double asDouble;
+  };
+  const std::vector<Case> cases = {
+      {"int", 3, 3.0},          {"real", 2, 2.9},      {"negative", -1, -0.5},
+      {"text", 12, 12.0},       {"flag", 1, 1.0},      {"huge", INT_MIN, DBL_MAX},
+      {"pointer", 0, 0.0},      {"absent", 41, 7.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(list.GetAttributeValueAsInt(c.name, 41), c.asInt);
+    EXPECT_EQ(list.GetAttributeValueAsDouble(c.name, 7.5), c.asDouble);
+  }
+  EXPECT_EQ(*static_cast<int*>(list.GetAttributeValue("int")), 3);
+  EXPECT_EQ(*static_cast<double*>(list.GetAttributeValue("real")), 2.9);
+  EXPECT_EQ(*static_cast<bool*>(list.GetAttributeValue("flag")), true);
+  EXPECT_STREQ(static_cast<char*>(list.GetAttributeValue("text")), "12abc");
+  EXPECT_EQ(list.GetAttributeValue("pointer"), &object);
+  EXPECT_EQ(list.GetAttributeValue("absent"), nullptr);
+  EXPECT_EQ(list.GetAttributeValue(nullptr), nullptr);
+  EXPECT_EQ(list.GetAttributeValueAsInt(nullptr, 5), 5);
+}
+
+TEST(QUILAttributeList, SettingKeepsThePositionAndANewNameGoesLast) {
+  QUILAttributeList list;
+  QUILAttribute* a = list.SetAttribute("a", 1);
+  list.SetAttribute("b", 2);
+  EXPECT_EQ(list.SetAttribute("a", "now text"), a);
+  list.SetAttribute("c", 3.0);
+  EXPECT_EQ(Names(&list), "a,b,c");
+  EXPECT_STREQ(static_cast<char*>(list.GetAttributeValue("a")), "now text");
+  EXPECT_EQ(a->GetKind(), 1);
+  EXPECT_EQ(list.SetAttribute(nullptr, 1), nullptr) << "a nameless attribute is never made";
+  EXPECT_EQ(list.GetNumberOfItems(), 3);
+}
+
+TEST(QUILAttributeList, NullTextOrAddressRemovesTheAttribute) {
+  QUILAttributeList list;
+  list.SetAttribute("x", 1);
+  list.SetAttribute("y", 2);
+  EXPECT_EQ(list.SetAttribute("x", static_cast<const char*>(nullptr)), nullptr);
+  EXPECT_EQ(list.GetAttributeValue("x"), nullptr);
+  EXPECT_EQ(Names(&list), "y");
+  EXPECT_EQ(list.SetAttribute("y", nullptr, QUILFunction::DoNothing), nullptr);
+  EXPECT_EQ(list.GetNumberOfItems(), 0);
+  EXPECT_EQ(list.SetAttribute("absent", static_cast<const char*>(nullptr)), nullptr);
+}
+
+TEST(QUILAttributeList, PointerValuesAreReleasedOnceByTheirFunction) {
+  deleted.clear();
+  int first = 0, second = 0, third = 0;
+  {
+    QUILAttributeList list;
+    QUILAttribute* p = list.SetAttribute("p", &first, RecordDeletion);
+    EXPECT_EQ(p->GetKind(), 2);
+    list.SetAttribute("p", &second, RecordDeletion);
+    EXPECT_EQ(deleted, std::vector<void*>{&first}) << "the old address is released once";
+    list.SetAttribute("p", &second, RecordDeletion);
+    EXPECT_EQ(deleted.size(), 1u) << "giving the held address again keeps it";
+    list.SetAttribute("p", 5);
+    EXPECT_EQ(deleted, (std::vector<void*>{&first, &second}));
+    EXPECT_EQ(p->GetKind(), 2) << "the kind stays when the value is replaced";
+    list.SetAttribute("q", &third, RecordDeletion);
+  }
+  EXPECT_EQ(deleted, (std::vector<void*>{&first, &second, &third}));
+}
+
+TEST(QUILAttributeList, DeleteAttributesEmptiesTheListAndReleasesEverything) {
+  long before = QUILMemoryManager::GetAllocationBalance();
+  deleted.clear();
+  int object = 0;
+  QUILAttributeList* list = new QUILAttributeList();
+  list->SetAttribute("b", false);
+  list->SetAttribute("i", 1);
+  list->SetAttribute("d", 1.5);
+  list->SetAttribute("s", "text");
+  list->SetAttribute("p", &object, RecordDeletion);
+  list->DeleteAttributes();
+  EXPECT_EQ(list->GetNumberOfItems(), 0);
+  EXPECT_EQ(deleted, std::vector<void*>{&object});
+  list->SetAttribute("again", 2);
+  delete list;
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
+}

@@ -1,0 +1,178 @@
+// End-to-end runs of the ov3c program: its texts, exit statuses and output files, compared
+// whole with golden files after dates and times are masked.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string Data(const std::string& name) {
+  return std::string(OVT_TEST_DATA_DIR) + "/ov3c/driver/" + name;
+}
+
+std::string Masked(std::string text) {
+  text = std::regex_replace(text, std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}"), "<date>");
+  return std::regex_replace(text, std::regex("[0-9]{2}:[0-9]{2}:[0-9]{2}"), "<time>");
+}
+
+// A folder of its own for each test; runs start in it.
+std::string Folder() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string folder = std::string(OVT_BINARY_DIR) + "/ov3c_e2e/" + info->name();
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+struct ProgramRun {
+  bool exited;
+  int status;
+  std::string out;
+};
+
+std::string Quoted(const std::string& word) { return "'" + word + "'"; }
+
+// Runs the program in folder on the words; standard output and error are captured together.
+ProgramRun Ov3c(const std::string& folder, const std::vector<std::string>& words) {
+  std::string command = "cd " + Quoted(folder) + " && " + Quoted(OV3C_EXE);
+  for (const std::string& word : words) command += " " + Quoted(word);
+  command += " > out.txt 2>&1";
+  int raw = std::system(command.c_str());
+  ProgramRun run{WIFEXITED(raw), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ""};
+  run.out = ReadFile(folder + "/out.txt");
+  std::string data = std::string(OVT_TEST_DATA_DIR) + "/ov3c/driver";
+  for (size_t at = run.out.find(data); at != std::string::npos; at = run.out.find(data))
+    run.out.replace(at, data.size(), "<data>");
+  return run;
+}
+
+bool ChainComplete(const std::string& folder) {
+  ProgramRun run = Ov3c(folder, {Data("pump.ov")});
+  return run.out.find("not part of this build") == std::string::npos;
+}
+
+}  // namespace
+
+TEST(OV3CProgram, IdentityTextsExitZero) {
+  const std::string folder = Folder();
+  struct Case {
+    std::vector<std::string> words;
+    std::string out;
+  } cases[] = {
+      {{"--version"}, "Version 1.4.0 (r20220117-052533)\n"},
+      {{"--help"}, ReadFile(Data("help.txt"))},
+      {{"--where"}, std::string(OV3C_EXE) + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words[0]);
+    ProgramRun run = Ov3c(folder, c.words);
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ(c.out, run.out);
+  }
+  ProgramRun info = Ov3c(folder, {"--information"});
+  EXPECT_EQ(0, info.status);
+  EXPECT_EQ(0u, info.out.find("OV3Compiler: A compiler from Orvane 3.0 models to Guarded "
+                              "Transition Systems.\nVersion 1.4.0 (r20220117-052533)\nUsed "
+                              "Libraries:\n - "));
+}
+
+// Every failed run ends with a non-zero status, never with a crash or a hang.
+TEST(OV3CProgram, FailedRunsNeverExitZero) {
+  const std::string folder = Folder();
+  struct Case {
+    std::vector<std::string> words;
+    const char* last;
+  } cases[] = {
+      {{}, "Error:\n\tno input model.\n"},
+      {{"-v"}, "Error:\n\tno input model.\n"},
+      {{"-x", Data("pump.ov")}, "Error:\n\tunknown option \"-x\".\n"},
+      {{Data("pump.ov"), "--log"}, "Error:\n\twrong argument to the option \"--log\".\n"},
+      {{"nowhere.ov"}, "PreParse Orvane Model(s): FAILED.\n"},
+      {{Data("syntax_error.ov")}, "Parse Orvane Model(s): FAILED.\n"},
+      {{Data("illegal_character.ov")}, "Parse Orvane Model(s): FAILED.\n"},
+      {{Data("unterminated_comment.ov")}, "PreParse Orvane Model(s): FAILED.\n"},
+      {{Data("unterminated_string.ov")}, "PreParse Orvane Model(s): FAILED.\n"},
+      {{Data("random_bytes.ov")}, "Orvane Model(s): FAILED.\n"},
+      {{Data("empty.ov")}, "Error:\n\tEmpty model.\n"},
+      {{Data("check_error.ov")}, "Check Orvane Model: FAILED.\n"},
+      {{"--graphical", Data("check_error.ov"), Data("check_error.ov")},
+       "Check Orvane Model: FAILED.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.last);
+    ProgramRun run = Ov3c(folder, c.words);
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(1, run.status) << run.out;
+    const std::string last = c.last;
+    ASSERT_GE(run.out.size(), last.size()) << run.out;
+    EXPECT_EQ(last, run.out.substr(run.out.size() - last.size()));
+  }
+}
+
+TEST(OV3CProgram, ModelWithoutBlockExitsZeroWithItsWarningInVerboseMode) {
+  const std::string folder = Folder();
+  ProgramRun run = Ov3c(folder, {"-v", Data("no_block.ov")});
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ(Masked(ReadFile(Data("no_block_verbose.txt"))), Masked(run.out));
+}
+
+TEST(OV3CProgram, SyntaxTreeDumpAndStructure) {
+  const std::string folder = Folder();
+  ProgramRun run = Ov3c(folder, {"--ast", "out.txt.ast", "--structure", "s.xml", Data("pumps.ov")});
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ("Print structure: OK\n", run.out);
+  EXPECT_EQ(ReadFile(Data("pumps_ast.txt")), ReadFile(folder + "/out.txt.ast"));
+  EXPECT_EQ(ReadFile(Data("pumps_structure.xml")), ReadFile(folder + "/s.xml"));
+}
+
+TEST(OV3CProgram, VerboseCompilePrintsTheFullProgressList) {
+  const std::string folder = Folder();
+  if (!ChainComplete(folder)) GTEST_SKIP() << "the compile chain is not complete in this build";
+  ProgramRun run = Ov3c(folder, {"-v", "--gts-information", "--gts-txt", "p.txt", "--gts-xml", "p.xml",
+                          Data("pump.ov")});
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ(Masked(ReadFile(Data("pump_verbose_compile.txt"))), Masked(run.out));
+}
+
+TEST(OV3CProgram, PumpCompilesToItsGTSText) {
+  const std::string folder = Folder();
+  if (!ChainComplete(folder)) GTEST_SKIP() << "the compile chain is not complete in this build";
+  ProgramRun run = Ov3c(folder, {"--gts-txt", "p.txt", "--gts-xml", "p.xml", Data("pump.ov")});
+  EXPECT_EQ(0, run.status) << run.out;
+  EXPECT_EQ("Compile Orvane model: OK\n", run.out);
+  EXPECT_EQ(ReadFile(Data("pump_gts.txt")), ReadFile(folder + "/p.txt"));
+  EXPECT_FALSE(ReadFile(folder + "/p.xml").empty());
+}
+
+TEST(OV3CProgram, UnwritableGTSTextStopsBeforeTheXml) {
+  const std::string folder = Folder();
+  if (!ChainComplete(folder)) GTEST_SKIP() << "the compile chain is not complete in this build";
+  ProgramRun run = Ov3c(folder, {"--gts-txt", "no/such/p.txt", "--gts-xml", "p.xml", Data("pump.ov")});
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("Error:\n\tunable to create file to print the GTS model \"no/such/p.txt\".\n",
+            run.out);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/p.xml"));
+}
+
+TEST(OV3CProgram, BlockDiagramOfThePlant) {
+  const std::string folder = Folder();
+  ProgramRun run = Ov3c(folder, {"--graphical", "g.xml", Data("plant.ov")});
+  if (run.out.find("not part of this build") != std::string::npos)
+    GTEST_SKIP() << "the clone expansion is not part of this build";
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ("Print graphical: OK\n", run.out);
+  EXPECT_EQ(ReadFile(Data("plant_graphical.xml")), ReadFile(folder + "/g.xml"));
+}

@@ -1,0 +1,28 @@
+// GTSParameter: a parameter of a block: a type and an optional defining expression.
+#pragma once
+
+#include "guardlint/src/Models/GTSElement.h"
+
+namespace guardlint {
+
+class GTSExpression;
+class GTSType;
+
+// Counted as "GTSParameter". The type belongs to the model; the definition is owned.
+class GTSParameter : public GTSElement {
+public:
+  GTSParameter(const char* name, const char* path, GTSBlock* parent);
+  ~GTSParameter() override;
+
+  GTSType* GetType() const { return _type; }
+  void SetType(GTSType* type) { _type = type; }
+  GTSExpression* GetDefinition() const { return _definition; }
+  // Deletes the definition it replaces.
+  void SetDefinition(GTSExpression* definition);
+
+private:
+  GTSType* _type;
+  GTSExpression* _definition;
+};
+
+}  // namespace guardlint

@@ -1,0 +1,30 @@
+// GTSSymbol: a named symbol of guardlint's model, created once per name by the model and shared
+// by every set, constant and expression that names it.
+#pragma once
+
+namespace guardlint {
+
+// Counted as "GTSSymbol"; owns a copy of its name.
+class GTSSymbol {
+public:
+  explicit GTSSymbol(const char* name);
+  ~GTSSymbol();
+  GTSSymbol(const GTSSymbol&) = delete;
+  GTSSymbol& operator=(const GTSSymbol&) = delete;
+
+  char* GetName() const { return _name; }
+  // A new copy of the name, released by the caller with QUILRawString::Delete.
+  char* CopyName() const;
+  int CompareName(const char* name) const;
+  int CompareNames(GTSSymbol* other) const;
+
+  static void Delete(void* symbol);
+  // Symbol first; a null name sorts before every other.
+  static int CompareName(void* symbol, void* name);
+  static int CompareNames(void* symbol, void* other);
+
+private:
+  char* _name;
+};
+
+}  // namespace guardlint

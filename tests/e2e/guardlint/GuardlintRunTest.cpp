@@ -1,0 +1,347 @@
+// End-to-end runs of the guardlint program: whole reports against golden files, the "bye" line,
+// exit statuses, command-line errors and report files, each run in a fresh temporary folder.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "quil/src/Messengers/QUILMessenger.h"
+#include "quil/src/XML/QUILXMLDocument.h"
+#include "quil/src/XML/QUILXMLNode.h"
+#include "quil/src/XML/QUILXMLParser.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kData = fs::path(OVT_TEST_DATA_DIR) / "guardlint";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct RunResult {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+// A temporary working folder holding copies of the fixtures a run names, removed afterwards.
+class RunFolder {
+public:
+  RunFolder() {
+    std::string pattern = (fs::temp_directory_path() / "guardlint-run-XXXXXX").string();
+    char* made = mkdtemp(&pattern[0]);
+    if (made != nullptr) _path = made;
+  }
+  ~RunFolder() {
+    std::error_code ignored;
+    if (!_path.empty()) fs::remove_all(_path, ignored);
+  }
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+
+  const fs::path& GetPath() const { return _path; }
+  void Copy(const std::string& fixture) const {
+    fs::copy_file(kData / fixture, _path / fixture, fs::copy_options::overwrite_existing);
+  }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(_path / name, std::ios::binary) << text;
+  }
+  std::string Read(const std::string& name) const { return ReadFile(_path / name); }
+  bool Exists(const std::string& name) const { return fs::exists(_path / name); }
+
+  // Runs guardlint inside the folder with the words given (each single-quoted).
+  RunResult Execute(const std::vector<std::string>& words) const {
+    std::string command = "cd '" + _path.string() + "' && '" GUARDLINT_EXE "'";
+    for (const std::string& word : words) command += " '" + word + "'";
+    command += " > run.out 2> run.err";
+    int raw = std::system(command.c_str());
+    RunResult run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = Read("run.out");
+    run.err = Read("run.err");
+    fs::remove(_path / "run.out");
+    fs::remove(_path / "run.err");
+    return run;
+  }
+
+private:
+  fs::path _path;
+};
+
+// Parses a report with the library's XML reader: the number of syntax messages, and the root.
+struct XmlCheck {
+  int syntaxErrors = 0;
+  std::string rootName;
+  int messageElements = 0;
+  bool hasResult = false;
+};
+
+XmlCheck CheckXml(const RunFolder& folder, const std::string& text) {
+  folder.Write("report.xml", text);
+  XmlCheck check;
+  FILE* input = std::fopen((folder.GetPath() / "report.xml").string().c_str(), "rb");
+  if (input == nullptr) return check;
+  QUILXMLParser parser;
+  QUILXMLDocument* document = new QUILXMLDocument();
+  parser.ParseFile(document, input);
+  std::fclose(input);
+  check.syntaxErrors = parser.GetMessenger()->GetNumberOfMessages();
+  for (QUILXMLNode* root = document->GetFirstRoot(); root != nullptr;
+       root = root->GetNextSibling()) {
+    if (!root->IsNode()) continue;
+    check.rootName = root->GetName();
+    for (QUILXMLNode* child = root->GetFirstChild(); child != nullptr;
+         child = child->GetNextSibling()) {
+      if (child->IsNodeOfName("ERROR") || child->IsNodeOfName("WARNING")) ++check.messageElements;
+      if (child->IsNodeOfName("result")) check.hasResult = true;
+    }
+  }
+  delete document;
+  return check;
+}
+
+const char kCountsHeader[] = "guardlint version 1.4.0: GTS type-checker\n";
+
+// The help names the program as it was invoked.
+std::string HelpText() {
+  const std::string program = GUARDLINT_EXE;
+  return program + ": a type checker for guarded transitions systems\n"
+         "version 1.4.0\n" +
+         program + " [Options] <file>\n"
+         "-e, --error <file>: redirect execution error messages onto the give file.\n"
+         "-h, --help: this help.\n"
+         "-o, --output <file>: redirect type error messages and warnings onto the give file.\n"
+         "-t, --text: to get type error messages and warnings at textual format (default).\n"
+         "-x, --xml: to get type error messages and warnings at XML format.\n" +
+         program + " exit codes:\n"
+         "0: if the analysis can be completed and no type error is detected.\n"
+         "1: if the analysis cannot be completed.\n"
+         "2: if the analysis can be completed and type errors are detected.\n";
+}
+
+TEST(GuardlintRun, GuardOfIntegerVariableGivesTheDocumentedReport) {
+  RunFolder folder;
+  ASSERT_FALSE(folder.GetPath().empty());
+  folder.Copy("guard_integer_variable.xml");
+  RunResult run = folder.Execute({"guard_integer_variable.xml"});
+  EXPECT_EQ(run.out,
+            std::string(kCountsHeader) +
+                "ERROR code=\"20022\"\n"
+                "In block Main:\n"
+                "In transition:\n"
+                "failure: ...\n"
+                "Guard not of the expected type.\n"
+                "---\n"
+                "1 file(s) analyzed\n"
+                "0 execution error(s)\n"
+                "0 parse error(s)\n"
+                "1 type error(s)\n"
+                "0 type warning(s)\n"
+                "bye\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 2);
+}
+
+// Each fixture's whole standard output against its golden file, and the exit status.
+TEST(GuardlintRun, FixturesGiveTheirGoldenReportAndStatus) {
+  struct Case {
+    const char* fixture;
+    const char* golden;
+    bool xml;
+    int status;
+  };
+  const Case cases[] = {
+      {"clean.xml", "clean.txt", false, 0},
+      {"warnings_only.xml", "warnings_only.txt", false, 0},
+      {"type_errors.xml", "type_errors.txt", false, 2},
+      {"short_operators.xml", "short_operators.txt", false, 2},
+      {"undeclared.xml", "undeclared.txt", false, 2},
+      // Undeclared names found by the check count as parse errors but leave the status alone.
+      {"undeclared_assignment_only.xml", "undeclared_assignment_only.txt", false, 0},
+      {"not_xml.xml", "not_xml.txt", false, 1},
+      {"wrong_root.xml", "wrong_root.txt", false, 1},
+      {"unknown_element.xml", "unknown_element.txt", false, 1},
+      {"transition_two_children.xml", "transition_two_children.txt", false, 1},
+      {"parse_errors.xml", "parse_errors.txt", false, 1},
+      {"type_errors.xml", "type_errors.xml.out", true, 2},
+      {"less_than_context.xml", "less_than_context.xml.out", true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + (c.xml ? " -x" : ""));
+    RunFolder folder;
+    folder.Copy(c.fixture);
+    std::vector<std::string> words;
+    if (c.xml) words.push_back("-x");
+    words.push_back(c.fixture);
+    RunResult run = folder.Execute(words);
+    EXPECT_EQ(run.out, ReadFile(kData / "expected" / c.golden));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, c.status);
+  }
+}
+
+TEST(GuardlintRun, XmlReportIsWellFormedEvenWithMarkupInTexts) {
+  RunFolder folder;
+  folder.Copy("less_than_context.xml");
+  folder.Copy("unknown_element.xml");
+  for (const char* fixture : {"less_than_context.xml", "unknown_element.xml"}) {
+    SCOPED_TRACE(fixture);
+    RunResult run = folder.Execute({"--xml", fixture});
+    ASSERT_GE(run.out.size(), 4u);
+    ASSERT_EQ(run.out.substr(run.out.size() - 4), "bye\n");
+    XmlCheck check = CheckXml(folder, run.out.substr(0, run.out.size() - 4));
+    EXPECT_EQ(check.syntaxErrors, 0);
+    EXPECT_EQ(check.rootName, "guardlint");
+    EXPECT_EQ(check.messageElements, 1);
+    EXPECT_TRUE(check.hasResult);
+  }
+}
+
+// The status covers every input: one unreadable file makes the analysis incomplete, while type
+// errors still give 2.
+TEST(GuardlintRun, AnyUnreadableInputGivesStatusOne) {
+  struct Case {
+    std::vector<std::string> words;
+    int status;
+    int analyzed;
+  };
+  const Case cases[] = {
+      {{"missing.xml", "clean.xml"}, 1, 1},
+      {{"clean.xml", "missing.xml"}, 1, 1},
+      {{"missing.xml"}, 1, 0},
+      {{"missing.xml", "guard_integer_variable.xml"}, 2, 1},
+      {{"clean.xml", "warnings_only.xml"}, 0, 2},
+  };
+  RunFolder folder;
+  folder.Copy("clean.xml");
+  folder.Copy("warnings_only.xml");
+  folder.Copy("guard_integer_variable.xml");
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const std::string& word : c.words) trace += word + " ";
+    SCOPED_TRACE(trace);
+    RunResult run = folder.Execute(c.words);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.out.find(std::to_string(c.analyzed) + " file(s) analyzed\n"), std::string::npos);
+    bool missing = trace.find("missing.xml") != std::string::npos;
+    EXPECT_EQ(run.err, missing ? "ERROR code=\"10001\"\nUnable to open file \"missing.xml\"\n---\n"
+                               : "");
+    EXPECT_EQ(run.out.substr(run.out.size() - 4), "bye\n");
+  }
+}
+
+TEST(GuardlintRun, CommandLineErrorsEndBeforeAnyReport) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"-e"}, "Error file missing\n"},
+      {{"clean.xml", "--error"}, "Error file missing\n"},
+      {{"-o"}, "Output file missing\n"},
+      {{"-x", "--output"}, "Output file missing\n"},
+  };
+  RunFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    RunResult run = folder.Execute(c.words);
+    EXPECT_EQ(run.out, "bye\n");
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, 1);
+  }
+}
+
+TEST(GuardlintRun, HelpEndsTheCommandLineAndTheRunGoesOn) {
+  RunFolder folder;
+  folder.Copy("warnings_only.xml");
+  const std::string help = HelpText();
+  RunResult alone = folder.Execute({"-h"});
+  EXPECT_EQ(alone.out, help + kCountsHeader +
+                           "0 file(s) analyzed\n0 execution error(s)\n0 parse error(s)\n"
+                           "0 type error(s)\n0 type warning(s)\nbye\n");
+  EXPECT_EQ(alone.status, 0);
+  // The file before "--help" is read; "-x" after it is never seen, so the report stays text.
+  RunResult after = folder.Execute({"warnings_only.xml", "--help", "-x"});
+  EXPECT_EQ(after.out, help + ReadFile(kData / "expected" / "warnings_only.txt"));
+  EXPECT_EQ(after.status, 0);
+}
+
+TEST(GuardlintRun, NoInputFileGivesAnEmptyReport) {
+  RunFolder folder;
+  RunResult run = folder.Execute({"-x", "-t"});
+  EXPECT_EQ(run.out, std::string(kCountsHeader) +
+                         "0 file(s) analyzed\n0 execution error(s)\n0 parse error(s)\n"
+                         "0 type error(s)\n0 type warning(s)\nbye\n");
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(GuardlintRun, SameOutputAndErrorFileHoldsTheWholeReport) {
+  RunFolder folder;
+  folder.Copy("guard_integer_variable.xml");
+  RunResult run = folder.Execute({"-e", "report.txt", "-o", "report.txt", "missing.xml",
+                            "guard_integer_variable.xml"});
+  EXPECT_EQ(run.out, "bye\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 2);
+  std::string report = folder.Read("report.txt");
+  EXPECT_EQ(report.rfind(kCountsHeader, 0), 0u);
+  EXPECT_NE(report.find("ERROR code=\"10001\"\nUnable to open file \"missing.xml\"\n---\n"),
+            std::string::npos);
+  EXPECT_NE(report.find("Guard not of the expected type.\n---\n"), std::string::npos);
+  EXPECT_NE(report.find("1 execution error(s)\n0 parse error(s)\n1 type error(s)\n"),
+            std::string::npos);
+}
+
+TEST(GuardlintRun, SeparateReportFilesSplitExecutionErrors) {
+  RunFolder folder;
+  folder.Copy("warnings_only.xml");
+  RunResult run = folder.Execute({"--output", "out.xml", "--error", "err.xml", "-x", "nowhere.xml",
+                            "warnings_only.xml"});
+  EXPECT_EQ(run.out, "bye\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(folder.Read("err.xml"),
+            "\t<ERROR code=\"10001\">\nUnable to open file \"nowhere.xml\"\n\t</ERROR>\n");
+  XmlCheck check = CheckXml(folder, folder.Read("out.xml"));
+  EXPECT_EQ(check.syntaxErrors, 0);
+  EXPECT_EQ(check.messageElements, 2);
+  EXPECT_NE(folder.Read("out.xml").find(" execution-errors=\"1\""), std::string::npos);
+}
+
+TEST(GuardlintRun, UnopenableReportFileStopsTheRun) {
+  RunFolder folder;
+  folder.Copy("guard_integer_variable.xml");
+  RunResult run = folder.Execute({"-o", "no/such/folder/out.txt", "guard_integer_variable.xml"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "ERROR code=\"10001\"\nUnable to open file \"no/such/folder/out.txt\"\n---\n");
+  EXPECT_EQ(run.out, std::string(kCountsHeader) +
+                         "0 file(s) analyzed\n1 execution error(s)\n0 parse error(s)\n"
+                         "0 type error(s)\n0 type warning(s)\nbye\n");
+}
+
+// A balanced run writes no allocation dump and no trace in its working folder.
+TEST(GuardlintRun, RunsLeaveNoAllocationFiles) {
+  RunFolder folder;
+  for (const char* fixture : {"clean.xml", "type_errors.xml", "parse_errors.xml", "not_xml.xml"}) {
+    folder.Copy(fixture);
+    RunResult run = folder.Execute({fixture, "missing.xml"});
+    EXPECT_EQ(run.err.find("AllocationBalance"), std::string::npos) << fixture;
+  }
+  EXPECT_FALSE(folder.Exists("quil-dump.txt")) << folder.Read("quil-dump.txt");
+  EXPECT_FALSE(folder.Exists("quil-allocations.txt"));
+}
+
+}  // namespace

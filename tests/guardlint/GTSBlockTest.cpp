@@ -1,0 +1,116 @@
+// Tests of guardlint's blocks, declarations, attributes, instructions and constants.
+#include "guardlint/src/Models/GTSBlock.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "guardlint/src/Models/GTSConstant.h"
+#include "guardlint/src/Models/GTSExpression.h"
+#include "guardlint/src/Models/GTSInstruction.h"
+#include "guardlint/src/Models/GTSVariable.h"
+#include "quil/src/Basics/QUILMemoryManager.h"
+#include "quil/src/Basics/QUILRawString.h"
+#include "quil/src/Containers/QUILCursor.h"
+
+namespace guardlint {
+namespace {
+
+std::vector<std::string> Names(QUILCursor* cursor) {
+  std::vector<std::string> names;
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    names.push_back(static_cast<GTSElement*>(cursor->GetItem())->GetName());
+  }
+  delete cursor;
+  return names;
+}
+
+TEST(GTSBlock, DeclaringAgainFindsTheSameVariable) {
+  GTSBlock block("B", "B", nullptr);
+  GTSVariable* first = block.NewVariable("v");
+  first->SetAttribute("init", GTSExpression::NewInteger(1));
+  GTSVariable* second = block.NewVariable("v");
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(block.GetNumberOfDeclarations(), 1);
+  EXPECT_EQ(second->GetParent(), &block);
+  EXPECT_STREQ(second->GetPath(), "v");
+  EXPECT_EQ(second->GetRootBlock(), &block);
+  EXPECT_TRUE(second->IsFlow());
+}
+
+TEST(GTSBlock, CursorsWalkNamesWhileDeclarationsKeepTheirOrder) {
+  GTSBlock block("B", "B", nullptr);
+  for (const char* name : {"zeta", "Alpha", "beta"}) block.NewVariable(name);
+  block.NewEvent("e");
+  EXPECT_EQ(Names(block.NewCursorOnVariables()),
+            (std::vector<std::string>{"Alpha", "beta", "zeta"}));
+  EXPECT_EQ(Names(block.NewCursorOnDeclarations()),
+            (std::vector<std::string>{"zeta", "Alpha", "beta", "e"}));
+  EXPECT_EQ(block.LookForEvent("zeta"), nullptr);
+  EXPECT_EQ(block.GetDeclaration(4)->ToEvent(), block.LookForEvent("e"));
+  EXPECT_EQ(block.GetDeclaration(4)->ToVariable(), nullptr);
+}
+
+TEST(GTSElement, SetAttributeReplacesAndResetOfAbsentNameDoesNothing) {
+  long before = QUILMemoryManager::GetAllocationBalance();
+  {
+    GTSBlock block("B", "B", nullptr);
+    GTSVariable* variable = block.NewVariable("v");
+    variable->SetAttribute("init", GTSExpression::NewInteger(1));
+    GTSExpression* replacement = GTSExpression::NewInteger(2);
+    variable->SetAttribute("init", replacement);
+    EXPECT_EQ(variable->GetNumberOfAttributes(), 1);
+    EXPECT_EQ(variable->GetAttribute("init"), replacement);
+    variable->ResetAttribute("reset");
+    EXPECT_EQ(variable->GetNumberOfAttributes(), 1);
+    variable->ResetAttribute("init");
+    EXPECT_FALSE(variable->HasAttribute("init"));
+  }
+  // The replaced expression was deleted along the way.
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
+}
+
+TEST(GTSInstruction, IfThenWithoutElseHasOneChild) {
+  GTSInstruction* instruction = GTSInstruction::NewIfThen(
+      GTSExpression::NewBoolean(true), GTSInstruction::NewSkip(), nullptr);
+  EXPECT_EQ(instruction->GetNumberOfChildren(), 1);
+  EXPECT_NE(instruction->GetThenInstruction(), nullptr);
+  EXPECT_EQ(instruction->GetElseInstruction(), nullptr);
+  EXPECT_EQ(instruction->GetAssignmentValue(), nullptr);
+  GTSInstruction::Delete(instruction);
+  GTSInstruction* assignment = GTSInstruction::NewAssignment("v", GTSExpression::NewInteger(3));
+  EXPECT_STREQ(assignment->GetAssignmentVariableName(), "v");
+  EXPECT_EQ(assignment->GetIfThenCondition(), nullptr);
+  assignment->SetIfThenCondition(nullptr);
+  delete assignment;
+}
+
+TEST(GTSConstant, ConversionsAndUpdates) {
+  GTSConstant integer(3);
+  EXPECT_EQ(integer.ToDouble(-1.0), 3.0);
+  GTSConstant real(2.5);
+  EXPECT_EQ(real.ToInt(-7), -7);
+  EXPECT_FALSE(real.Update(2.5));
+  EXPECT_TRUE(real.Update(true));
+  EXPECT_TRUE(real.Is(true));
+  GTSConstant copy(&real);
+  EXPECT_TRUE(copy.Is(&real));
+  GTSConstant nil;
+  GTSConstant otherNil;
+  EXPECT_TRUE(nil.Is(&otherNil));
+  struct Case {
+    GTSConstant* constant;
+    const char* text;
+  };
+  GTSConstant half(0.5);
+  const Case cases[] = {{&nil, "nil"}, {&integer, "3"}, {&copy, "true"}, {&half, "0.5"}};
+  for (const Case& c : cases) {
+    char* text = c.constant->ToString();
+    EXPECT_STREQ(text, c.text);
+    QUILRawString::Delete(text);
+  }
+}
+
+}  // namespace
+}  // namespace guardlint

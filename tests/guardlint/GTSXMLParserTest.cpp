@@ -1,0 +1,225 @@
+// Tests of guardlint's GTS XML reader: what each construct builds and the message each fault
+// gives.
+#include "guardlint/src/Shell/GTSXMLParser.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "guardlint/src/Models/GTSBlock.h"
+#include "guardlint/src/Models/GTSDomain.h"
+#include "guardlint/src/Models/GTSEvent.h"
+#include "guardlint/src/Models/GTSExpression.h"
+#include "guardlint/src/Models/GTSInstruction.h"
+#include "guardlint/src/Models/GTSObserver.h"
+#include "guardlint/src/Models/GTSParameter.h"
+#include "guardlint/src/Models/GTSSymbolSet.h"
+#include "guardlint/src/Models/GTSTransition.h"
+#include "guardlint/src/Models/GTSVariable.h"
+#include "quil/src/Basics/QUILMemoryManager.h"
+#include "tests/guardlint/GuardlintTestSupport.h"
+
+namespace guardlint {
+namespace {
+
+const char kEvent[] = "<define-event name=\"e\"/>\n";
+
+std::string Block(const std::string& content) {
+  return "<define-block name=\"B\">\n" + content + "</define-block>\n";
+}
+
+std::string Transition(const std::string& guard, const std::string& action = "<skip/>") {
+  return "<transition><event name=\"e\"/>" + guard + action + "</transition>\n";
+}
+
+std::string Observer(const std::string& definition) {
+  return "<define-observer name=\"o\" type=\"Real\">" + definition + "</define-observer>\n";
+}
+
+// Each faulty construct gives its message (code and text) and leaves its element out.
+TEST(GTSXMLParser, EachFaultGivesItsMessage) {
+  struct Case {
+    const char* name;
+    std::string body;
+    int code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"transition with two children",
+       Block(std::string(kEvent) + "<transition><event name=\"e\"/><skip/></transition>"), 11007,
+       "Wrong number of children of element \"transition\""},
+      {"transition with four children",
+       Block(std::string(kEvent) +
+             "<transition><event name=\"e\"/><Boolean value=\"true\"/><skip/><skip/>"
+             "</transition>"),
+       11007, "Wrong number of children of element \"transition\""},
+      {"event declared after its transition",
+       Block(Transition("<Boolean value=\"true\"/>") + kEvent), 11003, "Undeclared event \"e\""},
+      {"first child of a transition is no event",
+       Block(std::string(kEvent) +
+             "<transition><skip/><Boolean value=\"true\"/><skip/></transition>"),
+       11001, "Missing element \"event\""},
+      {"integer guard", Block(kEvent + Transition("<Integer value=\"1\"/>")), 11001,
+       "Missing element \"Boolean expression\""},
+      {"integer of value 1.5", Block(Observer("<Integer value=\"1.5\"/>")), 11006,
+       "Wrong value \"1.5\" of attribute \"value\""},
+      {"Boolean of value yes", Block(Observer("<Boolean value=\"yes\"/>")), 11006,
+       "Wrong value \"yes\" of attribute \"value\""},
+      {"unknown operator", Block(Observer("<frobnicate/>")), 11002, "Incorrect element"},
+      {"variable without name", Block(Observer("<variable/>")), 11004,
+       "Missing attribute \"name\""},
+      {"type naming a later domain",
+       Block("<define-variable name=\"v\" type=\"D\"/>") +
+           "<define-domain name=\"D\"><Symbol value=\"a\"/></define-domain>",
+       11003, "Undeclared domain \"D\""},
+      {"conditional with one child",
+       Block(kEvent + Transition("<Boolean value=\"true\"/>",
+                                 "<conditional><Boolean value=\"true\"/></conditional>")),
+       11007, "Wrong number of children of element \"conditional\""},
+      {"conditional with four children",
+       Block(kEvent + Transition("<Boolean value=\"true\"/>",
+                                 "<conditional><Boolean value=\"true\"/><skip/><skip/><skip/>"
+                                 "</conditional>")),
+       11007, "Wrong number of children of element \"conditional\""},
+      {"assignment with one child",
+       Block(kEvent + Transition("<Boolean value=\"true\"/>",
+                                 "<assignment><variable name=\"v\"/></assignment>")),
+       11007, "Wrong number of children of element \"assignment\""},
+      {"conditional assignment without children",
+       Block(kEvent + Transition("<Boolean value=\"true\"/>", "<conditional-assignment/>")),
+       11001, "Missing element \"condition\""},
+      {"conditional assignment without value",
+       Block(kEvent + Transition("<Boolean value=\"true\"/>",
+                                 "<conditional-assignment><Boolean value=\"true\"/>"
+                                 "<variable name=\"v\"/></conditional-assignment>")),
+       11001, "Missing element \"value\""},
+      {"attribute without expression",
+       Block("<define-variable name=\"v\" type=\"Real\"><attribute name=\"init\"/>"
+             "</define-variable>"),
+       11001, "Missing element \"expression\""},
+      {"parameter without definition", Block("<define-parameter name=\"p\" type=\"Real\"/>"),
+       11001, "Missing element \"expression\""},
+      {"integer without value or operand", Block(Observer("<Integer/>")), 11004,
+       "Missing attribute \"value\""},
+      {"point with one coordinate",
+       Block(Observer("<curve><point><Real value=\"1\"/></point></curve>")), 11007,
+       "Wrong number of children of element \"point\""},
+      {"point of an integer",
+       Block(Observer("<curve><point><Integer value=\"1\"/><Real value=\"1\"/></point></curve>")),
+       11001, "Missing element \"Real\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LintFixture fixture;
+    EXPECT_EQ(fixture.LoadBody(c.body), 0);
+    std::vector<LintMessage> messages = fixture.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].code, c.code);
+    EXPECT_EQ(messages[0].text, c.text);
+    EXPECT_EQ(messages[0].file, fixture.GetFolder() + "/model.xml");
+    EXPECT_GT(messages[0].line, 1);
+    GTSBlock* block = fixture.GetModel()->LookForBlock("B");
+    if (block != nullptr) {
+      EXPECT_EQ(block->GetNumberOfTransitions(), 0);
+    }
+  }
+}
+
+TEST(GTSXMLParser, WrongRootAndUnreadableFiles) {
+  LintFixture fixture;
+  EXPECT_EQ(fixture.Load("<?xml version=\"1.0\"?>\n<model/>\n", "wrong.xml"), 0);
+  EXPECT_EQ(fixture.Load("not XML at all\n", "text.xml"), 0);
+  EXPECT_EQ(fixture.GetShell()->GetParser()->LoadModel("/no/such/file.xml"), 1);
+  std::vector<LintMessage> messages = fixture.Messages();
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[0].code, 11001);
+  EXPECT_EQ(messages[0].text, "Missing element \"orvane\"");
+  EXPECT_EQ(messages[0].line, -1);
+  EXPECT_EQ(messages[1].code, 1004);
+  EXPECT_EQ(messages[1].file, fixture.GetFolder() + "/text.xml");
+  EXPECT_EQ(messages[2].code, 10001);
+  EXPECT_EQ(messages[2].text, "Unable to open file \"/no/such/file.xml\"");
+  EXPECT_EQ(messages[2].file, "");
+  EXPECT_TRUE(GTSShell::IsExecutionErrorCode(10001));
+  EXPECT_TRUE(GTSShell::IsParseErrorCode(1004));
+  EXPECT_TRUE(GTSShell::IsParseErrorCode(11007));
+  EXPECT_FALSE(GTSShell::IsParseErrorCode(20001));
+}
+
+TEST(GTSXMLParser, ReadsDeclarationsTransitionsAndAssertion) {
+  LintFixture fixture;
+  fixture.LoadBody(
+      "<define-domain name=\"D\"><Symbol value=\"b\"/><Symbol value=\"a\"/></define-domain>\n"
+      "<define-domain name=\"E\"><Symbol value=\"a\"/><Symbol value=\"b\"/></define-domain>\n" +
+      Block("<define-variable name=\"s\" type=\"D\">"
+            "<attribute name=\"init\"><Symbol value=\"a\"/></attribute></define-variable>\n"
+            "<define-variable name=\"f\" type=\"Boolean\">"
+            "<attribute name=\"reset\"><Boolean value=\"false\"/></attribute></define-variable>\n"
+            "<define-parameter name=\"p\" type=\"Integer\">"
+            "<Integer><Real value=\"2.5\"/></Integer></define-parameter>\n" +
+            std::string(kEvent) +
+            "<transition><event name=\"e\"/><!-- why --><variable name=\"f\"/>"
+            "<conditional><variable name=\"f\"/><skip/><skip/></conditional></transition>\n"
+            "<assertion><assignment><variable name=\"f\"/><Boolean value=\"true\"/>"
+            "</assignment><skip/></assertion>\n"));
+  EXPECT_TRUE(fixture.Messages().empty());
+  GTSModel* model = fixture.GetModel();
+  EXPECT_EQ(model->LookForDomain("D")->GetSymbolSet(), model->LookForDomain("E")->GetSymbolSet());
+  GTSBlock* block = model->LookForBlock("B");
+  ASSERT_NE(block, nullptr);
+  EXPECT_TRUE(block->LookForVariable("s")->IsState());
+  EXPECT_TRUE(block->LookForVariable("f")->IsFlow());
+  GTSExpression* definition = block->LookForParameter("p")->GetDefinition();
+  ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(definition->GetType(), GTSExpression::INTEGER_CAST);
+  EXPECT_EQ(definition->GetChild(1)->GetType(), GTSExpression::REAL);
+  ASSERT_EQ(block->GetNumberOfTransitions(), 1);
+  GTSTransition* transition = block->GetNthTransition(1);
+  EXPECT_EQ(transition->GetEvent(), block->LookForEvent("e"));
+  EXPECT_NE(transition->GetAction()->GetElseInstruction(), nullptr);
+  ASSERT_NE(block->GetAssertion(), nullptr);
+  EXPECT_EQ(block->GetAssertion()->GetNumberOfChildren(), 2);
+}
+
+TEST(GTSXMLParser, CommentInsideAnOperatorIsReportedAndTheOtherOperandsStay) {
+  LintFixture fixture;
+  fixture.LoadBody(Block(Observer("<add><Integer value=\"1\"/><!-- c --><Integer value=\"2\"/>"
+                                  "</add>") +
+                         "<!-- a comment in a block is ignored -->"));
+  EXPECT_EQ(fixture.Codes(), std::vector<int>{11002});
+  GTSExpression* definition =
+      fixture.GetModel()->LookForBlock("B")->LookForObserver("o")->GetDefinition();
+  ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(definition->GetNumberOfChildren(), 2);
+}
+
+TEST(GTSXMLParser, FilesOfOneRunFallIntoOneModel) {
+  long before = QUILMemoryManager::GetAllocationBalance();
+  {
+    LintFixture fixture;
+    fixture.LoadBody(Block("<define-variable name=\"a\" type=\"Real\"/>"), "one.xml");
+    fixture.LoadBody(Block("<define-variable name=\"b\" type=\"Real\"/>") +
+                         "<define-block name=\"C\"/>",
+                     "two.xml");
+    GTSBlock* block = fixture.GetModel()->LookForBlock("B");
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(fixture.GetModel()->GetNumberOfBlocks(), 2);
+    EXPECT_NE(block->LookForVariable("a"), nullptr);
+    EXPECT_NE(block->LookForVariable("b"), nullptr);
+  }
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
+}
+
+TEST(GTSXMLParser, AFileWithASyntaxErrorAddsNothing) {
+  LintFixture fixture;
+  fixture.Load("<?xml version=\"1.0\"?>\n<orvane>\n" + Block("<define-event name=\"e\"/>") +
+               "\n<oops>\n</orvane>\n");
+  EXPECT_EQ(fixture.GetModel()->GetNumberOfBlocks(), 0);
+  std::vector<int> codes = fixture.Codes();
+  ASSERT_FALSE(codes.empty());
+  EXPECT_TRUE(GTSXMLParser::IsParseErrorCode(codes[0]));
+}
+
+}  // namespace
+}  // namespace guardlint

@@ -1,6 +1,8 @@
 // GTSShell: settings, run and report of guardlint.
 #include "guardlint/src/Shell/GTSShell.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "guardlint/src/Models/GTSModel.h"
@@ -148,11 +150,28 @@ void GTSShell::CheckTypesInInputFiles(int& status) {
   _CloseOutputAndErrorFiles();
 }
 
+// True when the report file named would be one of the input files: opening it for writing would
+// empty a model before it is read.
+bool GTSShell::_NamesAnInputFile(const char* fileName) {
+  struct stat report;
+  if (stat(fileName, &report) != 0) return false;
+  bool found = false;
+  QUILCursor* cursor = _inputFileNames->NewCursor();
+  for (cursor->ResetOnFirstItem(); !found && !cursor->IsAfterLastItem(); cursor->Increment()) {
+    struct stat input;
+    const char* inputName = static_cast<const char*>(cursor->GetItem());
+    found = stat(inputName, &input) == 0 && input.st_dev == report.st_dev &&
+            input.st_ino == report.st_ino;
+  }
+  delete cursor;
+  return found;
+}
+
 void GTSShell::_OpenOutputAndErrorFiles() {
   _errorFile = stderr;
   _outputFile = stdout;
   if (_errorFileName != nullptr) {
-    FILE* file = std::fopen(_errorFileName, "w");
+    FILE* file = _NamesAnInputFile(_errorFileName) ? nullptr : std::fopen(_errorFileName, "w");
     if (file != nullptr) {
       _errorFile = file;
     } else {
@@ -165,7 +184,7 @@ void GTSShell::_OpenOutputAndErrorFiles() {
     _outputFile = _errorFile;
     return;
   }
-  FILE* file = std::fopen(_outputFileName, "w");
+  FILE* file = _NamesAnInputFile(_outputFileName) ? nullptr : std::fopen(_outputFileName, "w");
   if (file != nullptr) {
     _outputFile = file;
   } else {

@@ -72,6 +72,7 @@ public:
 
 private:
   void _OpenOutputAndErrorFiles();
+  bool _NamesAnInputFile(const char* fileName);
   void _CloseOutputAndErrorFiles();
   void _PrintTypeCheckingResults();
   void _PrintTypeCheckingOutputFileHeader();

@@ -332,6 +332,23 @@ TEST(GuardlintRun, UnopenableReportFileStopsTheRun) {
                          "0 type error(s)\n0 type warning(s)\nbye\n");
 }
 
+// A report file that is one of the inputs would empty that model before it is read: the run
+// refuses it as a file it cannot open, and the input is left as it was.
+TEST(GuardlintRun, ReportFileNamingAnInputIsRefused) {
+  RunFolder folder;
+  folder.Copy("guard_integer_variable.xml");
+  const std::string original = folder.Read("guard_integer_variable.xml");
+  for (const char* option : {"-o", "-e"}) {
+    SCOPED_TRACE(option);
+    RunResult run = folder.Execute({option, "./guard_integer_variable.xml",
+                                    "guard_integer_variable.xml"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE((run.out + run.err).find("Unable to open file \"./guard_integer_variable.xml\""),
+              std::string::npos);
+    EXPECT_EQ(folder.Read("guard_integer_variable.xml"), original);
+  }
+}
+
 // A balanced run writes no allocation dump and no trace in its working folder.
 TEST(GuardlintRun, RunsLeaveNoAllocationFiles) {
   RunFolder folder;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the tool chain in Release and runs it end to end on the bundled example.
+# Builds the tool chain in Release and runs it end to end on the bundled example: ov3c compiles
+# the Orvane model into GTS text and GTS XML with its counts, and guardlint type-checks the XML.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -7,12 +8,19 @@ build=${OVT_DEMO_BUILD_DIR:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOVT_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-ran=0
-for tool in ov3c guardlint walksim pathgen treegen montec vort; do
-  if [ -e "$build/$tool/$tool" ] || [ -e "$build/vort/libvort.so" -a "$tool" = vort ]; then
-    ran=1
-  fi
-done
-if [ "$ran" = 0 ]; then
-  echo "Built the libraries in $build; no deliverable program exists yet, so nothing was run."
-fi
+out=$build/demo
+rm -rf "$out"
+mkdir -p "$out"
+model=examples/pumps.ov
+echo
+echo "== ov3c: compiling $model"
+"$build/ov3c/compiler/ov3c" -v --orvane-information --gts-information \
+  --gts-txt "$out/pumps.gts" --gts-xml "$out/pumps.xml" "$model"
+echo
+echo "== The GTS model ($out/pumps.gts)"
+cat "$out/pumps.gts"
+echo
+echo "== guardlint: type-checking $out/pumps.xml"
+"$build/guardlint/guardlint" "$out/pumps.xml"
+echo
+echo "Outputs are in $out."

@@ -1,0 +1,261 @@
+// GTSExecutionUnit: the meaning of actions, assertions and initial instructions. A nil value
+// is "not computed yet": an assignment writes only into a nil variable, and a different value
+// for a computed variable is a model error.
+#include "gtsengine/GTSExecutionUnit.h"
+
+#include "gtscore/GTSInstruction.h"
+#include "gtscore/GTSResultCode.h"
+#include "gtscore/GTSTypedElement.h"
+#include "gtscore/GTSVariable.h"
+#include "gtscore/GTSVariableReference.h"
+#include "gtsengine/GTSAssignedVariableFinder.h"
+#include "gtsengine/GTSExpressionEvaluator.h"
+#include "gtsengine/GTSInterpretationContext.h"
+#include "gtsengine/GTSStepperErrorMessenger.h"
+#include "gtsengine/GTSUsedVariableFinder.h"
+#include "utility/UTAVLTree.h"
+#include "utility/UTList.h"
+#include "utility/UTListCell.h"
+#include "utility/UTString.h"
+#include "utility/UTVariant.h"
+
+using GTSResultCode::IsSuccess;
+
+bool GTSExecutionUnit::m_Trace = true;
+
+GTSExecutionUnit::GTSExecutionUnit()
+    : m_Messenger(m_Trace ? GTSStepperErrorMessenger::Get() : nullptr) {}
+
+GTSExecutionUnit::~GTSExecutionUnit() {}
+
+int GTSExecutionUnit::ExecuteAssignment(GTSInstruction& assignment, GTSInterpretationContext& R,
+                                        GTSInterpretationContext& W, UTAVLTree& P) {
+  GTSVariableReference* reference = assignment.GetVariableReference();
+  GTSExpression* expression = assignment.GetExpression();
+  if (!reference || !expression || !reference->GetVariable()) return 0;
+  GTSVariable* variable = reference->GetVariable();
+  GTSExpressionEvaluator evaluator(&R);
+  UTVariant value;
+  int code = evaluator.Evaluate(*expression, value);
+  if (code != 0) return code;
+  if (value.IsNil()) return 3;
+  UTVariant* slot = W.GetSlot(variable->GetId());
+  if (!slot) return 1;
+  if (slot->IsNil()) {
+    slot->Set(value);
+    P.RemoveItem(variable);
+    if (m_Messenger) {
+      m_Messenger->PrintCalculationTrace(assignment, variable->GetName(), value.ToString());
+    }
+    return 0;
+  }
+  if (!slot->Equals(value)) {
+    if (GTSStepperErrorMessenger* messenger = GTSStepperErrorMessenger::Get()) {
+      messenger->ReportErrorInVariableEvaluation(variable->GetName(), slot->ToString(),
+                                                 value.ToString());
+    }
+    return 1;
+  }
+  return 0;
+}
+
+int GTSExecutionUnit::VisitAssignment(GTSInstruction& assignment, GTSInterpretationContext& R,
+                                      GTSInterpretationContext& W, UTAVLTree& P) {
+  GTSExpression* condition = assignment.GetCondition();
+  if (!condition) return ExecuteAssignment(assignment, R, W, P);
+  GTSExpressionEvaluator evaluator(&R);
+  UTVariant value;
+  int code = evaluator.Evaluate(*condition, value);
+  if (code != 0) return code;
+  if (value.IsNil() || !value.ToBoolean()) return 3;
+  return ExecuteAssignment(assignment, R, W, P);
+}
+
+int GTSExecutionUnit::ExecuteInstruction(GTSInstruction& instruction, GTSInterpretationContext& D,
+                                         GTSInterpretationContext& R, GTSInterpretationContext& W,
+                                         UTAVLTree& P) {
+  if (instruction.IsAssignment()) return VisitAssignment(instruction, R, W, P);
+  if (instruction.IsFixPoint()) return ExecuteFixPoint(instruction, D, R, W, P);
+  if (instruction.IsBlock()) return VisitComposition(instruction, D, R, W, P);
+  return 0;
+}
+
+int GTSExecutionUnit::VisitFixPoint(GTSInstruction& fixpoint, GTSInterpretationContext& D,
+                                    GTSInterpretationContext& R, GTSInterpretationContext& W,
+                                    UTAVLTree& P) {
+  return ExecuteFixPoint(fixpoint, D, R, W, P);
+}
+
+int GTSExecutionUnit::ExecuteFixPoint(GTSInstruction& fixpoint, GTSInterpretationContext& D,
+                                      GTSInterpretationContext& R, GTSInterpretationContext& W,
+                                      UTAVLTree& P) {
+  UTAVLTree left(GTSTypedElement::CompareByName);
+  GTSAssignedVariableFinder finder;
+  int code = finder.FindAssignedVariables(fixpoint, left, nullptr);
+  if (!IsSuccess(code)) return code;
+  UTList* list = fixpoint.GetInstructions();
+  // Each pass computes at least one more variable or ends the repetition: at most k + 1 passes.
+  while (!left.IsEmpty() && IsSuccess(code)) {
+    int before = left.GetItemNumber();
+    for (UTListCell* cell = list ? list->GetNthCell(1) : nullptr; cell && IsSuccess(code);
+         cell = cell->GetNextCell()) {
+      GTSInstruction* item = static_cast<GTSInstruction*>(cell->GetItem());
+      if (item && item->IsAssignment()) {
+        code = VisitAssignment(*item, R, W, P);
+        if (code == 0) left.RemoveItem(item->GetVariableReference()->GetVariable());
+      } else {
+        if (GTSStepperErrorMessenger* messenger = GTSStepperErrorMessenger::Get()) {
+          messenger->ReportCompositionInFixPoint();
+        }
+        code = 1;
+      }
+    }
+    if (left.GetItemNumber() == before) break;
+  }
+  if (left.IsEmpty()) return code;
+  code = ResetVariables(left, D, W);
+  if (!IsSuccess(code)) return code;
+  UTAVLTreeCursor cursor(left);
+  for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
+    P.RemoveItem(cursor.GetItem());
+  }
+  if (list) {
+    code = CheckInstructions(*list, R, W, P);
+    if (!IsSuccess(code)) return code;
+  }
+  if (m_Messenger) {
+    m_Messenger->ReportCheckInstructions();
+    m_Messenger->ReportCheckOk();
+  }
+  return code;
+}
+
+int GTSExecutionUnit::VisitComposition(GTSInstruction& block, GTSInterpretationContext& D,
+                                       GTSInterpretationContext& R, GTSInterpretationContext& W,
+                                       UTAVLTree& P) {
+  UTList* list = block.GetInstructions();
+  if (!list) return 0;
+  int code = 0;
+  for (UTListCell* cell = list->GetNthCell(1); cell; cell = cell->GetNextCell()) {
+    GTSInstruction* item = static_cast<GTSInstruction*>(cell->GetItem());
+    if (!item) continue;
+    if (item->IsAssignment()) {
+      code = VisitAssignment(*item, R, W, P);
+    } else if (item->IsFixPoint()) {
+      code = ExecuteFixPoint(*item, D, R, W, P);
+    } else if (item->IsBlock()) {
+      if (GTSStepperErrorMessenger* messenger = GTSStepperErrorMessenger::Get()) {
+        messenger->ReportCompositionInComposition();
+      }
+    }
+  }
+  return code;
+}
+
+int GTSExecutionUnit::ResetVariables(UTAVLTree& variables, GTSInterpretationContext& source,
+                                     GTSInterpretationContext& target) {
+  int code = 0;
+  UTVariant value;
+  GTSStepperErrorMessenger* messenger = m_Trace ? GTSStepperErrorMessenger::Get() : nullptr;
+  UTAVLTreeCursor cursor(variables);
+  for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem() && IsSuccess(code);
+       cursor.Increment()) {
+    GTSVariable* variable = static_cast<GTSVariable*>(cursor.GetItem());
+    code = source.GetValue(variable->GetId(), value);
+    if (!IsSuccess(code)) break;
+    code = target.SetValue(variable->GetId(), value);
+    if (messenger && IsSuccess(code)) {
+      messenger->PrintResetTrace(variable->GetName(), value.ToString());
+    }
+  }
+  return code;
+}
+
+int GTSExecutionUnit::CheckInstructions(GTSInstruction& instruction, GTSInterpretationContext& R,
+                                        GTSInterpretationContext& W, UTAVLTree& P) {
+  if (instruction.IsAssignment()) return VisitAssignment(instruction, R, W, P);
+  if (instruction.IsBlock() || instruction.IsFixPoint()) {
+    UTList* list = instruction.GetInstructions();
+    if (!list) return 0;
+    int code = 0;
+    for (UTListCell* cell = list->GetNthCell(1); cell; cell = cell->GetNextCell()) {
+      GTSInstruction* item = static_cast<GTSInstruction*>(cell->GetItem());
+      if (!item) continue;
+      code = CheckInstructions(*item, R, W, P);
+      if (!IsSuccess(code)) return code;
+    }
+    return code;
+  }
+  return 0;
+}
+
+int GTSExecutionUnit::CheckInstructions(UTList& instructions, GTSInterpretationContext& R,
+                                        GTSInterpretationContext& W, UTAVLTree& P) {
+  int code = 0;
+  for (UTListCell* cell = instructions.GetNthCell(1); cell; cell = cell->GetNextCell()) {
+    GTSInstruction* item = static_cast<GTSInstruction*>(cell->GetItem());
+    if (item && item->IsAssignment()) {
+      code = VisitAssignment(*item, R, W, P);
+      if (!IsSuccess(code)) return code;
+    } else if (GTSStepperErrorMessenger* messenger = GTSStepperErrorMessenger::Get()) {
+      messenger->ReportCompositionInFixPoint();
+    }
+  }
+  return code;
+}
+
+int GTSExecutionUnit::Update(GTSInstruction& action, GTSInterpretationContext& snapshot,
+                             GTSInterpretationContext& current) {
+  UTAVLTree pending(GTSTypedElement::CompareByName);
+  GTSAssignedVariableFinder finder;
+  int code = finder.FindAssignedVariables(action, pending, nullptr);
+  if (!IsSuccess(code)) return code;
+  code = current.Reset(pending);
+  if (!IsSuccess(code)) return code;
+  if (m_Messenger) m_Messenger->StartActionTracePrint();
+  code = ExecuteInstruction(action, snapshot, snapshot, current, pending);
+  if (IsSuccess(code)) code = ResetVariables(pending, snapshot, current);
+  return code;
+}
+
+int GTSExecutionUnit::Propagate(GTSInstruction& assertion, GTSInterpretationContext& defaults,
+                                GTSInterpretationContext& current) {
+  UTAVLTree pending(GTSTypedElement::CompareByName);
+  GTSAssignedVariableFinder finder;
+  int code = finder.FindAssignedVariables(assertion, pending, nullptr);
+  if (!IsSuccess(code)) return code;
+  code = current.Reset(pending);
+  if (!IsSuccess(code)) return code;
+  if (m_Messenger) m_Messenger->StartAssertionTracePrint();
+  code = ExecuteInstruction(assertion, defaults, current, current, pending);
+  if (IsSuccess(code)) code = ResetVariables(pending, defaults, current);
+  return code;
+}
+
+int GTSExecutionUnit::ExecuteInitialStatements(GTSInstruction& initial,
+                                               GTSInterpretationContext& defaults,
+                                               GTSInterpretationContext& current) {
+  UTAVLTree pending(GTSTypedElement::CompareByName);
+  GTSAssignedVariableFinder finder;
+  int code = finder.FindAssignedVariables(initial, pending, nullptr);
+  if (!IsSuccess(code)) return code;
+  UTAVLTree used(GTSTypedElement::CompareByName);
+  GTSUsedVariableFinder usedFinder;
+  code = usedFinder.FindUsedResetVariables(initial, used);
+  if (!IsSuccess(code)) return code;
+  used.Subtraction(pending);
+  code = current.Reset(pending);
+  if (!IsSuccess(code)) return code;
+  if (m_Messenger) m_Messenger->StartAssertionTracePrint();
+  code = ExecuteInstruction(initial, defaults, current, current, pending);
+  if (!IsSuccess(code)) return code;
+  UTAVLTreeCursor cursor(pending);
+  for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
+    if (!used.Contains(cursor.GetItem())) used.InsertItem(cursor.GetItem());
+  }
+  code = ResetVariables(used, defaults, current);
+  if (!IsSuccess(code)) return code;
+  return CheckInstructions(initial, current, current, used);
+}
+
+void GTSExecutionUnit::Free(void* unit) { delete static_cast<GTSExecutionUnit*>(unit); }

@@ -1,0 +1,145 @@
+// GTSInterpretationContext: slots of owned values read and written by index.
+#include "gtsengine/GTSInterpretationContext.h"
+
+#include <cstdio>
+
+#include "gtscore/GTSResultCode.h"
+#include "gtscore/GTSTypedElement.h"
+#include "utility/UTAVLTree.h"
+#include "utility/UTArray.h"
+#include "utility/UTString.h"
+#include "utility/UTVariant.h"
+
+GTSInterpretationContext::GTSInterpretationContext(int count)
+    : m_Slots(new UTArray(count > 0 ? count : 1)), m_Count(count > 0 ? count : 0) {
+  for (int i = 0; i < m_Count; ++i) m_Slots->SetCell(i, new UTVariant());
+}
+
+GTSInterpretationContext::~GTSInterpretationContext() {
+  if (m_Slots) m_Slots->DeleteWithItems(UTVariant::Free);
+}
+
+UTVariant* GTSInterpretationContext::GetSlot(int index) const {
+  if (index < 0 || index >= m_Count) return nullptr;
+  return static_cast<UTVariant*>(m_Slots->GetCell(index));
+}
+
+int GTSInterpretationContext::GetValue(int index, UTVariant& value) {
+  UTVariant* slot = GetSlot(index);
+  if (!slot) return 1;
+  value.Set(*slot);
+  return 0;
+}
+
+int GTSInterpretationContext::SetValue(int index, UTVariant const& value) {
+  UTVariant* slot = GetSlot(index);
+  if (!slot) return 1;
+  slot->Set(value);
+  return 0;
+}
+
+int GTSInterpretationContext::GetItemNumber() { return m_Count; }
+
+int GTSInterpretationContext::Clone(GTSExecutionContext*& copy) {
+  GTSInterpretationContext* made = nullptr;
+  int code = Clone(made);
+  copy = made;
+  return code;
+}
+
+int GTSInterpretationContext::Clone(GTSInterpretationContext*& copy) {
+  copy = new GTSInterpretationContext(m_Count);
+  UTVariant value;
+  for (int i = 0; i < m_Count; ++i) {
+    int code = GetValue(i, value);
+    if (!GTSResultCode::IsSuccess(code)) return code;
+    code = copy->SetValue(i, value);
+    if (!GTSResultCode::IsSuccess(code)) return code;
+  }
+  return 0;
+}
+
+bool GTSInterpretationContext::IsEqual(GTSExecutionContext& other) {
+  UTVariant mine;
+  for (int i = 0; i < m_Count; ++i) {
+    if (!GTSResultCode::IsSuccess(GetValue(i, mine))) continue;
+    UTVariant theirs;
+    other.GetValue(i, theirs);
+    if (!mine.Equals(theirs)) return false;
+  }
+  return true;
+}
+
+int GTSInterpretationContext::Compare(GTSExecutionContext& other, bool verbose) {
+  // Equal contexts must compare 0, empty ones included: the reachability graphs find known
+  // states through this order.
+  int result = 0;
+  UTVariant mine;
+  UTVariant theirs;
+  for (int i = 0; i < m_Count && result == 0; ++i) {
+    int code = GetValue(i, mine);
+    if (!GTSResultCode::IsSuccess(code)) continue;
+    if (verbose && mine.IsNil()) std::printf("Constant1 type is nil, hr is %d\n", code);
+    code = other.GetValue(i, theirs);
+    if (!GTSResultCode::IsSuccess(code)) continue;
+    if (verbose && theirs.IsNil()) std::printf("Constant2 type is nil, hr is %d\n", code);
+    result = mine.Compare(theirs);
+  }
+  if (result == 0) {
+    // Contexts of different sizes are never the same state.
+    int theirCount = other.GetItemNumber();
+    if (m_Count != theirCount) result = m_Count < theirCount ? -1 : 1;
+  }
+  return result;
+}
+
+int GTSInterpretationContext::GenerateName(UTString** name) {
+  if (!name) return 1;
+  UTString* text = new UTString();
+  *name = text;
+  UTVariant value;
+  for (int i = 0; i < m_Count; ++i) {
+    if (!GTSResultCode::IsSuccess(GetValue(i, value))) return 1;
+    switch (value.GetType()) {
+      case 1:
+      case 2:
+        text->Append(UTString::ToString(value.ToInteger()));
+        break;
+      case 3:
+        text->Append(UTString::ToString(value.ToReal(), nullptr));
+        break;
+      case 4:
+      case 5:
+        text->Append(value.ToString());
+        break;
+      default:
+        break;
+    }
+    text->Append(UTString("_"));
+  }
+  return 0;
+}
+
+int GTSInterpretationContext::Reset() {
+  UTVariant nil;
+  for (int i = 0; i < m_Count; ++i) {
+    if (SetValue(i, nil) != 0) return 1;
+  }
+  return 0;
+}
+
+int GTSInterpretationContext::Reset(UTAVLTree& elements) {
+  UTAVLTreeCursor cursor(elements);
+  for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
+    GTSTypedElement* element = static_cast<GTSTypedElement*>(cursor.GetItem());
+    if (!element) return 1;
+    UTVariant* slot = GetSlot(element->GetId());
+    if (!slot) return 1;
+    slot->Set();
+  }
+  return 0;
+}
+
+void GTSInterpretationContext::Free(void* context) {
+  delete static_cast<GTSInterpretationContext*>(context);
+}

@@ -1,0 +1,11 @@
+# The tool chain as a user runs it: ov3c compiles the bundled example, guardlint checks the
+# GTS XML it wrote, and the GTS reader loads it back.
+if(TARGET ov3c AND TARGET guardlint)
+  ovt_add_test(chain_e2e_tests
+    SOURCES chain/ToolChainTest.cpp
+    LIBS gtscore utility_alloc)
+  target_compile_definitions(chain_e2e_tests PRIVATE
+    OV3C_EXE="$<TARGET_FILE:ov3c>" GUARDLINT_EXE="$<TARGET_FILE:guardlint>"
+    OVT_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
+  add_dependencies(chain_e2e_tests ov3c guardlint)
+endif()

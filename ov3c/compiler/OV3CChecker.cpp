@@ -9,6 +9,7 @@
 #include "ov3c/frontend/OV3CDataMemory.h"
 #include "ov3c/frontend/OV3CGrammarManager.h"
 #include "ov3c/frontend/OV3CMessenger.h"
+#include "ov3c/frontend/OV3CModelGenerator.h"
 #include "ov3c/frontend/OV3Class.h"
 #include "ov3c/frontend/OV3EmbeddedElement.h"
 #include "ov3c/frontend/OV3Event.h"
@@ -189,25 +190,9 @@ int OV3CChecker::CheckNode(bool& errorsFound, OV3StructuralNode* node, OV3Model&
   return result;
 }
 
+// The model builder runs this check itself; the checker offers the same operation.
 int OV3CChecker::CheckMainElement(OV3CDataMemory* memory, const UTString& name) {
-  if (name.IsEmpty()) return 0;
-  if (!memory) return 1;
-  UTString* key = const_cast<UTString*>(&name);
-  UTAVLTree* blocks = memory->GetBlockNames();
-  if (blocks && blocks->LookForItem(UTString::Compare, key)) return 0;
-  UTAVLTree* classes = memory->GetClassNames();
-  if (classes && classes->LookForItem(UTString::Compare, key)) {
-    if (blocks && !blocks->IsEmpty() && Messenger())
-      Messenger()->ReportWarningMainClassWithBlock(name, UTString(), -1);
-    return 0;
-  }
-  if (Messenger()) {
-    UTString text("The declared main element \"");
-    text.Append(name);
-    text.Append("\" does not match a defined block or class.\n");
-    Messenger()->ReportGenericError(text.ToCString(), UTString(), -1);
-  }
-  return 1;
+  return OV3CModelGenerator::CheckMainElement(memory, name);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -730,18 +715,7 @@ int OV3CChecker::RewriteSymbolValueIntoVariable(OV3Expression& expression,
 // Delays.
 
 int OV3CChecker::CheckDelayFunctionName(OV3Attribute* attribute) {
-  if (!attribute || !attribute->GetName().Equals(UTString("delay"))) return 0;
-  OV3Expression* value = attribute->GetExpression();
-  if (!value) return 1;
-  if (!IsNamedCall(value)) return 0;
-  static const char* const kDistributions[] = {"Dirac", "Weibull", "exponential", "constant",
-                                               "uniform"};
-  for (const char* distribution : kDistributions)
-    if (value->GetName().Equals(UTString(distribution))) return 0;
-  if (Messenger())
-    Messenger()->ReportErrorUnknownDelay(value->GetName(), value->GetFileDeclaration(),
-                                         value->GetLineDeclaration());
-  return 1;
+  return OV3CModelGenerator::CheckDelayFunctionName(attribute);
 }
 
 int OV3CChecker::CheckDelayConsistency(OV3Event& event) {

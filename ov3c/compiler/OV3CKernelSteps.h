@@ -1,6 +1,5 @@
 // OV3CKernelSteps: the calls of the kernel into the model builder, the model check, the
-// expansions, the flattener and the GTS generation, gathered so that a build without one of
-// these steps still links (the step then reports that it is missing and fails).
+// expansions, the flattener and the GTS generation, one place where each step's object is made.
 #pragma once
 
 class GTSModel;

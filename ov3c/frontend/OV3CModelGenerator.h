@@ -108,9 +108,8 @@ public:
   int GenerateSwitchDefaultConditionInstruction(OV3Expression*& out, UTList* conditions,
                                                 const UTString& file, int line);
 
-  // Stand-ins for the two checks of the model checker that the Read step runs (main element
-  // named on the command line, distribution name of a "delay" attribute), same texts and codes;
-  // to be replaced by OV3CChecker::CheckMainElement and CheckDelayFunctionName once it exists.
+  // The two checks that model building runs (main element named on the command line,
+  // distribution name of a "delay" attribute); the model checker offers them too.
   static int CheckMainElement(OV3CDataMemory* memory, const UTString& name);
   static int CheckDelayFunctionName(OV3Attribute* attribute);
 

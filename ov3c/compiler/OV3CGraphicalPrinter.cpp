@@ -32,7 +32,7 @@ bool IsOperatorOrCall(const OV3Expression* e) {
 bool HasAttribute(OV3Variable& variable, const char* name) {
   UTString key(name);
   return variable.GetAttributes() != nullptr &&
-         variable.GetAttributes()->SearchItem(OV3NamedElement::CompareToName, &key) != nullptr;
+         variable.GetAttributes()->LookForItem(OV3NamedElement::CompareToName, &key) != nullptr;
 }
 
 // Orders the moved instructions for lookup only; nothing printed follows this order.
@@ -150,7 +150,7 @@ int OV3CGraphicalPrinter::PrintGraphicalClass(const UTString& className,
       m_Model.GetClasses() == nullptr
           ? nullptr
           : static_cast<OV3StructuralNode*>(
-                m_Model.GetClasses()->SearchItem(OV3NamedElement::CompareToName, &key));
+                m_Model.GetClasses()->LookForItem(OV3NamedElement::CompareToName, &key));
   if (aClass == nullptr) return 0;
   PrintGraphicalBoxHeader(instanceName, className);
   m_Indenter.IndentMore();
@@ -167,7 +167,7 @@ int OV3CGraphicalPrinter::PrintGraphicalExtendedClass(OV3ExtendedElement& elemen
       m_Model.GetClasses() == nullptr
           ? nullptr
           : static_cast<OV3StructuralNode*>(
-                m_Model.GetClasses()->SearchItem(OV3NamedElement::CompareToName, &key));
+                m_Model.GetClasses()->LookForItem(OV3NamedElement::CompareToName, &key));
   if (aClass == nullptr) return 1;
   return PrintBoxContent(*aClass, element.GetName(), pending);
 }
@@ -210,7 +210,7 @@ int OV3CGraphicalPrinter::PrintGraphicalVariable(OV3Variable& variable, UTList& 
   if (variable.GetType() == OV3TypedElement::NAMED) {
     UTString key(variable.GetTypeName());
     bool isDomain = m_Model.GetDomains() != nullptr &&
-                    m_Model.GetDomains()->SearchItem(OV3NamedElement::CompareToName, &key) !=
+                    m_Model.GetDomains()->LookForItem(OV3NamedElement::CompareToName, &key) !=
                         nullptr;
     if (!isDomain) return PrintGraphicalClass(variable.GetTypeName(), variable.GetName(), pending);
   }

@@ -51,7 +51,7 @@ int OV3CTypeChecker::CheckVariable(GTSVariable* variable) {
   if (variable == nullptr || variable->GetAttributes() == nullptr) return 0;
   UTString name(variable->IsStateVariable() ? "init" : "reset");
   GTSAttribute* attribute = static_cast<GTSAttribute*>(
-      variable->GetAttributes()->SearchItem(GTSAttribute::CompareToName, &name));
+      variable->GetAttributes()->LookForItem(GTSAttribute::CompareToName, &name));
   if (attribute != nullptr) TypeDistribution(attribute->GetDistribution());
   return 0;
 }

@@ -1,5 +1,7 @@
 // Benchmark of the QUIL XML reader and printer on a generated Open-PSA fault tree of about 50 MB:
 // read, print, read the printed text again and check that it prints the same.
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -56,20 +58,49 @@ void Generate(FILE* out, long targetBytes) {
   fprintf(out, "  </model-data>\n</open-psa>\n");
 }
 
-bool Read(QUILXMLDocument* document, FILE* file, double& seconds) {
+// Processor time and first touches of memory of a step: steadier than the wall clock on a busy
+// machine, and the page faults show the footprint of the tree being built.
+struct Usage {
+  double cpuSeconds = 0;
+  long pageFaults = 0;
+};
+
+Usage Now() {
+  rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  Usage now;
+  now.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                   (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1.0e6;
+  now.pageFaults = usage.ru_minflt + usage.ru_majflt;
+  return now;
+}
+
+Usage Since(const Usage& start) {
+  Usage now = Now();
+  now.cpuSeconds -= start.cpuSeconds;
+  now.pageFaults -= start.pageFaults;
+  return now;
+}
+
+bool Read(QUILXMLDocument* document, FILE* file, double& seconds, Usage& usage) {
   QUILXMLParser parser;
+  Usage before = Now();
   auto start = std::chrono::steady_clock::now();
   int result = parser.ParseFile(document, file);
   seconds = Seconds(start);
+  usage = Since(before);
   return result == 0;
 }
 
-double Print(QUILXMLDocument* document, FILE* file) {
+double Print(QUILXMLDocument* document, FILE* file, Usage& usage) {
   QUILFileStream stream(false, file);
   QUILXMLPrinter printer;
+  Usage before = Now();
   auto start = std::chrono::steady_clock::now();
   printer.PrintDocument(document, &stream);
-  return Seconds(start);
+  double seconds = Seconds(start);
+  usage = Since(before);
+  return seconds;
 }
 
 }  // namespace
@@ -89,11 +120,12 @@ int main(int argc, char** argv) {
 
   QUILXMLDocument* document = new QUILXMLDocument();
   double readSeconds = 0;
-  if (!Read(document, source, readSeconds)) {
+  Usage readUsage, printUsage, rereadUsage, reprintUsage;
+  if (!Read(document, source, readSeconds, readUsage)) {
     fprintf(stderr, "generated document does not read\n");
     return 1;
   }
-  double printSeconds = Print(document, printed);
+  double printSeconds = Print(document, printed, printUsage);
   long printedSize = FileSize(printed);
   auto start = std::chrono::steady_clock::now();
   delete document;
@@ -101,11 +133,11 @@ int main(int argc, char** argv) {
 
   QUILXMLDocument* again = new QUILXMLDocument();
   double rereadSeconds = 0;
-  if (!Read(again, printed, rereadSeconds)) {
+  if (!Read(again, printed, rereadSeconds, rereadUsage)) {
     fprintf(stderr, "printed document does not read\n");
     return 1;
   }
-  Print(again, reprinted);
+  Print(again, reprinted, reprintUsage);
   delete again;
   bool same = printedSize == FileSize(reprinted);
   rewind(printed);
@@ -116,10 +148,13 @@ int main(int argc, char** argv) {
   }
 
   printf("document %.1f MB, printed %.1f MB\n", mb, printedSize / 1.0e6);
-  printf("read    %.3f s  %.1f MB/s\n", readSeconds, mb / readSeconds);
-  printf("print   %.3f s  %.1f MB/s\n", printSeconds, printedSize / 1.0e6 / printSeconds);
+  printf("read    %.3f s  %.1f MB/s  (cpu %.3f s, %ld page faults)\n", readSeconds,
+         mb / readSeconds, readUsage.cpuSeconds, readUsage.pageFaults);
+  printf("print   %.3f s  %.1f MB/s  (cpu %.3f s)\n", printSeconds,
+         printedSize / 1.0e6 / printSeconds, printUsage.cpuSeconds);
   printf("delete  %.3f s\n", deleteSeconds);
-  printf("reread  %.3f s  %.1f MB/s\n", rereadSeconds, printedSize / 1.0e6 / rereadSeconds);
+  printf("reread  %.3f s  %.1f MB/s  (cpu %.3f s, %ld page faults)\n", rereadSeconds,
+         printedSize / 1.0e6 / rereadSeconds, rereadUsage.cpuSeconds, rereadUsage.pageFaults);
   printf("read, print, read again prints the same: %s\n", same ? "yes" : "NO");
   fclose(source);
   fclose(printed);

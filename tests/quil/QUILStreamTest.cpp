@@ -371,3 +371,63 @@ TEST(QUILFileStream, FormattedIntegersOnOutputStreamsOnly) {
   std::fclose(file);
 }
 #endif
+
+// Texts reach a derived stream's Put(char) one character at a time, after escape processing,
+// and a long text with escapes far apart is written whole.
+TEST(QUILFileStream, TextsGoThroughAnOverriddenPutChar) {
+  struct UpperCaseStream : QUILFileStream {
+    explicit UpperCaseStream(FILE* file) : QUILFileStream(false, file) {}
+    void Put(char c) override {
+      ++calls;
+      QUILFileStream::Put(static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+    }
+    using QUILFileStream::Put;
+    int calls = 0;
+  };
+  FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  UpperCaseStream stream(file);
+  stream.Put("ab\\tc\\\\d");
+  EXPECT_EQ(stream.calls, 6);
+  std::string longText(10000, 'x');
+  longText += "\\n";
+  stream.Put(longText.c_str());
+  stream.Flush();
+  std::rewind(file);
+  std::string written;
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) written += static_cast<char>(c);
+  std::fclose(file);
+  EXPECT_EQ(written, "AB\tC\\D" + std::string(10000, 'X') + "\n");
+  EXPECT_EQ(stream.calls, 6 + 10001);
+}
+
+// Appending texts whole gives the text and the capacity that appending them one character at a
+// time gives; a text taken from the stream's own string is written as it was.
+TEST(QUILStringStream, TextsGrowTheStringAsCharacterByCharacter) {
+  struct CharacterStream : QUILStringStream {
+    CharacterStream() : QUILStringStream(false, 8, 8) {}
+    void Put(char c) override { QUILStringStream::Put(c); }
+    using QUILStringStream::Put;
+  };
+  QUILStringStream whole(false, 8, 8);
+  CharacterStream characters;
+  const std::vector<std::string> texts = {"", "abc", "a\\nb\\\\c\\\"d\\x", std::string(100, 'y'),
+                                          "end\\"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    whole.Put(text.c_str());
+    characters.Put(text.c_str());
+    EXPECT_STREQ(whole.GetAscii(), characters.GetAscii());
+    EXPECT_EQ(whole.GetString()->GetSize(), characters.GetString()->GetSize());
+  }
+
+  QUILStringStream self(false, 4, 4);
+  self.Put("ab\\tc");
+  self.Put(self.GetAscii());
+  EXPECT_STREQ(self.GetAscii(), "ab\tcab\tc");
+  QUILString* shared = self.CopyString();
+  self.Put("!");
+  EXPECT_STREQ(shared->GetAscii(), "ab\tcab\tc") << "a string sharing the text keeps it";
+  EXPECT_STREQ(self.GetAscii(), "ab\tcab\tc!");
+  delete shared;
+}

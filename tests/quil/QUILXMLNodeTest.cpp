@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "quil/src/Basics/QUILConstant.h"
 #include "quil/src/Basics/QUILFunction.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
@@ -171,4 +174,44 @@ TEST(QUILXMLNode, DocumentResetKeepsTypeAndDeletionFreesEverything) {
   document->AddRoot(QUILXMLNode::NewComment("c"));
   delete document;
   EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
+}
+
+// Names and values are raw strings of their own in the balance however the attribute was made,
+// and keep it when the value is replaced, once or twice, by a text or a typed value.
+TEST(QUILXMLNode, AttributesKeepTheBalanceWhenValuesAreReplaced) {
+  struct Case {
+    const char* name;
+    std::function<QUILXMLAttribute*(QUILXMLNode*)> make;
+  };
+  const std::vector<Case> cases = {
+      {"added text",
+       [](QUILXMLNode* n) {
+         n->AddAttribute("k", "v");
+         return n->FindAttribute("k");
+       }},
+      {"made text",
+       [](QUILXMLNode* n) {
+         n->AddAttribute(new QUILXMLAttribute("k", "v"));
+         return n->FindAttribute("k");
+       }},
+      {"added int", [](QUILXMLNode* n) { n->AddAttribute("k", 5); return n->FindAttribute("k"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    long before = QUILMemoryManager::GetAllocationBalance();
+    QUILXMLNode* node = QUILXMLNode::NewNode("n");
+    QUILXMLAttribute* attribute = c.make(node);
+    // The term, its name, the list and its cell, the attribute, its name and its value.
+    EXPECT_EQ(QUILMemoryManager::GetAllocationBalance() - before, 7);
+    attribute->SetValue("a longer value");
+    EXPECT_STREQ(attribute->GetValue(), "a longer value");
+    EXPECT_STREQ(attribute->GetName(), "k");
+    attribute->SetValueAsInt(9);
+    EXPECT_STREQ(node->GetAttributeValue("k"), "9");
+    EXPECT_EQ(QUILMemoryManager::GetAllocationBalance() - before, 7);
+    node->SetName("renamed");
+    EXPECT_STREQ(node->GetName(), "renamed");
+    QUILXMLNode::Delete(node);
+    EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
+  }
 }

@@ -3,6 +3,8 @@
 #include "quil/src/XML/QUILXMLParser.h"
 
 #include <cstdio>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "quil/src/XML/QUILXMLAttribute.h"
 #include "quil/src/XML/QUILXMLDocument.h"
 #include "quil/src/XML/QUILXMLNode.h"
+#include "tests/quil/QUILScratchDirectory.h"
 
 namespace {
 
@@ -351,4 +354,50 @@ TEST(QUILXMLParser, TextRunsOfWhiteSpaceBecomeOneBlank) {
     ASSERT_EQ(root->GetNumberOfChildren(), 1);
     EXPECT_STREQ(root->GetFirstChild()->GetText(), c.text);
   }
+}
+
+// Names, attribute names and values of a read tree are raw strings of their own in the balance
+// and in the trace, whatever the reader does to make them; changing them keeps the balance.
+TEST(QUILXMLParser, ReadTermsAreCountedByClassName) {
+  QUILScratchDirectory scratch;
+  ASSERT_TRUE(scratch.IsReady());
+  QUILXMLParser parser;
+  QUILXMLDocument document;
+  long before = QUILMemoryManager::GetAllocationBalance();
+  ASSERT_EQ(ParseText(parser, document,
+                      std::string(kHeader) + "<r a=\"1\" bb=\"\"><c/>t<!--k--></r>\n"), 0);
+  // 4 terms, 4 names or texts, 2 attributes with 2 names and 2 values, the list and its cells.
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance() - before, 4 + 4 + 2 + 4 + 1 + 2);
+
+  QUILMemoryManager::SetTraceAllocations(true);
+  document.Reset();
+  QUILMemoryManager::SetTraceAllocations(false);
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
+  std::map<std::string, int> deleted;
+  std::istringstream lines(scratch.Read("quil-allocations.txt"));
+  for (std::string line; std::getline(lines, line);) {
+    ASSERT_EQ(line.rfind("QUILMemoryManager::Delete ", 0), 0u) << line;
+    ++deleted[line.substr(line.find('/') + 1, line.find(' ', line.find('/')) - line.find('/') - 1)];
+  }
+  const std::map<std::string, int> expected = {{"QUILXMLNode", 4},  {"QUILRawString", 8},
+                                               {"QUILXMLAttribute", 2}, {"QUILList", 1},
+                                               {"QUILListCell", 2}};
+  EXPECT_EQ(deleted, expected);
+
+  ASSERT_EQ(ParseText(parser, document, std::string(kHeader) + "<r a=\"1\" b=\"2\">t</r>"), 0);
+  QUILXMLNode* root = document.GetFirstRoot();
+  root->FindAttribute("a")->SetValue("a much longer value than the one read");
+  root->FindAttribute("b")->SetValueAsInt(7);
+  root->FindAttribute("b")->SetValue("8");
+  root->SetName("renamed");
+  root->GetFirstChild()->SetName("text");
+  EXPECT_STREQ(root->GetName(), "renamed");
+  EXPECT_STREQ(root->GetAttributeValue("a"), "a much longer value than the one read");
+  EXPECT_STREQ(root->GetAttributeValue("b"), "8");
+  EXPECT_STREQ(root->FindAttribute("b")->GetName(), "b");
+  EXPECT_EQ(Printed(document), std::string(kHeader) +
+                                   "<renamed a=\"a much longer value than the one read\" "
+                                   "b=\"8\" >\ntext\n</renamed>\n");
+  document.Reset();
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
 }

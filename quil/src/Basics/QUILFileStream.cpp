@@ -2,12 +2,35 @@
 #include "quil/src/Basics/QUILFileStream.h"
 
 #include <cstdio>
+#include <typeinfo>
+
+#if defined(__GLIBC__) && __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#define QUIL_HAS_SINGLE_THREADED_FLAG 1
+#else
+#define QUIL_HAS_SINGLE_THREADED_FLAG 0
+#endif
 
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Basics/QUILString.h"
 
 namespace {
+
 const char* const kClassName = "QUILFileStream";
+
+// One run of a text. The C library's locked write costs two atomic operations a call, which
+// dominate short pieces such as tags and names; like its own character output, it is skipped
+// while the process has a single thread.
+void WriteRun(const char* run, size_t length, FILE* file) {
+#if QUIL_HAS_SINGLE_THREADED_FLAG
+  if (__libc_single_threaded) {
+    fwrite_unlocked(run, 1, length, file);
+    return;
+  }
+#endif
+  std::fwrite(run, 1, length, file);
+}
+
 }  // namespace
 
 QUILFileStream::QUILFileStream(bool isInputStream, FILE* file)
@@ -107,7 +130,36 @@ void QUILFileStream::Put(const char* format, double value) {
 }
 
 void QUILFileStream::Put(const char* text) {
-  if (_IsWritable()) _PutEscaped(text);
+  if (!_IsWritable() || text == nullptr) return;
+  // A text goes out character by character through the virtual Put(char). When that cannot be
+  // observed (this very class, no echo), the runs between backslashes are written in one call:
+  // the same bytes, without a library call per character.
+  if (_traceStream != nullptr || typeid(*this) != typeid(QUILFileStream)) {
+    _PutEscaped(text);
+    return;
+  }
+  const char* p = text;
+  for (;;) {
+    // The pieces are mostly short (tags, names, values): a plain scan beats a library search.
+    const char* end = p;
+    while (*end != '\0' && *end != '\\') ++end;
+    if (end != p) WriteRun(p, static_cast<size_t>(end - p), _file);
+    p = end;
+    if (*p == '\0') return;
+    char escaped = p[1];
+    switch (escaped) {
+    case '\0': std::fputc('\\', _file); return;
+    case '"': std::fputc('"', _file); break;
+    case '\\': std::fputc('\\', _file); break;
+    case 'n': std::fputc('\n', _file); break;
+    case 't': std::fputc('\t', _file); break;
+    default:
+      std::fputc('\\', _file);
+      std::fputc(static_cast<unsigned char>(escaped), _file);
+      break;
+    }
+    p += 2;
+  }
 }
 
 void QUILFileStream::Flush() {

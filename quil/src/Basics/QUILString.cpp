@@ -166,6 +166,11 @@ void QUILString::Append(const char* text) {
   _body->Append(text);
 }
 
+void QUILString::_AppendRun(const char* text, size_t length) {
+  _MakePrivate();
+  _body->Append(text, length);
+}
+
 void QUILString::Append(const char* a, const char* b) {
   // b may lie in this body: one more reference keeps it there while the appends work on a
   // private copy.

@@ -113,6 +113,11 @@ public:
   static int ReverseCompare(void* a, void* b);
 
 private:
+  friend class QUILStringStream;
+
+  // Appends length characters of a text that need not end there (a string stream's bulk
+  // output); copy on write as for every Append.
+  void _AppendRun(const char* text, size_t length);
   // Before a change of the existing text: a private copy when the body is shared.
   void _MakePrivate();
   // Before a replacement of the whole text: a fresh 32/32 body when the body is shared.

@@ -2,6 +2,8 @@
 #include "quil/src/Basics/QUILStringStream.h"
 
 #include <cstdio>
+#include <string>
+#include <typeinfo>
 
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Basics/QUILString.h"
@@ -93,7 +95,42 @@ void QUILStringStream::Put(const char* format, double value) {
 }
 
 void QUILStringStream::Put(const char* text) {
-  if (!_isInputStream) _PutEscaped(text);
+  if (_isInputStream || text == nullptr) return;
+  // A text goes out character by character through the virtual Put(char). When that cannot be
+  // observed (this very class, no echo), the runs between backslashes are appended whole: the
+  // same text and the same growth steps, without a call per character.
+  if (_traceStream != nullptr || typeid(*this) != typeid(QUILStringStream)) {
+    _PutEscaped(text);
+    return;
+  }
+  // A text taken from the stream's own string would move as the string grows.
+  std::string copy;
+  const char* buffer = _string->GetAscii();
+  if (text >= buffer && text < buffer + _string->GetSize()) {
+    copy = text;
+    text = copy.c_str();
+  }
+  const char* p = text;
+  for (;;) {
+    const char* end = p;
+    while (*end != '\0' && *end != '\\') ++end;
+    if (end != p) _string->_AppendRun(p, static_cast<size_t>(end - p));
+    p = end;
+    if (*p == '\0') return;
+    char escaped = p[1];
+    switch (escaped) {
+    case '\0': _string->Append('\\'); return;
+    case '"': _string->Append('"'); break;
+    case '\\': _string->Append('\\'); break;
+    case 'n': _string->Append('\n'); break;
+    case 't': _string->Append('\t'); break;
+    default:
+      _string->Append('\\');
+      _string->Append(escaped);
+      break;
+    }
+    p += 2;
+  }
 }
 
 void QUILStringStream::Flush() {

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 
 #include "quil/src/Basics/QUILConstant.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
@@ -29,43 +31,105 @@ char* ConstantText(QUILConstant* value) {
   return QUILRawString::Copy("");
 }
 
+const char* const kRawStringClassName = "QUILRawString";
+
 }  // namespace
 
 QUILXMLAttribute::QUILXMLAttribute(const char* name, const char* value)
-    : _name(QUILRawString::Copy(name)), _value(QUILRawString::Copy(value)) {
+    : _name(nullptr), _value(nullptr), _valueInNameCell(false), _nameInObjectCell(false) {
+  if (name == nullptr || value == nullptr) {
+    _name = QUILRawString::Copy(name);
+    _value = QUILRawString::Copy(value);
+  } else {
+    // The reader makes millions of attributes: both texts share one cell, each still counted
+    // as a raw string of its own, in the order of two separate copies.
+    size_t nameLength = std::strlen(name);
+    size_t valueLength = std::strlen(value);
+    _name = QUILRawString::New(static_cast<int>(nameLength + valueLength + 2));
+    if (_name != nullptr) {
+      std::memcpy(_name, name, nameLength + 1);
+      _value = _name + nameLength + 1;
+      std::memcpy(_value, value, valueLength + 1);
+      _valueInNameCell = true;
+      QUILMemoryManager::TraceNew(_value, kRawStringClassName);
+    }
+  }
   QUILMemoryManager::TraceNew(this, "QUILXMLAttribute");
 }
 
 QUILXMLAttribute::QUILXMLAttribute(const char* name, bool value)
-    : _name(QUILRawString::Copy(name)), _value(QUILRawString::ToString(value)) {
+    : _name(QUILRawString::Copy(name)),
+      _value(QUILRawString::ToString(value)),
+      _valueInNameCell(false),
+      _nameInObjectCell(false) {
   QUILMemoryManager::TraceNew(this, "QUILXMLAttribute");
 }
 
 QUILXMLAttribute::QUILXMLAttribute(const char* name, int value)
-    : _name(QUILRawString::Copy(name)), _value(FormatInt(value)) {
+    : _name(QUILRawString::Copy(name)),
+      _value(FormatInt(value)),
+      _valueInNameCell(false),
+      _nameInObjectCell(false) {
   QUILMemoryManager::TraceNew(this, "QUILXMLAttribute");
 }
 
 QUILXMLAttribute::QUILXMLAttribute(const char* name, double value)
-    : _name(QUILRawString::Copy(name)), _value(QUILRawString::ToString(value)) {
+    : _name(QUILRawString::Copy(name)),
+      _value(QUILRawString::ToString(value)),
+      _valueInNameCell(false),
+      _nameInObjectCell(false) {
   QUILMemoryManager::TraceNew(this, "QUILXMLAttribute");
 }
 
 QUILXMLAttribute::QUILXMLAttribute(const char* name, QUILConstant* value)
-    : _name(QUILRawString::Copy(name)), _value(ConstantText(value)) {
+    : _name(QUILRawString::Copy(name)),
+      _value(ConstantText(value)),
+      _valueInNameCell(false),
+      _nameInObjectCell(false) {
   QUILMemoryManager::TraceNew(this, "QUILXMLAttribute");
 }
 
 QUILXMLAttribute::~QUILXMLAttribute() {
   QUILMemoryManager::TraceDelete(this, "QUILXMLAttribute");
-  if (_name) QUILRawString::Delete(_name);
-  if (_value) QUILRawString::Delete(_value);
+  // The name's count ends before the value's, as for two separate raw strings.
+  char* nameCell = _nameInObjectCell ? nullptr : _name;
+  char* valueCell = _valueInNameCell ? nullptr : _value;
+  if (_name) QUILMemoryManager::TraceDelete(_name, kRawStringClassName);
+  if (_value) QUILMemoryManager::TraceDelete(_value, kRawStringClassName);
+  if (valueCell) QUILMemoryManager::DeleteCell(valueCell);
+  if (nameCell) QUILMemoryManager::DeleteCell(nameCell);
+}
+
+QUILXMLAttribute* QUILXMLAttribute::_NewInCell(const char* name, size_t nameLength,
+                                               const char* value, size_t valueLength) {
+  void* cell = ::operator new(sizeof(QUILXMLAttribute) + nameLength + valueLength + 2);
+  QUILXMLAttribute* attribute = ::new (cell) QUILXMLAttribute();
+  char* text = static_cast<char*>(cell) + sizeof(QUILXMLAttribute);
+  std::memcpy(text, name, nameLength);
+  text[nameLength] = '\0';
+  attribute->_name = text;
+  attribute->_nameInObjectCell = true;
+  QUILMemoryManager::TraceNew(text, kRawStringClassName);
+  text += nameLength + 1;
+  std::memcpy(text, value, valueLength);
+  text[valueLength] = '\0';
+  attribute->_value = text;
+  attribute->_valueInNameCell = true;
+  QUILMemoryManager::TraceNew(text, kRawStringClassName);
+  QUILMemoryManager::TraceNew(attribute, "QUILXMLAttribute");
+  return attribute;
 }
 
 void QUILXMLAttribute::Delete(void* attribute) { delete static_cast<QUILXMLAttribute*>(attribute); }
 
 void QUILXMLAttribute::_SetValue(char* value) {
-  if (_value) QUILRawString::Delete(_value);
+  if (_valueInNameCell) {
+    // The old value lives on in the name's cell until the name goes; only its count ends.
+    QUILMemoryManager::TraceDelete(_value, kRawStringClassName);
+    _valueInNameCell = false;
+  } else if (_value) {
+    QUILRawString::Delete(_value);
+  }
   _value = value;
 }
 

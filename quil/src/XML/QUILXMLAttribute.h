@@ -2,6 +2,8 @@
 // on the way in and out by the typed operations.
 #pragma once
 
+#include <cstddef>
+
 class QUILConstant;
 
 // Counted as "QUILXMLAttribute". Owns both texts.
@@ -56,9 +58,26 @@ public:
   static int CompareValue(void* attribute, void* value);
   static int CompareValues(void* attribute, void* other);
 
+  // An attribute made by the reader keeps its texts in its own cell, which is longer than the
+  // object: the release takes no size.
+  static void* operator new(std::size_t size) { return ::operator new(size); }
+  static void operator delete(void* cell) { ::operator delete(cell); }
+
 private:
+  friend class QUILXMLNode;
+  friend class QUILXMLParser;
+
+  // The attribute and both texts in one cell; each text is still counted as a raw string.
+  static QUILXMLAttribute* _NewInCell(const char* name, std::size_t nameLength,
+                                      const char* value, std::size_t valueLength);
+  QUILXMLAttribute() : _name(nullptr), _value(nullptr), _valueInNameCell(false),
+                       _nameInObjectCell(false) {}
   void _SetValue(char* value);
 
   char* _name;
   char* _value;
+  // The value was made in the same cell as the name, right after its terminating zero.
+  bool _valueInNameCell;
+  // The name (and so the cell of the value above) lies in the attribute's own cell.
+  bool _nameInObjectCell;
 };

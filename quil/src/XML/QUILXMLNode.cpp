@@ -2,6 +2,9 @@
 // from _firstChild to _lastChild, each pointing back to its parent.
 #include "quil/src/XML/QUILXMLNode.h"
 
+#include <cstring>
+#include <new>
+
 #include "quil/src/Basics/QUILConstant.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Basics/QUILRawString.h"
@@ -14,10 +17,10 @@
 
 QUILXMLNode::QUILXMLNode(type t)
     : _type(t),
+      _lineNumber(-1),
       _name(nullptr),
       _value(nullptr),
       _attributes(nullptr),
-      _lineNumber(-1),
       _fileName(nullptr),
       _parent(nullptr),
       _previousSibling(nullptr),
@@ -31,15 +34,34 @@ QUILXMLNode::~QUILXMLNode() {
   QUILMemoryManager::TraceDelete(this, "QUILXMLNode");
   DeleteDescendants();
   if (_fileName) QUILString::Delete(_fileName);
-  if (_name) QUILRawString::Delete(_name);
+  _DeleteName();
   if (_value) QUILRawString::Delete(_value);
   if (_attributes) _attributes->DeleteWithItems(QUILXMLAttribute::Delete);
 }
 
 QUILXMLNode* QUILXMLNode::_New(type t, const char* name) {
-  QUILXMLNode* node = new QUILXMLNode(t);
-  if (name) node->_name = QUILRawString::Copy(name);
+  // One cell for the term and its name: readers make millions of terms, and every cell less
+  // is memory that need not be touched. The name is still counted as a raw string of its own.
+  size_t length = name ? std::strlen(name) : 0;
+  void* cell = ::operator new(sizeof(QUILXMLNode) + length + 1);
+  QUILXMLNode* node = ::new (cell) QUILXMLNode(t);
+  if (name) {
+    char* text = static_cast<char*>(cell) + sizeof(QUILXMLNode);
+    std::memcpy(text, name, length + 1);
+    node->_name = text;
+    QUILMemoryManager::TraceNew(text, "QUILRawString");
+  }
   return node;
+}
+
+void QUILXMLNode::_DeleteName() {
+  if (!_name) return;
+  if (_IsNameInCell()) {
+    QUILMemoryManager::TraceDelete(_name, "QUILRawString");
+  } else {
+    QUILRawString::Delete(_name);
+  }
+  _name = nullptr;
 }
 
 QUILXMLNode* QUILXMLNode::NewNode(const char* name) { return _New(NODE, name); }
@@ -53,7 +75,7 @@ char* QUILXMLNode::CopyName() const { return _name ? QUILRawString::Copy(_name) 
 
 void QUILXMLNode::SetName(const char* name) {
   char* copy = name ? QUILRawString::Copy(name) : nullptr;
-  if (_name) QUILRawString::Delete(_name);
+  _DeleteName();
   _name = copy;
 }
 
@@ -106,7 +128,11 @@ void QUILXMLNode::AddAttribute(QUILXMLAttribute* attribute) {
 }
 
 void QUILXMLNode::AddAttribute(const char* name, const char* value) {
-  AddAttribute(new QUILXMLAttribute(name, value));
+  if (name && value) {
+    AddAttribute(QUILXMLAttribute::_NewInCell(name, std::strlen(name), value, std::strlen(value)));
+  } else {
+    AddAttribute(new QUILXMLAttribute(name, value));
+  }
 }
 
 void QUILXMLNode::AddAttribute(const char* name, bool value) {

@@ -2,6 +2,8 @@
 // attributes, input location and owned, doubly linked list of children.
 #pragma once
 
+#include <cstddef>
+
 #include "quil/src/Basics/QUILEnv.h"
 
 class QUILComparator;
@@ -111,6 +113,11 @@ public:
   static int CompareName(void* node, void* name);
   static int CompareNames(void* node, void* other);
 
+  // A term made by NewNode and its kin keeps its name in its own cell, which is longer than
+  // the object: the release takes no size.
+  static void* operator new(std::size_t size) { return ::operator new(size); }
+  static void operator delete(void* cell) { ::operator delete(cell); }
+
 protected:
   explicit QUILXMLNode(type t);
   virtual ~QUILXMLNode();
@@ -120,14 +127,21 @@ protected:
 private:
   static QUILXMLNode* _New(type t, const char* name);
   void _Link(QUILXMLNode* child, QUILXMLNode* previous, QUILXMLNode* next);
+  // The name was made in the term's own cell, right after the object: it is counted as a raw
+  // string but freed with the term. No other cell can start there, since _New makes every cell
+  // longer than the object and a derived object holds its own fields there.
+  bool _IsNameInCell() const {
+    return _name != nullptr && _name == reinterpret_cast<const char*>(this) + sizeof(QUILXMLNode);
+  }
+  void _DeleteName();
 
   type _type;
+  // Next to the type so that the two share one word: large files hold millions of terms.
+  int _lineNumber;
   char* _name;
   char* _value;
-  // Made by the first attribute (or cursor): most terms have none, and large files hold
-  // millions of terms.
+  // Made by the first attribute (or cursor): most terms have none.
   QUILList* _attributes;
-  int _lineNumber;
   QUILString* _fileName;
   QUILXMLNode* _parent;
   QUILXMLNode* _previousSibling;

@@ -356,7 +356,9 @@ QUILXMLAttribute* QUILXMLParser::_ParseAttribute() {
   int valueStart = ++_lastLength;
   if (!_ParseString()) return nullptr;
   _TerminateLast();
-  return new QUILXMLAttribute(_lastString, _lastString + valueStart);
+  return QUILXMLAttribute::_NewInCell(_lastString, static_cast<size_t>(valueStart - 1),
+                                      _lastString + valueStart,
+                                      static_cast<size_t>(_lastLength - valueStart));
 }
 
 bool QUILXMLParser::_ParseString() {

@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -165,46 +166,58 @@ int UTFileStream::GetLineNumber() const { return lineNumber; }
 
 void UTFileStream::ResetLineNumber() { lineNumber = 0; }
 
+// The programs are single-threaded, so the stream's lock is not taken for every character.
 void UTFileStream::Put(char c) {
   if (CanWrite()) {
-    std::fputc(static_cast<unsigned char>(c), file);
+    putc_unlocked(static_cast<unsigned char>(c), file);
+  }
+}
+
+void UTFileStream::WriteRaw(char const* text, int length) {
+  if (CanWrite() && length > 0) {
+    fwrite_unlocked(text, 1, static_cast<std::size_t>(length), file);
   }
 }
 
 // Backslash escapes: \" \\ \n \t are translated; any other backslash pair is written as it is,
-// and a backslash ending the text is written alone.
+// and a backslash ending the text is written alone. Runs without a backslash go out in one call.
 void UTFileStream::WriteEscaped(char const* text) {
   if (!CanWrite() || text == nullptr) {
     return;
   }
-  for (char const* p = text; *p != '\0'; ++p) {
-    if (*p != '\\') {
-      std::fputc(static_cast<unsigned char>(*p), file);
-      continue;
+  char const* p = text;
+  for (;;) {
+    std::size_t run = std::strcspn(p, "\\");
+    if (run > 0) {
+      fwrite_unlocked(p, 1, run, file);
+      p += run;
+    }
+    if (*p == '\0') {
+      return;
     }
     char next = p[1];
     switch (next) {
       case '"':
-        std::fputc('"', file);
+        putc_unlocked('"', file);
         break;
       case '\\':
-        std::fputc('\\', file);
+        putc_unlocked('\\', file);
         break;
       case 'n':
-        std::fputc('\n', file);
+        putc_unlocked('\n', file);
         break;
       case 't':
-        std::fputc('\t', file);
+        putc_unlocked('\t', file);
         break;
       case '\0':
-        std::fputc('\\', file);
+        putc_unlocked('\\', file);
         return;
       default:
-        std::fputc('\\', file);
-        std::fputc(static_cast<unsigned char>(next), file);
+        putc_unlocked('\\', file);
+        putc_unlocked(static_cast<unsigned char>(next), file);
         break;
     }
-    ++p;
+    p += 2;
   }
 }
 

@@ -72,6 +72,10 @@ public:
   void SetSignificantDigitNumber(int digits);
 
 private:
+  // Writes the characters unchanged in one call, as Put(char) would one by one.
+  friend class UTStreamWriter;
+  void WriteRaw(char const* text, int length);
+
   void Bind(UTFileStream const& other);
   void Open(bool input, UTString const& path);
   void WriteEscaped(char const* text);

@@ -1,9 +1,15 @@
 // UTListCell: one link of a UTList, holding an untyped item pointer that it never owns.
 #pragma once
 
+#include <cstddef>
+
 class UTListCell {
 public:
   UTListCell();
+  // Made by the million when large models are read: they come from a pool of equal blocks
+  // (UTFixedPool), zero-filled as any allocation.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* cell, std::size_t size);
 
   void* GetItem() const { return item; }
   void SetItem(void* value) { item = value; }

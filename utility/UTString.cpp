@@ -2,6 +2,7 @@
 // the count always equals the number of strings pointing at the body.
 #include "utility/UTString.h"
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,12 @@ namespace {
 
 // Number conversions look at no more than this many characters of the text.
 const int kNumberTextLimit = 127;
+// Size and size increment of a string made without a size.
+const int kDefaultSize = 32;
+
+int ClampToInt(unsigned long long value) {
+  return value > static_cast<unsigned long long>(INT_MAX) ? INT_MAX : static_cast<int>(value);
+}
 
 UTString FromFormat(char const* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -35,17 +42,37 @@ void NumberText(char const* text, int length, char (&out)[kNumberTextLimit + 1])
 
 }  // namespace
 
-UTString::UTString() : referenceCount(new int(1)), body(new UTStringBody()) {}
+// Each constructor makes one block holding the count, the body and room for the text (see
+// UTStringBody). Empty strings start with a short text area, which grows on first need.
+UTString::UTString()
+    : referenceCount(nullptr), body(UTStringBody::NewBlock(1, kDefaultSize, kDefaultSize)) {
+  referenceCount = UTStringBody::CountOf(body);
+}
 
 UTString::UTString(unsigned long long size)
-    : referenceCount(new int(1)), body(new UTStringBody(size)) {}
+    : referenceCount(nullptr), body(nullptr) {
+  int bytes = size == 0 ? 1 : ClampToInt(size);
+  body = UTStringBody::NewBlock(bytes, bytes, kDefaultSize);
+  referenceCount = UTStringBody::CountOf(body);
+}
 
 UTString::UTString(unsigned long long size, unsigned long long increment)
-    : referenceCount(new int(1)), body(new UTStringBody(size, increment)) {}
+    : referenceCount(nullptr), body(nullptr) {
+  int bytes = size == 0 ? 1 : ClampToInt(size);
+  body = UTStringBody::NewBlock(bytes, bytes, ClampToInt(increment));
+  referenceCount = UTStringBody::CountOf(body);
+}
 
-UTString::UTString(char const& c) : referenceCount(new int(1)), body(new UTStringBody(c)) {}
+UTString::UTString(char const& c)
+    : referenceCount(nullptr), body(UTStringBody::NewBlock(2, kDefaultSize, kDefaultSize)) {
+  referenceCount = UTStringBody::CountOf(body);
+  body->buffer[0] = c;
+  body->length = 1;
+}
 
-UTString::UTString(char const* s) : referenceCount(new int(1)), body(new UTStringBody(s)) {}
+UTString::UTString(char const* s) : referenceCount(nullptr), body(UTStringBody::NewBlock(s)) {
+  referenceCount = UTStringBody::CountOf(body);
+}
 
 UTString::UTString(UTString const& other)
     : referenceCount(other.referenceCount), body(other.body) {
@@ -67,8 +94,7 @@ UTString& UTString::operator=(UTString const& other) {
 
 void UTString::Release() {
   if (*referenceCount <= 1) {
-    delete referenceCount;
-    delete body;
+    UTStringBody::DeleteBlock(body);
   } else {
     --*referenceCount;
   }
@@ -81,8 +107,8 @@ void UTString::PrivatizeReference() {
     return;
   }
   --*referenceCount;
-  referenceCount = new int(1);
-  body = new UTStringBody(*body);
+  body = UTStringBody::NewBlockCopy(*body);
+  referenceCount = UTStringBody::CountOf(body);
 }
 
 void UTString::Free(void* string) { delete static_cast<UTString*>(string); }
@@ -123,7 +149,7 @@ char UTString::GetChar(int position) const {
 
 void UTString::Clear() {
   PrivatizeReference();
-  std::memset(body->buffer, 0, static_cast<std::size_t>(body->size));
+  std::memset(body->buffer, 0, static_cast<std::size_t>(body->GetCapacity()));
   body->length = 0;
 }
 
@@ -289,7 +315,7 @@ UTString UTString::Extract(int start, int n) const {
   if (n > body->length || start >= body->length || n < 1) {
     return result;
   }
-  result.body->Extend(n + 1);
+  result.body->Reserve(n + 1);
   for (int i = 0; i < n; ++i) {
     long long position = static_cast<long long>(start) + i;
     result.body->buffer[i] =
@@ -369,7 +395,18 @@ int UTString::GetLastCharPosition(char c) const {
 bool UTString::Contains(char c) const { return GetFirstCharPosition(c) >= 0; }
 
 int UTString::Compare(UTString const& other) const {
-  return std::strcmp(body->buffer, other.body->buffer);
+  if (body == other.body) {
+    return 0;  // sharing strings hold the same text
+  }
+  // strcmp's result (the difference of the first differing bytes as unsigned characters),
+  // without a library call for the short names that ordered trees compare by the million.
+  unsigned char const* a = reinterpret_cast<unsigned char const*>(body->buffer);
+  unsigned char const* b = reinterpret_cast<unsigned char const*>(other.body->buffer);
+  while (*a == *b && *a != '\0') {
+    ++a;
+    ++b;
+  }
+  return static_cast<int>(*a) - static_cast<int>(*b);
 }
 
 int UTString::CompareLexicographical(UTString const& other) const { return Compare(other); }

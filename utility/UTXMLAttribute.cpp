@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "utility/UTFixedPool.h"
+
 UTXMLAttribute::UTXMLAttribute(UTString const& name, UTString const& value)
     : m_Name(name), m_Value(value) {}
 
@@ -56,4 +58,17 @@ int UTXMLAttribute::CompareNames(void* attribute, void* other) {
   if (other == nullptr) return 1;
   return static_cast<UTXMLAttribute*>(attribute)->CompareName(
       static_cast<UTXMLAttribute*>(other)->m_Name);
+}
+
+void* UTXMLAttribute::operator new(std::size_t size) {
+  if (size != sizeof(UTXMLAttribute)) return ::operator new(size);
+  return UTFixedPool<sizeof(UTXMLAttribute)>::Allocate();
+}
+
+void UTXMLAttribute::operator delete(void* attribute, std::size_t size) {
+  if (size != sizeof(UTXMLAttribute)) {
+    ::operator delete(attribute);
+    return;
+  }
+  UTFixedPool<sizeof(UTXMLAttribute)>::Release(attribute);
 }

@@ -2,6 +2,8 @@
 // accessors convert it on the fly.
 #pragma once
 
+#include <cstddef>
+
 #include "utility/UTString.h"
 
 class UTXMLAttribute {
@@ -11,6 +13,10 @@ class UTXMLAttribute {
   UTXMLAttribute(UTString const& name, int value);
   UTXMLAttribute(UTString const& name, double value);
   ~UTXMLAttribute();
+  // Made by the million when large models are read: they come from a pool of equal blocks
+  // (UTFixedPool), zero-filled as any allocation.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* attribute, std::size_t size);
 
   UTString const& GetName() const { return m_Name; }
   UTString const& GetValue() const { return m_Value; }

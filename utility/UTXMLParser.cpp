@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 #include "utility/UTFileStream.h"
 #include "utility/UTXMLAttribute.h"
@@ -33,16 +34,6 @@ constexpr std::size_t kInternedSlots = 4096;
 // Longer values are rarely repeated.
 constexpr std::size_t kMaxInternedLength = 64;
 
-bool IsSpace(int c) { return c >= 0 && std::isspace(static_cast<unsigned char>(c)); }
-
-bool IsNameStart(int c) {
-  return c == '_' || (c >= 0 && std::isalpha(static_cast<unsigned char>(c)));
-}
-
-bool IsNameChar(int c) {
-  return c == '-' || c == '.' || c == ':' || c == '_' ||
-         (c >= 0 && std::isalnum(static_cast<unsigned char>(c)));
-}
 }  // namespace
 
 UTXMLParser::UTXMLParser(bool keepComments)
@@ -56,7 +47,20 @@ UTXMLParser::UTXMLParser(bool keepComments)
       m_ParseError(0),
       m_Messenger(nullptr),
       m_Printer(nullptr),
-      m_KeepComments(keepComments) {}
+      m_KeepComments(keepComments) {
+  ClassifyCharacters();
+}
+
+void UTXMLParser::ClassifyCharacters() {
+  for (int c = 0; c < 256; ++c) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    unsigned char cls = 0;
+    if (std::isspace(byte)) cls |= kSpaceClass;
+    if (c == '_' || std::isalpha(byte)) cls |= kNameStartClass;
+    if (c == '-' || c == '.' || c == ':' || c == '_' || std::isalnum(byte)) cls |= kNameCharClass;
+    m_CharClass[c] = cls;
+  }
+}
 
 UTXMLParser::~UTXMLParser() {
   delete m_Printer;
@@ -130,13 +134,16 @@ void UTXMLParser::RaiseSyntaxErrorAt(int c, int code) {
 
 UTString UTXMLParser::Intern() {
   if (m_Text.size() > kMaxInternedLength) return UTString(m_Text.c_str());
-  if (m_Interned.empty()) m_Interned.resize(kInternedSlots);
-  std::size_t hash = 2166136261u;  // FNV-1a
+  // Every slot starts on one shared empty string: no allocation until a slot is used.
+  if (m_Interned.empty()) m_Interned.assign(kInternedSlots, InternedText{UTString(), 0});
+  unsigned hash = 2166136261u;  // FNV-1a
   for (char c : m_Text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
   InternedText& slot = m_Interned[hash & (kInternedSlots - 1)];
-  if (slot.text != m_Text) {
-    slot.text = m_Text;
+  std::size_t length = m_Text.size();
+  if (slot.hash != hash || static_cast<std::size_t>(slot.string.GetLength()) != length ||
+      std::memcmp(slot.string.ToCString(), m_Text.data(), length) != 0) {
     slot.string = UTString(m_Text.c_str());
+    slot.hash = hash;
   }
   return slot.string;
 }
@@ -147,6 +154,7 @@ int UTXMLParser::ParseFile(UTXMLDocument* document, FILE* file) {
   m_LineNumber = 1;
   m_ParseError = 0;
   m_Top = -1;
+  ClassifyCharacters();
   if (document == nullptr) return 1;
   document->Reset();
   if (file == nullptr) return 1;
@@ -156,6 +164,7 @@ int UTXMLParser::ParseFile(UTXMLDocument* document, FILE* file) {
   // Elements still open at the end mean a truncated input: the file is refused rather than
   // read as a document that silently lacks its unclosed elements.
   if (m_ParseError == 0 && m_Top >= 0) RaiseSyntaxError(kEndOfFile);
+  m_Interned.clear();
   if (m_ParseError == 0) return 0;
   while (m_Top >= 0) delete m_TermStack[m_Top--];
   document->Reset();
@@ -190,6 +199,12 @@ int UTXMLParser::ParseHeader() {
   }
 }
 
+int UTXMLParser::SkipSpaces() {
+  int c = GetChar();
+  while (IsSpace(c)) c = GetChar();
+  return c;
+}
+
 int UTXMLParser::ParseSpaces() {
   int c = GetChar();
   while (IsSpace(c)) c = GetChar();
@@ -200,8 +215,7 @@ int UTXMLParser::ParseSpaces() {
 // keyword: (letter | "_") (letter | digit | "-" | "." | ":" | "_")*
 int UTXMLParser::ParseKeyword() {
   m_Text.clear();
-  ParseSpaces();
-  int c = GetChar();
+  int c = SkipSpaces();
   if (!IsNameStart(c)) {
     RaiseSyntaxErrorAt(c, kCharExpected);
     return 1;
@@ -221,8 +235,7 @@ int UTXMLParser::ParseKeyword() {
 // string: '"' any character but '"' '"', taken literally
 int UTXMLParser::ParseString() {
   m_Text.clear();
-  ParseSpaces();
-  int c = GetChar();
+  int c = SkipSpaces();
   if (c != '"') {
     RaiseSyntaxErrorAt(c, kQuoteExpected);
     return 1;
@@ -241,8 +254,7 @@ int UTXMLParser::ParseString() {
 UTXMLAttribute* UTXMLParser::ParseAttribute() {
   if (ParseKeyword() != 0) return nullptr;
   UTString name = Intern();
-  ParseSpaces();
-  int c = GetChar();
+  int c = SkipSpaces();
   if (c != '=') {
     RaiseSyntaxErrorAt(c, kEqualsExpected);
     return nullptr;
@@ -325,8 +337,7 @@ int UTXMLParser::ParseCData() {
       return 1;
     }
   }
-  ParseSpaces();
-  int c = GetChar();
+  int c = SkipSpaces();
   if (c != '[') {
     RaiseSyntaxErrorAt(c, kBadCData);
     return 1;
@@ -367,8 +378,7 @@ void UTXMLParser::DropOpenElement(UTXMLTerm* element) {
 UTXMLTerm* UTXMLParser::ParseTag() {
   if (m_Document == nullptr || m_ParseError != 0) return nullptr;
   m_Text.clear();
-  ParseSpaces();
-  int c = GetChar();
+  int c = SkipSpaces();
   if (c == EOF) return nullptr;
   int line = m_LineNumber;
 
@@ -395,8 +405,7 @@ UTXMLTerm* UTXMLParser::ParseTag() {
       return nullptr;
     }
     for (;;) {
-      ParseSpaces();
-      c = GetChar();
+      c = SkipSpaces();
       if (IsNameStart(c)) {
         UnGetChar(static_cast<char>(c));
         UTXMLAttribute* attribute = ParseAttribute();
@@ -427,8 +436,7 @@ UTXMLTerm* UTXMLParser::ParseTag() {
 
   if (c == '/') {
     if (ParseKeyword() != 0) return nullptr;
-    ParseSpaces();
-    c = GetChar();
+    c = SkipSpaces();
     if (c != '>') {
       RaiseSyntaxErrorAt(c, kBadAttributeName);
       return nullptr;

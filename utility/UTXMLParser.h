@@ -114,8 +114,19 @@ class UTXMLParser {
   // 1001 at the end of the input, else the given code.
   void RaiseSyntaxErrorAt(int c, int code);
   void PutRaw(UTFileStream& stream, UTString const& text);
+  // Skips white space and returns the first other character (-1 at the end), not put back.
+  int SkipSpaces();
   // The text buffer as a string that shares its body with earlier equal names and values.
   UTString Intern();
+  // Classes of the 256 byte values (white space, name start, name character), taken from the
+  // C library's classification when the parser is made and at the start of each parse.
+  void ClassifyCharacters();
+  bool IsSpace(int c) const { return c >= 0 && (m_CharClass[c] & kSpaceClass) != 0; }
+  bool IsNameStart(int c) const { return c >= 0 && (m_CharClass[c] & kNameStartClass) != 0; }
+  bool IsNameChar(int c) const { return c >= 0 && (m_CharClass[c] & kNameCharClass) != 0; }
+  static constexpr unsigned char kSpaceClass = 1;
+  static constexpr unsigned char kNameStartClass = 2;
+  static constexpr unsigned char kNameCharClass = 4;
 
   FILE* m_Input;
   UTString m_InputFileName;
@@ -128,10 +139,11 @@ class UTXMLParser {
   // write), which keeps large models with repeated tags, names and values small and quick to
   // read. A slot is overwritten by the next text that falls on it, so the table stays small.
   struct InternedText {
-    std::string text;
     UTString string;
+    unsigned hash;
   };
   std::vector<InternedText> m_Interned;
+  unsigned char m_CharClass[256];
   UTXMLTerm* m_TermStack[kTermStackSize];
   int m_Top;
   int m_ParseError;

@@ -5,11 +5,13 @@
 
 #include <vector>
 
+#include "utility/UTFixedPool.h"
 #include "utility/UTListCell.h"
 #include "utility/UTListCursor.h"
 #include "utility/UTXMLAttribute.h"
 
-UTXMLTerm::UTXMLTerm(Type type, UTString const& tagOrText) : m_Type(type), m_Tag(tagOrText) {}
+UTXMLTerm::UTXMLTerm(Type type, UTString const& tagOrText)
+    : m_Type(type), m_LineNumber(0), m_Tag(tagOrText) {}
 
 UTXMLTerm::~UTXMLTerm() {
   m_Attributes.DeleteItems(UTXMLAttribute::Free);
@@ -141,4 +143,17 @@ int UTXMLTerm::CompareTags(void* term, void* other) {
   if (term == nullptr) return -1;
   if (other == nullptr) return 1;
   return static_cast<UTXMLTerm*>(term)->CompareTag(static_cast<UTXMLTerm*>(other)->m_Tag);
+}
+
+void* UTXMLTerm::operator new(std::size_t size) {
+  if (size != sizeof(UTXMLTerm)) return ::operator new(size);
+  return UTFixedPool<sizeof(UTXMLTerm)>::Allocate();
+}
+
+void UTXMLTerm::operator delete(void* term, std::size_t size) {
+  if (size != sizeof(UTXMLTerm)) {
+    ::operator delete(term);
+    return;
+  }
+  UTFixedPool<sizeof(UTXMLTerm)>::Release(term);
 }

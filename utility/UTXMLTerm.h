@@ -2,6 +2,8 @@
 // owns its attributes and children, so deleting a term deletes its whole subtree.
 #pragma once
 
+#include <cstddef>
+
 #include "utility/UTList.h"
 #include "utility/UTString.h"
 
@@ -15,6 +17,10 @@ class UTXMLTerm {
   // The tag of an element, or the text of the other types; no attributes or children, line 0.
   UTXMLTerm(Type type, UTString const& tagOrText);
   ~UTXMLTerm();
+  // Made by the million when large models are read: they come from a pool of equal blocks
+  // (UTFixedPool), zero-filled as any allocation.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* term, std::size_t size);
 
   UTXMLTerm(UTXMLTerm const&) = delete;
   UTXMLTerm& operator=(UTXMLTerm const&) = delete;
@@ -78,9 +84,10 @@ class UTXMLTerm {
   static int CompareTags(void* term, void* other);
 
  private:
+  // The two ints side by side keep a term at 72 bytes: trees of millions of terms.
   Type m_Type;
+  int m_LineNumber;
   UTString m_Tag;
   UTList m_Attributes;
   UTList m_Children;
-  int m_LineNumber;
 };

@@ -285,3 +285,45 @@ TEST(UTIndenter, LevelsAndSize) {
   EXPECT_EQ(indenter.GetIndentationDepth(), -1);
   EXPECT_STREQ(indenter.GetIndentation().ToCString(), "");
 }
+
+// Long texts go out in runs between escapes: the bytes must be those of a character-by-
+// character translation, and a plain writer must give a string's bytes (a stored NUL and what
+// follows it included) exactly as a writer that sees every character does.
+TEST(UTFileStream, LongTextsAndStringsKeepEveryByte) {
+  std::string text;
+  std::string translated;
+  char const* pieces[] = {"\\n", "\\t", "\\\"", "\\\\", "\\q", "plain"};
+  char const* outputs[] = {"\n", "\t", "\"", "\\", "\\q", "plain"};
+  for (int i = 0; i < 20000; ++i) {
+    text += static_cast<char>('a' + i % 26);
+    if (i % 97 == 0) {
+      text += pieces[i % 6];
+      translated += static_cast<char>('a' + i % 26);
+      translated += outputs[i % 6];
+    } else {
+      translated += static_cast<char>('a' + i % 26);
+    }
+  }
+  text += "\\";
+  translated += "\\";
+  EXPECT_EQ(Written("long.txt", [&](UTFileStream& out) { out.Put(text.c_str()); }), translated);
+
+  UTString withNul("x\\ny");
+  withNul.Append('\0');
+  withNul.Append('z');
+  std::string raw("x\\ny\0z", 6);
+  EXPECT_EQ(Written("plain.txt",
+                    [&](UTFileStream& out) {
+                      UTStreamWriter writer(out);
+                      writer.Write(withNul);
+                      writer.Write(UTString(text.c_str()));
+                    }),
+            raw + text);
+  EXPECT_EQ(Written("counted.txt",
+                    [&](UTFileStream& out) {
+                      CountingWriter writer(out);
+                      writer.Write(withNul);
+                      EXPECT_EQ(writer.count, 6);
+                    }),
+            raw);
+}

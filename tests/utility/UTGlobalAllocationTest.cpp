@@ -7,6 +7,7 @@
 #include <new>
 
 #include "utility/UTIdentifier.h"
+#include "utility/UTListCell.h"
 
 namespace {
 
@@ -66,4 +67,44 @@ TEST(UTAllocation, ReleasingNullIsHarmless) {
   void* cell = UTMemoryManager::NewCell(64);
   EXPECT_TRUE(AllZero(cell, 64));
   UTMemoryManager::DeleteCell(cell);
+}
+
+// Blocks around the size where the allocation changes its way of getting memory, and a block
+// large enough to be mapped on its own, read as zero even where the heap held old bytes.
+TEST(UTAllocation, BlocksOfEverySizeAreZeroFilled) {
+  std::size_t const sizes[] = {1, 24, 1000, 1024, 1025, 4096, 200000, std::size_t{5} << 20};
+  for (std::size_t size : sizes) {
+    SCOPED_TRACE(size);
+    for (int round = 0; round < 3; ++round) {
+      char* dirty = new char[size];
+      std::memset(dirty, 0xCD, size);
+      delete[] dirty;
+      char* block = new char[size];
+      EXPECT_TRUE(AllZero(block, size));
+      delete[] block;
+    }
+  }
+}
+
+// List cells are kept for reuse once released: a reused cell must read as zero as a fresh block
+// would, whatever the previous owner left in it.
+TEST(UTAllocation, ReusedListCellsAreZeroFilled) {
+  std::size_t const size = sizeof(UTListCell);
+  void* blocks[100];
+  for (void*& block : blocks) {
+    block = UTListCell::operator new(size);
+    EXPECT_TRUE(AllZero(block, size));
+    std::memset(block, 0xEF, size);
+  }
+  for (void* block : blocks) {
+    UTListCell::operator delete(block, size);
+  }
+  for (void*& block : blocks) {
+    block = UTListCell::operator new(size);
+    EXPECT_TRUE(AllZero(block, size));
+  }
+  for (void* block : blocks) {
+    UTListCell::operator delete(block, size);
+  }
+  UTListCell::operator delete(nullptr, size);
 }

@@ -462,3 +462,55 @@ TEST(UTString, CopyCStringIsAnIndependentArray) {
   EXPECT_STREQ(copy, "text");
   UTRawString::Free(copy);
 }
+
+// Texts far longer than a new string's first buffer, built in several ways: every character
+// stays, the size follows whole increments, and a copy taken on the way keeps its own text.
+TEST(UTString, LongTextsKeepEveryCharacterAndGrowByIncrements) {
+  struct Case {
+    char const* name;
+    UTString start;
+    bool atFront;
+  };
+  Case cases[] = {
+      {"empty, appended", UTString(), false},
+      {"short text, appended", UTString("ab"), false},
+      {"long text, appended", UTString("0123456789012345678901234567890123456789"), false},
+      {"short text, inserted at the front", UTString("ab"), true},
+      {"sized, appended", UTString(3ULL, 7ULL), false},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UTString s = c.start;
+    std::string expected = c.start.ToCString();
+    int size = s.GetSize();
+    int increment = s.GetSizeIncrement();
+    UTString halfway;
+    std::string expectedHalfway;
+    for (int i = 0; i < 3000; ++i) {
+      char letter = static_cast<char>('a' + i % 26);
+      if (c.atFront) {
+        s.Insert(0, letter);
+        expected.insert(expected.begin(), letter);
+      } else {
+        s.Append(letter);
+        expected.push_back(letter);
+      }
+      while (size < static_cast<int>(expected.size()) + 1) size += increment;
+      if (i == 1500) {
+        halfway = s;
+        expectedHalfway = expected;
+      }
+    }
+    EXPECT_EQ(Text(s), expected);
+    EXPECT_EQ(s.GetLength(), static_cast<int>(expected.size()));
+    EXPECT_EQ(s.GetSize(), size);
+    EXPECT_EQ(Text(halfway), expectedHalfway);
+    EXPECT_EQ(Text(c.start).size(), static_cast<std::size_t>(c.start.GetLength()));
+    s.Clear();
+    EXPECT_TRUE(s.IsEmpty());
+    EXPECT_EQ(s.GetChar(0), '\0');
+    s.Append("again");
+    EXPECT_EQ(Text(s), "again");
+    EXPECT_EQ(Text(halfway), expectedHalfway);
+  }
+}

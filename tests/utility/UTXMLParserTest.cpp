@@ -10,6 +10,7 @@
 #include <string>
 
 #include "utility/UTFileStream.h"
+#include "utility/UTListCell.h"
 #include "utility/UTXMLAttribute.h"
 #include "utility/UTXMLDocument.h"
 #include "utility/UTXMLParserMessenger.h"
@@ -330,4 +331,36 @@ TEST(UTXMLTerm, DeepTreesAreDeletedWithoutRecursion) {
   }
   UTXMLTerm::Free(root);
   UTXMLTerm::Free(nullptr);
+}
+
+// Names and values read again and again share their text; sharing must never mix up two
+// different texts, whatever their number, length or order of appearance.
+TEST(UTXMLParser, RepeatedAndDistinctValuesReadBackExactly) {
+  std::string text = "<?xml version=\"1.0\"?>\n<list>\n";
+  auto value = [](int i) {
+    std::string v = "v" + std::to_string(i % 7001);
+    if (i % 5 == 0) v += std::string(70, 'x');  // too long to be shared
+    if (i % 11 == 0) v = "";
+    return v;
+  };
+  int const count = 30000;
+  for (int i = 0; i < count; ++i) {
+    text += "<item n" + std::to_string(i % 3) + "=\"" + value(i) + "\" k=\"" +
+            std::to_string(i) + "\"/>\n";
+  }
+  text += "</list>\n";
+  Parse parse(text);
+  ASSERT_EQ(parse.result, 0);
+  UTXMLTerm* root = parse.Root();
+  ASSERT_NE(root, nullptr);
+  ASSERT_EQ(root->GetNumberOfChildren(), count);
+  int i = 0;
+  for (UTListCell* cell = root->GetChildren().GetNthCell(1); cell != nullptr;
+       cell = cell->GetNextCell(), ++i) {
+    UTXMLTerm* item = static_cast<UTXMLTerm*>(cell->GetItem());
+    std::string name = "n" + std::to_string(i % 3);
+    EXPECT_EQ(std::string(item->GetAttributeValue(UTString(name.c_str())).ToCString()), value(i));
+    EXPECT_EQ(item->GetAttributeValueAsInt("k"), i);
+    EXPECT_STREQ(item->GetTag().ToCString(), "item");
+  }
 }

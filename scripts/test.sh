@@ -26,3 +26,14 @@ cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:halt_on_error=1:detect_leaks=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+# The sanitizer build allocates every small object on its own so that the checks see it; the
+# object pools of the toolkit only run in a plain build, so its tests run there once more.
+plain=${OVT_PLAIN_BUILD_DIR:-build/plain}
+cmake -S . -B "$plain" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOVT_BUILD_TESTS=ON >/dev/null
+cmake --build "$plain" -j "$jobs" --target utility_core_tests utility_containers_tests \
+  utility_xml_tests gtscore_tests
+for t in utility/utility_core_tests utility/utility_containers_tests utility/utility_xml_tests \
+         gtscore/gtscore_tests; do
+  (cd "$plain/tests/${t%/*}" && "./${t#*/}" --gtest_brief=1)
+done

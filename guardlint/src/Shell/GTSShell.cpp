@@ -167,6 +167,14 @@ bool GTSShell::_NamesAnInputFile(const char* fileName) {
   return found;
 }
 
+// True when the file named is the one the open stream writes to.
+bool GTSShell::_IsSameFile(const char* fileName, FILE* stream) {
+  struct stat named;
+  struct stat opened;
+  return stream != stderr && stat(fileName, &named) == 0 && fstat(fileno(stream), &opened) == 0 &&
+         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
 void GTSShell::_OpenOutputAndErrorFiles() {
   _errorFile = stderr;
   _outputFile = stdout;
@@ -180,7 +188,9 @@ void GTSShell::_OpenOutputAndErrorFiles() {
     }
   }
   if (_outputFileName == nullptr) return;
-  if (_errorFileName != nullptr && std::strcmp(_errorFileName, _outputFileName) == 0) {
+  if (_errorFileName != nullptr && (std::strcmp(_errorFileName, _outputFileName) == 0 ||
+                                    _IsSameFile(_outputFileName, _errorFile))) {
+    // One file under two names: two streams on it would overwrite each other.
     _outputFile = _errorFile;
     return;
   }

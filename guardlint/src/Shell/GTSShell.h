@@ -73,6 +73,7 @@ public:
 private:
   void _OpenOutputAndErrorFiles();
   bool _NamesAnInputFile(const char* fileName);
+  static bool _IsSameFile(const char* fileName, FILE* stream);
   void _CloseOutputAndErrorFiles();
   void _PrintTypeCheckingResults();
   void _PrintTypeCheckingOutputFileHeader();

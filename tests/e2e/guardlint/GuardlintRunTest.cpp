@@ -305,6 +305,19 @@ TEST(GuardlintRun, SameOutputAndErrorFileHoldsTheWholeReport) {
             std::string::npos);
 }
 
+TEST(GuardlintRun, OneReportFileUnderTwoNamesHoldsTheWholeReport) {
+  RunFolder folder;
+  folder.Copy("guard_integer_variable.xml");
+  RunResult run = folder.Execute({"-e", "./report.txt", "-o", "report.txt", "missing.xml",
+                                  "guard_integer_variable.xml"});
+  EXPECT_EQ(run.status, 2);
+  std::string report = folder.Read("report.txt");
+  EXPECT_EQ(report.rfind(kCountsHeader, 0), 0u) << report;
+  EXPECT_NE(report.find("ERROR code=\"10001\"\nUnable to open file \"missing.xml\"\n---\n"),
+            std::string::npos)
+      << report;
+}
+
 TEST(GuardlintRun, SeparateReportFilesSplitExecutionErrors) {
   RunFolder folder;
   folder.Copy("warnings_only.xml");

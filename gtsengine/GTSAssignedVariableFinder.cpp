@@ -60,17 +60,17 @@ int GTSAssignedVariableFinder::VisitAssignment(GTSInstruction& assignment) {
   void* variable = reference->GetVariable();
   GTSExpression* condition = assignment.GetCondition();
   if (!condition || !m_Context) {
-    m_Variables->InsertItemUnique(variable);
+    if (!m_Variables->Contains(variable)) m_Variables->InsertItem(variable);
     return 0;
   }
   GTSExpressionEvaluator evaluator(m_Context);
   UTVariant value;
   int code = evaluator.Evaluate(*condition, value);
   if (!GTSResultCode::IsSuccess(code)) {
-    m_Variables->InsertItemUnique(variable);
+    if (!m_Variables->Contains(variable)) m_Variables->InsertItem(variable);
     return code;
   }
   if (value.IsNil() || !value.ToBoolean()) return 0;
-  m_Variables->InsertItemUnique(variable);
+  if (!m_Variables->Contains(variable)) m_Variables->InsertItem(variable);
   return 0;
 }

@@ -102,7 +102,8 @@ int GTSExecutionUnit::ExecuteFixPoint(GTSInstruction& fixpoint, GTSInterpretatio
       GTSInstruction* item = static_cast<GTSInstruction*>(cell->GetItem());
       if (item && item->IsAssignment()) {
         code = VisitAssignment(*item, R, W, P);
-        if (code == 0) left.RemoveItem(item->GetVariableReference()->GetVariable());
+        GTSVariableReference* reference = item->GetVariableReference();
+        if (code == 0 && reference) left.RemoveItem(reference->GetVariable());
       } else {
         if (GTSStepperErrorMessenger* messenger = GTSStepperErrorMessenger::Get()) {
           messenger->ReportCompositionInFixPoint();

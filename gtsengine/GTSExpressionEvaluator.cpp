@@ -2,6 +2,8 @@
 // Arguments go left to right; the first failing argument stops its operator with its code.
 #include "gtsengine/GTSExpressionEvaluator.h"
 
+#include <algorithm>
+
 #include "gtscore/GTSConstant.h"
 #include "gtscore/GTSExpression.h"
 #include "gtscore/GTSOperator.h"
@@ -200,11 +202,19 @@ int GTSExpressionEvaluator::VisitVariableReference(GTSVariableReference& node) {
   return m_Context->GetValue(variable->GetId(), m_Result);
 }
 
+// A parameter defined through itself (directly or through others) cannot be evaluated: the
+// parameters under evaluation are kept on a stack, and meeting one of them again gives 1.
 int GTSExpressionEvaluator::VisitParameterReference(GTSParameterReference& node) {
   GTSParameter* parameter = node.GetParameter();
   GTSExpression* expression = parameter ? parameter->GetExpression() : nullptr;
   if (!expression) return 1;
-  return expression->Accept(static_cast<GTSExpressionVisitor&>(*this));
+  if (std::find(m_Parameters.begin(), m_Parameters.end(), parameter) != m_Parameters.end()) {
+    return 1;
+  }
+  m_Parameters.push_back(parameter);
+  int code = expression->Accept(static_cast<GTSExpressionVisitor&>(*this));
+  m_Parameters.pop_back();
+  return code;
 }
 
 int GTSExpressionEvaluator::VisitObserverReference(GTSObserverReference&) { return 1; }

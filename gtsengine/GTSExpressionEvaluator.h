@@ -2,11 +2,14 @@
 // interpretation context (or from none, for constant evaluation). Nil flows through operators.
 #pragma once
 
+#include <vector>
+
 #include "gtscore/GTSExpressionVisitor.h"
 #include "utility/UTVariant.h"
 
 class GTSExpression;
 class GTSInterpretationContext;
+class GTSParameter;
 
 class GTSExpressionEvaluator : public GTSExpressionVisitor {
 public:
@@ -37,4 +40,5 @@ private:
 
   GTSInterpretationContext* m_Context;
   UTVariant m_Result;
+  std::vector<GTSParameter*> m_Parameters;  // parameters whose definition is being evaluated
 };

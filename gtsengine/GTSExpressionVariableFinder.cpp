@@ -52,7 +52,7 @@ int GTSExpressionVariableFinder::VisitVariableReference(GTSVariableReference& no
     if (!m_StateVariables) return 1;
     target = m_StateVariables;
   }
-  target->InsertItemUnique(variable);
+  if (!target->Contains(variable)) target->InsertItem(variable);
   return 0;
 }
 

@@ -171,6 +171,36 @@ TEST(GTSExpressionEvaluator, WhatCannotBeEvaluatedGivesOne) {
   EXPECT_EQ(0, evaluator.EvaluateConstantExpression(noArguments, value));
 }
 
+// A file may define parameters through each other in a cycle; evaluating one gives 1 instead of
+// recursing for ever, and a parameter used twice side by side is no cycle.
+TEST(GTSExpressionEvaluator, ParameterDefinedThroughItselfGivesOne) {
+  GTSParameter p(UTString("p"), nullptr);
+  GTSParameter q(UTString("q"), nullptr);
+  GTSParameter r(UTString("r"), nullptr);
+  p.SetExpression(*Op(O::Add, {new GTSParameterReference(p), Const(UTVariant(1))}));
+  q.SetExpression(*new GTSParameterReference(r));
+  r.SetExpression(*Op(O::Mul, {new GTSParameterReference(q), Const(UTVariant(2))}));
+  GTSParameter base(UTString("base"), Const(UTVariant(3)));
+  GTSParameter twice(UTString("twice"), Op(O::Add, {new GTSParameterReference(base),
+                                                    new GTSParameterReference(base)}));
+  struct Row {
+    char const* name;
+    GTSParameter* parameter;
+    int code;
+  };
+  for (Row row : {Row{"direct cycle", &p, 1}, Row{"two-step cycle", &q, 1},
+                  Row{"same parameter twice", &twice, 0}}) {
+    SCOPED_TRACE(row.name);
+    GTSExpressionEvaluator evaluator;
+    GTSParameterReference reference(*row.parameter);
+    UTVariant value;
+    EXPECT_EQ(row.code, evaluator.EvaluateConstantExpression(reference, value));
+    if (row.code == 0) {
+      EXPECT_TRUE(value.Equals(6));
+    }
+  }
+}
+
 TEST(GTSExpressionEvaluator, DistributionValues) {
   GTSInterpretationContext context(0);
   auto Dist = [](char const* name, std::vector<GTSExpression*> arguments) {

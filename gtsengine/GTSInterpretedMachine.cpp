@@ -6,6 +6,7 @@
 #include "gtscore/GTSTransition.h"
 #include "gtsengine/GTSInterpretationContext.h"
 #include "utility/UTArray.h"
+#include "utility/UTIdentifier.h"
 #include "utility/UTList.h"
 
 using GTSResultCode::IsSuccess;
@@ -66,7 +67,12 @@ int GTSInterpretedMachine::GetFireableTransitions(UTList& timed, UTList& immedia
 int GTSInterpretedMachine::GetEnabledTransitions(UTList& enabled) {
   UTList immediate;
   int code = GetFireableTransitions(enabled, immediate);
-  if (IsSuccess(code)) enabled.Append(immediate);
+  if (IsSuccess(code)) {
+    enabled.Append(immediate);
+  } else {
+    // The identifiers gathered before the failure are this call's own.
+    immediate.DeleteItems(UTIdentifier::Free);
+  }
   return code;
 }
 

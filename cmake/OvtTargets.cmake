@@ -9,9 +9,10 @@ if(OVT_SANITIZE)
   target_link_options(ovt_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# While several groups of sources are being written at once, a listed file that does not exist
-# yet is dropped with a warning instead of failing the whole configuration.
-set(OVT_SKIP_MISSING_SOURCES ON)
+# While several groups of sources are being written at once (-DOVT_SKIP_MISSING_SOURCES=ON), a
+# listed file that does not exist yet is dropped with a warning instead of failing the whole
+# configuration. Off by default: a missing source is an error.
+option(OVT_SKIP_MISSING_SOURCES "Leave out listed sources that do not exist yet" OFF)
 function(ovt_existing_sources out)
   set(kept)
   foreach(src ${ARGN})

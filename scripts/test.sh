@@ -17,15 +17,7 @@ if [ "$(id -u)" = 0 ]; then
   fi
 fi
 
-build=${OVT_TEST_BUILD_DIR:-build/sanitize}
 jobs=$(nproc)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOVT_SANITIZE=ON -DOVT_BUILD_TESTS=ON
-cmake --build "$build" -j "$jobs"
-
-# Any sanitizer report fails the test that raised it.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:halt_on_error=1:detect_leaks=1:strict_string_checks=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 # The sanitizer build allocates every small object on its own so that the checks see it; the
 # object pools of the toolkit only run in a plain build, so its tests run there once more.
@@ -37,3 +29,13 @@ for t in utility/utility_core_tests utility/utility_containers_tests utility/uti
          gtscore/gtscore_tests; do
   (cd "$plain/tests/${t%/*}" && "./${t#*/}" --gtest_brief=1)
 done
+
+build=${OVT_TEST_BUILD_DIR:-build/sanitize}
+# Everything, with AddressSanitizer and UndefinedBehaviorSanitizer.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOVT_SANITIZE=ON -DOVT_BUILD_TESTS=ON
+cmake --build "$build" -j "$jobs"
+
+# Any sanitizer report fails the test that raised it.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:halt_on_error=1:detect_leaks=1:strict_string_checks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+ctest --test-dir "$build" --output-on-failure -j "$jobs"

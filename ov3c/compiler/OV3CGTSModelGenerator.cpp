@@ -2,6 +2,8 @@
 // after the other (parameters in passes until their references resolve); hidden events go last.
 #include "ov3c/compiler/OV3CGTSModelGenerator.h"
 
+#include <cstdint>
+
 #include "gtscore/GTSAttribute.h"
 #include "gtscore/GTSConstant.h"
 #include "gtscore/GTSDistributionPoint.h"
@@ -47,6 +49,12 @@
 #include "utility/UTVariant.h"
 
 namespace {
+
+// Native stack the inlining of definitions may use; well inside the usual 8 MB main-thread
+// stack, with room left for the sanitizers' larger frames and for the writers that walk the
+// generated expressions afterwards.
+const std::uintptr_t kNativeStackBudget = 3u * 1024u * 1024u;
+
 
 bool IsGood(int result) { return result == 0 || result == 3 || result == 5; }
 
@@ -120,6 +128,8 @@ void OV3CGTSModelGenerator::ReleaseGTSParts() {
 }
 
 int OV3CGTSModelGenerator::GenerateGTSModel(OV3FlatModel& model, GTSModel*& out) {
+  char marker = 0;
+  m_StackBase = reinterpret_cast<std::uintptr_t>(&marker);
   m_InstructionFactory = OV3InstructionFactory::Get();
   m_ExpressionFactory = OV3ExpressionFactory::Get();
   OV3FlatNode* node = model.GetFlatNode();
@@ -466,6 +476,18 @@ int OV3CGTSModelGenerator::InlineDefinition(const UTString& name, OV3Expression&
   std::string key = name.ToCString();
   if (!m_Inlining.insert(key).second) {
     std::string text = "circular definition of \"" + key + "\".\n";
+    OV3CMessenger::Get()->ReportGenericError(text.c_str(), at.GetFileDeclaration(),
+                                             at.GetLineDeclaration());
+    return 1;
+  }
+  // Each inlined definition nests the generation one level deeper: a long chain of observers
+  // or parameters defined through one another ends with an error, not a stack overflow.
+  char marker = 0;
+  std::uintptr_t here = reinterpret_cast<std::uintptr_t>(&marker);
+  std::uintptr_t used = m_StackBase > here ? m_StackBase - here : here - m_StackBase;
+  if (m_StackBase != 0 && used > kNativeStackBudget) {
+    m_Inlining.erase(key);
+    std::string text = "definitions nested too deeply in \"" + key + "\".\n";
     OV3CMessenger::Get()->ReportGenericError(text.c_str(), at.GetFileDeclaration(),
                                              at.GetLineDeclaration());
     return 1;

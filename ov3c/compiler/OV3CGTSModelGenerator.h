@@ -2,6 +2,7 @@
 // synchronisations into products of their members' transitions on the way.
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -136,6 +137,7 @@ private:
   std::set<std::string> m_HiddenNames;
   // Definitions being inlined, to stop a cycle of definitions.
   std::set<std::string> m_Inlining;
+  std::uintptr_t m_StackBase = 0;  // address near the top of the generation's stack
   // GTS events that some expression refers to: such an event must not be removed by hiding.
   std::unordered_set<const GTSEvent*> m_ReferencedEvents;
   UTAVLTree* m_Domains;

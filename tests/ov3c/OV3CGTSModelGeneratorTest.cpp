@@ -1,5 +1,6 @@
 // Tests of the flattener, the synchronisation products and the GTS model generation, through the
 // front end: small sources become GTS models, compared as GTS text, with the messages written.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -549,6 +550,29 @@ TEST(OV3CGTSModelGenerator, CycleOfDefinitionsIsAnError) {
     EXPECT_EQ(1, c.GenerateResult());
     EXPECT_NE(std::string::npos, c.Log().find("circular definition of")) << c.Log();
   }
+}
+
+// Each observer inlines the next one of a chain: a chain longer than the generation's stack
+// budget ends with an error instead of overflowing the stack; a chain of a few hundred compiles.
+TEST(OV3CGTSModelGenerator, LongChainOfInlinedObserversEndsWithAnError) {
+  auto Chain = [](int length) {
+    std::string source = "block M\n  Boolean x (init = false);\n";
+    char line[96];
+    for (int i = 0; i < length; ++i) {
+      std::snprintf(line, sizeof line, "  observer Boolean o%06d = not o%06d;\n", i, i + 1);
+      source += line;
+    }
+    std::snprintf(line, sizeof line, "  observer Boolean o%06d = x;\nend\n", length);
+    return source + line;
+  };
+  {
+    Compilation c;
+    EXPECT_TRUE(c.Source(Chain(300))) << c.Log();
+  }
+  Compilation c;
+  EXPECT_FALSE(c.Source(Chain(60000)));
+  EXPECT_EQ(1, c.GenerateResult());
+  EXPECT_NE(std::string::npos, c.Log().find("definitions nested too deeply")) << c.Log();
 }
 
 // Observers refer to earlier observers and inline later ones; ids follow name order.

@@ -3,6 +3,12 @@
 // into if-then operators and blocks of guarded if-then instructions.
 #include "ov3c/frontend/OV3CModelGenerator.h"
 
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
 #include "ov3c/frontend/OV3CDataMemory.h"
 #include "ov3c/frontend/OV3CMessenger.h"
 #include "ov3c/frontend/OV3CModelGenerator_Nodes.h"
@@ -18,6 +24,19 @@
 using namespace ov3cgen;
 
 namespace {
+
+// True when the literal's digits fit its type: an int for Integer, a finite double for Real.
+bool LiteralInRange(int code, const UTString& text) {
+  errno = 0;
+  char* end = nullptr;
+  if (code == INTEGER) {
+    long long value = std::strtoll(text.ToCString(), &end, 10);
+    return errno != ERANGE && value >= INT_MIN && value <= INT_MAX;
+  }
+  double value = std::strtod(text.ToCString(), &end);
+  return !(errno == ERANGE && std::isinf(value));
+}
+
 
 bool InNameTable(UTAVLTree* table, const UTString& name) {
   return table && table->LookForItem(UTString::Compare, const_cast<UTString*>(&name)) != nullptr;
@@ -74,8 +93,15 @@ int OV3CModelGenerator::GenerateExpression(UTASTNode& node, OV3Expression*& out)
       UTVariant value = node.GetCode() == INTEGER ? UTVariant(text->ToInt())
                         : node.GetCode() == REAL  ? UTVariant(text->ToDouble())
                                                   : UTVariant(text->ToBool());
+      // A literal beyond the range of its type would silently become another number.
+      bool outOfRange = node.GetCode() != BOOLEAN && !LiteralInRange(node.GetCode(), *text);
+      if (outOfRange) {
+        std::string message = std::string("number \"") + text->ToCString() + "\" out of range.\n";
+        OV3CMessenger::Get()->ReportGenericError(message.c_str(), FileOf(node), LineOf(node));
+      }
       out = m_ExpressionFactory->CreateExpression(FileOf(node), LineOf(node), value);
-      return out ? 0 : 2;
+      if (!out) return 2;
+      return outOfRange ? ErrorKeptBuilding() : 0;
     }
     case ATTRIBUTE_VALUE_LITTERAL:
       if (!text) return 0;

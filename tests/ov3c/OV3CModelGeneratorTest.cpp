@@ -150,6 +150,12 @@ TEST(OV3CModelGenerator, EachReportedConstructGivesItsCodeAndMessages) {
       {"literal_error_then_success.ov", "", 3,
        Located("Error", "literal_error_then_success.ov", 2, kLiteral)},
       {"identifier_in_policy.ov", "", 1, Located("Error", "identifier_in_policy.ov", 2, kLiteral)},
+      // A literal beyond its type is reported where it stands; the largest int and an
+      // underflowing real are fine.
+      {"number_out_of_range.ov", "", 3,
+       Located("Error", "number_out_of_range.ov", 2,
+               "number \"99999999999999999999\" out of range.\n") +
+           Located("Error", "number_out_of_range.ov", 3, "number \"1.0e400\" out of range.\n")},
       {"unknown_delay.ov", "", 1,
        Located("Error", "unknown_delay.ov", 2, "Unknown delay named \"gamma\".\n")},
       // An operator whose operand was refused is not built.

@@ -269,7 +269,9 @@ int UTString::Replace(UTString const& from, UTString const& to) {
   if (pattern.IsEmpty()) {
     return 0;
   }
-  UTString result;
+  // The result replaces only the text: it keeps this string's size and growth step.
+  UTString result(static_cast<unsigned long long>(GetSize()),
+                  static_cast<unsigned long long>(GetSizeIncrement()));
   int count = 0;
   int consumed = 0;
   char const* text = body->buffer;

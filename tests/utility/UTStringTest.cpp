@@ -314,6 +314,12 @@ TEST(UTString, ReplaceStringCases) {
   UTString chars("a.b.c");
   EXPECT_EQ(chars.Replace('.', '/'), 2);
   EXPECT_EQ(Text(chars), "a/b/c");
+  // Only the text is replaced: the string keeps its own growth step.
+  UTString stepped(40, 3);
+  stepped.Append("x-y");
+  EXPECT_EQ(stepped.Replace(UTString("-"), UTString("+")), 1);
+  EXPECT_EQ(Text(stepped), "x+y");
+  EXPECT_EQ(stepped.GetSizeIncrement(), 3);
 }
 
 TEST(UTString, ComparisonsFollowStrcmp) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/ov3c/OV3CBenchSource.h"
 #include "ov3c/frontend/OV3AttributeFactory.h"
 #include "ov3c/frontend/OV3CASTMemoryProcessor.h"
 #include "ov3c/frontend/OV3CGrammarManager.h"
@@ -21,48 +22,12 @@
 #include "utility/UTList.h"
 #include "utility/UTString.h"
 
-namespace {
-
-constexpr double kTargetBytes = 10.0 * 1024 * 1024;
-
-long Generate(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return -1;
-  long bytes = std::fprintf(file, "domain Mode { WORKING, FAILED, REPAIR }\n"
-                                  "parameter Real lambda = 1.0e-4;\n");
-  for (int i = 0; bytes < kTargetBytes; ++i) {
-    bytes += std::fprintf(
-        file,
-        "block Component%d\n"
-        "  Mode mode (init = WORKING);\n"
-        "  Boolean input, output (reset = false);\n"
-        "  parameter Real mu%d = 0.01 * 2.5e-1;\n"
-        "  event failure (delay = exponential(lambda));\n"
-        "  event repair (delay = exponential(mu%d));\n"
-        "  transition\n"
-        "    failure: mode == WORKING and input -> mode := FAILED;\n"
-        "    repair: mode == FAILED -> { mode := WORKING; }\n"
-        "  assertion\n"
-        "    output := if mode == WORKING then input else false;\n"
-        "    switch { case mode == REPAIR: skip;\n"
-        "             default: owner.flag%d := not (input or output); }\n"
-        "    main.total := main.total + %d - 1;\n"
-        "end\n",
-        i, i, i, i, i);
-  }
-  std::fclose(file);
-  return bytes;
-}
-
-double Seconds(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-}  // namespace
+using ov3cbench::GenerateSource;
+using ov3cbench::Seconds;
 
 int main() {
   std::string path = (std::filesystem::temp_directory_path() / "ov3c_model_bench.ov").string();
-  long bytes = Generate(path);
+  long bytes = GenerateSource(path);
   if (bytes < 0) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
     return 1;

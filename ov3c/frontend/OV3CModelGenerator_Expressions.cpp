@@ -587,21 +587,9 @@ int OV3CModelGenerator::GenerateFunctionCallInstruction(UTASTNode& node, OV3Inst
   return r;
 }
 
+// A function call's arguments are built like an operator call's.
 int OV3CModelGenerator::GenerateFunctionCallArguments(UTASTNode& node, UTList*& arguments) {
-  arguments = new UTList();
-  int r = 0;
-  for (UTASTNode* child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
-    OV3Expression* argument = nullptr;
-    r = Worst(r, GenerateExpression(*child, argument));
-    if (Goes(r) && !argument) r = 1;
-    if (!Goes(r)) {
-      delete arguments;
-      arguments = nullptr;
-      return r;
-    }
-    arguments->InsertItemLast(argument);
-  }
-  return r;
+  return GenerateOperatorCallArguments(node, arguments);
 }
 
 // assignment_instruction: path_identifier expression

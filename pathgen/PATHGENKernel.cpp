@@ -1,0 +1,281 @@
+// PATHGENKernel: command line, identity texts and the chain of a pathgen run.
+#include "pathgen/PATHGENKernel.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "gtscore/GTSModel.h"
+#include "gtscore/GTSXMLReader.h"
+#include "gtscore/GTSXMLReaderErrorMessenger.h"
+#include "gtscore/OV3CLInterface.h"
+#include "pathgen/PATHGENConfiguration.h"
+#include "pathgen/PATHGENGenerator.h"
+#include "pathgen/PATHGENMessenger.h"
+#include "pathgen/UTExecutionTime.h"
+#include "utility/UTFileStream.h"
+#include "utility/UTInterface.h"
+#include "utility/UTList.h"
+#include "utility/UTStreamWriter.h"
+
+PATHGENKernel* PATHGENKernel::m_Kernel = nullptr;
+
+namespace {
+void Write(UTFileStream& out, UTString const& text) {
+  UTStreamWriter writer(out);
+  writer.Write(text);
+}
+
+// True when both names lead to one existing file, however each is written.
+bool SameFile(UTString const& a, UTString const& b) {
+  if (a.IsEmpty() || b.IsEmpty()) return false;
+  std::error_code error;
+  return std::filesystem::equivalent(a.ToCString(), b.ToCString(), error);
+}
+}  // namespace
+
+void PATHGENKernel::SetUp() {
+  if (!m_Kernel) m_Kernel = new PATHGENKernel();
+}
+
+void PATHGENKernel::TearDown() {
+  delete m_Kernel;
+  m_Kernel = nullptr;
+}
+
+PATHGENKernel::PATHGENKernel()
+    : m_DisplayName("Pathgen"), m_ProgramFileName("pathgen.exe"), m_Version("1.0.0"),
+      m_BuildStamp("20220117-052615"),
+      m_Description("A generator of sequences of basic events from Guarded Transition Systems.\n"),
+      m_Verbose(false), m_ExecutionTime(false) {}
+
+PATHGENKernel::~PATHGENKernel() {}
+
+int PATHGENKernel::ToExitStatus(int result) {
+  switch (result) {
+    case 0:
+    case 3:
+    case 5:
+      return 0;
+    case 1:
+    case 4:
+      return 1;
+    case 2:
+      return 2;
+    default:
+      return 3;
+  }
+}
+
+void PATHGENKernel::PrintPresentation(UTFileStream& out) {
+  Write(out, m_DisplayName);
+  Write(out, ": ");
+  Write(out, m_Description);
+  out.Flush();
+}
+
+void PATHGENKernel::PrintVersion(UTFileStream& out) {
+  Write(out, "Version ");
+  Write(out, m_Version);
+  Write(out, " (r");
+  Write(out, m_BuildStamp);
+  Write(out, ")\n");
+  out.Flush();
+}
+
+void PATHGENKernel::PrintInformation(UTFileStream& out) {
+  PrintPresentation(out);
+  PrintVersion(out);
+  Write(out, "Used Libraries:\n - ");
+  UTInterface::PrintInformation(out);
+  Write(out, " - ");
+  OV3CLInterface::PrintInformation(out);
+  out.Flush();
+}
+
+void PATHGENKernel::PrintWhere(UTFileStream& out) {
+  Write(out, m_InvocationName);
+  Write(out, "\n");
+  out.Flush();
+}
+
+void PATHGENKernel::PrintHelp(UTFileStream& out) {
+  UTString usage("Usage: ");
+  usage.Append(m_ProgramFileName);
+  usage.Append(" [option]* <GTS-file>\n");
+  Write(out, usage);
+  Write(out,
+        "Options are the following:\n"
+        " --help, -h:\n"
+        "    This help.\n"
+        " --version:\n"
+        "    Print version of the tool.\n"
+        " -v, --verbose:\n"
+        "    Print runtime information.\n"
+        " --execution-time:\n"
+        "    Print the total time of execution.\n"
+        " --log  <file>:\n"
+        "    Print runtime information in <file>.\n"
+        " -c <file>, --configuration <file>:\n"
+        "    Get configuration from <file>.\n");
+  out.Flush();
+}
+
+void PATHGENKernel::PrintError(UTFileStream& out, char const* text, char const* datum) {
+  Write(out, "Error: ");
+  Write(out, text);
+  if (datum) {
+    Write(out, " \"");
+    Write(out, datum);
+    Write(out, "\".\n");
+  } else {
+    Write(out, ".\n");
+  }
+}
+
+int PATHGENKernel::ReadCommandLine(int argc, char** argv, UTFileStream& out) {
+  if (argc < 2) {
+    PrintError(out, "no input model");
+    return 1;
+  }
+  bool modelNamed = false;
+  for (int i = 1; i < argc; ++i) {
+    char const* word = argv[i] ? argv[i] : "";
+    auto Is = [word](char const* option) { return std::strcmp(word, option) == 0; };
+    if (Is("--information")) {
+      PrintInformation(out);
+      return 3;
+    } else if (Is("--where")) {
+      PrintWhere(out);
+      return 3;
+    } else if (Is("--version")) {
+      PrintVersion(out);
+      return 3;
+    } else if (Is("--help") || Is("-h")) {
+      PrintPresentation(out);
+      PrintHelp(out);
+      return 3;
+    } else if (Is("-v") || Is("--verbose")) {
+      m_Verbose = true;
+    } else if (Is("--execution-time")) {
+      m_ExecutionTime = true;
+    } else if (Is("--log")) {
+      if (i + 1 >= argc) {
+        PrintError(out, "wrong argument to the option \"--log\"");
+        return 1;
+      }
+      // Repeated value options join their texts.
+      m_LogFileName.Append(argv[++i]);
+    } else if (Is("-c") || Is("--configuration")) {
+      if (i + 1 >= argc) {
+        PrintError(out, "wrong argument to the option \"-c\" or \"--configuration\"");
+        return 1;
+      }
+      m_ConfigurationFileName.Append(argv[++i]);
+    } else if (word[0] == '-') {
+      PrintError(out, "unknown option", word);
+      return 1;
+    } else {
+      m_ModelFileName.Append(word);
+      modelNamed = true;
+    }
+  }
+  if (!modelNamed) {
+    PrintError(out, "no input model");
+    return 1;
+  }
+  if (m_ConfigurationFileName.IsEmpty()) {
+    PrintError(out, "no configuration file");
+    return 1;
+  }
+  return 0;
+}
+
+int PATHGENKernel::Execute(int argc, char** argv) {
+  UTExecutionTime timer;
+  timer.StartExecutionTime();
+  UTFileStream out(false, stdout);
+  if (argc > 0 && argv[0]) m_InvocationName.Append(argv[0]);
+  int result = 0;
+  if (argc < 2) {
+    PrintError(out, "no input model");
+    result = 1;
+  } else {
+    result = ReadCommandLine(argc, argv, out);
+  }
+  if (result == 0) {
+    // The log is emptied when it is opened, before the inputs are read: it must not be one.
+    if (!m_LogFileName.IsEmpty() && (SameFile(m_LogFileName, m_ModelFileName) ||
+                                     SameFile(m_LogFileName, m_ConfigurationFileName))) {
+      PrintError(out, "the log file is an input file", m_LogFileName.ToCString());
+      result = 1;
+    } else if (m_LogFileName.IsEmpty()) {
+      PATHGENMessenger::SetUp();
+      result = Run();
+      PATHGENMessenger::TearDown();
+    } else if (PATHGENMessenger::SetUp(m_LogFileName) != 0) {
+      PrintError(out, "unable to write into log file", m_LogFileName.ToCString());
+      result = 1;
+      PATHGENMessenger::TearDown();
+    } else {
+      result = Run();
+      PATHGENMessenger::TearDown();
+    }
+  }
+  timer.StopExecutionTime();
+  if (m_ExecutionTime) {
+    Write(out, timer.PrintExecutionTime());
+    Write(out, "\n");
+  }
+  out.Flush();
+  return result;
+}
+
+int PATHGENKernel::Run() {
+  PATHGENMessenger* messenger = PATHGENMessenger::Get();
+  if (m_Verbose) PrintPresentation(messenger->GetLogFileStream());
+  PATHGENConfiguration configuration;
+  int result = configuration.LoadConfiguration(m_ConfigurationFileName);
+  if (result != 0) {
+    messenger->ReportFailedToLoadConfigurationFile();
+    return result;
+  }
+  if (m_Verbose) messenger->ReportLoadConfigurationFile();
+  FILE* file = fopen(m_ModelFileName.ToCString(), "r");
+  if (!file) {
+    messenger->ReportErrorInputFileNotFound(m_ModelFileName);
+    return 1;
+  }
+  // The reader's messages go to standard output, also when a log file is in use.
+  UTFileStream out(false, stdout);
+  UTStreamWriter writer(out);
+  GTSXMLReaderErrorMessenger readerMessenger(writer);
+  GTSModel* model = nullptr;
+  {
+    GTSXMLReader reader(readerMessenger);
+    result = reader.LoadGTSFile(*file, model);
+  }
+  fclose(file);
+  out.Flush();
+  if (result != 0) {
+    messenger->ReportFailedToLoadGTSModel();
+  } else if (!model) {
+    messenger->ReportFailedToLoadGTSModel();
+    result = 1;
+  } else {
+    if (m_Verbose) messenger->ReportLoadGTSModel();
+    UTList inputs;
+    inputs.InsertItemLast(&m_ModelFileName);
+    inputs.InsertItemLast(&m_ConfigurationFileName);
+    PATHGENGenerator generator(*model, configuration.GetCalculations(), m_Verbose, &inputs);
+    result = generator.Generate();
+    if (result != 0) {
+      messenger->ReportFailedSequencesGenerated();
+    } else if (m_Verbose) {
+      messenger->ReportSequencesGenerated();
+    }
+  }
+  delete model;
+  return result;
+}

@@ -1,0 +1,155 @@
+// PATHGENMessenger: the fixed texts of pathgen's reports.
+#include "pathgen/PATHGENMessenger.h"
+
+#include <cstdio>
+#include <initializer_list>
+
+#include "utility/UTString.h"
+
+PATHGENMessenger* PATHGENMessenger::m_Messenger = nullptr;
+
+int PATHGENMessenger::SetUp() {
+  if (!m_Messenger) m_Messenger = new PATHGENMessenger(stdout);
+  return 0;
+}
+
+int PATHGENMessenger::SetUp(UTString const& logFileName) {
+  if (m_Messenger) return 0;
+  m_Messenger = new PATHGENMessenger(logFileName);
+  return m_Messenger->m_Stream.GetFile() ? 0 : 1;
+}
+
+void PATHGENMessenger::TearDown() {
+  delete m_Messenger;
+  m_Messenger = nullptr;
+}
+
+PATHGENMessenger::PATHGENMessenger(FILE* output) : m_Stream(false, output), m_Writer(m_Stream) {}
+
+// "wb": every line feed is written as one byte, whatever the platform.
+PATHGENMessenger::PATHGENMessenger(UTString const& logFileName)
+    : m_Stream(false, logFileName), m_Writer(m_Stream) {}
+
+PATHGENMessenger::~PATHGENMessenger() { m_Stream.Flush(); }
+
+void PATHGENMessenger::Say(char const* a, char const* b, char const* c, char const* d,
+                           char const* e) {
+  for (char const* piece : {a, b, c, d, e}) {
+    if (piece) m_Writer.Write(UTString(piece));
+  }
+  m_Stream.Flush();
+}
+
+void PATHGENMessenger::Error(char const* a, UTString const& datum, char const* b) {
+  Say("Error: ", a, datum.ToCString(), b);
+}
+
+void PATHGENMessenger::ReportLoadConfigurationFile() { Say("Load configuration file: OK.\n"); }
+
+void PATHGENMessenger::ReportFailedToLoadConfigurationFile() {
+  Say("Load configuration file: FAILED.\n");
+}
+
+void PATHGENMessenger::ReportLoadGTSModel() { Say("GTS loaded: OK.\n"); }
+
+void PATHGENMessenger::ReportFailedToLoadGTSModel() { Say("GTS loaded: FAILED.\n"); }
+
+void PATHGENMessenger::ReportGeneratedSequencesNumber(int number) {
+  Say("Number of generated sequences: ", UTString::ToString(number).ToCString(), "\n");
+}
+
+void PATHGENMessenger::ReportSequencesGenerated() { Say("Sequences generated: OK.\n"); }
+
+void PATHGENMessenger::ReportFailedSequencesGenerated() {
+  Say("Sequences generated: FAILED.\n");
+}
+
+void PATHGENMessenger::ReportError() { m_Writer.Write(UTString("Error: ")); }
+
+void PATHGENMessenger::ReportWarning() { m_Writer.Write(UTString("Warning: ")); }
+
+void PATHGENMessenger::ReportErrorNoTargetProperty() {
+  Say("Error: ", "target property not defined.\n");
+}
+
+void PATHGENMessenger::ReportErrorFunctionNotYetAvailable(UTString const& function) {
+  Say("Error: ", function.ToCString(), " is not yet available.\n");
+}
+
+void PATHGENMessenger::ReportErrorToPrintResults(UTString const& text) {
+  Say("Error: ", text.ToCString(), " to print results.\n");
+}
+
+void PATHGENMessenger::ReportErrorNotFoundPropertyObserver(UTString const& observer) {
+  Error("not found observer \"", observer, "\".\n");
+}
+
+void PATHGENMessenger::ReportErrorTargetPropertyNotGoodType(UTString const& observer) {
+  Error("target property according to the observer\"", observer,
+        "\" is not of a good type (eventually is only allowed).\n");
+}
+
+void PATHGENMessenger::ReportErrorTargetConstraintNotGoodType(UTString const& observer) {
+  Error("constraint property according to the observer\"", observer,
+        "\" is not of a good type (eventually is not allowed).\n");
+}
+
+void PATHGENMessenger::ReportErrorOpenResultsFile(UTString const& file) {
+  Error("unable to print into results file \"", file, "\".\n");
+}
+
+void PATHGENMessenger::ReportErrorResultsFileIsInput(UTString const& file) {
+  Error("results file is an input file \"", file, "\".\n");
+}
+
+void PATHGENMessenger::ReportErrorInputFileNotFound(UTString const& file) {
+  Error("input file not found \"", file, "\".\n");
+}
+
+void PATHGENMessenger::ReportErrorLoadConfigurationFile(UTString const& file) {
+  Error("unable to load the configuration file \"", file, "\".\n");
+}
+
+void PATHGENMessenger::ReportErrorConfigurationFileNotWellFormed(UTString const& file) {
+  Error("not well formed configuration file \"", file, "\".\n");
+}
+
+void PATHGENMessenger::ReportErrorConfigurationFileNotWellFormedForPrefix(UTString const& file) {
+  Error("not well formed configuration file \"", file, "\" for the prefix part.\n");
+}
+
+void PATHGENMessenger::ReportErrorConfigurationFileNotWellFormedForProperty(
+    UTString const& file) {
+  Error("not well formed configuration file \"", file, "\" for the property part.\n");
+}
+
+void PATHGENMessenger::ReportErrorConfigurationFileNotWellFormedForSequences(
+    UTString const& file) {
+  Error("not well formed configuration file \"", file, "\" for the sequences part.\n");
+}
+
+void PATHGENMessenger::ReportErrorConfigurationFileNotWellFormedForResults(
+    UTString const& file) {
+  Error("not well formed configuration file \"", file, "\" for the results part.\n");
+}
+
+void PATHGENMessenger::ReportErrorConfigurationFileUnknownTag(UTString const& file,
+                                                              UTString const& tag) {
+  Say("Error: ", "in configuration file \"", file.ToCString(), "\", unknown tag \"",
+      tag.ToCString());
+  Say("\".\n");
+}
+
+void PATHGENMessenger::ReportErrorConfigurationFileUnknownPrefixType(UTString const& file,
+                                                                     UTString const& type) {
+  Say("Error: ", "in configuration file \"", file.ToCString(), "\", unknown type \"",
+      type.ToCString());
+  Say("\" for the prefix tag.\n");
+}
+
+void PATHGENMessenger::ReportErrorConfigurationFileUnknownPropertyType(UTString const& file,
+                                                                       UTString const& type) {
+  Say("Error: ", "in configuration file \"", file.ToCString(), "\", unknown type \"",
+      type.ToCString());
+  Say("\" for the property tag.\n");
+}

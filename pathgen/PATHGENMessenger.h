@@ -1,0 +1,70 @@
+// PATHGENMessenger: the single output channel of pathgen for progress lines and for every
+// error found after the command line: standard output, or the --log file. Each report is
+// written whole and flushed, so a run that stops later leaves complete lines.
+#pragma once
+
+#include "utility/UTFileStream.h"
+#include "utility/UTStreamWriter.h"
+
+class UTString;
+
+class PATHGENMessenger {
+public:
+  // Create the messenger when none exists (an existing one is kept; 0). On a file name: 1 when
+  // the file cannot be opened for writing (the messenger then exists and loses every report).
+  static int SetUp();
+  static int SetUp(UTString const& logFileName);
+  static PATHGENMessenger* Get() { return m_Messenger; }
+  // Destroys the messenger, closing an owned file.
+  static void TearDown();
+
+  UTFileStream& GetLogFileStream() { return m_Stream; }
+
+  void ReportLoadConfigurationFile();
+  void ReportFailedToLoadConfigurationFile();
+  void ReportLoadGTSModel();
+  void ReportFailedToLoadGTSModel();
+  void ReportGeneratedSequencesNumber(int number);
+  void ReportSequencesGenerated();
+  void ReportFailedSequencesGenerated();
+  // Prefixes only, not flushed.
+  void ReportError();
+  void ReportWarning();
+  void ReportErrorNoTargetProperty();
+  void ReportErrorFunctionNotYetAvailable(UTString const& function);
+  void ReportErrorToPrintResults(UTString const& text);
+  void ReportErrorNotFoundPropertyObserver(UTString const& observer);
+  void ReportErrorTargetPropertyNotGoodType(UTString const& observer);
+  void ReportErrorTargetConstraintNotGoodType(UTString const& observer);
+  void ReportErrorOpenResultsFile(UTString const& file);
+  // A results file that names an input of the run (the model or the configuration).
+  void ReportErrorResultsFileIsInput(UTString const& file);
+  void ReportErrorInputFileNotFound(UTString const& file);
+  void ReportErrorLoadConfigurationFile(UTString const& file);
+  void ReportErrorConfigurationFileNotWellFormed(UTString const& file);
+  void ReportErrorConfigurationFileNotWellFormedForPrefix(UTString const& file);
+  void ReportErrorConfigurationFileNotWellFormedForProperty(UTString const& file);
+  void ReportErrorConfigurationFileNotWellFormedForSequences(UTString const& file);
+  void ReportErrorConfigurationFileNotWellFormedForResults(UTString const& file);
+  void ReportErrorConfigurationFileUnknownTag(UTString const& file, UTString const& tag);
+  void ReportErrorConfigurationFileUnknownPrefixType(UTString const& file, UTString const& type);
+  void ReportErrorConfigurationFileUnknownPropertyType(UTString const& file,
+                                                       UTString const& type);
+
+private:
+  explicit PATHGENMessenger(FILE* output);
+  explicit PATHGENMessenger(UTString const& logFileName);
+  ~PATHGENMessenger();
+  PATHGENMessenger(PATHGENMessenger const&) = delete;
+  PATHGENMessenger& operator=(PATHGENMessenger const&) = delete;
+
+  // Writes the pieces unchanged (no escape processing), then flushes.
+  void Say(char const* a, char const* b = nullptr, char const* c = nullptr,
+           char const* d = nullptr, char const* e = nullptr);
+  void Error(char const* a, UTString const& datum, char const* b);
+
+  static PATHGENMessenger* m_Messenger;
+
+  UTFileStream m_Stream;
+  UTStreamWriter m_Writer;
+};

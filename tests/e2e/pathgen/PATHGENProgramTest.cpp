@@ -1,0 +1,286 @@
+// End-to-end runs of the pathgen program: identity texts, command-line errors, whole runs
+// compared with golden files, the log file, bad inputs and outputs that would replace inputs,
+// exit statuses; and the replay of every SIMU block by walksim.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::string Data(const std::string& name) {
+  return std::string(OVT_TEST_DATA_DIR) + "/pathgen/" + name;
+}
+
+std::string Golden(const std::string& name) { return Data("e2e/" + name); }
+
+// A folder of its own for each test; runs start in it.
+std::string Folder() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string folder = std::string(OVT_BINARY_DIR) + "/pathgen_e2e/" + info->name();
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+struct ProgramRun {
+  bool exited;
+  int status;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+std::string Quoted(const std::string& word) { return "'" + word + "'"; }
+
+ProgramRun Execute(const std::string& exe, const std::string& folder,
+                   const std::vector<std::string>& words, const std::string& input = "") {
+  std::string command = "cd " + Quoted(folder) + " && " + Quoted(exe);
+  for (const std::string& word : words) command += " " + Quoted(word);
+  command += " > out.txt 2> err.txt";
+  if (!input.empty()) command += " < " + Quoted(input);
+  else command += " < /dev/null";
+  int raw = std::system(command.c_str());
+  ProgramRun run{WIFEXITED(raw), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", ""};
+  run.out = ReadFile(folder + "/out.txt");
+  run.err = ReadFile(folder + "/err.txt");
+  return run;
+}
+
+ProgramRun Pathgen(const std::string& folder, const std::vector<std::string>& words) {
+  return Execute(PATHGEN_EXE, folder, words);
+}
+
+// The model and the configuration copied into the folder, under the names the runs use.
+void Inputs(const std::string& folder, const std::string& model, const std::string& config) {
+  std::filesystem::copy_file(Data(model), folder + "/model.xml");
+  std::filesystem::copy_file(Golden(config), folder + "/config.xml");
+}
+
+}  // namespace
+
+TEST(PATHGENProgram, IdentityTextsExitZero) {
+  const std::string folder = Folder();
+  struct Case {
+    std::vector<std::string> words;
+    std::string out;
+  } cases[] = {
+      {{"--version"}, "Version 1.0.0 (r20220117-052615)\n"},
+      {{"-h"}, ReadFile(Golden("help.out"))},
+      {{"--help", "--bogus"}, ReadFile(Golden("help.out"))},
+      {{"--where", "-c"}, std::string(PATHGEN_EXE) + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words[0]);
+    ProgramRun run = Pathgen(folder, c.words);
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ(c.out, run.out);
+  }
+  ProgramRun info = Pathgen(folder, {"--information"});
+  EXPECT_EQ(0, info.status);
+  EXPECT_EQ(0u, info.out.find("Pathgen: A generator of sequences"));
+  EXPECT_NE(std::string::npos, info.out.find("Version 1.0.0 (r20220117-052615)\nUsed Libraries:\n - "));
+}
+
+TEST(PATHGENProgram, CommandLineErrorsExitOne) {
+  const std::string folder = Folder();
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    std::string out;
+  } cases[] = {
+      {"program name alone", {}, "Error: no input model.\n"},
+      {"model without configuration", {"model.xml"}, "Error: no configuration file.\n"},
+      {"configuration without model", {"-c", "config.xml"}, "Error: no input model.\n"},
+      {"unknown option first", {"-x", "--help", "model.xml"}, "Error: unknown option \"-x\".\n"},
+      {"configuration option last", {"model.xml", "--configuration"},
+       "Error: wrong argument to the option \"-c\" or \"--configuration\".\n"},
+      {"log option last", {"-c", "config.xml", "model.xml", "--log"},
+       "Error: wrong argument to the option \"--log\".\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun run = Pathgen(folder, c.words);
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ(c.out, run.out);
+  }
+}
+
+TEST(PATHGENProgram, ExecutionTimeFollowsAStop) {
+  const std::string folder = Folder();
+  ProgramRun run = Pathgen(folder, {"--execution-time", "--version"});
+  EXPECT_EQ(0, run.status);
+  EXPECT_TRUE(std::regex_match(
+      run.out, std::regex("Version 1\\.0\\.0 \\(r20220117-052615\\)\nTotal time: [0-9a-z ]*seconds?\n")))
+      << run.out;
+}
+
+TEST(PATHGENProgram, WholeRunInFourFormats) {
+  const std::string folder = Folder();
+  Inputs(folder, "repairable.xml", "four_formats.xml");
+  ProgramRun run = Pathgen(folder, {"-v", "-c", "config.xml", "model.xml"});
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ(ReadFile(Golden("verbose.out")), run.out);
+  for (const char* file : {"down.txt", "down.csv", "down.xml", "down.simu"}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(ReadFile(Golden(file)), ReadFile(folder + "/" + file));
+  }
+  // Quiet mode prints nothing.
+  ProgramRun quiet = Pathgen(folder, {"-c", "config.xml", "model.xml"});
+  EXPECT_EQ(0, quiet.status);
+  EXPECT_EQ("", quiet.out);
+}
+
+TEST(PATHGENProgram, LogFileTakesTheMessengerOnly) {
+  const std::string folder = Folder();
+  Inputs(folder, "repairable.xml", "four_formats.xml");
+  ProgramRun run = Pathgen(folder, {"--execution-time", "-v", "--log", "run.log", "-c",
+                                    "config.xml", "model.xml"});
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ(ReadFile(Golden("verbose.out")), ReadFile(folder + "/run.log"));
+  EXPECT_EQ(0u, run.out.find("Total time: ")) << run.out;
+  // Repeated value options join their texts.
+  ProgramRun joined = Pathgen(folder, {"-v", "--log", "run", "--log", ".log2", "-c",
+                                       "config.xml", "model.xml"});
+  EXPECT_EQ(0, joined.status);
+  EXPECT_EQ(ReadFile(Golden("verbose.out")), ReadFile(folder + "/run.log2"));
+}
+
+TEST(PATHGENProgram, DomainTarget) {
+  const std::string folder = Folder();
+  Inputs(folder, "level.xml", "level.xml");
+  ProgramRun run = Pathgen(folder, {"-c", "config.xml", "model.xml"});
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ("leak (0) leak (1) \nleak (0) burst (2) \nburst (2) \n\n",
+            ReadFile(folder + "/low.txt"));
+}
+
+TEST(PATHGENProgram, BadInputsExitOne) {
+  const std::string folder = Folder();
+  Inputs(folder, "level.xml", "level.xml");
+  WriteFile(folder + "/noise.bin", std::string("\x7f\x45\x4c\x46\x00\xff<orvane", 12));
+  WriteFile(folder + "/wrong_root.xml", "<?xml version=\"1.0\"?>\n<model/>\n");
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    std::string out;  // a prefix of standard output
+    std::string end;  // the end of standard output
+  } cases[] = {
+      {"missing model", {"-c", "config.xml", "none.xml"},
+       "Error: input file not found \"none.xml\".\n", ""},
+      {"two model words joined", {"-c", "config.xml", "model", "2.xml"},
+       "Error: input file not found \"model2.xml\".\n", ""},
+      {"missing configuration", {"-c", "none.xml", "model.xml"},
+       "Error: unable to load the configuration file \"none.xml\".\n"
+       "Load configuration file: FAILED.\n", ""},
+      {"configuration of random bytes", {"-c", "noise.bin", "model.xml"},
+       "Error: not well formed configuration file \"noise.bin\".\n"
+       "Load configuration file: FAILED.\n", ""},
+      {"model of random bytes", {"-c", "config.xml", "noise.bin"}, "", "GTS loaded: FAILED.\n"},
+      {"model with another root", {"-c", "config.xml", "wrong_root.xml"}, "",
+       "GTS loaded: FAILED.\n"},
+      {"configuration as model", {"-c", "config.xml", "config.xml"}, "", "GTS loaded: FAILED.\n"},
+      {"log in a missing folder", {"--log", "no/run.log", "-c", "config.xml", "model.xml"},
+       "Error: unable to write into log file \"no/run.log\".\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun run = Pathgen(folder, c.words);
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(1, run.status);
+    if (!c.out.empty()) {
+      EXPECT_EQ(c.out, run.out);
+    }
+    ASSERT_GE(run.out.size(), c.end.size());
+    EXPECT_EQ(c.end, run.out.substr(run.out.size() - c.end.size()));
+  }
+}
+
+TEST(PATHGENProgram, OutputsThatAreInputsAreRefused) {
+  const std::string folder = Folder();
+  Inputs(folder, "level.xml", "results_on_model.xml");
+  const std::string model = ReadFile(folder + "/model.xml");
+  const std::string config = ReadFile(folder + "/config.xml");
+  ProgramRun results = Pathgen(folder, {"-c", "config.xml", "model.xml"});
+  EXPECT_EQ(1, results.status);
+  EXPECT_EQ("Error: results file is an input file \"./model.xml\".\n"
+            "Sequences generated: FAILED.\n",
+            results.out);
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    std::string out;
+  } cases[] = {
+      {"log on the model", {"--log", "./model.xml", "-c", "config.xml", "model.xml"},
+       "Error: the log file is an input file \"./model.xml\".\n"},
+      {"log on the configuration", {"--log", "../" + std::filesystem::path(folder).filename().string() + "/config.xml", "-c", "config.xml", "model.xml"},
+       "Error: the log file is an input file \"../" + std::filesystem::path(folder).filename().string() + "/config.xml\".\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun run = Pathgen(folder, c.words);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ(c.out, run.out);
+  }
+  EXPECT_EQ(model, ReadFile(folder + "/model.xml"));
+  EXPECT_EQ(config, ReadFile(folder + "/config.xml"));
+}
+
+TEST(PATHGENProgram, UnwritableResultsFileFailsAfterTheOthers) {
+  const std::string folder = Folder();
+  Inputs(folder, "level.xml", "unwritable.xml");
+  ProgramRun run = Pathgen(folder, {"-c", "config.xml", "model.xml"});
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("Error: unable to print into results file \"no/such/folder/low.txt\".\n"
+            "Sequences generated: FAILED.\n",
+            run.out);
+  EXPECT_EQ("leak (0);leak (1);\nleak (0);burst (2);\nburst (2);\n\n",
+            ReadFile(folder + "/low.csv"));
+}
+
+// Every SIMU block, run as a walksim script, reaches the target.
+TEST(PATHGENProgram, SimuBlocksReplayInWalksim) {
+#ifndef WALKSIM_EXE
+  GTEST_SKIP() << "walksim is not part of this build";
+#else
+  const std::string folder = Folder();
+  Inputs(folder, "repairable.xml", "four_formats.xml");
+  ASSERT_EQ(0, Pathgen(folder, {"-c", "config.xml", "model.xml"}).status);
+  std::string simu = ReadFile(folder + "/down.simu");
+  const std::string separator = "===============================\n";
+  std::vector<std::string> blocks;
+  for (size_t at = simu.find(separator); at != std::string::npos;) {
+    size_t next = simu.find(separator, at + separator.size());
+    std::string block = simu.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    // The empty line that closes a block would end the script before the checks.
+    while (!block.empty() && block.back() == '\n') block.pop_back();
+    blocks.push_back(block + "\n");
+    at = next;
+  }
+  ASSERT_EQ(4u, blocks.size());
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    SCOPED_TRACE(blocks[i]);
+    std::string script = folder + "/block" + std::to_string(i) + ".scr";
+    WriteFile(script, blocks[i] + "print o\nquit\n");
+    ProgramRun run = Execute(WALKSIM_EXE, folder, {"--script", script, "model.xml"});
+    EXPECT_TRUE(std::regex_search(run.out, std::regex("down[^\\n]*=[^\\n]*true"))) << run.out;
+  }
+#endif
+}

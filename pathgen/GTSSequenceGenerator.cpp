@@ -25,7 +25,8 @@ using GTSResultCode::IsSuccess;
 GTSSequenceGenerator::GTSSequenceGenerator(int maxLength, int maxNumber, bool propagate,
                                            int propagationNumber)
     : m_Machine(nullptr), m_Stack(new UTList()), m_Depth(0), m_MaxLength(maxLength),
-      m_MaxNumber(maxNumber), m_Propagate(propagate), m_PropagationNumber(propagationNumber) {}
+      m_MaxNumber(maxNumber), m_Propagate(propagate), m_PropagationNumber(propagationNumber),
+      m_FiringNumber(0) {}
 
 GTSSequenceGenerator::~GTSSequenceGenerator() {
   m_Stack->DeleteWithItems(GTSChoicePoint::Free);
@@ -179,6 +180,7 @@ int GTSSequenceGenerator::Expand(UTList& constraints) {
     return code;
   }
   ++m_Depth;
+  ++m_FiringNumber;
   UTList incoming;
   incoming.InsertItemLast(next);
   if (m_Propagate) {
@@ -214,6 +216,7 @@ int GTSSequenceGenerator::Propagate(UTList& incoming) {
     code = m_Machine->FireTransition(index);
     if (code != 0) return code;
     ++m_Depth;
+    ++m_FiringNumber;
     incoming.InsertItemLast(new UTIdentifier(index));
   }
   return 0;

@@ -51,6 +51,8 @@ public:
   int CreateSequence(UTList& sequence);
 
   int GetDepth() const { return m_Depth; }
+  // Transitions fired by the search so far, chosen and propagated.
+  long long GetFiringNumber() const { return m_FiringNumber; }
 
 private:
   GTSSequenceGenerator(GTSSequenceGenerator const&) = delete;
@@ -63,4 +65,5 @@ private:
   int m_MaxNumber;
   bool m_Propagate;
   int m_PropagationNumber;
+  long long m_FiringNumber;
 };

@@ -547,9 +547,12 @@ void OV3ModelPrinter::PrintOperand(UTStreamWriter& writer, OV3Expression* operan
 
 void OV3ModelPrinter::PrintExpression(UTStreamWriter& writer, OV3Expression& expression) {
   switch (expression.GetType()) {
-    case OV3Expression::CONSTANT:
-      Put(writer, expression.GetConstant().ToString());
+    case OV3Expression::CONSTANT: {
+      // A real keeps the digits it needs to read back as the same number.
+      const UTVariant& value = expression.GetConstant();
+      Put(writer, value.IsDouble() ? UTString::ToRoundTripString(value.ToReal()) : value.ToString());
       return;
+    }
     case OV3Expression::ELEMENT:
     case OV3Expression::PARAMETER:
       Put(writer, expression.GetName());
@@ -562,9 +565,9 @@ void OV3ModelPrinter::PrintExpression(UTStreamWriter& writer, OV3Expression& exp
         OV3CurvePoint* point = static_cast<OV3CurvePoint*>(item);
         if (!first) Put(writer, ", ");
         first = false;
-        Put(writer, UTString::ToString(point->GetFirstCoordinate()));
+        Put(writer, UTString::ToRoundTripString(point->GetFirstCoordinate()));
         Put(writer, ":");
-        Put(writer, UTString::ToString(point->GetSecondCoordinate()));
+        Put(writer, UTString::ToRoundTripString(point->GetSecondCoordinate()));
       });
       Put(writer, "]");
       return;

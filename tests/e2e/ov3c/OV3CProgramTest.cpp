@@ -176,3 +176,29 @@ TEST(OV3CProgram, BlockDiagramOfThePlant) {
   EXPECT_EQ("Print graphical: OK\n", run.out);
   EXPECT_EQ(ReadFile(Data("plant_graphical.xml")), ReadFile(folder + "/g.xml"));
 }
+
+// Reals keep every digit they need in every model ov3c writes: GTS text and XML, flat model.
+TEST(OV3CProgram, RealsKeepTheirDigitsInEveryWrittenModel) {
+  const std::string folder = Folder();
+  if (!ChainComplete(folder)) GTEST_SKIP() << "the compile chain is not complete in this build";
+  ProgramRun run = Ov3c(folder, {"--gts-txt", "p.txt", "--gts-xml", "p.xml", "-f", "flat.ov",
+                                 Data("precise_reals.ov")});
+  EXPECT_EQ(0, run.status) << run.out;
+  struct Case {
+    const char* file;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"p.txt", {"lambda = 1.2345678e-05;", "third = 0.3333333333333333;", "0.12345678:0.5"}},
+      {"p.xml",
+       {"<Real value=\"1.2345678e-05\"/>", "<Real value=\"0.3333333333333333\"/>",
+        "<Real value=\"0.12345678\"/>"}},
+      {"flat.ov", {"lambda = 1.2345678e-05;", "third = 0.3333333333333333;", "[0.12345678:0.5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string text = ReadFile(folder + "/" + c.file);
+    for (const std::string& expected : c.texts) {
+      EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+  }
+}

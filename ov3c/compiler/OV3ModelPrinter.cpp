@@ -98,20 +98,13 @@ void OV3ModelPrinter::PrintFlatModel(UTStreamWriter& writer, OV3FlatModel& model
     Put(writer, "\n");
   }
   if (model.GetFlatNode() == nullptr) return;
-  // The flat node is named "Flattened" before the main element's name; the block is printed
-  // under the main element's own name, so that the text compiles to the same GTS model.
-  m_FlatBlockName = model.GetFlatNode()->GetName();
-  const UTString prefix("Flattened");
-  if (m_FlatBlockName.Starts(prefix) && m_FlatBlockName.GetLength() > prefix.GetLength())
-    m_FlatBlockName.RemoveSafe(0, prefix.GetLength());
   PrintFlatNode(writer, *model.GetFlatNode());
-  m_FlatBlockName = UTString();
 }
 
 void OV3ModelPrinter::PrintFlatNode(UTStreamWriter& writer, OV3FlatNode& node) {
   Indent(writer);
   Put(writer, "block ");
-  Put(writer, m_FlatBlockName.IsEmpty() ? node.GetName() : m_FlatBlockName);
+  Put(writer, node.GetName());
   Put(writer, "\n");
   m_Indenter.IndentMore();
   if (node.GetVariables() != nullptr) PrintVariables(writer, *node.GetVariables());

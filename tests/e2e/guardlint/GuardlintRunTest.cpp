@@ -392,3 +392,29 @@ TEST(GuardlintRun, NamesWithBackslashesReachTheMessagesAsTheyStand) {
   RunResult odd = folder.Execute({"odd_name.xml"});
   EXPECT_NE(odd.out.find("Undeclared variable \"q\\1z\"\n"), std::string::npos) << odd.out;
 }
+
+// Memory running out is told on the error stream, not only in the memory dump file. The
+// sanitizer's allocator cannot run under an address-space limit: plain builds only.
+TEST(GuardlintRun, ExhaustedMemoryIsReportedOnTheErrorStream) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator cannot run under an address-space limit";
+#else
+  if (std::system("command -v prlimit > /dev/null 2>&1") != 0) GTEST_SKIP() << "no prlimit";
+  RunFolder folder;
+  std::string model = "<?xml version=\"1.0\"?>\n<orvane>\n  <define-block name=\"Big\">\n";
+  for (int i = 0; i < 20000; ++i) {
+    model += "    <define-variable name=\"v" + std::to_string(i) +
+             "\" type=\"Boolean\"><attribute name=\"init\"><Boolean value=\"false\"/>"
+             "</attribute></define-variable>\n";
+  }
+  model += "  </define-block>\n</orvane>\n";
+  folder.Write("big.xml", model);
+  std::string command = "cd '" + folder.GetPath().string() + "' && prlimit --as=15000000 '" +
+                        GUARDLINT_EXE "' big.xml > run.out 2> run.err";
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(1, WEXITSTATUS(raw));
+  EXPECT_EQ("Error: memory exhausted.\n", folder.Read("run.err"));
+  EXPECT_EQ("bye\n", folder.Read("run.out").substr(folder.Read("run.out").size() - 4));
+#endif
+}

@@ -275,3 +275,22 @@ TEST(OV3CProgram, FlatModelBlockIsNamedAfterTheMainElement) {
   EXPECT_EQ(0u, ReadFile(folder + "/flat.gts").find("domain PumpState {WORKING, FAILED}\n"
                                                     "block FlattenedPlant\n"));
 }
+
+// Memory running out ends the run with its message and status 1, never with a signal. The
+// sanitizer's allocator reserves far more address space than the limit, so the run needs a
+// plain build.
+TEST(OV3CProgram, ExhaustedMemoryIsReported) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator cannot run under an address-space limit";
+#else
+  if (std::system("command -v prlimit > /dev/null 2>&1") != 0) GTEST_SKIP() << "no prlimit";
+  const std::string folder = Folder();
+  std::string command = "cd " + Quoted(folder) + " && prlimit --as=25000000 " +
+                        Quoted(OV3C_EXE) + " --gts-xml p.xml " + Quoted(Data("pumps.ov")) +
+                        " > out.txt 2> err.txt";
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(1, WEXITSTATUS(raw));
+  EXPECT_EQ("Error: memory exhausted.\n", ReadFile(folder + "/err.txt"));
+#endif
+}

@@ -108,8 +108,7 @@ TEST(OV3CProgram, FailedRunsNeverExitZero) {
       {{Data("random_bytes.ov")}, "Orvane Model(s): FAILED.\n"},
       {{Data("empty.ov")}, "Error:\n\tEmpty model.\n"},
       {{Data("check_error.ov")}, "Check Orvane Model: FAILED.\n"},
-      {{"--graphical", Data("check_error.ov"), Data("check_error.ov")},
-       "Check Orvane Model: FAILED.\n"},
+      {{"--graphical", "g.xml", Data("check_error.ov")}, "Check Orvane Model: FAILED.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.last);
@@ -293,4 +292,33 @@ TEST(OV3CProgram, ExhaustedMemoryIsReported) {
   EXPECT_EQ(1, WEXITSTATUS(raw));
   EXPECT_EQ("Error: memory exhausted.\n", ReadFile(folder + "/err.txt"));
 #endif
+}
+
+// An output that names an input file, under any name, is refused before anything is written.
+TEST(OV3CProgram, OutputNamingAnInputIsRefused) {
+  const std::string folder = Folder();
+  for (const char* name : {"pump.ov", "includes_part.ov", "included_part.ov"})
+    std::filesystem::copy_file(Data(name), folder + "/" + name);
+  struct Case {
+    std::vector<std::string> words;
+    const char* victim;
+  } cases[] = {
+      {{"pump.ov", "--log", "./pump.ov"}, "pump.ov"},
+      {{"pump.ov", "--gts-xml", folder + "/pump.ov"}, "pump.ov"},
+      {{"pump.ov", "--gts-txt", "pump.ov"}, "pump.ov"},
+      {{"pump.ov", "-f", "./pump.ov"}, "pump.ov"},
+      {{"pump.ov", "--orvane", "./pump.ov"}, "pump.ov"},
+      {{"pump.ov", "--ast", "./pump.ov"}, "pump.ov"},
+      {{"pump.ov", "--structure", "./pump.ov"}, "pump.ov"},
+      {{"pump.ov", "--graphical", "./pump.ov"}, "pump.ov"},
+      // An included file is an input too.
+      {{"includes_part.ov", "--gts-txt", "./included_part.ov"}, "included_part.ov"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words[1]);
+    ProgramRun run = Ov3c(folder, c.words);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("Error:\n\tthe output file is an input file \"" + c.words[2] + "\".\n", run.out);
+    EXPECT_EQ(ReadFile(Data(c.victim)), ReadFile(folder + "/" + c.victim));
+  }
 }

@@ -219,6 +219,13 @@ TEST(OV3CProgram, FailuresCarryTheirMessage) {
       {"undefined_function.ov",
        "Error in File \"<data>/undefined_function.ov\" at line 5:\n"
        "\tUndefined FunctionCall \"nowhere\".\nReplace elements: FAILED.\n"},
+      // Both would be written into GTS files that no reader of the chain accepts.
+      {"undefined_operator.ov",
+       "Error in File \"<data>/undefined_operator.ov\" at line 6:\n"
+       "\tundefined OperatorCall \"nosuch\".\nReplace elements: FAILED.\n"},
+      {"parameter_unknown_type.ov",
+       "Error in File \"<data>/parameter_unknown_type.ov\" at line 3:\n"
+       "\telement \"lambda\" has an undefined type \"Foo\".\nCheck Orvane Model: FAILED.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

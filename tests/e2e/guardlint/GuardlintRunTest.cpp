@@ -169,8 +169,10 @@ TEST(GuardlintRun, FixturesGiveTheirGoldenReportAndStatus) {
       {"type_errors.xml", "type_errors.txt", false, 2},
       {"short_operators.xml", "short_operators.txt", false, 2},
       {"undeclared.xml", "undeclared.txt", false, 2},
-      // Undeclared names found by the check count as parse errors but leave the status alone.
-      {"undeclared_assignment_only.xml", "undeclared_assignment_only.txt", false, 0},
+      // Errors the check raises in the parse range (11003, 11004) make the report an error
+      // report: status 2, as for type errors.
+      {"undeclared_assignment_only.xml", "undeclared_assignment_only.txt", false, 2},
+      {"variable_without_init_or_reset.xml", "variable_without_init_or_reset.txt", false, 2},
       {"not_xml.xml", "not_xml.txt", false, 1},
       {"wrong_root.xml", "wrong_root.txt", false, 1},
       {"unknown_element.xml", "unknown_element.txt", false, 1},

@@ -420,3 +420,15 @@ TEST(GuardlintRun, ExhaustedMemoryIsReportedOnTheErrorStream) {
   EXPECT_EQ("bye\n", folder.Read("run.out").substr(folder.Read("run.out").size() - 4));
 #endif
 }
+
+// A directory named as input is a file that cannot be opened, not an ill-formed model.
+TEST(GuardlintRun, DirectoryAsInputCannotBeOpened) {
+  RunFolder folder;
+  fs::create_directory(folder.GetPath() / "adir");
+  RunResult run = folder.Execute({"adir"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "ERROR code=\"10001\"\nUnable to open file \"adir\"\n---\n");
+  EXPECT_NE(run.out.find("0 file(s) analyzed\n1 execution error(s)\n0 parse error(s)\n"),
+            std::string::npos)
+      << run.out;
+}

@@ -329,3 +329,13 @@ TEST(OV3CProgram, OutputNamingAnInputIsRefused) {
     EXPECT_EQ(ReadFile(Data(c.victim)), ReadFile(folder + "/" + c.victim));
   }
 }
+
+// A directory named as the model is a file that cannot be opened, not an empty model.
+TEST(OV3CProgram, DirectoryAsInputCannotBeOpened) {
+  const std::string folder = Folder();
+  std::filesystem::create_directory(folder + "/adir");
+  ProgramRun run = Ov3c(folder, {"adir"});
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("PreParse error: unable to open file \"adir\"\nPreParse Orvane Model(s): FAILED.\n",
+            run.out);
+}

@@ -138,8 +138,11 @@ TEST(OV3CModelGenerator, EachReportedConstructGivesItsCodeAndMessages) {
       {"class_virtual_variable.ov", "", 1,
        Located("Error", "class_virtual_variable.ov", 2,
                "Virtual variables are not yet taken into account.\n")},
-      {"block_virtual_variable.ov", "", 1, ""},
-      {"class_embeds.ov", "", 1, ""},
+      {"block_virtual_variable.ov", "", 1,
+       Located("Error", "block_virtual_variable.ov", 2,
+               "Virtual variables cannot be declared in a block.\n")},
+      {"class_embeds.ov", "", 1,
+       Located("Error", "class_embeds.ov", 5, "Embeds cannot be declared in a class.\n")},
       {"hide_declaration.ov", "", 0, Located("Warning", "hide_declaration.ov", 5, kHide)},
       {"hide_with_semicolon.ov", "", 0,
        Located("Warning", "hide_with_semicolon.ov", 4, kHide) +
@@ -156,6 +159,13 @@ TEST(OV3CModelGenerator, EachReportedConstructGivesItsCodeAndMessages) {
        Located("Error", "number_out_of_range.ov", 2,
                "number \"99999999999999999999\" out of range.\n") +
            Located("Error", "number_out_of_range.ov", 3, "number \"1.0e400\" out of range.\n")},
+      // Curve points get the same check: a whole abscissa would wrap, a real become infinite.
+      {"curve_point_out_of_range.ov", "", 3,
+       Located("Error", "curve_point_out_of_range.ov", 3,
+               "number \"2147483648\" out of range.\n") +
+           Located("Error", "curve_point_out_of_range.ov", 3,
+                   "number \"4294967297\" out of range.\n") +
+           Located("Error", "curve_point_out_of_range.ov", 4, "number \"1e999\" out of range.\n")},
       {"unknown_delay.ov", "", 1,
        Located("Error", "unknown_delay.ov", 2, "Unknown delay named \"gamma\".\n")},
       // An operator whose operand was refused is not built.

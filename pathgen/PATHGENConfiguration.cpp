@@ -1,6 +1,9 @@
 // PATHGENConfiguration: opens the configuration file and hands it to the reader.
 #include "pathgen/PATHGENConfiguration.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "pathgen/PATHGENCalculationData.h"
 #include "pathgen/PATHGENConfigurationReader.h"
 #include "pathgen/PATHGENMessenger.h"
@@ -15,8 +18,11 @@ PATHGENConfiguration::~PATHGENConfiguration() {
 }
 
 int PATHGENConfiguration::LoadConfiguration(UTString const& fileName) {
-  UTFileStream stream(true, fileName);
-  if (!stream.GetFile()) {
+  // A directory opens, then reads as an empty file: it is a file that cannot be read.
+  std::error_code error;
+  bool directory = std::filesystem::is_directory(fileName.ToCString(), error);
+  UTFileStream stream(true, directory ? UTString() : fileName);
+  if (directory || !stream.GetFile()) {
     if (PATHGENMessenger* messenger = PATHGENMessenger::Get()) {
       messenger->ReportErrorLoadConfigurationFile(fileName);
     }

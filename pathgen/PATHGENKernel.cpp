@@ -242,7 +242,11 @@ int PATHGENKernel::Run() {
     return result;
   }
   if (m_Verbose) messenger->ReportLoadConfigurationFile();
-  FILE* file = fopen(m_ModelFileName.ToCString(), "r");
+  // A directory opens, then reads as an empty file: it is a file that cannot be read.
+  std::error_code error;
+  FILE* file = std::filesystem::is_directory(m_ModelFileName.ToCString(), error)
+                   ? nullptr
+                   : fopen(m_ModelFileName.ToCString(), "r");
   if (!file) {
     messenger->ReportErrorInputFileNotFound(m_ModelFileName);
     return 1;

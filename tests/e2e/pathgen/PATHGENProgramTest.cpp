@@ -197,6 +197,10 @@ TEST(PATHGENProgram, BadInputsExitOne) {
       {"model with another root", {"-c", "config.xml", "wrong_root.xml"}, "",
        "GTS loaded: FAILED.\n"},
       {"configuration as model", {"-c", "config.xml", "config.xml"}, "", "GTS loaded: FAILED.\n"},
+      {"model is a folder", {"-c", "config.xml", "."}, "Error: input file not found \".\".\n", ""},
+      {"configuration is a folder", {"-c", ".", "model.xml"},
+       "Error: unable to load the configuration file \".\".\n"
+       "Load configuration file: FAILED.\n", ""},
       {"log in a missing folder", {"--log", "no/run.log", "-c", "config.xml", "model.xml"},
        "Error: unable to write into log file \"no/run.log\".\n", ""},
   };

@@ -153,6 +153,8 @@ int GTSSequenceGenerator::VerifyProperty(GTSSequenceProperty const& property,
 }
 
 int GTSSequenceGenerator::VerifyConstraintProperties(UTList& constraints, bool& hold) {
+  // Without constraints the observers need not be computed here: the target test does it.
+  if (constraints.IsEmpty()) return 0;
   int code = m_Machine->CalculateObservers();
   if (!IsSuccess(code)) return code;
   GTSExecutionContext* values = m_Machine->GetObserversValues();

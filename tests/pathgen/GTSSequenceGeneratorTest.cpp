@@ -73,6 +73,7 @@ const auto NEVER = GTSSequenceProperty::NEVER;
 // repairable.xml: transitions 0 failA, 1 failB, 2 repairA (exponential delays); observers
 // down (both failed), aDown, bDown, failures (Integer).
 // trigger.xml: 0 fail (exponential), 1 react (Dirac 0, enabled once failed).
+// startup.xml: 0 start (Dirac 0, enabled initially), 1 fail (exponential, once started).
 // level.xml: 0 leak HIGH to MEDIUM, 1 leak MEDIUM to LOW, 2 burst to LOW; observers level
 // (domain Level) and mood (Symbol).
 TEST(GTSSequenceGenerator, FindsTheSequencesInDepthFirstOrder) {
@@ -111,6 +112,12 @@ TEST(GTSSequenceGenerator, FindsTheSequencesInDepthFirstOrder) {
        -1, true, 1, {{0, 1}}},
       {"propagation number -1 propagates nothing", "trigger.xml", "failedObs", UTVariant(true),
        {}, 1, -1, true, -1, {}},
+      {"initial propagation: the target made of the propagated transition", "startup.xml",
+       "running", UTVariant(true), {}, 0, -1, true, 5, {{0}}},
+      {"no initial propagation: the immediate state is not a target", "startup.xml", "running",
+       UTVariant(true), {}, 0, -1, false, 5, {}},
+      {"initial propagation then one step", "startup.xml", "failedObs", UTVariant(true), {}, 2,
+       -1, true, 5, {{0, 1}}},
       {"domain observer", "level.xml", "level", Symbol("LOW"), {}, 100000, -1, false, -1,
        {{0, 1}, {0, 2}, {2}}},
       {"symbol observer", "level.xml", "mood", Symbol("sad"), {}, 100000, -1, false, -1,

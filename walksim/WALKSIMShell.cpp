@@ -283,7 +283,7 @@ int WALKSIMShell::SetValueOfVariable(UTString* name, UTString* value) {
   int code = m_Machine->SetValueOfVariable(index, converted);
   if (!IsSuccess(code)) {
     DropStrayPoint(before);
-    return 0;
+    return code;
   }
   UTString* text = new UTString(*name);
   text->Append(' ');

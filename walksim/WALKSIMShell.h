@@ -38,7 +38,8 @@ public:
   int ExecuteTransitionByName(UTString& name);
   int ExecuteImmediateTransitions();
   int ExecuteFirstTransition();
-  // 3 after a reported check failure; 0 otherwise.
+  // 3 after a reported check failure; the machine's error code when the change failed (the
+  // state left as it was); 0 otherwise.
   int SetValueOfVariable(UTString* name, UTString* value);
   // True when the domain of that name holds a symbol of that text.
   bool CheckCorrectDomain(UTString const& domain, UTString* value);

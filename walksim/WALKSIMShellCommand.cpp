@@ -115,15 +115,20 @@ bool WALKSIMShellCommand::ExecuteCommandSeveralWords(UTString& line) {
       return true;
     }
   } else if (count == 2 && Is(first, "fire")) {
+    int code = 0;
     if (Is(second, "-i") || Is(second, "--immediate")) {
-      m_Shell.ExecuteImmediateTransitions();
+      code = m_Shell.ExecuteImmediateTransitions();
     } else if (Is(second, "-f") || Is(second, "--first")) {
-      m_Shell.ExecuteFirstTransition();
+      code = m_Shell.ExecuteFirstTransition();
     } else if (IsInteger(second)) {
-      m_Shell.ExecuteTransitionByIndex(second.ToInt());
+      code = m_Shell.ExecuteTransitionByIndex(second.ToInt());
     } else {
       UTString name(second);
-      m_Shell.ExecuteTransitionByName(name);
+      code = m_Shell.ExecuteTransitionByName(name);
+    }
+    // A firing the machine refused with an error changed nothing; say so rather than nothing.
+    if (code != 0 && code != 3 && code != 5 && m_Shell.GetMachine()) {
+      m_Shell.DisplayErrorExecuteCommand();
     }
     return true;
   } else if (count == 2 && Is(first, "run")) {
@@ -256,6 +261,9 @@ bool WALKSIMShellCommand::ExecuteSetVariableCommand(UTString& line) {
   }
   UTString name(Word(3));
   UTString value(Word(4));
-  m_Shell.SetValueOfVariable(&name, &value);
+  int code = m_Shell.SetValueOfVariable(&name, &value);
+  if (code != 0 && code != 3 && code != 5 && m_Shell.GetMachine()) {
+    m_Shell.DisplayErrorExecuteCommand();
+  }
   return true;
 }

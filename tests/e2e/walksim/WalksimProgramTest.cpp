@@ -128,6 +128,8 @@ TEST(WalksimProgram, PipedSessionsMatchTheirTranscripts) {
     std::vector<std::string> words;
   } cases[] = {
       {"session", {"--no-timed", Data("levels.xml")}},
+      // The optimised assertion computes the same states.
+      {"session", {"-O", "assertion", "--no-timed", Data("levels.xml")}},
       {"display", {"--display", "--no-timed", Engine("two_components.xml")}},
       // A guard that does not hold leaves no step: back then restores the initial state.
       {"false_guard", {"--no-timed", Engine("two_components.xml")}},
@@ -138,6 +140,17 @@ TEST(WalksimProgram, PipedSessionsMatchTheirTranscripts) {
     ProgramRun run = Walksim(folder, c.words, ReadFile(base + ".in"));
     EXPECT_EQ(0, run.status);
     EXPECT_EQ(ReadFile(base + ".out"), run.out);
+  }
+}
+
+TEST(WalksimProgram, ModeAdvancedShowsTheAdvancedHelpFromTheStart) {
+  const std::string folder = Folder();
+  for (const char* mode : {"normal", "advanced"}) {
+    SCOPED_TRACE(mode);
+    ProgramRun run = Walksim(folder, {"--mode", mode, Engine("two_components.xml")}, "help\n");
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ(std::string(mode) == "advanced" ? 1u : 0u, Count(run.out, "  fire --first  "));
+    EXPECT_EQ(std::string(mode) == "advanced" ? 32u : 16u, Count(run.out, "\n  ") - 0u);
   }
 }
 

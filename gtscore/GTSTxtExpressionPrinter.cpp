@@ -154,7 +154,7 @@ int GTSTxtExpressionPrinter::VisitEventReference(GTSEventReference& node) {
 
 int GTSTxtExpressionPrinter::VisitConstant(GTSConstant& node) {
   if (!m_Writer) return 1;
-  m_Writer->Write(node.GetConstant().ToString());
+  m_Writer->Write(ConstantText(node.GetConstant()));
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "utility/UTIndenter.h"
 #include "utility/UTString.h"
 #include "utility/UTTextWriter.h"
+#include "utility/UTVariant.h"
 
 namespace GTSWriterText {
 
@@ -13,6 +14,13 @@ inline void Put(UTTextWriter& writer, char const* text) {
 }
 
 inline void Put(UTTextWriter& writer, UTString const& text) { writer.Write(text); }
+
+// The text of a constant as the GTS files hold it: a real keeps every digit it needs to read
+// back to the same double, so a written model computes what the model it came from computed.
+inline UTString ConstantText(UTVariant const& value) {
+  if (value.IsDouble()) return UTString::ToRoundTripString(value.ToReal());
+  return value.ToString();
+}
 
 inline void Indent(UTTextWriter& writer, UTIndenter const& indenter) {
   writer.Write(indenter.GetIndentation());

@@ -115,7 +115,7 @@ int GTSXmlExpressionPrinter::VisitConstant(GTSConstant& node) {
     default: tag = "String"; break;
   }
   BeginTag(*m_Writer, m_Indenter, tag);
-  Attribute(*m_Writer, "value", value.ToString());
+  Attribute(*m_Writer, "value", ConstantText(value));
   EndEmptyTag(*m_Writer);
   return 0;
 }

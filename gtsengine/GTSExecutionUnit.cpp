@@ -248,14 +248,19 @@ int GTSExecutionUnit::ExecuteInitialStatements(GTSInstruction& initial,
   code = current.Reset(pending);
   if (!IsSuccess(code)) return code;
   if (m_Messenger) m_Messenger->StartAssertionTracePrint();
+  // The flows that are read and never assigned (a source, a demand) hold their defaults before
+  // the run: read as nil, every assignment fed by them would stay pending and the check below
+  // would then find the computed value differing from the default.
+  code = ResetVariables(used, defaults, current);
+  if (!IsSuccess(code)) return code;
   code = ExecuteInstruction(initial, defaults, current, current, pending);
+  if (!IsSuccess(code)) return code;
+  code = ResetVariables(pending, defaults, current);
   if (!IsSuccess(code)) return code;
   UTAVLTreeCursor cursor(pending);
   for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
     if (!used.Contains(cursor.GetItem())) used.InsertItem(cursor.GetItem());
   }
-  code = ResetVariables(used, defaults, current);
-  if (!IsSuccess(code)) return code;
   return CheckInstructions(initial, current, current, used);
 }
 

@@ -62,9 +62,11 @@ char* UTRawString::ToString(int value) {
   return Copy(text);
 }
 
-char* UTRawString::ToString(double value, bool* cut) {
+char* UTRawString::ToString(double value, bool* cut) { return ToString(value, 6, cut); }
+
+char* UTRawString::ToString(double value, int precision, bool* cut) {
   char* text = New(kRealTextSize);
-  int needed = std::snprintf(text, kRealTextSize, "%g", value);
+  int needed = std::snprintf(text, kRealTextSize, "%.*g", precision, value);
   if (needed >= kRealTextSize && cut != nullptr) {
     *cut = true;
   }

@@ -17,6 +17,9 @@ public:
   static char* ToString(int value);
   // A 128-byte array holding the same text as UTString::ToString(double, bool*).
   static char* ToString(double value, bool* cut = nullptr);
+  // The same text form with `precision` significant digits ("%.{precision}g"); precision 6 is
+  // ToString(double, bool*).
+  static char* ToString(double value, int precision, bool* cut);
 
   static int ToInt(char const* s);
   static double ToDouble(char const* s);

@@ -3,6 +3,7 @@
 #include "utility/UTString.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -481,6 +482,22 @@ UTString UTString::ToString(double value, bool* cut) {
   UTString result(static_cast<char const*>(text));
   UTRawString::Free(text);
   return result;
+}
+
+UTString UTString::ToRoundTripString(double value) {
+  if (!std::isfinite(value)) return ToString(value);
+  // 17 significant digits identify every double, so the loop always ends on a match.
+  for (int precision = 6; precision <= 17; ++precision) {
+    char* text = UTRawString::ToString(value, precision, nullptr);
+    bool same = std::strtod(text, nullptr) == value;
+    if (same || precision == 17) {
+      UTString result(static_cast<char const*>(text));
+      UTRawString::Free(text);
+      return result;
+    }
+    UTRawString::Free(text);
+  }
+  return ToString(value);
 }
 
 int UTString::ToInt() const {

@@ -102,6 +102,10 @@ public:
   // the text has neither point nor exponent. *cut (when cut is not null) is set to true when the
   // text had to be cut; it is never set to false.
   static UTString ToString(double value, bool* cut = nullptr);
+  // The same text form with the fewest significant digits (6 to 17) that read back (strtod) to
+  // the very same double: a value of six significant digits or fewer gives ToString's text.
+  // Infinities and NaN give ToString's text.
+  static UTString ToRoundTripString(double value);
 
   // Conversions read at most the first 127 characters.
   int ToInt() const;

@@ -33,6 +33,7 @@ OV3CKernel::OV3CKernel()
       m_Verbose(false),
       m_GTSInformation(false),
       m_OrvaneInformation(false),
+      m_OutputFailed(false),
       m_Model(nullptr),
       m_FlatModel(nullptr),
       m_GTSModel(nullptr) {

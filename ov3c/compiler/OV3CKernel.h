@@ -102,6 +102,8 @@ private:
   bool m_Verbose;
   bool m_GTSInformation;
   bool m_OrvaneInformation;
+  // A requested output could not be written: the run goes on but cannot end as a success.
+  bool m_OutputFailed;
   OV3Model* m_Model;
   OV3FlatModel* m_FlatModel;
   GTSModel* m_GTSModel;

@@ -85,8 +85,9 @@ int OV3CKernel::Execute(int argc, char** argv) {
     r = ReadCommandLine(argc, argv);
     messenger.Flush();
   }
+  m_OutputFailed = false;
   if (r == 0) {
-    messenger.SetLogStream(m_LogFileName);
+    if (messenger.SetLogStream(m_LogFileName) != 0) m_OutputFailed = true;
     grammar.SetErrorStream(messenger.GetStream());
     if (m_Verbose) PrintPresentation();
     filesToParse = filesToPreParse->CopyWithItems(UTString::Copy);
@@ -133,6 +134,7 @@ int OV3CKernel::Execute(int argc, char** argv) {
   DeleteStringList(filesToPreParse);
   DeleteStringList(openedFiles);
   if (r == 2) messenger.Write("Error: Memory allocation\n");
+  if (m_OutputFailed && IsGood(r)) r = 1;
   messenger.Flush();
   return r;
 }
@@ -147,6 +149,7 @@ int OV3CKernel::ExecuteFromAST() {
       stream.Flush();
     } else {
       messenger.PrintError("unable to create file to print AST", m_ASTFileName.ToCString());
+      m_OutputFailed = true;
     }
   }
   int r = 0;
@@ -188,6 +191,7 @@ int OV3CKernel::ExecuteFromAST() {
         } else {
           messenger.PrintError("unable to create file to print the loaded Orvane model",
                                m_OrvaneFileName.ToCString());
+          m_OutputFailed = true;
         }
       }
       OV3StructuralNode* main = m_Model->GetMainElement();
@@ -290,6 +294,7 @@ int OV3CKernel::ExecuteCompile() {
     } else {
       messenger.PrintError("unable to create file to print the flatten Orvane model",
                            m_FlatFileName.ToCString());
+      m_OutputFailed = true;
     }
   }
   int r = OV3CKernelSteps::GenerateGTSModel(*m_FlatModel, m_GTSModel);

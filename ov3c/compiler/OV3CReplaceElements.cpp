@@ -119,11 +119,11 @@ int OV3CReplaceElements::ReplaceElements() {
     result = ReplaceElementCalls();
     if (!IsGood(result)) return result;
   }
-  if (m_Functions && !m_Functions->IsEmpty()) {
-    m_Pass = FUNCTION_PASS;
-    result = ReplaceElementCalls();
-    if (!IsGood(result)) return result;
-  }
+  // The function pass runs even when no function is declared: a call then names an undefined
+  // function and is reported at its line rather than failing a later step without a word.
+  m_Pass = FUNCTION_PASS;
+  result = ReplaceElementCalls();
+  if (!IsGood(result)) return result;
   OV3CDataMemory* memory = DataMemory();
   if (memory && memory->GetHasEmbeds()) {
     OV3CSubstitution substitution(m_Model);

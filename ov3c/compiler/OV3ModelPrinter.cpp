@@ -98,20 +98,13 @@ void OV3ModelPrinter::PrintFlatModel(UTStreamWriter& writer, OV3FlatModel& model
     Put(writer, "\n");
   }
   if (model.GetFlatNode() == nullptr) return;
-  // The flat node is named "Flattened" before the main element's name; the block is printed
-  // under the main element's own name, so that the text compiles to the same GTS model.
-  m_FlatBlockName = model.GetFlatNode()->GetName();
-  const UTString prefix("Flattened");
-  if (m_FlatBlockName.Starts(prefix) && m_FlatBlockName.GetLength() > prefix.GetLength())
-    m_FlatBlockName.RemoveSafe(0, prefix.GetLength());
   PrintFlatNode(writer, *model.GetFlatNode());
-  m_FlatBlockName = UTString();
 }
 
 void OV3ModelPrinter::PrintFlatNode(UTStreamWriter& writer, OV3FlatNode& node) {
   Indent(writer);
   Put(writer, "block ");
-  Put(writer, m_FlatBlockName.IsEmpty() ? node.GetName() : m_FlatBlockName);
+  Put(writer, node.GetName());
   Put(writer, "\n");
   m_Indenter.IndentMore();
   if (node.GetVariables() != nullptr) PrintVariables(writer, *node.GetVariables());
@@ -547,9 +540,12 @@ void OV3ModelPrinter::PrintOperand(UTStreamWriter& writer, OV3Expression* operan
 
 void OV3ModelPrinter::PrintExpression(UTStreamWriter& writer, OV3Expression& expression) {
   switch (expression.GetType()) {
-    case OV3Expression::CONSTANT:
-      Put(writer, expression.GetConstant().ToString());
+    case OV3Expression::CONSTANT: {
+      // A real keeps the digits it needs to read back as the same number.
+      const UTVariant& value = expression.GetConstant();
+      Put(writer, value.IsDouble() ? UTString::ToRoundTripString(value.ToReal()) : value.ToString());
       return;
+    }
     case OV3Expression::ELEMENT:
     case OV3Expression::PARAMETER:
       Put(writer, expression.GetName());
@@ -562,9 +558,9 @@ void OV3ModelPrinter::PrintExpression(UTStreamWriter& writer, OV3Expression& exp
         OV3CurvePoint* point = static_cast<OV3CurvePoint*>(item);
         if (!first) Put(writer, ", ");
         first = false;
-        Put(writer, UTString::ToString(point->GetFirstCoordinate()));
+        Put(writer, UTString::ToRoundTripString(point->GetFirstCoordinate()));
         Put(writer, ":");
-        Put(writer, UTString::ToString(point->GetSecondCoordinate()));
+        Put(writer, UTString::ToRoundTripString(point->GetSecondCoordinate()));
       });
       Put(writer, "]");
       return;

@@ -97,6 +97,4 @@ private:
   bool m_InTransitions;
   // The main element, kept out of the block and class trees when they hold it too.
   OV3StructuralNode* m_MainElement;
-  // Name of the block printed by PrintFlatModel; empty otherwise.
-  UTString m_FlatBlockName;
 };

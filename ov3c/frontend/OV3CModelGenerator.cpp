@@ -355,24 +355,38 @@ int OV3CModelGenerator::GenerateStructuralClauses(UTASTNode& node, bool isClass,
           break;
         }
         case EMBEDS_CLASSICAL:
-          if (!isClass) step = GenerateEmbeddedElement(*clause, *c.embeds);
+          if (!isClass) {
+            step = GenerateEmbeddedElement(*clause, *c.embeds);
+          } else {
+            Report("Embeds cannot be declared in a class.\n", *clause);
+          }
           break;
         case CLONES_CLASSICAL: step = GenerateCloneElement(*clause, *c.clones); break;
         case TRANSITION_DECLARATION_LIST:
           step = GenerateTransitions(*clause, *c.transitions, *c.hiddenEvents);
           break;
         case ASSERTION_CLAUSE: step = GenerateAssertion(*clause, *c.assertion); break;
+        // Virtual declarations are refused everywhere; a block, which cannot be extended, is
+        // told that they have no meaning there.
         case EXTENDS_VIRTUAL:
-          if (isClass) Report("Virtual extends are not yet taken into account.\n", *clause);
+          Report(isClass ? "Virtual extends are not yet taken into account.\n"
+                         : "Virtual extends cannot be declared in a block.\n",
+                 *clause);
           break;
         case EMBEDS_VIRTUAL:
-          if (isClass) Report("Virtual embeds are not yet taken into account.\n", *clause);
+          Report(isClass ? "Virtual embeds are not yet taken into account.\n"
+                         : "Virtual embeds cannot be declared in a block.\n",
+                 *clause);
           break;
         case CLONES_VIRTUAL:
-          if (isClass) Report("Virtual clones are not yet taken into account.\n", *clause);
+          Report(isClass ? "Virtual clones are not yet taken into account.\n"
+                         : "Virtual clones cannot be declared in a block.\n",
+                 *clause);
           break;
         case VARIABLE_VIRTUAL:
-          if (isClass) Report("Virtual variables are not yet taken into account.\n", *clause);
+          Report(isClass ? "Virtual variables are not yet taken into account.\n"
+                         : "Virtual variables cannot be declared in a block.\n",
+                 *clause);
           break;
         default: break;
       }

@@ -380,7 +380,7 @@ void QUILManagedValue::Exp(QUILManagedValue* a) {
 }
 
 namespace {
-// The positive argument of Log, Log10, Sqrt, Ceil and Floor, or false.
+// The positive argument of Log and Log10, or false.
 bool GetPositive(QUILManagedValue* a, double& x) {
   if (!a->IsNumber()) return false;
   x = a->ToDouble();
@@ -401,21 +401,19 @@ void QUILManagedValue::Log10(QUILManagedValue* a) {
 }
 
 void QUILManagedValue::Sqrt(QUILManagedValue* a) {
-  double x;
-  if (!GetPositive(a, x)) return Set();
-  _SetNumber(false, 0, std::sqrt(x));
+  // The square root of 0 is 0; only a negative number has none.
+  if (!a->IsNumber() || a->ToDouble() < 0) return Set();
+  _SetNumber(false, 0, std::sqrt(a->ToDouble()));
 }
 
 void QUILManagedValue::Ceil(QUILManagedValue* a) {
-  double x;
-  if (!GetPositive(a, x)) return Set();
-  _SetNumber(false, 0, std::ceil(x));
+  if (!a->IsNumber()) return Set();
+  _SetNumber(false, 0, std::ceil(a->ToDouble()));
 }
 
 void QUILManagedValue::Floor(QUILManagedValue* a) {
-  double x;
-  if (!GetPositive(a, x)) return Set();
-  _SetNumber(false, 0, std::floor(x));
+  if (!a->IsNumber()) return Set();
+  _SetNumber(false, 0, std::floor(a->ToDouble()));
 }
 
 void QUILManagedValue::SetAnd(QUILManagedValue* other) {

@@ -96,7 +96,9 @@ public:
   // DOUBLE for a number above 0; nil for 0, a negative number or a non-number.
   void Log(QUILManagedValue* a);
   void Log10(QUILManagedValue* a);
+  // DOUBLE for a number >= 0; nil for a negative number or a non-number.
   void Sqrt(QUILManagedValue* a);
+  // DOUBLE for every number; nil for a non-number.
   void Ceil(QUILManagedValue* a);
   void Floor(QUILManagedValue* a);
 

@@ -166,6 +166,9 @@ TEST(GTSTxtPrinter, ExpressionForms) {
        new GTSOperator(UTVariant(UTString("hypot")), List({Ref(&a), Ref(&b)}), false),
        "hypot b"},
       {"real constant", new GTSConstant(UTVariant(3.0)), "3.0"},
+      {"real of eight digits", new GTSConstant(UTVariant(1.2345678e-5)), "1.2345678e-05"},
+      {"real of seventeen digits", new GTSConstant(UTVariant(1.0 / 8760.0)),
+       "0.00011415525114155251"},
       {"nil constant", new GTSConstant(UTVariant()), ""},
   };
   for (Case& c : cases) {

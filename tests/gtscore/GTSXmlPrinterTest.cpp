@@ -2,6 +2,10 @@
 // assertion, operator arguments and the failures that leave an incomplete file.
 #include "gtscore/GTSXmlPrinter.h"
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "gtscore/GTSXmlExpressionPrinter.h"
@@ -80,7 +84,7 @@ TEST(GTSXmlPrinter, ConstantForms) {
   } cases[] = {
       {"real two", UTVariant(2.0), "<Real value=\"2.0\"/>\n"},
       {"small real", UTVariant(1e-07), "<Real value=\"1e-07\"/>\n"},
-      {"large real", UTVariant(123456789.0), "<Real value=\"1.23457e+08\"/>\n"},
+      {"large real", UTVariant(123456789.0), "<Real value=\"123456789.0\"/>\n"},
       {"integer", UTVariant(-4), "<Integer value=\"-4\"/>\n"},
       {"boolean", UTVariant(false), "<Boolean value=\"false\"/>\n"},
       {"symbol", UTVariant(UTString("ON"), 3), "<Symbol value=\"ON\"/>\n"},
@@ -181,6 +185,39 @@ TEST(GTSXmlPrinter, FailuresLeaveAnIncompleteFileButCloseTheBlock) {
     int result = 0;
     WriteXml(*model, false, &result);
     EXPECT_EQ(1, result);
+    delete model;
+  }
+}
+
+// A real written to GTS XML reads back as the very same double.
+TEST(GTSXmlPrinter, RealsReadBackToTheSameDouble) {
+  double const values[] = {0.0001, 1e-06,  2.5,    1.2345678e-5, 1.0 / 3.0,
+                           1e300,  5e-324, -0.0,   1.0 / 8760.0, 123456789.0};
+  for (double value : values) {
+    SCOPED_TRACE(value);
+    GTSConstant constant{UTVariant(value)};
+    std::string document = "<?xml version=\"1.0\"?>\n<orvane>\n<define-block name=\"B\">\n"
+                           "<define-parameter name=\"p\" type=\"Real\">\n" +
+                           PrintExpression(constant) +
+                           "</define-parameter>\n</define-block>\n</orvane>\n";
+    std::FILE* file = fmemopen(&document[0], document.size(), "r");
+    ASSERT_NE(file, nullptr);
+    StringWriter messages;
+    GTSXMLReaderErrorMessenger messenger(messages);
+    GTSXMLReader reader(messenger);
+    GTSModel* model = nullptr;
+    EXPECT_EQ(0, reader.LoadGTSFile(*file, model)) << messages.text;
+    std::fclose(file);
+    ASSERT_NE(model, nullptr);
+    UTAVLTreeCursor cursor(*model->GetParameters());
+    cursor.ResetOnFirstItem();
+    GTSParameter* parameter = static_cast<GTSParameter*>(cursor.GetItem());
+    ASSERT_NE(parameter, nullptr);
+    GTSConstant* read = dynamic_cast<GTSConstant*>(parameter->GetExpression());
+    ASSERT_NE(read, nullptr);
+    double back = read->GetConstant().ToReal();
+    EXPECT_EQ(back, value);
+    EXPECT_EQ(std::signbit(back), std::signbit(value));
     delete model;
   }
 }

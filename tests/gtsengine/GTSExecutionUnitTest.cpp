@@ -215,8 +215,9 @@ TEST(GTSExecutionUnit, InitialStatementsGiveReadFlowVariablesTheirDefaults) {
   defaults.SetValue(1, zero);
   GTSInterpretationContext current(2);
   GTSExecutionUnit unit;
-  // out stays pending during the run (in is nil), gets its default, and the check then finds
-  // the computed value 8 different from it: a model error.
-  EXPECT_EQ(1, unit.ExecuteInitialStatements(*initial, defaults, current));
+  // in holds its default before the run, so out is computed from it rather than left to its
+  // default and then contradicted by the check.
+  EXPECT_EQ(0, unit.ExecuteInitialStatements(*initial, defaults, current));
   EXPECT_EQ(7, IntValue(current, in));
+  EXPECT_EQ(8, IntValue(current, out));
 }

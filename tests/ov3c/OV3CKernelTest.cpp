@@ -275,11 +275,11 @@ TEST(OV3CKernel, OutputFilesThatCannotBeCreated) {
   EXPECT_EQ("Error:\n\tunable to create file to print the structure model \"<tmp>/no/such/"
             "folder/out\".\nPrint structure: FAILED\n",
             structure.out);
-  // Optional outputs only report: the run goes on.
+  // Optional outputs report and the run goes on, but it cannot end as a success.
   const std::string s = TmpFile("s.xml");
   ov3cdrivertest::Run optional = RunKernel(
       {"ov3c", "--ast", nowhere, "--orvane", nowhere, "--structure", s, DriverData("pumps.ov")});
-  EXPECT_EQ(0, optional.result);
+  EXPECT_EQ(1, optional.result);
   EXPECT_EQ("Error:\n\tunable to create file to print AST \"<tmp>/no/such/folder/out\".\n"
             "Error:\n\tunable to create file to print the loaded Orvane model \"<tmp>/no/such/"
             "folder/out\".\nPrint structure: OK\n",
@@ -321,9 +321,14 @@ TEST(OV3CKernel, ReprintedSourcesReadBackToTheSameModel) {
 
 // The re-prints, as built and flattened, of models with class instances, extends, records,
 // functions, operators, curves, conditionals and synchronisations compile to the GTS model of
-// the original sources.
+// the original sources; the flat model's block is named "Flattened" before the main element.
 TEST(OV3CKernel, ReprintsCompileToTheSameGTSModel) {
-  for (const char* fixture : {"plant.ov", "reprint_features.ov"}) {
+  struct Case {
+    const char* fixture;
+    const char* main;
+  };
+  for (const Case& c : {Case{"plant.ov", "Plant"}, Case{"reprint_features.ov", "Main"}}) {
+    const char* fixture = c.fixture;
     SCOPED_TRACE(fixture);
     const std::string flat = TmpFile("flat.ov");
     const std::string reprint = TmpFile("reprint.ov");
@@ -337,7 +342,12 @@ TEST(OV3CKernel, ReprintsCompileToTheSameGTSModel) {
     ASSERT_EQ(0, original.result) << original.out;
     ASSERT_EQ(0, RunKernel({"ov3c", "--gts-txt", gtsFlat, flat}).result);
     ASSERT_EQ(0, RunKernel({"ov3c", "--gts-txt", gtsReprint, reprint}).result);
-    EXPECT_EQ(ov3ctest::ReadFile(gtsOriginal), ov3ctest::ReadFile(gtsFlat));
+    std::string expectedFlat = ov3ctest::ReadFile(gtsOriginal);
+    const std::string block = std::string("block ") + c.main + "\n";
+    size_t at = expectedFlat.find(block);
+    ASSERT_NE(std::string::npos, at);
+    expectedFlat.replace(at, block.size(), std::string("block Flattened") + c.main + "\n");
+    EXPECT_EQ(expectedFlat, ov3ctest::ReadFile(gtsFlat));
     EXPECT_EQ(ov3ctest::ReadFile(gtsOriginal), ov3ctest::ReadFile(gtsReprint));
     if (std::string(fixture) == "plant.ov") {
       EXPECT_EQ(Golden("plant_flat.ov"), ov3ctest::ReadFile(flat));

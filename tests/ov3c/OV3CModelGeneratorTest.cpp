@@ -138,8 +138,11 @@ TEST(OV3CModelGenerator, EachReportedConstructGivesItsCodeAndMessages) {
       {"class_virtual_variable.ov", "", 1,
        Located("Error", "class_virtual_variable.ov", 2,
                "Virtual variables are not yet taken into account.\n")},
-      {"block_virtual_variable.ov", "", 1, ""},
-      {"class_embeds.ov", "", 1, ""},
+      {"block_virtual_variable.ov", "", 1,
+       Located("Error", "block_virtual_variable.ov", 2,
+               "Virtual variables cannot be declared in a block.\n")},
+      {"class_embeds.ov", "", 1,
+       Located("Error", "class_embeds.ov", 5, "Embeds cannot be declared in a class.\n")},
       {"hide_declaration.ov", "", 0, Located("Warning", "hide_declaration.ov", 5, kHide)},
       {"hide_with_semicolon.ov", "", 0,
        Located("Warning", "hide_with_semicolon.ov", 4, kHide) +

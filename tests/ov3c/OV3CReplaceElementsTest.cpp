@@ -172,6 +172,18 @@ TEST(OV3CReplaceElements, FunctionCallsAreInlined) {
   delete model;
 }
 
+// With no function declared at all, a call is still reported where it stands.
+TEST(OV3CReplaceElements, CallWithoutAnyFunctionDeclaredIsReported) {
+  Environment environment;
+  OV3Block* main = NewBlock("Main");
+  main->GetAssertion()->InsertItemLast(FunctionCall("nowhere", {Ref("a")}, 7));
+  OV3Model* model = NewModel(main);
+  EXPECT_EQ(1, OV3CReplaceElements(*model).ReplaceElements());
+  EXPECT_EQ("Error in File \"m.ov\" at line 7:\n\tUndefined FunctionCall \"nowhere\".\n",
+            environment.Messages());
+  delete model;
+}
+
 TEST(OV3CReplaceElements, FunctionErrors) {
   struct Case {
     const char* name;

@@ -40,7 +40,10 @@ TEST(QUILMessenger, PlaceholdersAreFilledByTheRulesOfSubstitution) {
       {"absent argument leaves its placeholder", 2, "<%1|%2>", nullptr, "y", "<%1|y>"},
       {"every occurrence", 1, "%1 and %1", "v", nullptr, "v and v"},
       {"second placeholder brought in by the first", 2, "[%1]", "%2", "z", "[z]"},
-      {"backslash and digits read as a reference", 1, "(%1)", "a\\12b", nullptr, "(ab)"},
+      {"backslash and digits as they stand", 1, "(%1)", "a\\12b", nullptr, "(a\\12b)"},
+      {"backslash and digit in a file name", 1, "Unable to open file \"%1\"", "dir\\1x.xml",
+       nullptr, "Unable to open file \"dir\\1x.xml\""},
+      {"ampersand and dollar as they stand", 1, "<%1>", "a&$1\\0", nullptr, "<a&$1\\0>"},
       {"no argument", 0, "plain %1", "x", nullptr, "plain %1"},
       {"placeholder 10 meets placeholder 1", 1, "%10", "x", nullptr, "x0"},
   };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -404,6 +405,51 @@ TEST(UTString, RealNumbersHaveOneTextForm) {
   }
   std::string nan = Text(UTString::ToString(std::nan("")));
   EXPECT_TRUE(nan == "nan.0" || nan == "-nan.0") << nan;
+}
+
+TEST(UTString, RoundTripTextsKeepEveryDigitNeeded) {
+  struct Case {
+    char const* name;
+    double value;
+    char const* text;
+  };
+  double const inf = std::numeric_limits<double>::infinity();
+  Case const cases[] = {
+      {"four decimals", 0.0001, "0.0001"},
+      {"micro", 1e-06, "1e-06"},
+      {"two and a half", 2.5, "2.5"},
+      {"eight digits", 1.2345678e-5, "1.2345678e-05"},
+      {"third", 1.0 / 3.0, "0.3333333333333333"},
+      {"per year", 1.0 / 8760.0, "0.00011415525114155251"},
+      {"three-digit exponent", 1e300, "1e+300"},
+      {"smallest subnormal", 5e-324, "4.94066e-324"},
+      {"minus zero", -0.0, "-0.0"},
+      {"nine-digit integral", 123456789.0, "123456789.0"},
+      {"largest", std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+      {"infinity", inf, "inf.0"},
+      {"minus infinity", -inf, "-inf.0"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = Text(UTString::ToRoundTripString(c.value));
+    EXPECT_EQ(text, c.text);
+    double back = std::strtod(text.c_str(), nullptr);
+    EXPECT_EQ(back, c.value);
+    EXPECT_EQ(std::signbit(back), std::signbit(c.value));
+  }
+  std::string nan = Text(UTString::ToRoundTripString(std::nan("")));
+  EXPECT_EQ(nan, Text(UTString::ToString(std::nan(""))));
+}
+
+// Every value that six significant digits hold exactly prints as the six-digit form does, so
+// files written before keep their bytes.
+TEST(UTString, RoundTripTextsOfShortValuesAreTheSixDigitTexts) {
+  double const values[] = {0.0,   1.0,    -42.0,  0.5,     100000.0, 1e6,  0.00001, 1e100,
+                           2.5e-300, 1.5e-12, 3.14159, 0.001, 1e-07,   0.01, 1e-06,   123456.0};
+  for (double value : values) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(Text(UTString::ToRoundTripString(value)), Text(UTString::ToString(value)));
+  }
 }
 
 TEST(UTString, IntegerTexts) {

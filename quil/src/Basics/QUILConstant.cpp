@@ -480,6 +480,8 @@ QUIL_CONSTANT_UNARY(Sin, std::sin)
 QUIL_CONSTANT_UNARY(Sinh, std::sinh)
 QUIL_CONSTANT_UNARY(Tan, std::tan)
 QUIL_CONSTANT_UNARY(Tanh, std::tanh)
+QUIL_CONSTANT_UNARY(Ceil, std::ceil)
+QUIL_CONSTANT_UNARY(Floor, std::floor)
 #undef QUIL_CONSTANT_UNARY
 
 // These accept only a number above 0; NaN passes the test and gives NaN.
@@ -491,10 +493,13 @@ QUIL_CONSTANT_UNARY(Tanh, std::tanh)
 
 QUIL_CONSTANT_POSITIVE(Log, std::log)
 QUIL_CONSTANT_POSITIVE(Log10, std::log10)
-QUIL_CONSTANT_POSITIVE(Sqrt, std::sqrt)
-QUIL_CONSTANT_POSITIVE(Ceil, std::ceil)
-QUIL_CONSTANT_POSITIVE(Floor, std::floor)
 #undef QUIL_CONSTANT_POSITIVE
+
+// The square root of 0 is 0; only a negative number has none. NaN gives NaN.
+void QUILConstant::Sqrt(QUILConstant* a) {
+  if (!a->IsNum() || a->ToDouble() < 0) return Set();
+  Set(std::sqrt(a->ToDouble()));
+}
 
 void QUILConstant::Atan2(QUILConstant* a, QUILConstant* b) {
   if (!a->IsNum() || !b->IsNum()) return Set();

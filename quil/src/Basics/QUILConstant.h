@@ -129,7 +129,9 @@ public:
   // A number that is 0 or negative gives NIL; NaN gives NaN.
   void Log(QUILConstant* a);
   void Log10(QUILConstant* a);
+  // A negative number gives NIL; NaN gives NaN.
   void Sqrt(QUILConstant* a);
+  // DOUBLE for every number.
   void Ceil(QUILConstant* a);
   void Floor(QUILConstant* a);
 

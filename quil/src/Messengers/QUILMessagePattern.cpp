@@ -1,12 +1,13 @@
-// QUILMessagePattern: message text with numbered placeholders, filled by regular-expression
-// substitution of every occurrence of each placeholder in turn.
+// QUILMessagePattern: message text with numbered placeholders, each placeholder filled in turn
+// at every occurrence with its argument's text as it stands.
 #include "quil/src/Messengers/QUILMessagePattern.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Basics/QUILRawString.h"
-#include "quil/src/Regex/QUILRegexManager.h"
+#include "quil/src/Basics/QUILString.h"
 
 QUILMessagePattern::QUILMessagePattern(int code, int numberOfArguments, const char* text)
     : _code(code), _numberOfArguments(numberOfArguments), _text(QUILRawString::Copy(text)) {
@@ -50,8 +51,21 @@ char* QUILMessagePattern::BuildMessage(int numberOfArguments, char** arguments) 
 void QUILMessagePattern::_BuildArgument(char*& message, int i, const char* argument) {
   char placeholder[16];
   snprintf(placeholder, sizeof placeholder, "%%%d", i);
-  QUILRegexManager manager(placeholder);
-  char* built = manager.SubstitutePatterns(message, argument ? argument : "");
+  const size_t placeholderLength = strlen(placeholder);
+  if (!strstr(message, placeholder)) return;
+  // Plain text substitution: a file or element name may hold backslashes and digits, which a
+  // regular-expression replacement would read as back references.
+  const char* text = argument ? argument : "";
+  QUILString output(1024, 1024);
+  for (const char* p = message; *p != '\0';) {
+    if (strncmp(p, placeholder, placeholderLength) == 0) {
+      for (const char* q = text; *q != '\0'; ++q) output.Append(*q);
+      p += placeholderLength;
+    } else {
+      output.Append(*p++);
+    }
+  }
+  char* built = output.CopyAscii();
   if (!built) return;
   QUILRawString::Delete(message);
   message = built;

@@ -21,8 +21,8 @@ public:
 
   // A new raw string (the caller releases it): the text with "%i" replaced, everywhere, by
   // argument i for every present argument i up to the number of arguments; an absent argument
-  // leaves its placeholder. Arguments are replacement texts: a backslash and digits inside one
-  // is read as a back reference.
+  // leaves its placeholder. Arguments are inserted as they stand; placeholders are filled in the
+  // order 1, 2, ..., so a "%2" inside the first argument is filled by the second.
   char* BuildMessage(const char* a1 = nullptr, const char* a2 = nullptr, const char* a3 = nullptr,
                      const char* a4 = nullptr, const char* a5 = nullptr);
   // The same with the first numberOfArguments texts of the array, which must be present.

@@ -1,9 +1,9 @@
 # The tool chain as a user runs it: ov3c compiles the bundled example, guardlint checks the
-# GTS XML it wrote, and the GTS reader loads it back.
+# GTS XML it wrote, the GTS reader loads it back and the machines start from its initial state.
 if(TARGET ov3c AND TARGET guardlint)
   ovt_add_test(chain_e2e_tests
-    SOURCES chain/ToolChainTest.cpp
-    LIBS gtscore utility_alloc)
+    SOURCES chain/ToolChainTest.cpp chain/InitialStateTest.cpp
+    LIBS gtsengine gtscore utility_alloc)
   target_compile_definitions(chain_e2e_tests PRIVATE
     OV3C_EXE="$<TARGET_FILE:ov3c>" GUARDLINT_EXE="$<TARGET_FILE:guardlint>"
     OVT_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")

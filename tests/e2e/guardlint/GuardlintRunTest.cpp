@@ -375,3 +375,20 @@ TEST(GuardlintRun, RunsLeaveNoAllocationFiles) {
 }
 
 }  // namespace
+
+// File and element names reach the messages as they stand, backslashes and digits included.
+TEST(GuardlintRun, NamesWithBackslashesReachTheMessagesAsTheyStand) {
+  RunFolder folder;
+  RunResult missing = folder.Execute({"dir\\1x.xml"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "ERROR code=\"10001\"\nUnable to open file \"dir\\1x.xml\"\n---\n");
+
+  folder.Write("odd_name.xml",
+               "<?xml version=\"1.0\"?>\n<orvane>\n  <define-block name=\"U\">\n"
+               "    <define-event name=\"e\"/>\n    <transition>\n      <event name=\"e\"/>\n"
+               "      <Boolean value=\"true\"/>\n"
+               "      <assignment><variable name=\"q\\1z\"/><Integer value=\"1\"/></assignment>\n"
+               "    </transition>\n  </define-block>\n</orvane>\n");
+  RunResult odd = folder.Execute({"odd_name.xml"});
+  EXPECT_NE(odd.out.find("Undeclared variable \"q\\1z\"\n"), std::string::npos) << odd.out;
+}

@@ -176,3 +176,102 @@ TEST(OV3CProgram, BlockDiagramOfThePlant) {
   EXPECT_EQ("Print graphical: OK\n", run.out);
   EXPECT_EQ(ReadFile(Data("plant_graphical.xml")), ReadFile(folder + "/g.xml"));
 }
+
+// Reals keep every digit they need in every model ov3c writes: GTS text and XML, flat model.
+TEST(OV3CProgram, RealsKeepTheirDigitsInEveryWrittenModel) {
+  const std::string folder = Folder();
+  if (!ChainComplete(folder)) GTEST_SKIP() << "the compile chain is not complete in this build";
+  ProgramRun run = Ov3c(folder, {"--gts-txt", "p.txt", "--gts-xml", "p.xml", "-f", "flat.ov",
+                                 Data("precise_reals.ov")});
+  EXPECT_EQ(0, run.status) << run.out;
+  struct Case {
+    const char* file;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"p.txt", {"lambda = 1.2345678e-05;", "third = 0.3333333333333333;", "0.12345678:0.5"}},
+      {"p.xml",
+       {"<Real value=\"1.2345678e-05\"/>", "<Real value=\"0.3333333333333333\"/>",
+        "<Real value=\"0.12345678\"/>"}},
+      {"flat.ov", {"lambda = 1.2345678e-05;", "third = 0.3333333333333333;", "[0.12345678:0.5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string text = ReadFile(folder + "/" + c.file);
+    for (const std::string& expected : c.texts) {
+      EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+  }
+}
+
+// Every failing step says why, at the file and line of the construct.
+TEST(OV3CProgram, FailuresCarryTheirMessage) {
+  const std::string folder = Folder();
+  if (!ChainComplete(folder)) GTEST_SKIP() << "the compile chain is not complete in this build";
+  struct Case {
+    const char* file;
+    std::string out;
+  } cases[] = {
+      {"block_virtual_variable.ov",
+       "Error in File \"<data>/block_virtual_variable.ov\" at line 2:\n"
+       "\tVirtual variables cannot be declared in a block.\nRead Orvane Model: FAILED.\n"},
+      {"class_embeds.ov",
+       "Error in File \"<data>/class_embeds.ov\" at line 5:\n"
+       "\tEmbeds cannot be declared in a class.\nRead Orvane Model: FAILED.\n"},
+      {"undefined_function.ov",
+       "Error in File \"<data>/undefined_function.ov\" at line 5:\n"
+       "\tUndefined FunctionCall \"nowhere\".\nReplace elements: FAILED.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ProgramRun run = Ov3c(folder, {Data(c.file)});
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ(c.out, run.out);
+  }
+}
+
+// A requested output that cannot be written is reported, the run goes on, and ends with 1.
+TEST(OV3CProgram, UnwritableOutputsEndTheRunWithOne) {
+  const std::string folder = Folder();
+  if (!ChainComplete(folder)) GTEST_SKIP() << "the compile chain is not complete in this build";
+  struct Case {
+    std::vector<std::string> words;
+    std::string out;
+  } cases[] = {
+      {{"--ast", "nodir/a.txt"},
+       "Error:\n\tunable to create file to print AST \"nodir/a.txt\".\n"
+       "Compile Orvane model: OK\n"},
+      {{"-f", "nodir/f.ov"},
+       "Error:\n\tunable to create file to print the flatten Orvane model \"nodir/f.ov\".\n"
+       "Compile Orvane model: OK\n"},
+      {{"--orvane", "nodir/o.ov"},
+       "Error:\n\tunable to create file to print the loaded Orvane model \"nodir/o.ov\".\n"
+       "Compile Orvane model: OK\n"},
+      {{"--log", "nodir/l.txt"},
+       "Error:\n\tUnable to create log file \"nodir/l.txt\".\nCompile Orvane model: OK\n"},
+      {{"--structure", "nodir/s.xml"},
+       "Error:\n\tunable to create file to print the structure model \"nodir/s.xml\".\n"
+       "Print structure: FAILED\n"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.words[0]);
+    c.words.push_back("--gts-xml");
+    c.words.push_back("p.xml");
+    c.words.push_back(Data("pump.ov"));
+    ProgramRun run = Ov3c(folder, c.words);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ(c.out, run.out);
+  }
+}
+
+// The flat model's block is "Flattened" followed by the main element's name, and it compiles.
+TEST(OV3CProgram, FlatModelBlockIsNamedAfterTheMainElement) {
+  const std::string folder = Folder();
+  if (!ChainComplete(folder)) GTEST_SKIP() << "the compile chain is not complete in this build";
+  ProgramRun run = Ov3c(folder, {"-f", "flat.ov", Data("plant.ov")});
+  EXPECT_EQ(0, run.status) << run.out;
+  EXPECT_EQ(ReadFile(Data("plant_flat.ov")), ReadFile(folder + "/flat.ov"));
+  run = Ov3c(folder, {"--gts-txt", "flat.gts", "flat.ov"});
+  EXPECT_EQ(0, run.status) << run.out;
+  EXPECT_EQ(0u, ReadFile(folder + "/flat.gts").find("domain PumpState {WORKING, FAILED}\n"
+                                                    "block FlattenedPlant\n"));
+}

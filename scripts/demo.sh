@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the tool chain in Release and runs it end to end on the bundled example: ov3c compiles
-# the Orvane model into GTS text and GTS XML with its counts, and guardlint type-checks the XML.
+# the Orvane model into GTS text and GTS XML with its counts, guardlint type-checks the XML, and
+# walksim steps through it and saves its state as a model that reloads in that state.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,5 +23,12 @@ cat "$out/pumps.gts"
 echo
 echo "== guardlint: type-checking $out/pumps.xml"
 "$build/guardlint/guardlint" "$out/pumps.xml"
+echo
+echo "== walksim: stepping through $out/pumps.xml (the common-cause failure, then back)"
+printf 'print tr\nfire ccf\nprint o\nback\nprint o\nprint v\nsave model "%s"\nquit\n' \
+  "$out/pumps_saved.xml" | "$build/walksim/walksim" "$out/pumps.xml"
+echo
+echo "== walksim: the saved model $out/pumps_saved.xml starts in the state it was saved in"
+printf 'print v\nquit\n' | "$build/walksim/walksim" "$out/pumps_saved.xml"
 echo
 echo "Outputs are in $out."

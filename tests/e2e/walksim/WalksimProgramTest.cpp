@@ -341,3 +341,37 @@ TEST(WalksimProgram, PromptIsFlushedInATerminal) {
   std::system((tmux + "send-keys -t " + session + " 'quit' Enter").c_str());
   std::system((tmux + "kill-server > /dev/null 2>&1").c_str());
 }
+
+#ifdef OV3C_EXE
+// The bundled example as a user runs it: compiled by ov3c, stepped, saved and reloaded.
+TEST(WalksimProgram, PumpsExampleStepsBackSavesAndReloads) {
+  const std::string folder = Folder();
+  std::string compile = "cd " + Quoted(folder) + " && " + Quoted(OV3C_EXE) +
+                        " --gts-xml pumps.xml " + Quoted(std::string(OVT_EXAMPLES_DIR) +
+                                                         "/pumps.ov") + " > ov3c.txt 2>&1";
+  ASSERT_EQ(0, std::system(compile.c_str())) << ReadFile(folder + "/ov3c.txt");
+  ProgramRun run = Walksim(folder, {"pumps.xml"},
+                           "fire ccf\nprint o\nback\nprint o\n"
+                           "set variable P2.status FAILED\nprint o\nprint tr\nprint v\n"
+                           "save model \"saved pumps.xml\"\nquit\n");
+  EXPECT_EQ(0, run.status);
+  size_t lostTrue = run.out.find("\nObserver(s):\n  lost = true\n");
+  size_t lostFalse = run.out.find("\nObserver(s):\n  lost = false\n");
+  ASSERT_NE(std::string::npos, lostTrue) << run.out;
+  EXPECT_LT(lostTrue, lostFalse);
+  // A domain value set by hand equals the model's own: P2 counts as failed, only its repair
+  // and P1's failure are offered, the tank is still supplied by P1.
+  EXPECT_NE(std::string::npos,
+            run.out.find("\nObserver(s):\n  lost = false\n\nWalksim >> \nEnabled transition(s):\n"
+                         "  [0]  P1.failure (delay = exponential( 0.0001 ))\n"
+                         "  [3]  P2.repair (delay = exponential( 0.01 ))\n\n"))
+      << run.out;
+  size_t variables = run.out.find("\nVariable(s):\n");
+  ASSERT_NE(std::string::npos, variables);
+  std::string listing = run.out.substr(variables, run.out.find("\n\n", variables) + 2 - variables);
+  EXPECT_NE(std::string::npos, listing.find("  P2.status = FAILED\n"));
+  ProgramRun reload = Walksim(folder, {"saved pumps.xml"}, "print v\n");
+  EXPECT_EQ(0, reload.status);
+  EXPECT_EQ("Walksim >> " + listing + "Walksim >>     Good bye!\n", reload.out);
+}
+#endif

@@ -162,6 +162,14 @@ TEST(WALKSIMShellCommand, ScriptsRunUpToTheirFirstEmptyLine) {
 
   EXPECT_EQ("Error: cannot open file \"nowhere.txt\".\n", s.Run({"run nowhere.txt"}));
   EXPECT_TRUE(s.goOn);
+
+  // With the display on, the script's name is shown first (on the screen only).
+  std::string echo = TempPath("echo.txt");
+  WriteFile(echo, "echo hi\n");
+  WALKSIMShell::SetDisplay(true);
+  EXPECT_EQ("Open file '" + echo + "'\n\nWalksim >> echo hi\nhi \n",
+            s.Run({("run " + echo).c_str()}));
+  WALKSIMShell::SetDisplay(false);
 }
 
 TEST(WALKSIMShellCommand, ScriptRunningItselfStopsAtTheNestingLimit) {

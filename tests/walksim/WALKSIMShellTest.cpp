@@ -248,3 +248,24 @@ TEST(WALKSIMShell, GXOFileFollowsEveryStep) {
   EXPECT_EQ("", s.Run({"back", "fire 1"}));
   EXPECT_TRUE(s.shell.HasGXOWriteFailed());
 }
+
+TEST(WALKSIMShell, ModelPrintGoesToTheCopyAndToTheScreen) {
+  Session s(EngineDataPath("two_components.xml"), false);
+  ASSERT_EQ(0, s.loaded);
+  std::string alone = s.Run({"print model"});
+  EXPECT_NE(std::string::npos, alone.find("failA"));
+  EXPECT_EQ('\n', alone.back());
+  StringWriter copy;
+  UTFileStream copyStream(false, s.scratch);
+  s.messenger.SetOutFile(&copyStream, &copy);
+  EXPECT_EQ(alone, s.Run({"print model"}));
+  EXPECT_EQ(alone, copy.text);
+}
+
+TEST(WALKSIMShell, TraceSwitchReachesTheEngine) {
+  Session s(EngineDataPath("two_components.xml"), false);
+  EXPECT_EQ("    trace set to on\n", s.Run({"set trace"}));
+  EXPECT_TRUE(GTSAbstractInterpretedMachine::m_Trace);
+  EXPECT_EQ("    trace set to off\n", s.Run({"set no trace"}));
+  EXPECT_FALSE(GTSAbstractInterpretedMachine::m_Trace);
+}

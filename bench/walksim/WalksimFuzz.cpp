@@ -1,12 +1,14 @@
 // walksim_fuzz: feeds random command lines, built from the command language's words and from
 // random bytes, to a shell on each fixture model, in-process, for a given number of seconds;
-// some lines run scripts of random lines. Meant to run under the sanitizers.
+// some lines run scripts of random lines. Every round also loads a randomly mutated copy of a
+// fixture model. Meant to run under the sanitizers.
 // Usage: walksim_fuzz [seconds] [seed]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "utility/UTFileStream.h"
@@ -50,6 +52,34 @@ std::string RandomLine(std::mt19937& random) {
   return line;
 }
 
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A few random edits: a byte changed, a piece removed, or a piece of the text copied elsewhere.
+std::string Mutated(std::string text, std::mt19937& random) {
+  int edits = 1 + static_cast<int>(random() % 4);
+  for (int i = 0; i < edits && !text.empty(); ++i) {
+    size_t at = random() % text.size();
+    size_t length = 1 + random() % 40;
+    switch (random() % 3) {
+      case 0:
+        text[at] = static_cast<char>(random() % 256);
+        break;
+      case 1:
+        text.erase(at, length);
+        break;
+      default:
+        text.insert(random() % text.size(), text.substr(at, length));
+        break;
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,7 +100,12 @@ int main(int argc, char** argv) {
       WALKSIMShell shell(messenger, random() % 2 == 0, false);
       WALKSIMShell::SetTrace(false);
       WALKSIMShell::SetDisplay(random() % 2 == 0);
-      shell.Load(UTString((std::string(WALKSIM_FIXTURES) + "/" + name).c_str()), 0);
+      std::string fixture = std::string(WALKSIM_FIXTURES) + "/" + name;
+      if (random() % 2 == 0) {
+        std::ofstream("fuzz_model.xml", std::ios::binary) << Mutated(ReadFile(fixture), random);
+        fixture = "fuzz_model.xml";
+      }
+      shell.Load(UTString(fixture.c_str()), static_cast<int>(random() % 2) * 2);
       WALKSIMShellCommand command(shell);
       for (int i = 0; i < 200; ++i, ++lines) {
         UTString line(RandomLine(random).c_str());
@@ -81,6 +116,7 @@ int main(int argc, char** argv) {
   }
   std::remove("fuzz_script.txt");
   std::remove("fuzz_out.txt");
+  std::remove("fuzz_model.xml");
   std::printf("%ld lines without a fault\n", lines);
   return 0;
 }

@@ -109,7 +109,9 @@ TEST(WalksimProgram, CommandLineTextsAndStatuses) {
     ProgramRun run = Walksim(folder, c.words, "quit\n");
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(c.status, run.status);
-    if (!c.out.empty()) EXPECT_EQ(c.out, run.out);
+    if (!c.out.empty()) {
+      EXPECT_EQ(c.out, run.out);
+    }
   }
   ProgramRun information = Walksim(folder, {"--information"});
   EXPECT_EQ(0, information.status);
@@ -315,7 +317,9 @@ TEST(WalksimProgram, PromptIsFlushedInATerminal) {
   if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux not installed";
   const std::string folder = Folder();
   const std::string session = "walksim_e2e_" + std::to_string(getpid());
-  const std::string socket = folder + "/tmux.sock";
+  // A socket path must stay short: the system's temporary folder, not the build folder.
+  const std::string socket =
+      (std::filesystem::temp_directory_path() / (session + ".sock")).string();
   const std::string tmux = "tmux -S " + Quoted(socket) + " ";
   std::string start = tmux + "new-session -d -s " + session + " -x 120 -y 40 " +
                       Quoted(std::string(WALKSIM_EXE) + " --no-timed " +
@@ -340,6 +344,7 @@ TEST(WalksimProgram, PromptIsFlushedInATerminal) {
   EXPECT_NE(std::string::npos, screen().find("[1]  failB (delay = exponential( 0.001 ))"));
   std::system((tmux + "send-keys -t " + session + " 'quit' Enter").c_str());
   std::system((tmux + "kill-server > /dev/null 2>&1").c_str());
+  std::filesystem::remove(socket);
 }
 
 #ifdef OV3C_EXE

@@ -210,6 +210,15 @@ TEST(WALKSIMShell, ImpactTriesEachTransitionAndComesBack) {
   EXPECT_FALSE(WALKSIMShell::GetTrace());
 }
 
+TEST(WALKSIMShell, ImpactWithNothingEnabledAppendsNothing) {
+  Session s(EngineDataPath("no_transitions.xml"), false);
+  ASSERT_EQ(0, s.loaded);
+  StringWriter impact;
+  s.messenger.SetImpactWriter(impact);
+  EXPECT_EQ("", s.Run({"impact"}));
+  EXPECT_EQ("", impact.text);
+}
+
 TEST(WALKSIMShell, ImpactWithoutFileWarnsForEachPiece) {
   Session s(EngineDataPath("two_components.xml"), false);
   ASSERT_EQ(0, s.loaded);

@@ -1,5 +1,7 @@
-// Replaced global allocation operators of every console program: memory comes zero-filled,
-// allocation never throws, and releasing null is harmless. Objects rely on being zeroed at birth.
+// Replaced global allocation operators of every console program: memory comes zero-filled, and
+// releasing null is harmless. Objects rely on being zeroed at birth. When memory runs out a plain
+// new throws std::bad_alloc (callers use its result without looking) and the nothrow forms give
+// null; each program's main turns the exception into its "memory exhausted" error.
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -92,6 +94,14 @@ void* ZeroedAlignedBlock(std::size_t size, std::align_val_t alignment) {
   return block;
 }
 
+// The plain forms never give null: the compiler constructs into whatever they return.
+void* Checked(void* block) {
+  if (block == nullptr) {
+    throw std::bad_alloc();
+  }
+  return block;
+}
+
 void Release(void* block) {
   if (block != nullptr) {
     std::free(block);
@@ -100,17 +110,17 @@ void Release(void* block) {
 
 }  // namespace
 
-void* operator new(std::size_t size) { return ZeroedBlock(size); }
-void* operator new[](std::size_t size) { return ZeroedBlock(size); }
+void* operator new(std::size_t size) { return Checked(ZeroedBlock(size)); }
+void* operator new[](std::size_t size) { return Checked(ZeroedBlock(size)); }
 void* operator new(std::size_t size, std::nothrow_t const&) noexcept { return ZeroedBlock(size); }
 void* operator new[](std::size_t size, std::nothrow_t const&) noexcept {
   return ZeroedBlock(size);
 }
 void* operator new(std::size_t size, std::align_val_t alignment) {
-  return ZeroedAlignedBlock(size, alignment);
+  return Checked(ZeroedAlignedBlock(size, alignment));
 }
 void* operator new[](std::size_t size, std::align_val_t alignment) {
-  return ZeroedAlignedBlock(size, alignment);
+  return Checked(ZeroedAlignedBlock(size, alignment));
 }
 void* operator new(std::size_t size, std::align_val_t alignment, std::nothrow_t const&) noexcept {
   return ZeroedAlignedBlock(size, alignment);

@@ -2,6 +2,10 @@
 // completion and the variable-use checks of actions and assertions.
 #include "ov3c/compiler/OV3CChecker.h"
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "ov3c/compiler/OV3CWalk.h"
 #include "ov3c/frontend/OV3Attribute.h"
 #include "ov3c/frontend/OV3AttributeFactory.h"
@@ -311,6 +315,37 @@ bool OV3CChecker::CheckRecursiveClassUseVariable(OV3Variable& variable, OV3Struc
 // Parameters, observers and self-naming values.
 
 int OV3CChecker::CheckParametersConsistency(bool& errorsFound, OV3Model& model) {
+  // The parameters of blocks and classes, at any depth, must name a known type too: the GTS
+  // model would carry the unknown name as the parameter's type, which no reader accepts.
+  // Explicit stack: blocks may nest deeply; a node met twice (the main element is also in the
+  // trees) is checked once.
+  std::vector<OV3StructuralNode*> pending;
+  std::set<OV3StructuralNode*> seen;
+  auto push = [&](void* item) -> int {
+    if (item) pending.push_back(static_cast<OV3StructuralNode*>(item));
+    return 0;
+  };
+  ForTree(model.GetClasses(), push);
+  ForTree(model.GetBlocks(), push);
+  push(model.GetMainElement());
+  while (!pending.empty()) {
+    OV3StructuralNode* node = pending.back();
+    pending.pop_back();
+    if (!seen.insert(node).second) continue;
+    ForTree(node->GetParameters(), [&](void* item) -> int {
+      OV3Parameter* parameter = static_cast<OV3Parameter*>(item);
+      if (!parameter || parameter->GetTypeName().IsEmpty() ||
+          CheckType(parameter->GetTypeName(), model))
+        return 0;
+      if (Messenger())
+        Messenger()->ReportUndefinedType(parameter->GetName(), parameter->GetTypeName(),
+                                         parameter->GetFileDeclaration(),
+                                         parameter->GetLineDeclaration());
+      errorsFound = true;
+      return 0;
+    });
+    ForTree(node->GetDeclaredBlocks(), push);
+  }
   int result = ForTree(model.GetParameters(), [&](void* item) -> int {
     OV3Parameter* parameter = static_cast<OV3Parameter*>(item);
     if (!parameter) return 1;

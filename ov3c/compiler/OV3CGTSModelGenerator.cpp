@@ -103,10 +103,31 @@ bool MapType(const OV3TypedElement& element, bool isObserver, UTVariant::Type& t
 
 void FreeExpressionList(UTList& list) { list.DeleteItems(GTSExpression::Free); }
 
+// The GTS XML readers keep at most 1,023 elements open; the elements around an expression (the
+// model, the block, a declaration, an attribute or a distribution, nested instructions) take
+// some of them, so expressions stop well before.
+constexpr int kMaximumExpressionDepth = 1000;
+
+// Leaves the operator level on every return of the caller.
+struct DepthLevel {
+  explicit DepthLevel(int& depth) : m_Depth(depth) {}
+  ~DepthLevel() { --m_Depth; }
+  int& m_Depth;
+};
+
 }  // namespace
 
+bool OV3CGTSModelGenerator::EnterOperator(OV3Expression& expression) {
+  if (++m_Depth <= kMaximumExpressionDepth) return false;
+  OV3CMessenger::Get()->ReportGenericError(
+      "expression nested too deeply (more than 1000 operator levels).\n",
+      expression.GetFileDeclaration(), expression.GetLineDeclaration());
+  return true;
+}
+
 OV3CGTSModelGenerator::OV3CGTSModelGenerator()
-    : m_SymbolContext(false), m_ParameterPass(false), m_Variables(nullptr), m_Events(nullptr),
+    : m_SymbolContext(false), m_ParameterPass(false), m_Depth(0), m_Variables(nullptr),
+      m_Events(nullptr),
       m_Parameters(nullptr), m_Observers(nullptr), m_FlatVariables(nullptr),
       m_FlatParameters(nullptr), m_FlatEvents(nullptr), m_FlatObservers(nullptr),
       m_HiddenEvents(nullptr), m_Memo(new UTAVLTree(UTPair::CompareFirstAsPointer)),
@@ -330,6 +351,9 @@ int OV3CGTSModelGenerator::GenerateParameterExpression(OV3Expression& expression
   switch (expression.GetType()) {
     case OV3Expression::OPERATOR: {
       if (!expression.GetElements()) return 0;
+      bool tooDeep = EnterOperator(expression);
+      DepthLevel level(m_Depth);
+      if (tooDeep) return 1;
       UTList* arguments = new UTList();
       if (!arguments) return 2;
       int result = GenerateParameterExpressionArguments(*expression.GetElements(), *arguments);
@@ -439,6 +463,9 @@ int OV3CGTSModelGenerator::GenerateExpression(OV3Expression& expression, GTSExpr
   switch (expression.GetType()) {
     case OV3Expression::OPERATOR: {
       if (!expression.GetElements()) return 0;
+      bool tooDeep = EnterOperator(expression);
+      DepthLevel level(m_Depth);
+      if (tooDeep) return 1;
       UTList* arguments = new UTList();
       if (!arguments) return 2;
       int result = GenerateExpressionArguments(*expression.GetElements(), *arguments);

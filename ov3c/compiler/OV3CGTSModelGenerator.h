@@ -118,8 +118,14 @@ private:
   void AddHidden(const UTString& name);
   void ReleaseGTSParts();
 
+  // True (error reported at the expression) when one more operator level would nest the GTS
+  // expression deeper than the GTS readers accept; otherwise counts the level in.
+  bool EnterOperator(OV3Expression& expression);
+
   bool m_SymbolContext;
   bool m_ParameterPass;
+  // Operator levels open in the expression being generated.
+  int m_Depth;
   UTAVLTree* m_Variables;
   UTAVLTree* m_Events;
   UTAVLTree* m_Parameters;

@@ -80,6 +80,10 @@ private:
   bool TakeArgument(int argc, char** argv, int& i, UTString& field, const char* error);
   // Builds the model from the syntax tree and runs the mode's branch; frees the models.
   int ExecuteFromAST();
+  // 1 (each clash reported) when an output file named on the command line is one of the files
+  // of `inputs` (UTString items, null items skipped), however named; the log is checked only
+  // when withLog is set. Nothing is opened.
+  int RefuseOutputsNamingInputs(UTList* inputs, bool withLog);
 
   static OV3CKernel* m_Kernel;
 

@@ -2,6 +2,8 @@
 // outputs the command line asks for, with the progress lines printed between the steps.
 #include "ov3c/compiler/OV3CKernel.h"
 
+#include <sys/stat.h>
+
 #include <new>
 
 #include "gtscore/GTSModel.h"
@@ -42,6 +44,15 @@ int FailedStepResult(int r) {
   if (r == 3) return 4;
   if (IsGood(r)) return 1;
   return r;
+}
+
+// True when both names lead to one existing file: the same device and inode, so that "./m.ov",
+// an absolute path or a link all count as m.ov.
+bool IsSameFile(const UTString& a, const UTString& b) {
+  struct stat first;
+  struct stat second;
+  if (stat(a.ToCString(), &first) != 0 || stat(b.ToCString(), &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 void DeleteStringList(UTList*& list) {
@@ -86,6 +97,8 @@ int OV3CKernel::Execute(int argc, char** argv) {
     messenger.Flush();
   }
   m_OutputFailed = false;
+  // Opening an output truncates it: an output that is an input would destroy the model.
+  if (r == 0) r = RefuseOutputsNamingInputs(filesToPreParse, true);
   if (r == 0) {
     if (messenger.SetLogStream(m_LogFileName) != 0) m_OutputFailed = true;
     grammar.SetErrorStream(messenger.GetStream());
@@ -139,9 +152,31 @@ int OV3CKernel::Execute(int argc, char** argv) {
   return r;
 }
 
+int OV3CKernel::RefuseOutputsNamingInputs(UTList* inputs, bool withLog) {
+  if (inputs == nullptr) return 0;
+  const UTString* outputs[] = {&m_LogFileName,     &m_ASTFileName,       &m_OrvaneFileName,
+                               &m_FlatFileName,    &m_GTSTextFileName,   &m_GTSXmlFileName,
+                               &m_StructureFileName, &m_GraphicalFileName};
+  int r = 0;
+  for (const UTString* output : outputs) {
+    if (output->IsEmpty() || (output == &m_LogFileName && !withLog)) continue;
+    for (UTListCell* cell = inputs->GetNthCell(1); cell != nullptr; cell = cell->GetNextCell()) {
+      const UTString* input = static_cast<const UTString*>(cell->GetItem());
+      if (input == nullptr || !IsSameFile(*output, *input)) continue;
+      OV3CMessenger::Get()->PrintError("the output file is an input file", output->ToCString());
+      r = 1;
+      break;
+    }
+  }
+  return r;
+}
+
 int OV3CKernel::ExecuteFromAST() {
   OV3CMessenger& messenger = *OV3CMessenger::Get();
   OV3CLoader& loader = *OV3CGrammarManager::Get()->GetLoader();
+  // The included files are known only now; the log, opened before the reading, was checked
+  // against the files of the command line.
+  if (RefuseOutputsNamingInputs(loader.GetListOfParsedFileNames(), false) != 0) return 1;
   if (!m_ASTFileName.IsEmpty()) {
     UTFileStream stream(false, m_ASTFileName);
     if (stream.GetFile() != nullptr) {

@@ -111,14 +111,13 @@ int OV3CReplaceElements::ReplaceElements() {
   m_Instructions = OV3InstructionFactory::Get();
   m_Expressions = OV3ExpressionFactory::Get();
   if (!m_Instructions || !m_Expressions) return 1;
-  int result = 0;
-  if (m_Operators && !m_Operators->IsEmpty()) {
-    result = CheckRecursiveOperators();
-    if (!IsGood(result)) return result;
-    m_Pass = OPERATOR_PASS;
-    result = ReplaceElementCalls();
-    if (!IsGood(result)) return result;
-  }
+  // The operator pass runs even without declared operators: it is also where calls of
+  // operators declared nowhere are found.
+  int result = CheckRecursiveOperators();
+  if (!IsGood(result)) return result;
+  m_Pass = OPERATOR_PASS;
+  result = ReplaceElementCalls();
+  if (!IsGood(result)) return result;
   // The function pass runs even when no function is declared: a call then names an undefined
   // function and is reported at its line rather than failing a later step without a word.
   m_Pass = FUNCTION_PASS;
@@ -466,6 +465,16 @@ int OV3CReplaceElements::ReplaceOperatorCallsInOperatorExpression(OV3Expression&
   const bool accepted =
       m_InDelay ? NameIn(name, kDelays, sizeof kDelays / sizeof *kDelays)
                 : NameIn(name, kBuiltins, sizeof kBuiltins / sizeof *kBuiltins);
+  // A name known in the other context is only out of place; a name that no context knows
+  // would be written as an element that no GTS reader accepts, so it stops the compilation.
+  const bool known = NameIn(name, kDelays, sizeof kDelays / sizeof *kDelays) ||
+                     NameIn(name, kBuiltins, sizeof kBuiltins / sizeof *kBuiltins);
+  if (!known) {
+    if (Messenger())
+      Messenger()->ReportErrorOperatorCallUndefined(name, call.GetFileDeclaration(),
+                                                    call.GetLineDeclaration());
+    return 1;
+  }
   if (!accepted && Messenger())
     Messenger()->ReportWarningOperatorCallUndefined(name, call.GetFileDeclaration(),
                                                     call.GetLineDeclaration());

@@ -1,15 +1,28 @@
 // main of ov3c: creates the kernel, runs it on the command line and turns its result into the
 // exit status.
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
 #include "ov3c/compiler/OV3CKernel.h"
 
 int main(int argc, char** argv) {
-  OV3CKernel::SetUp();
-  OV3CKernel* kernel = OV3CKernel::Get();
-  if (kernel == nullptr) {
+  try {
+    OV3CKernel::SetUp();
+    OV3CKernel* kernel = OV3CKernel::Get();
+    if (kernel == nullptr) {
+      OV3CKernel::TearDown();
+      return 2;
+    }
+    int result = kernel->Execute(argc, argv);
     OV3CKernel::TearDown();
-    return 2;
+    return OV3CKernel::ToExitStatus(result);
+  } catch (const std::bad_alloc&) {
+    // Nothing built so far can be trusted, and tearing it down would need memory again: the
+    // process leaves at once, with what it printed so far.
+    std::fflush(stdout);
+    std::fputs("Error: memory exhausted.\n", stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
   }
-  int result = kernel->Execute(argc, argv);
-  OV3CKernel::TearDown();
-  return OV3CKernel::ToExitStatus(result);
 }

@@ -2,6 +2,8 @@
 // main parse.
 #include "ov3c/frontend/OV3CLoader.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "ov3c/frontend/OV3CDataMemory.h"
@@ -15,6 +17,19 @@
 #include "utility/UTStreamWriter.h"
 
 namespace {
+
+// fopen for reading that refuses a directory: opened, it would read as an empty file, and the
+// user would be told of an empty or ill-formed model instead of a file that cannot be read.
+FILE* OpenForReading(const char* path) {
+  FILE* file = std::fopen(path, "r");
+  if (!file) return nullptr;
+  struct stat status;
+  if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
+}
 
 const char* const kNodeKindNames[95] = {
     "model", "include_declaration", "extern_parameter_declaration", "record_declaration",
@@ -105,7 +120,7 @@ FILE* OV3CLoader::OpenNextFile() {
     m_OpenError = true;
     return nullptr;
   }
-  FILE* file = std::fopen(m_CurrentFileName->ToCString(), "r");
+  FILE* file = OpenForReading(m_CurrentFileName->ToCString());
   if (file) {
     CloseCurrentFile();
     m_CurrentFile = file;
@@ -118,7 +133,7 @@ FILE* OV3CLoader::OpenNextFile() {
       if (!folder) continue;
       UTString path(*folder);
       path.Append(*m_CurrentFileName);
-      file = std::fopen(path.ToCString(), "r");
+      file = OpenForReading(path.ToCString());
       if (file) {
         CloseCurrentFile();
         m_CurrentFile = file;

@@ -466,6 +466,11 @@ void OV3CMessenger::ReportWarningOperatorCallUndefined(const UTString& name,
   Text(".\n");
 }
 
+void OV3CMessenger::ReportErrorOperatorCallUndefined(const UTString& name, const UTString& file,
+                                                     int line) {
+  Located(file, line, "undefined OperatorCall ", name, ".\n");
+}
+
 void OV3CMessenger::ReportWarningEventWithoutDelay(const UTString& event, const UTString& file,
                                                    int line) {
   ReportWarningFileLineDeclaration(file, line);

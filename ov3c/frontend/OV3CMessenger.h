@@ -135,6 +135,8 @@ public:
   void ReportWarningDomainSymbolDeclaredTwice(const UTString& symbol, const UTString& domain,
                                               const UTString& file, int line);
   void ReportWarningOperatorCallUndefined(const UTString& name, const UTString& file, int line);
+  // The same text as an error: a call that no context knows.
+  void ReportErrorOperatorCallUndefined(const UTString& name, const UTString& file, int line);
   void ReportWarningEventWithoutDelay(const UTString& event, const UTString& file, int line);
   void ReportWarningEventWithConstantExpressionDelay(const UTString& event,
                                                      const UTString& file, int line);

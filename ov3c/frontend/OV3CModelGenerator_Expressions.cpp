@@ -289,6 +289,7 @@ int OV3CModelGenerator::GenerateSwitchExpression(UTASTNode& node, OV3Expression*
 int OV3CModelGenerator::GenerateCurve(UTASTNode& node, OV3Expression*& out) {
   out = nullptr;
   UTList* points = new UTList();
+  int result = 0;
   for (UTASTNode* child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
     OV3CurvePoint* point = nullptr;
     int r = GenerateDistributionPoint(*child, point);
@@ -296,6 +297,7 @@ int OV3CModelGenerator::GenerateCurve(UTASTNode& node, OV3Expression*& out) {
       points->DeleteWithItems(OV3CurvePoint::Free);
       return r;
     }
+    result = Worst(result, r);
     if (point) points->InsertItemLast(point);
   }
   out = m_ExpressionFactory->CreateExpression(FileOf(node), LineOf(node), points);
@@ -303,7 +305,7 @@ int OV3CModelGenerator::GenerateCurve(UTASTNode& node, OV3Expression*& out) {
     points->DeleteWithItems(OV3CurvePoint::Free);
     return 2;
   }
-  return 0;
+  return result;
 }
 
 // point: (integer | real) real
@@ -315,10 +317,21 @@ int OV3CModelGenerator::GenerateDistributionPoint(UTASTNode& node, OV3CurvePoint
   if (!y || !x->GetText() || !y->GetText() || y->GetCode() != REAL ||
       (x->GetCode() != INTEGER && x->GetCode() != REAL))
     return 0;
+  // The coordinates get the range check of every other literal: an abscissa beyond the int
+  // range would wrap, a real beyond the double range would become infinite.
+  int r = 0;
+  for (UTASTNode* coordinate : {x, y}) {
+    if (LiteralInRange(coordinate->GetCode(), *coordinate->GetText())) continue;
+    std::string message =
+        std::string("number \"") + coordinate->GetText()->ToCString() + "\" out of range.\n";
+    OV3CMessenger::Get()->ReportGenericError(message.c_str(), FileOf(*coordinate),
+                                             LineOf(*coordinate));
+    r = ErrorKeptBuilding();
+  }
   double first = x->GetCode() == INTEGER ? static_cast<double>(x->GetText()->ToInt())
                                          : x->GetText()->ToDouble();
   out = new OV3CurvePoint(FileOf(node), LineOf(node), first, y->GetText()->ToDouble());
-  return 0;
+  return r;
 }
 
 int OV3CModelGenerator::GenerateInstruction(UTASTNode& node, OV3Instruction*& out) {

@@ -1,6 +1,8 @@
 // OV3CPreLoader: queue handling, file lookup and located errors of the include pre-pass.
 #include "ov3c/frontend/OV3CPreLoader.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "ov3c/frontend/OV3CPreLexer.h"
@@ -12,6 +14,19 @@
 #include "utility/UTStreamWriter.h"
 
 namespace {
+
+// fopen for reading that refuses a directory: opened, it would read as an empty file, and the
+// user would be told of an empty or ill-formed model instead of a file that cannot be read.
+FILE* OpenForReading(const char* path) {
+  FILE* file = std::fopen(path, "r");
+  if (!file) return nullptr;
+  struct stat status;
+  if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
+}
 
 void WriteRaw(UTFileStream& stream, const char* text) {
   for (; *text; ++text) stream.Put(*text);
@@ -122,7 +137,7 @@ FILE* OV3CPreLoader::OpenNextFile() {
       m_CurrentFileName = nullptr;
       continue;
     }
-    FILE* file = std::fopen(m_CurrentFileName->ToCString(), "r");
+    FILE* file = OpenForReading(m_CurrentFileName->ToCString());
     if (file) {
       CloseCurrentFile();
       m_CurrentFile = file;
@@ -141,7 +156,7 @@ FILE* OV3CPreLoader::OpenNextFile() {
           done = true;
           break;
         }
-        file = std::fopen(path.ToCString(), "r");
+        file = OpenForReading(path.ToCString());
         if (file) AddPreParsedFileName(path);
       }
     }

@@ -198,6 +198,28 @@ TEST(OV3CChecker, ModelParameterTypes) {
   delete model;
 }
 
+// Parameters of blocks, nested blocks and classes are checked as the model's own: an unknown
+// type would reach the GTS model, which no reader accepts.
+TEST(OV3CChecker, BlockAndClassParameterTypes) {
+  Environment environment;
+  OV3Block* main = NewBlock("Main");
+  main->GetParameters()->InsertItem(
+      Param("lambda", Real(1.0), OV3TypedElement::NAMED, "Foo", 5));
+  main->GetParameters()->InsertItem(
+      Param("d", Real(1.0), OV3TypedElement::NAMED, "Distribution", 6));
+  OV3Block* inner = NewBlock("Inner");
+  inner->GetParameters()->InsertItem(Param("nu", Real(1.0), OV3TypedElement::NAMED, "Bar", 8));
+  main->GetDeclaredBlocks()->InsertItem(inner);
+  OV3Model* model = NewModel(main);
+  EXPECT_EQ(3, OV3CChecker::CheckOV3Model(*model));
+  EXPECT_EQ("Error in File \"m.ov\" at line 5:\n\telement \"lambda\" has an undefined type "
+            "\"Foo\".\n"
+            "Error in File \"m.ov\" at line 8:\n\telement \"nu\" has an undefined type "
+            "\"Bar\".\n",
+            environment.Messages());
+  delete model;
+}
+
 TEST(OV3CChecker, SymbolValuesAreRewrittenOnlyWithASymbolVariable) {
   for (bool flag : {true, false}) {
     SCOPED_TRACE(flag ? "with a Symbol variable" : "without");

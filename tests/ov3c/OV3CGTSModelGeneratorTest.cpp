@@ -569,10 +569,36 @@ TEST(OV3CGTSModelGenerator, LongChainOfInlinedObserversEndsWithAnError) {
     Compilation c;
     EXPECT_TRUE(c.Source(Chain(300))) << c.Log();
   }
+  // The inlined chain is also an expression deeper than the GTS readers accept: that limit,
+  // reported at the expression, comes first.
   Compilation c;
   EXPECT_FALSE(c.Source(Chain(60000)));
   EXPECT_EQ(1, c.GenerateResult());
-  EXPECT_NE(std::string::npos, c.Log().find("definitions nested too deeply")) << c.Log();
+  EXPECT_NE(std::string::npos,
+            c.Log().find("expression nested too deeply (more than 1000 operator levels).\n"))
+      << c.Log();
+}
+
+// An expression nested deeper than the GTS readers accept is refused where it stands; one just
+// below the limit compiles.
+TEST(OV3CGTSModelGenerator, ExpressionsNestedTooDeeplyAreRefused) {
+  auto Nested = [](int depth) {
+    std::string expression = "a";
+    for (int i = 0; i < depth; ++i) expression = "not (" + expression + ")";
+    return "block M\n  Boolean a (reset = true);\n  Boolean b (reset = false);\n"
+           "  assertion\n    b := " + expression + ";\nend\n";
+  };
+  {
+    Compilation c;
+    EXPECT_TRUE(c.Source(Nested(1000))) << c.Log();
+  }
+  Compilation c;
+  EXPECT_FALSE(c.Source(Nested(1001)));
+  EXPECT_EQ(1, c.GenerateResult());
+  EXPECT_NE(std::string::npos,
+            c.Log().find("at line 5:\n\texpression nested too deeply (more than 1000 operator "
+                         "levels).\n"))
+      << c.Log();
 }
 
 // Observers refer to earlier observers and inline later ones; ids follow name order.

@@ -159,6 +159,13 @@ TEST(OV3CModelGenerator, EachReportedConstructGivesItsCodeAndMessages) {
        Located("Error", "number_out_of_range.ov", 2,
                "number \"99999999999999999999\" out of range.\n") +
            Located("Error", "number_out_of_range.ov", 3, "number \"1.0e400\" out of range.\n")},
+      // Curve points get the same check: a whole abscissa would wrap, a real become infinite.
+      {"curve_point_out_of_range.ov", "", 3,
+       Located("Error", "curve_point_out_of_range.ov", 3,
+               "number \"2147483648\" out of range.\n") +
+           Located("Error", "curve_point_out_of_range.ov", 3,
+                   "number \"4294967297\" out of range.\n") +
+           Located("Error", "curve_point_out_of_range.ov", 4, "number \"1e999\" out of range.\n")},
       {"unknown_delay.ov", "", 1,
        Located("Error", "unknown_delay.ov", 2, "Unknown delay named \"gamma\".\n")},
       // An operator whose operand was refused is not built.

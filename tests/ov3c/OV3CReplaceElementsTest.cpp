@@ -32,12 +32,28 @@ OperatorModel WithObserver(OV3Expression* expression,
 
 TEST(OV3CReplaceElements, NothingToExpandChangesNothing) {
   Environment environment;
-  OperatorModel m = WithObserver(Call("foo", {Ref("x")}), {});
+  OperatorModel m = WithObserver(Call("max", {Ref("x"), Ref("y")}), {});
   EXPECT_EQ(0, OV3CReplaceElements(*m.model).ReplaceElements());
-  EXPECT_EQ("foo(x)", Text(m.observer->GetExpression()));
-  // No operator pass, hence no warning for the undefined call.
+  EXPECT_EQ("max(x, y)", Text(m.observer->GetExpression()));
   EXPECT_EQ("", environment.Messages());
   delete m.model;
+}
+
+// A call that no context knows would be written as an element no GTS reader accepts: an error
+// at its line, whether or not the model declares operators.
+TEST(OV3CReplaceElements, CallOfAnOperatorDeclaredNowhereIsAnError) {
+  for (bool withOperator : {false, true}) {
+    SCOPED_TRACE(withOperator ? "some operator declared" : "no operator declared");
+    Environment environment;
+    OperatorModel m =
+        withOperator ? WithObserver(Call("nosuch", {Ref("x"), Ref("x")}, 6),
+                                    {Operator("f", {"x"}, Ref("x"))})
+                     : WithObserver(Call("nosuch", {Ref("x"), Ref("x")}, 6), {});
+    EXPECT_EQ(1, OV3CReplaceElements(*m.model).ReplaceElements());
+    EXPECT_EQ("Error in File \"m.ov\" at line 6:\n\tundefined OperatorCall \"nosuch\".\n",
+              environment.Messages());
+    delete m.model;
+  }
 }
 
 TEST(OV3CReplaceElements, OperatorCallsAreInlined) {

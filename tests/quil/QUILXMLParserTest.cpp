@@ -37,6 +37,7 @@ struct Raised {
   int code;
   int line;
   std::string fileName;
+  std::string text;
 };
 
 std::vector<Raised> Messages(QUILXMLParser& parser) {
@@ -45,7 +46,8 @@ std::vector<Raised> Messages(QUILXMLParser& parser) {
   for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
     QUILMessage* message = static_cast<QUILMessage*>(cursor->GetItem());
     result.push_back({message->GetCode(), message->GetLineNumber(),
-                      message->GetFileName() ? message->GetFileName() : ""});
+                      message->GetFileName() ? message->GetFileName() : "",
+                      message->GetText() ? message->GetText() : ""});
   }
   delete cursor;
   return result;
@@ -158,9 +160,12 @@ TEST(QUILXMLParser, NestingBeyondTheOpenElementStackIsASyntaxError) {
   QUILXMLDocument document;
   EXPECT_EQ(ParseText(parser, document, deep), 1);
   std::vector<Raised> raised = Messages(parser);
+  // The limit is said as such, then the elements left open as after any error.
   ASSERT_EQ(raised.size(), 2u);
-  EXPECT_EQ(raised[0].code, 1012);
+  EXPECT_EQ(raised[0].code, 1013);
+  EXPECT_EQ(raised[0].text, "Elements nested too deeply");
   EXPECT_EQ(raised[1].code, 1013);
+  EXPECT_EQ(raised[1].text, "Unclosed tag(s)");
   EXPECT_FALSE(document.HasChild());
 
   // The deepest nesting the stack holds reads.

@@ -108,3 +108,20 @@ TEST(UTAllocation, ReusedListCellsAreZeroFilled) {
   }
   UTListCell::operator delete(nullptr, size);
 }
+
+// A plain new never hands back null (the caller would construct into it): it throws. The
+// nothrow forms give null. The sanitizer's allocator stops the process on such a request
+// instead of failing it, so the check runs in the plain build only.
+TEST(UTAllocation, ExhaustedMemoryThrowsFromPlainNewAndGivesNullFromNothrowNew) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator aborts instead of failing";
+#else
+  std::size_t const huge = std::size_t{1} << 62;
+  EXPECT_THROW(::operator new(huge), std::bad_alloc);
+  EXPECT_THROW(::operator new[](huge), std::bad_alloc);
+  EXPECT_THROW(::operator new(huge, std::align_val_t{64}), std::bad_alloc);
+  EXPECT_EQ(::operator new(huge, std::nothrow), nullptr);
+  EXPECT_EQ(::operator new[](huge, std::nothrow), nullptr);
+  EXPECT_EQ(::operator new(huge, std::align_val_t{64}, std::nothrow), nullptr);
+#endif
+}

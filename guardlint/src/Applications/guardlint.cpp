@@ -71,8 +71,11 @@ int main(int argc, char** argv) {
     delete shell;
     QUILMemoryManager::Stop();
   } catch (const std::bad_alloc&) {
-    // The memory manager has already dumped its "MemoryOverflow" report.
+    // The memory manager has already dumped its "MemoryOverflow" report to its file; the user
+    // reads the reason on the error stream.
     std::fflush(stdout);
+    std::fputs("Error: memory exhausted.\n", stderr);
+    std::fflush(stderr);
     status = 1;
   }
   std::fputs("bye\n", stdout);

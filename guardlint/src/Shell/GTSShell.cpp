@@ -142,7 +142,10 @@ void GTSShell::CheckTypesInInputFiles(int& status) {
       _typeChecker->CheckModel(model);
       _typeChecker->SetModel(nullptr);
       UpdateErrorCounts();
-      if (_typeErrorCount > 0) status = 2;
+      // The checker itself raises some errors of the parse range (a variable without init or
+      // reset, an assignment to an undeclared variable): a report holding any error is not a
+      // clean result.
+      if (_typeErrorCount > 0 || _parseErrorCount > 0) status = 2;
     }
     delete model;
   }

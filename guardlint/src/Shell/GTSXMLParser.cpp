@@ -3,6 +3,8 @@
 // deleted.
 #include "guardlint/src/Shell/GTSXMLParser.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -125,6 +127,12 @@ int GTSXMLParser::LoadModel(const char* fileName) {
     return 1;
   }
   FILE* input = fileName != nullptr ? std::fopen(fileName, "rb") : nullptr;
+  // A directory opens, then reads as an empty file: it is a file that cannot be opened.
+  struct stat status;
+  if (input != nullptr && (fstat(fileno(input), &status) != 0 || S_ISDIR(status.st_mode))) {
+    std::fclose(input);
+    input = nullptr;
+  }
   if (input == nullptr) {
     _messenger->NewMessageFromPattern(GTSExecutionError_UnableToOpenFile,
                                       fileName != nullptr ? fileName : "");

@@ -137,8 +137,13 @@ void QUILXMLParser::_GrowLast() {
   _lastSize = size;
 }
 
-void QUILXMLParser::_RaiseSyntaxError(int code) {
-  QUILMessage* message = _messenger ? _messenger->NewMessageFromPattern(code) : nullptr;
+void QUILXMLParser::_RaiseSyntaxError(int code) { _RaiseSyntaxError(code, nullptr); }
+
+void QUILXMLParser::_RaiseSyntaxError(int code, const char* text) {
+  QUILMessage* message = nullptr;
+  if (_messenger) {
+    message = text ? _messenger->NewMessage(code, text) : _messenger->NewMessageFromPattern(code);
+  }
   if (message) {
     if (_inputFileName) message->SetFileName(_inputFileName->GetAscii());
     message->SetLineNumber(_lineNumber);
@@ -274,8 +279,9 @@ void QUILXMLParser::_ParseTag() {
 bool QUILXMLParser::_ParseStartTag(int line) {
   if (!_ParseKeyword()) return false;
   if (_topTermStack + 1 >= kMaximumDepth) {
-    // The open-element stack is full: deeper nesting is refused, never written past the stack.
-    _RaiseSyntaxError(1012);
+    // The open-element stack is full: deeper nesting is refused, never written past the stack,
+    // and said as such rather than as a bad tag name.
+    _RaiseSyntaxError(1013, "Elements nested too deeply");
     return false;
   }
   QUILXMLNode* element = QUILXMLNode::NewNode(_TerminateLast());

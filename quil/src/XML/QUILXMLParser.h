@@ -18,7 +18,8 @@ class QUILXMLPrinter;
 // Entities are not decoded. Counted as "QUILXMLParser".
 class QUILXMLParser {
 public:
-  // Most elements open at once; a deeper start tag is a syntax error (1012).
+  // Most elements open at once; a deeper start tag is a syntax error (1013, with the text
+  // "Elements nested too deeply").
   static constexpr int kMaximumDepth = 1023;
 
   QUILXMLParser();
@@ -98,6 +99,8 @@ private:
   bool _ParseCData();
   void _LinkTerm(QUILXMLNode* term);
   void _RaiseSyntaxError(int code);
+  // The same with a text of its own instead of the code's pattern.
+  void _RaiseSyntaxError(int code, const char* text);
 
   bool _PushTerm(QUILXMLNode* term);
   QUILXMLNode* _PopTerm();

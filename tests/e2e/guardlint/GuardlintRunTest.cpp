@@ -169,8 +169,10 @@ TEST(GuardlintRun, FixturesGiveTheirGoldenReportAndStatus) {
       {"type_errors.xml", "type_errors.txt", false, 2},
       {"short_operators.xml", "short_operators.txt", false, 2},
       {"undeclared.xml", "undeclared.txt", false, 2},
-      // Undeclared names found by the check count as parse errors but leave the status alone.
-      {"undeclared_assignment_only.xml", "undeclared_assignment_only.txt", false, 0},
+      // Errors the check raises in the parse range (11003, 11004) make the report an error
+      // report: status 2, as for type errors.
+      {"undeclared_assignment_only.xml", "undeclared_assignment_only.txt", false, 2},
+      {"variable_without_init_or_reset.xml", "variable_without_init_or_reset.txt", false, 2},
       {"not_xml.xml", "not_xml.txt", false, 1},
       {"wrong_root.xml", "wrong_root.txt", false, 1},
       {"unknown_element.xml", "unknown_element.txt", false, 1},
@@ -391,4 +393,42 @@ TEST(GuardlintRun, NamesWithBackslashesReachTheMessagesAsTheyStand) {
                "    </transition>\n  </define-block>\n</orvane>\n");
   RunResult odd = folder.Execute({"odd_name.xml"});
   EXPECT_NE(odd.out.find("Undeclared variable \"q\\1z\"\n"), std::string::npos) << odd.out;
+}
+
+// Memory running out is told on the error stream, not only in the memory dump file. The
+// sanitizer's allocator cannot run under an address-space limit: plain builds only.
+TEST(GuardlintRun, ExhaustedMemoryIsReportedOnTheErrorStream) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator cannot run under an address-space limit";
+#else
+  if (std::system("command -v prlimit > /dev/null 2>&1") != 0) GTEST_SKIP() << "no prlimit";
+  RunFolder folder;
+  std::string model = "<?xml version=\"1.0\"?>\n<orvane>\n  <define-block name=\"Big\">\n";
+  for (int i = 0; i < 20000; ++i) {
+    model += "    <define-variable name=\"v" + std::to_string(i) +
+             "\" type=\"Boolean\"><attribute name=\"init\"><Boolean value=\"false\"/>"
+             "</attribute></define-variable>\n";
+  }
+  model += "  </define-block>\n</orvane>\n";
+  folder.Write("big.xml", model);
+  std::string command = "cd '" + folder.GetPath().string() + "' && prlimit --as=15000000 '" +
+                        GUARDLINT_EXE "' big.xml > run.out 2> run.err";
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(1, WEXITSTATUS(raw));
+  EXPECT_EQ("Error: memory exhausted.\n", folder.Read("run.err"));
+  EXPECT_EQ("bye\n", folder.Read("run.out").substr(folder.Read("run.out").size() - 4));
+#endif
+}
+
+// A directory named as input is a file that cannot be opened, not an ill-formed model.
+TEST(GuardlintRun, DirectoryAsInputCannotBeOpened) {
+  RunFolder folder;
+  fs::create_directory(folder.GetPath() / "adir");
+  RunResult run = folder.Execute({"adir"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "ERROR code=\"10001\"\nUnable to open file \"adir\"\n---\n");
+  EXPECT_NE(run.out.find("0 file(s) analyzed\n1 execution error(s)\n0 parse error(s)\n"),
+            std::string::npos)
+      << run.out;
 }

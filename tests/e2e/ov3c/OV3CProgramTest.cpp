@@ -108,8 +108,7 @@ TEST(OV3CProgram, FailedRunsNeverExitZero) {
       {{Data("random_bytes.ov")}, "Orvane Model(s): FAILED.\n"},
       {{Data("empty.ov")}, "Error:\n\tEmpty model.\n"},
       {{Data("check_error.ov")}, "Check Orvane Model: FAILED.\n"},
-      {{"--graphical", Data("check_error.ov"), Data("check_error.ov")},
-       "Check Orvane Model: FAILED.\n"},
+      {{"--graphical", "g.xml", Data("check_error.ov")}, "Check Orvane Model: FAILED.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.last);
@@ -220,6 +219,13 @@ TEST(OV3CProgram, FailuresCarryTheirMessage) {
       {"undefined_function.ov",
        "Error in File \"<data>/undefined_function.ov\" at line 5:\n"
        "\tUndefined FunctionCall \"nowhere\".\nReplace elements: FAILED.\n"},
+      // Both would be written into GTS files that no reader of the chain accepts.
+      {"undefined_operator.ov",
+       "Error in File \"<data>/undefined_operator.ov\" at line 6:\n"
+       "\tundefined OperatorCall \"nosuch\".\nReplace elements: FAILED.\n"},
+      {"parameter_unknown_type.ov",
+       "Error in File \"<data>/parameter_unknown_type.ov\" at line 3:\n"
+       "\telement \"lambda\" has an undefined type \"Foo\".\nCheck Orvane Model: FAILED.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -274,4 +280,62 @@ TEST(OV3CProgram, FlatModelBlockIsNamedAfterTheMainElement) {
   EXPECT_EQ(0, run.status) << run.out;
   EXPECT_EQ(0u, ReadFile(folder + "/flat.gts").find("domain PumpState {WORKING, FAILED}\n"
                                                     "block FlattenedPlant\n"));
+}
+
+// Memory running out ends the run with its message and status 1, never with a signal. The
+// sanitizer's allocator reserves far more address space than the limit, so the run needs a
+// plain build.
+TEST(OV3CProgram, ExhaustedMemoryIsReported) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator cannot run under an address-space limit";
+#else
+  if (std::system("command -v prlimit > /dev/null 2>&1") != 0) GTEST_SKIP() << "no prlimit";
+  const std::string folder = Folder();
+  std::string command = "cd " + Quoted(folder) + " && prlimit --as=25000000 " +
+                        Quoted(OV3C_EXE) + " --gts-xml p.xml " + Quoted(Data("pumps.ov")) +
+                        " > out.txt 2> err.txt";
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(1, WEXITSTATUS(raw));
+  EXPECT_EQ("Error: memory exhausted.\n", ReadFile(folder + "/err.txt"));
+#endif
+}
+
+// An output that names an input file, under any name, is refused before anything is written.
+TEST(OV3CProgram, OutputNamingAnInputIsRefused) {
+  const std::string folder = Folder();
+  for (const char* name : {"pump.ov", "includes_part.ov", "included_part.ov"})
+    std::filesystem::copy_file(Data(name), folder + "/" + name);
+  struct Case {
+    std::vector<std::string> words;
+    const char* victim;
+  } cases[] = {
+      {{"pump.ov", "--log", "./pump.ov"}, "pump.ov"},
+      {{"pump.ov", "--gts-xml", folder + "/pump.ov"}, "pump.ov"},
+      {{"pump.ov", "--gts-txt", "pump.ov"}, "pump.ov"},
+      {{"pump.ov", "-f", "./pump.ov"}, "pump.ov"},
+      {{"pump.ov", "--orvane", "./pump.ov"}, "pump.ov"},
+      {{"pump.ov", "--ast", "./pump.ov"}, "pump.ov"},
+      {{"pump.ov", "--structure", "./pump.ov"}, "pump.ov"},
+      {{"pump.ov", "--graphical", "./pump.ov"}, "pump.ov"},
+      // An included file is an input too.
+      {{"includes_part.ov", "--gts-txt", "./included_part.ov"}, "included_part.ov"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words[1]);
+    ProgramRun run = Ov3c(folder, c.words);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("Error:\n\tthe output file is an input file \"" + c.words[2] + "\".\n", run.out);
+    EXPECT_EQ(ReadFile(Data(c.victim)), ReadFile(folder + "/" + c.victim));
+  }
+}
+
+// A directory named as the model is a file that cannot be opened, not an empty model.
+TEST(OV3CProgram, DirectoryAsInputCannotBeOpened) {
+  const std::string folder = Folder();
+  std::filesystem::create_directory(folder + "/adir");
+  ProgramRun run = Ov3c(folder, {"adir"});
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("PreParse error: unable to open file \"adir\"\nPreParse Orvane Model(s): FAILED.\n",
+            run.out);
 }

@@ -2,6 +2,8 @@
 #include "walksim/WALKSIMShell.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "gtscore/GTSDomain.h"
 #include "gtscore/GTSModel.h"
@@ -46,6 +48,11 @@ int FirstIndex(UTList& indices) {
 
 }  // namespace
 
+bool WALKSIMShell::IsDirectory(UTString const& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path.ToCString(), error);
+}
+
 WALKSIMShell::WALKSIMShell(WALKSIMShellMessenger& messenger, bool timed, bool gxo)
     : m_Messenger(messenger), m_Model(nullptr), m_Machine(nullptr), m_InitialContext(nullptr),
       m_InitialSchedulerContext(nullptr), m_Command(*this), m_Timed(timed), m_Recording(false),
@@ -76,7 +83,8 @@ void WALKSIMShell::SetTrace(bool trace) {
 
 int WALKSIMShell::Load(UTString const& file, int level) {
   FreeMachine();
-  UTFileStream stream(true, file);
+  // A directory opens for reading but reads as an empty file.
+  UTFileStream stream(true, IsDirectory(file) ? UTString() : file);
   if (!stream.GetFile()) {
     m_Messenger.ReportCannotOpenFile(file);
     return 1;

@@ -96,6 +96,9 @@ public:
   static void SetAdvancedMode(bool advanced) { m_AdvancedMode = advanced; }
   static bool GetAdvancedMode() { return m_AdvancedMode; }
 
+  // Inputs are opened only when they are not directories, which would read as empty files.
+  static bool IsDirectory(UTString const& path);
+
 private:
   WALKSIMShell(WALKSIMShell const&) = delete;
   WALKSIMShell& operator=(WALKSIMShell const&) = delete;

@@ -210,7 +210,7 @@ int WALKSIMShell::RunCommandsFromInputFile(UTString const& file) {
     m_Messenger.ReportScriptsNestedTooDeeply(name);
     return 0;
   }
-  UTFileStream stream(true, name);
+  UTFileStream stream(true, IsDirectory(name) ? UTString() : name);
   if (!stream.GetFile()) {
     m_Messenger.ReportCannotOpenFile(name);
     return 0;

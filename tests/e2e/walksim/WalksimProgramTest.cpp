@@ -103,6 +103,7 @@ TEST(WalksimProgram, CommandLineTextsAndStatuses) {
       {{"nowhere.xml"}, "Error: cannot open file \"nowhere.xml\".\nError: unable to load the GTS.\n",
        1},
       {{Data("not_xml.txt")}, "", 1},
+      {{"."}, "Error: cannot open file \".\".\nError: unable to load the GTS.\n", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words.empty() ? "(none)" : c.words[0]);
@@ -228,9 +229,14 @@ TEST(WalksimProgram, StartUpScriptThenStandardInput) {
             goesOn.out);
 
   // A start-up script that cannot be read is reported; the loop follows, the run fails.
-  ProgramRun missing = Walksim(folder, {"--script", "nowhere.txt", model}, "quit\n");
-  EXPECT_EQ(1, missing.status);
-  EXPECT_EQ("Error: cannot open file \"nowhere.txt\".\nWalksim >>     Good bye!\n", missing.out);
+  for (const char* script : {"nowhere.txt", "."}) {
+    SCOPED_TRACE(script);
+    ProgramRun missing = Walksim(folder, {"--script", script, model}, "quit\n");
+    EXPECT_EQ(1, missing.status);
+    EXPECT_EQ("Error: cannot open file \"" + std::string(script) +
+                  "\".\nWalksim >>     Good bye!\n",
+              missing.out);
+  }
 }
 
 TEST(WalksimProgram, OutputFileGetsTheCopyOfEveryMessage) {

@@ -16,12 +16,13 @@ int UTStreamReader::Read(char& c) {
   return code;
 }
 
-void UTStreamReader::ReadLine(UTString& line) {
-  // A 0xFF byte ends the line like the end of input, which reads as that same character.
+bool UTStreamReader::ReadLine(UTString& line) {
+  // A 0xFF byte ends the line like the end of input, which reads as that same character; only
+  // the stream's code tells the two apart.
   char c;
   for (;;) {
-    Read(c);
-    if (c == '\n' || c == static_cast<char>(0xFF)) return;
+    if (Read(c) < 0) return false;
+    if (c == '\n' || c == static_cast<char>(0xFF)) return true;
     line.Append(c);
   }
 }

@@ -18,8 +18,10 @@ public:
   // returns what the stream's GetChar gave.
   int Read(char& c) override;
   // Appends the characters up to a line feed or a 0xFF character (neither stored; a carriage
-  // return stays in the line). The line is not emptied first.
-  void ReadLine(UTString& line);
+  // return stays in the line). The line is not emptied first. True when a line feed or a 0xFF
+  // byte ended the line, false when the input ended: a command loop can then tell a last line
+  // without line feed from the end of its input, and 0xFF bytes in the input do not end it.
+  bool ReadLine(UTString& line);
 
 private:
   UTFileStream* m_Stream;

@@ -276,3 +276,13 @@ int GTSAbstractInterpretedMachine::BacktrackContext() {
 int GTSAbstractInterpretedMachine::GetHistoryLength() const {
   return m_History->GetItemNumber();
 }
+
+int GTSAbstractInterpretedMachine::ForgetOldestHistoryPoint() {
+  if (m_History->IsEmpty()) return 3;
+  delete static_cast<GTSInterpretationContext*>(m_History->RemoveFirstItem());
+  return 0;
+}
+
+void GTSAbstractInterpretedMachine::ClearHistory() {
+  m_History->DeleteItems(GTSInterpretationContext::Free);
+}

@@ -58,6 +58,11 @@ public:
   int AddElementToContextHistory();
   int BacktrackContext();
   int GetHistoryLength() const;
+  // Drops the oldest backtrack point, so that a caller keeping a bounded history of its own
+  // stays in step and the machine's memory stays bounded too: 0, or 3 when there is none.
+  virtual int ForgetOldestHistoryPoint();
+  // Drops every backtrack point (a restart leaves nothing to go back to).
+  virtual void ClearHistory();
 
   // Sets the three trace flags of the engine together.
   static void SetTrace(bool trace);

@@ -307,6 +307,19 @@ int GTSTimedConstraintInterpretedMachine::Backtrack() {
   return code;
 }
 
+int GTSTimedConstraintInterpretedMachine::ForgetOldestHistoryPoint() {
+  int code = GTSAbstractInterpretedMachine::ForgetOldestHistoryPoint();
+  if (!m_SchedulerHistory->IsEmpty()) {
+    delete static_cast<GTSTimedConstraintContext*>(m_SchedulerHistory->RemoveFirstItem());
+  }
+  return code;
+}
+
+void GTSTimedConstraintInterpretedMachine::ClearHistory() {
+  GTSAbstractInterpretedMachine::ClearHistory();
+  m_SchedulerHistory->DeleteItems(GTSTimedConstraintContext::Free);
+}
+
 int GTSTimedConstraintInterpretedMachine::CopySchedulerContext(
     GTSTimedConstraintContext*& context) {
   int size = m_FirstSteps->GetSize();

@@ -31,6 +31,9 @@ public:
   int GetFireableTransitions(UTList& timed, UTList& immediate) override;
   int SetValueOfVariable(int index, UTVariant const& value) override;
   int Backtrack() override;
+  // Each backtrack point is a context and a scheduler context: both go together.
+  int ForgetOldestHistoryPoint() override;
+  void ClearHistory() override;
 
   // The copy belongs to the caller.
   int CopySchedulerContext(GTSTimedConstraintContext*& context);

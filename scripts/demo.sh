@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the tool chain in Release and runs it end to end on the bundled example: ov3c compiles
 # the Orvane model into GTS text and GTS XML with its counts, guardlint type-checks the XML, and
-# pathgen lists the event sequences that lose the supply (replayed in walksim when it is built).
+# walksim steps through it and saves its state as a model that reloads in that state, and pathgen
+# lists the event sequences that lose the supply, the first of which walksim replays.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,19 +25,23 @@ echo
 echo "== guardlint: type-checking $out/pumps.xml"
 "$build/guardlint/guardlint" "$out/pumps.xml"
 echo
+echo "== walksim: stepping through $out/pumps.xml (the common-cause failure, then back)"
+printf 'print tr\nfire ccf\nprint o\nback\nprint o\nprint v\nsave model "%s"\nquit\n' \
+  "$out/pumps_saved.xml" | "$build/walksim/walksim" "$out/pumps.xml"
+echo
+echo "== walksim: the saved model $out/pumps_saved.xml starts in the state it was saved in"
+printf 'print v\nquit\n' | "$build/walksim/walksim" "$out/pumps_saved.xml"
+echo
 echo "== pathgen: sequences of at most 3 events leading to lost = true"
 cp examples/pumps_sequences.xml "$out/"
 pathgen=$(cd "$build" && pwd)/pathgen/pathgen
 (cd "$out" && "$pathgen" -v -c pumps_sequences.xml pumps.xml)
 cat "$out/pumps_sequences.txt"
-walksim=$(find "$build" -name walksim -type f -perm -u+x 2>/dev/null | head -n 1)
-if [ -n "$walksim" ]; then
-  echo
-  echo "== walksim: replaying the first sequence"
-  # The first block of fire commands (without the empty line that would end the script).
-  awk 'NR > 1 && /^=/ { exit } NF { print }' "$out/pumps_sequences.simu" > "$out/first.scr"
-  printf 'print o\nquit\n' >> "$out/first.scr"
-  "$walksim" --script "$out/first.scr" "$out/pumps.xml" < /dev/null || true
-fi
+echo
+echo "== walksim: replaying the first sequence (its separator line is not a command)"
+# The first block of fire commands, without the empty line that would end the script.
+awk 'NR > 1 && /^=/ { exit } NF { print }' "$out/pumps_sequences.simu" > "$out/first.scr"
+printf 'print o\nquit\n' >> "$out/first.scr"
+"$build/walksim/walksim" --script "$out/first.scr" "$out/pumps.xml" < /dev/null
 echo
 echo "Outputs are in $out."

@@ -100,11 +100,12 @@ TEST(UTStreamReader, ReadLine) {
     char const* name;
     std::string input;
     Pieces lines;
+    std::vector<bool> ended;  // what ReadLine answered for each line
   } cases[] = {
-      {"line feed only", "\n", {""}},
-      {"last line without line feed", "ab\ncd", {"ab", "cd"}},
-      {"carriage return stays", "a\r\nb", {"a\r", "b"}},
-      {"byte 0xFF ends the line", std::string("ab\xff" "cd\n", 6), {"ab", "cd"}},
+      {"line feed only", "\n", {""}, {true}},
+      {"last line without line feed", "ab\ncd", {"ab", "cd"}, {true, false}},
+      {"carriage return stays", "a\r\nb", {"a\r", "b"}, {true, false}},
+      {"byte 0xFF ends the line", std::string("ab\xff" "cd\n", 6), {"ab", "cd"}, {true, true}},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,14 +116,16 @@ TEST(UTStreamReader, ReadLine) {
     UTFileStream stream(true, file);
     UTStreamReader reader(stream);
     Pieces lines;
+    std::vector<bool> ended;
     while (!reader.IsAtEnd()) {
       UTString line;
-      reader.ReadLine(line);
+      ended.push_back(reader.ReadLine(line));
       lines.push_back(line.ToCString());
     }
     EXPECT_EQ(c.lines, lines);
+    EXPECT_EQ(c.ended, ended);
     UTString atEnd;
-    reader.ReadLine(atEnd);
+    EXPECT_FALSE(reader.ReadLine(atEnd));
     EXPECT_TRUE(atEnd.IsEmpty());
     std::fclose(file);
   }

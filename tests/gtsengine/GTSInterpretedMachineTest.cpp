@@ -133,3 +133,27 @@ TEST(GTSInterpretedMachine, SettingAVariableRerunsTheAssertion) {
   m.machine->Backtrack();
   EXPECT_TRUE(m.Value("system").Equals(true));
 }
+
+TEST(GTSInterpretedMachine, ForgettingTheOldestPointKeepsTheNewerOnes) {
+  Machine m("two_components.xml");
+  ASSERT_TRUE(m.machine);
+  EXPECT_EQ(3, m.machine->ForgetOldestHistoryPoint());  // nothing to forget
+  ASSERT_EQ(0, m.machine->FireTransition(0));  // failedA
+  ASSERT_EQ(0, m.machine->FireTransition(1));  // failedB
+  EXPECT_EQ(2, m.machine->GetHistoryLength());
+  EXPECT_EQ(0, m.machine->ForgetOldestHistoryPoint());
+  EXPECT_EQ(1, m.machine->GetHistoryLength());
+  // The point left is the one before failB: going back restores failedA true, failedB false.
+  EXPECT_EQ(0, m.machine->Backtrack());
+  EXPECT_TRUE(m.Value("failedA").Equals(true));
+  EXPECT_TRUE(m.Value("failedB").Equals(false));
+  EXPECT_EQ(0, m.machine->GetHistoryLength());
+
+  ASSERT_EQ(0, m.machine->FireTransition(1));
+  ASSERT_EQ(0, m.machine->FireTransition(2));
+  m.machine->ClearHistory();
+  EXPECT_EQ(0, m.machine->GetHistoryLength());
+  EXPECT_EQ(0, m.machine->Backtrack());  // nothing left: the state stays
+  EXPECT_TRUE(m.Value("failedA").Equals(false));
+  EXPECT_TRUE(m.Value("failedB").Equals(true));
+}

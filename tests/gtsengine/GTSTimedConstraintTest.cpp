@@ -320,3 +320,27 @@ TEST(GTSTimedConstraintGenerator, SystemsOfTwoTransitionsEnabledAtTheSameStep) {
     firstSteps.DeleteItems(UTIdentifier::Free);
   }
 }
+
+TEST(GTSTimedConstraintInterpretedMachine, ForgettingAndClearingTakeTheSchedulerPointsToo) {
+  Timed m("timed_chain.xml");
+  ASSERT_TRUE(m.machine);
+  ASSERT_EQ(0, m.machine->FireTransition(1));  // evZ at step 1
+  ASSERT_EQ(0, m.machine->FireTransition(2));  // evB at step 2
+  EXPECT_EQ(2, m.machine->GetHistoryLength());
+  EXPECT_EQ(0, m.machine->ForgetOldestHistoryPoint());
+  EXPECT_EQ(1, m.machine->GetHistoryLength());
+  // The remaining point is the one before evB: its scheduler state comes back with it.
+  EXPECT_EQ(0, m.machine->Backtrack());
+  EXPECT_EQ(1, m.machine->GetCurrentStep());
+  EXPECT_EQ(std::vector<int>{2}, m.Offered());
+  EXPECT_EQ(0, m.machine->Backtrack());  // no point left: nothing changes
+  EXPECT_EQ(1, m.machine->GetCurrentStep());
+  EXPECT_EQ(3, m.machine->ForgetOldestHistoryPoint());
+
+  ASSERT_EQ(0, m.machine->FireTransition(2));
+  m.machine->ClearHistory();
+  EXPECT_EQ(0, m.machine->GetHistoryLength());
+  EXPECT_EQ(0, m.machine->Backtrack());
+  EXPECT_EQ(2, m.machine->GetCurrentStep());
+  EXPECT_EQ(std::vector<int>{0}, m.Offered());
+}

@@ -284,7 +284,7 @@ TEST(PATHGENProgram, SimuBlocksReplayInWalksim) {
     std::string script = folder + "/block" + std::to_string(i) + ".scr";
     WriteFile(script, blocks[i] + "print o\nquit\n");
     ProgramRun run = Execute(WALKSIM_EXE, folder, {"--script", script, "model.xml"});
-    EXPECT_TRUE(std::regex_search(run.out, std::regex("down[^\\n]*=[^\\n]*true"))) << run.out;
+    EXPECT_TRUE(std::regex_search(run.out, std::regex("\\n  down = true\\n"))) << run.out;
   }
 #endif
 }

@@ -1,0 +1,362 @@
+// WALKSIMKernel: command line, identity texts and the run of walksim.
+#include "walksim/WALKSIMKernel.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "gtscore/OV3CLInterface.h"
+#include "gtsengine/GTSStepperErrorMessenger.h"
+#include "utility/UTFileStream.h"
+#include "utility/UTInterface.h"
+#include "utility/UTStreamWriter.h"
+#include "walksim/WALKSIMShell.h"
+#include "walksim/WALKSIMShellMessenger.h"
+
+WALKSIMKernel* WALKSIMKernel::m_Kernel = nullptr;
+
+namespace {
+
+char const* const kHelp[] = {
+    "Options: \n",
+    " --help, -h:\n",
+    "    This help.\n",
+    " --version:\n",
+    "    Print version of the tool.\n",
+    " -v, --verbose:\n",
+    "    Print simulation execution and information.\n",
+    " --display:\n",
+    "    Print simulation information.\n",
+    "    (can be set during the simulation)\n",
+    " --trace:\n",
+    "    Print simulation execution.\n",
+    "    (can be set during the simulation)\n",
+    " -O assertion, --Optimize assertion:\n",
+    "    Optimize the GTS (reorder and split the assertion).\n",
+    " --script <file>:\n",
+    "    Begin the simulation by the script <file>.\n",
+    " -o <file>, --output <file>:\n",
+    "    Print the simulation into <file> (default: stdout).\n",
+    " --csv <file>:\n",
+    "    Print results of the failure/fault impact analysis into <file>.\n",
+    " --mode <normal|advanced>:\n",
+    "    Start the stepper to the specified mode (default: normal).\n",
+    "    The advanced mode provides additional commands.\n",
+    "    (can be set during the simulation).\n",
+    " --no-timed:\n",
+    "    To perform a simulation without time.\n",
+    " --gxo <file>:\n",
+    "    To print variable values into <file>.\n",
+};
+
+void Write(UTFileStream& out, UTString const& text) {
+  UTStreamWriter writer(out);
+  writer.Write(text);
+}
+
+bool SameFile(UTString const& a, UTString const& b) {
+  if (a.IsEmpty() || b.IsEmpty()) return false;
+  std::error_code error;
+  // Both must exist to be the same file; an output file not yet there is no input.
+  return std::filesystem::equivalent(a.ToCString(), b.ToCString(), error) && !error;
+}
+
+}  // namespace
+
+void WALKSIMKernel::SetUp() {
+  if (!m_Kernel) m_Kernel = new WALKSIMKernel();
+}
+
+void WALKSIMKernel::TearDown() {
+  delete m_Kernel;
+  m_Kernel = nullptr;
+}
+
+WALKSIMKernel::WALKSIMKernel()
+    : m_DisplayName("Walksim"), m_ProgramName("walksim.exe"), m_Version("1.4.0"),
+      m_BuildStamp("20220117-052611"),
+      m_Description("A stepwise simulator for Guarded Transition Systems.\n"), m_Trace(false),
+      m_Display(false), m_Optimization(0), m_AdvancedMode(false), m_Timed(true), m_GXO(false) {}
+
+WALKSIMKernel::~WALKSIMKernel() {}
+
+int WALKSIMKernel::ToExitStatus(int result) {
+  switch (result) {
+    case 0:
+    case 3:
+    case 5:
+      return 0;
+    case 1:
+    case 4:
+      return 1;
+    case 2:
+      return 2;
+    default:
+      return 3;
+  }
+}
+
+void WALKSIMKernel::PrintPresentation(UTFileStream& out) {
+  UTString text(m_DisplayName);
+  text.Append(": ");
+  text.Append(m_Description);
+  Write(out, text);
+  out.Flush();
+}
+
+void WALKSIMKernel::PrintVersion(UTFileStream& out) {
+  UTString text("Version ");
+  text.Append(m_Version);
+  text.Append(" (r");
+  text.Append(m_BuildStamp);
+  text.Append(")\n");
+  Write(out, text);
+}
+
+void WALKSIMKernel::PrintInformation(UTFileStream& out) {
+  PrintPresentation(out);
+  PrintVersion(out);
+  Write(out, UTString("Used Libraries:\n - "));
+  out.Flush();
+  UTInterface::PrintInformation(out);
+  Write(out, UTString(" - "));
+  out.Flush();
+  OV3CLInterface::PrintInformation(out);
+  out.Flush();
+}
+
+void WALKSIMKernel::PrintWhere(UTFileStream& out) {
+  UTString text(m_InvocationName);
+  text.Append("\n");
+  Write(out, text);
+}
+
+void WALKSIMKernel::PrintHelp(UTFileStream& out) {
+  UTString text("Usage: ");
+  text.Append(m_ProgramName);
+  text.Append(" [option]* <GTS-file>\n");
+  for (char const* line : kHelp) text.Append(line);
+  Write(out, text);
+}
+
+void WALKSIMKernel::PrintError(UTFileStream& out, char const* message, char const* datum) {
+  UTString text("Error: ");
+  text.Append(message);
+  if (datum) {
+    text.Append(" \"");
+    text.Append(datum);
+    text.Append('"');
+  }
+  text.Append(".\n");
+  Write(out, text);
+}
+
+bool WALKSIMKernel::TakeArgument(int argc, char** argv, int& i, UTString& field,
+                                 char const* error, UTFileStream& out) {
+  if (i + 1 >= argc) {
+    PrintError(out, error, nullptr);
+    return false;
+  }
+  field = UTString(argv[++i]);
+  return true;
+}
+
+// command-line := program word*; the first matching row of the option table decides.
+int WALKSIMKernel::ReadCommandLine(int argc, char** argv, UTFileStream& out) {
+  if (argc > 0 && argv[0]) m_InvocationName.Append(argv[0]);
+  bool model = false;
+  for (int i = 1; i < argc; ++i) {
+    char const* word = argv[i];
+    auto is = [word](char const* text) { return std::strcmp(word, text) == 0; };
+    if (is("--information")) {
+      PrintInformation(out);
+      return 3;
+    }
+    if (is("--where")) {
+      PrintWhere(out);
+      return 3;
+    }
+    if (is("--version")) {
+      PrintVersion(out);
+      return 3;
+    }
+    if (is("-h") || is("--help")) {
+      PrintPresentation(out);
+      PrintHelp(out);
+      return 3;
+    }
+    if (is("-v") || is("--verbose")) {
+      m_Trace = true;
+      m_Display = true;
+    } else if (is("--display")) {
+      m_Display = true;
+    } else if (is("--trace")) {
+      m_Trace = true;
+    } else if (is("-O") || is("--Optimize")) {
+      if (i + 1 >= argc || std::strcmp(argv[i + 1], "assertion") != 0) {
+        PrintError(out, "wrong argument to the option \"-O\" or \"--Optimize\"", nullptr);
+        return 1;
+      }
+      ++i;
+      m_Optimization = 2;
+    } else if (is("-o") || is("--output")) {
+      if (!TakeArgument(argc, argv, i, m_OutputFileName,
+                        "wrong argument to the option \"-o\" or \"--output\"", out)) {
+        return 1;
+      }
+    } else if (is("--script")) {
+      if (!TakeArgument(argc, argv, i, m_ScriptFileName,
+                        "wrong argument to the option \"--script\"", out)) {
+        return 1;
+      }
+    } else if (is("--csv")) {
+      if (!TakeArgument(argc, argv, i, m_CSVFileName, "wrong argument to the option \"--csv\"",
+                        out)) {
+        return 1;
+      }
+    } else if (is("--gxo")) {
+      m_GXO = true;
+      if (!TakeArgument(argc, argv, i, m_GXOFileName, "wrong argument to the option \"--gxo\"",
+                        out)) {
+        return 1;
+      }
+    } else if (is("--mode")) {
+      if (i + 1 < argc && std::strcmp(argv[i + 1], "normal") == 0) {
+        m_AdvancedMode = false;
+      } else if (i + 1 < argc && std::strcmp(argv[i + 1], "advanced") == 0) {
+        m_AdvancedMode = true;
+      } else {
+        PrintError(out, "wrong argument to the option \"--mode\"", nullptr);
+        return 1;
+      }
+      ++i;
+    } else if (is("--no-timed")) {
+      m_Timed = false;
+    } else if (word[0] == '-') {
+      PrintError(out, "unknown option", word);
+      return 1;
+    } else if (model) {
+      // One model per run: a second one would otherwise be silently merged into the name.
+      PrintError(out, "more than one input model", word);
+      return 1;
+    } else {
+      m_ModelFileName = UTString(word);
+      model = true;
+    }
+  }
+  if (!model) {
+    PrintError(out, "no input model", nullptr);
+    return 1;
+  }
+  return 0;
+}
+
+bool WALKSIMKernel::OutputIsInput(UTFileStream& out) {
+  UTString const* outputs[] = {&m_OutputFileName, &m_CSVFileName, &m_GXOFileName};
+  UTString const* inputs[] = {&m_ModelFileName, &m_ScriptFileName};
+  for (UTString const* output : outputs) {
+    for (UTString const* input : inputs) {
+      if (SameFile(*output, *input)) {
+        PrintError(out, "the output file is an input file", output->ToCString());
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+int WALKSIMKernel::Execute(int argc, char** argv) {
+  UTFileStream out(false, stdout);
+  int result = ReadCommandLine(argc, argv, out);
+  out.Flush();
+  if (result != 0) return result;
+  // Output files are truncated as they open: one that is an input would be destroyed.
+  if (OutputIsInput(out)) {
+    out.Flush();
+    return 1;
+  }
+  if (m_Display) PrintPresentation(out);
+
+  bool outputFailed = false;
+  UTStreamWriter* stdWriter = new UTStreamWriter(out);
+  GTSStepperErrorMessenger::SetUp(stdWriter);
+  WALKSIMShellMessenger* messenger = new WALKSIMShellMessenger(out, *stdWriter);
+
+  UTFileStream* outFile = nullptr;
+  UTStreamWriter* outWriter = nullptr;
+  if (!m_OutputFileName.IsEmpty()) {
+    outFile = new UTFileStream(false, m_OutputFileName);
+    if (outFile->GetFile()) {
+      outWriter = new UTStreamWriter(*outFile);
+      messenger->SetOutFile(outFile, outWriter);
+    } else {
+      PrintError(out, "unable to write into file", m_OutputFileName.ToCString());
+      outputFailed = true;
+    }
+  }
+
+  WALKSIMShell* shell = new WALKSIMShell(*messenger, m_Timed, m_GXO);
+  if (!m_GXOFileName.IsEmpty()) shell->SetGXOOutputFileName(m_GXOFileName);
+
+  UTFileStream* csvFile = nullptr;
+  UTStreamWriter* csvWriter = nullptr;
+  if (!m_CSVFileName.IsEmpty()) {
+    csvFile = new UTFileStream(false, m_CSVFileName);
+    if (csvFile->GetFile()) {
+      csvWriter = new UTStreamWriter(*csvFile);
+      messenger->SetImpactWriter(*csvWriter);
+      if (GTSStepperErrorMessenger::Get()) {
+        GTSStepperErrorMessenger::Get()->SetImpactWriter(csvWriter);
+      }
+    } else {
+      PrintError(out, "unable to write into file", m_CSVFileName.ToCString());
+      outputFailed = true;
+    }
+  }
+
+  WALKSIMShell::SetTrace(m_Trace);
+  WALKSIMShell::SetDisplay(m_Display);
+  WALKSIMShell::SetAdvancedMode(m_AdvancedMode);
+
+  int load = shell->Load(m_ModelFileName, m_Optimization);
+  if (load != 0) {
+    PrintError(out, "unable to load the GTS", nullptr);
+    result = load;
+  } else {
+    bool scriptFailed = false;
+    if (m_ScriptFileName.IsEmpty()) {
+      shell->RunCommandsFromStdIn();
+    } else {
+      int script = shell->RunCommandsFromInputFile(m_ScriptFileName);
+      scriptFailed = script == 0;
+      if (script != 2) shell->RunCommandsFromStdIn();
+    }
+    shell->DisplayGoodBye();
+    if (scriptFailed || shell->HasGXOWriteFailed()) outputFailed = true;
+  }
+  out.Flush();
+
+  if (GTSStepperErrorMessenger::Get()) GTSStepperErrorMessenger::Get()->SetImpactWriter(nullptr);
+  // Text still buffered that cannot reach its file fails the run like a file never opened.
+  for (UTFileStream* file : {csvFile, outFile}) {
+    if (!file || !file->GetFile()) continue;
+    file->Flush();
+    if (std::ferror(file->GetFile())) {
+      PrintError(out, "unable to write into file",
+                 file == csvFile ? m_CSVFileName.ToCString() : m_OutputFileName.ToCString());
+      outputFailed = true;
+    }
+  }
+  delete csvWriter;
+  delete csvFile;
+  delete shell;
+  delete outWriter;
+  delete outFile;
+  delete messenger;
+  GTSStepperErrorMessenger::TearDown();
+  delete stdWriter;
+  out.Flush();
+  if (result == 0 && outputFailed) result = 1;
+  return result;
+}

@@ -1,0 +1,109 @@
+// WALKSIMShellMessenger: every text of the stepwise simulator's shell: standard output always,
+// a second copy into the output or record file, and the impact and GXO value outputs.
+#pragma once
+
+#include "utility/UTString.h"
+
+class UTAVLTree;
+class UTFileStream;
+class UTTextWriter;
+class UTVariant;
+
+// A text "with copy" goes to standard output and then, while the copy writer is another one
+// (an output file or a record), once more to the copy writer.
+class WALKSIMShellMessenger {
+public:
+  // Neither stream nor writer is owned.
+  WALKSIMShellMessenger(UTFileStream& stdOut, UTTextWriter& stdWriter);
+  // Closes a record still running.
+  ~WALKSIMShellMessenger();
+
+  // The output file of the command line as the copy; both stay the caller's.
+  void SetOutFile(UTFileStream* stream, UTTextWriter* writer);
+  // A record file as the copy; the messenger owns both until SetStopRecord.
+  void SetStartRecord(UTFileStream* stream, UTTextWriter* writer);
+  // Deletes the record's writer and stream (only while a record runs) and returns to standard
+  // output alone.
+  void SetStopRecord();
+  // True while the copy writer is not the standard-output writer.
+  bool OnRecordMode() const { return m_CopyWriter != &m_StdWriter; }
+  void FlushOutStreams();
+  UTTextWriter& GetStdOutWriter() { return m_StdWriter; }
+  UTTextWriter* GetOutFileWriter() { return m_CopyWriter; }
+  // The impact writer stays the caller's.
+  void SetImpactWriter(UTTextWriter& writer) { m_ImpactWriter = &writer; }
+  bool HasImpactWriter() const { return m_ImpactWriter != nullptr; }
+  // Null stops GXO lines from being written.
+  void SetGXOWriter(UTTextWriter* writer) { m_GXOWriter = writer; }
+
+  // Standard output only.
+  void WriteInformation(UTString const& text);
+  // With copy.
+  void PrintEcho(UTString const& text);
+
+  void ReportErrorAlreadyRecordingMode();
+  void ReportErrorToSetRecordingMode(UTString const& name);
+  void ReportStartRecord();
+  void ReportStopRecord();
+  void ReportUnknownCommand(UTString const& line);
+  void ReportErrorExecuteCommand();
+  void ReportCannotOpenFile(UTString const& name);
+  void ReportModelNotLoaded();
+  void ReportCannotInitializeExecutionContext();
+  void ReportNoInitialContext();
+  void ReportEmptyHistory();
+  void ReportErrorUnknownVariableToSet(UTString const& name);
+  void ReportErrorNotStateVariableToSet(UTString const& name);
+  void ReportErrorWrongValueToSetVariable(UTString const& name, UTString const& value);
+  // Standard output only: a file the run was asked to write cannot be opened.
+  void ReportUnableToWriteFile(UTString const& name);
+  // With copy: scripts nested beyond the limit.
+  void ReportScriptsNestedTooDeeply(UTString const& name);
+  // With copy: fire -i stopped at its bound with immediate transitions still enabled.
+  void ReportImmediateFiringsBound(int firings);
+
+  void StartVariableValuePrint(UTString const& title);
+  void PrintVariableValue(UTString const& name, UTVariant const& value);
+  void EndVariableValuePrint();
+  void PrintNothing(bool variables);
+  void StartEnabledTransitionsPrint();
+  void EndFireableTransitionsPrint();
+  void NoTransitionToFirePrint();
+  void StartExecutionHistoryPrint();
+  void EndExecutionHistoryPrint();
+  // One transition line; the copy has one blank more after the index. A null or empty tree
+  // shows the name alone.
+  void PrintEnabledTransition(UTString const& name, int index, UTAVLTree* attributes);
+  void PrintCommandLine();
+  void PrintGoodBye();
+  // The advanced entries only when asked.
+  void PrintHelp(bool advanced);
+
+  // Impact file: each writes the warning line on standard output when no impact writer is set.
+  void PrintFaultImpactOutput(UTString const& text);
+  void PrintImpactVariableValue(UTString const& name, UTVariant const& value,
+                                UTString const& separator, UTString const& end);
+  void ReportImpactOutputFileNotSet();
+  // One GXO line; nothing without a GXO writer.
+  void PrintVariableValueForGraphicalSimulation(UTString const& name, UTVariant const& value);
+
+  // " (name = value, ...)" of an event's attributes, nothing for a null or empty tree.
+  static void PrintEventAttributes(UTAVLTree* attributes, UTTextWriter& writer);
+
+private:
+  WALKSIMShellMessenger(WALKSIMShellMessenger const&) = delete;
+  WALKSIMShellMessenger& operator=(WALKSIMShellMessenger const&) = delete;
+
+  void WithCopy(UTString const& text);
+  void StdOnly(UTString const& text);
+  // "Error: text \"datum\".\n" or, without a datum, "Error: text.\n".
+  static UTString Error(char const* text, UTString const* datum);
+
+  UTFileStream& m_StdOut;
+  UTTextWriter& m_StdWriter;
+  UTFileStream* m_CopyStream;
+  UTTextWriter* m_CopyWriter;
+  bool m_CopyOwned;
+  UTTextWriter* m_ImpactWriter;
+  UTTextWriter* m_GXOWriter;
+};

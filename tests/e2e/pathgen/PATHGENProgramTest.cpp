@@ -161,6 +161,15 @@ TEST(PATHGENProgram, LogFileTakesTheMessengerOnly) {
                                        "config.xml", "model.xml"});
   EXPECT_EQ(0, joined.status);
   EXPECT_EQ(ReadFile(Golden("verbose.out")), ReadFile(folder + "/run.log2"));
+  // The model reader's messages stay on standard output; the failure line goes to the log.
+  WriteFile(folder + "/broken.xml",
+            "<?xml version=\"1.0\"?>\n<orvane><define-block name=\"M\"><define-event name=\"go\"/>"
+            "<transition><event name=\"go\"/><variable name=\"x\"/><skip/></transition>"
+            "</define-block></orvane>\n");
+  ProgramRun broken = Pathgen(folder, {"--log", "broken.log", "-c", "config.xml", "broken.xml"});
+  EXPECT_EQ(1, broken.status);
+  EXPECT_EQ("GTS loaded: FAILED.\n", ReadFile(folder + "/broken.log"));
+  EXPECT_EQ("Error: reference of undefined variable \"x\".\n", broken.out);
 }
 
 TEST(PATHGENProgram, DomainTarget) {

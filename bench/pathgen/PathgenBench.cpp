@@ -1,7 +1,9 @@
 // pathgen_bench: the sequence search and the printing of its results on generated models:
 // n independent non-repairable components with the target "all failed" (n! sequences), and
 // a counter whose one target sequence holds a given number of transitions.
-// Usage: pathgen_bench [components...] [--counter length]
+// With --unreachable the components' target is never met: every firing is made, no sequence
+// is stored, which shows the memory of the search apart from that of the trie.
+// Usage: pathgen_bench [components...] [--unreachable components] [--counter length]
 #include <sys/resource.h>
 
 #include <chrono>
@@ -69,7 +71,7 @@ long PeakKilobytes() {
   return usage.ru_maxrss;
 }
 
-void Run(char const* label, std::string const& xml, int maxLength) {
+void Run(char const* label, std::string const& xml, int maxLength, bool reachable = true) {
   std::string folder = std::filesystem::temp_directory_path().string();
   std::string path = folder + "/pathgen_bench_model.xml";
   std::ofstream(path) << xml;
@@ -88,7 +90,9 @@ void Run(char const* label, std::string const& xml, int maxLength) {
   UTString name("all");
   GTSObserver* observer = static_cast<GTSObserver*>(
       model->GetObservers()->SearchItem(GTSTypedElement::CompareToName, &name));
-  GTSSequenceProperty target(GTSSequenceProperty::TARGET, observer, UTVariant(true));
+  // A Boolean observer never equals an int.
+  GTSSequenceProperty target(GTSSequenceProperty::TARGET, observer,
+                             reachable ? UTVariant(true) : UTVariant(2));
   UTList constraints;
   GTSSequenceNodeFactory::SetUp();
   auto start = std::chrono::steady_clock::now();
@@ -124,7 +128,10 @@ void Run(char const* label, std::string const& xml, int maxLength) {
 int main(int argc, char** argv) {
   bool any = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--counter") == 0 && i + 1 < argc) {
+    if (std::strcmp(argv[i], "--unreachable") == 0 && i + 1 < argc) {
+      int n = std::atoi(argv[++i]);
+      Run((std::to_string(n) + " components, unreachable").c_str(), Components(n), 100000, false);
+    } else if (std::strcmp(argv[i], "--counter") == 0 && i + 1 < argc) {
       int length = std::atoi(argv[++i]);
       Run(("counter " + std::to_string(length)).c_str(), Counter(length), 100000 > length ? 100000 : length);
     } else {

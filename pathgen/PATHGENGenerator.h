@@ -4,12 +4,14 @@
 #pragma once
 
 class GTSModel;
+class GTSObserver;
 class GTSSequenceNodeFactory;
 class GTSSequenceProperty;
 class PATHGENCalculationData;
 class PATHGENObserverProperty;
 class UTList;
 class UTString;
+class UTVariant;
 
 class PATHGENGenerator {
 public:
@@ -36,8 +38,7 @@ private:
 
   // The observer of that name with the expected value read from text by its type; 1 (and
   // the not-found report) when the model lacks it, 1 for a type with no values.
-  int FindObserver(PATHGENObserverProperty& property, class GTSObserver*& observer,
-                   class UTVariant& value);
+  int FindObserver(PATHGENObserverProperty& property, GTSObserver*& observer, UTVariant& value);
   bool IsInputFile(UTString const& file) const;
 
   GTSModel& m_Model;

@@ -33,8 +33,8 @@ PATHGENMessenger::PATHGENMessenger(UTString const& logFileName)
 PATHGENMessenger::~PATHGENMessenger() { m_Stream.Flush(); }
 
 void PATHGENMessenger::Say(char const* a, char const* b, char const* c, char const* d,
-                           char const* e) {
-  for (char const* piece : {a, b, c, d, e}) {
+                           char const* e, char const* f) {
+  for (char const* piece : {a, b, c, d, e, f}) {
     if (piece) m_Writer.Write(UTString(piece));
   }
   m_Stream.Flush();
@@ -136,20 +136,17 @@ void PATHGENMessenger::ReportErrorConfigurationFileNotWellFormedForResults(
 void PATHGENMessenger::ReportErrorConfigurationFileUnknownTag(UTString const& file,
                                                               UTString const& tag) {
   Say("Error: ", "in configuration file \"", file.ToCString(), "\", unknown tag \"",
-      tag.ToCString());
-  Say("\".\n");
+      tag.ToCString(), "\".\n");
 }
 
 void PATHGENMessenger::ReportErrorConfigurationFileUnknownPrefixType(UTString const& file,
                                                                      UTString const& type) {
   Say("Error: ", "in configuration file \"", file.ToCString(), "\", unknown type \"",
-      type.ToCString());
-  Say("\" for the prefix tag.\n");
+      type.ToCString(), "\" for the prefix tag.\n");
 }
 
 void PATHGENMessenger::ReportErrorConfigurationFileUnknownPropertyType(UTString const& file,
                                                                        UTString const& type) {
   Say("Error: ", "in configuration file \"", file.ToCString(), "\", unknown type \"",
-      type.ToCString());
-  Say("\" for the property tag.\n");
+      type.ToCString(), "\" for the property tag.\n");
 }

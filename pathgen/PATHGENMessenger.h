@@ -60,7 +60,7 @@ private:
 
   // Writes the pieces unchanged (no escape processing), then flushes.
   void Say(char const* a, char const* b = nullptr, char const* c = nullptr,
-           char const* d = nullptr, char const* e = nullptr);
+           char const* d = nullptr, char const* e = nullptr, char const* f = nullptr);
   void Error(char const* a, UTString const& datum, char const* b);
 
   static PATHGENMessenger* m_Messenger;

@@ -268,6 +268,38 @@ TEST(PATHGENProgram, UnwritableResultsFileFailsAfterTheOthers) {
             ReadFile(folder + "/low.csv"));
 }
 
+// The one target sequence of counter.xml holds 100000 transitions, the default length bound:
+// no walk of the search, the trie or the printer may be as deep as the sequence.
+TEST(PATHGENProgram, LongSequenceIsSearchedAndWritten) {
+  const std::string folder = Folder();
+  Inputs(folder, "counter.xml", "counter.xml");
+  ProgramRun run = Pathgen(folder, {"-c", "config.xml", "model.xml"});
+  EXPECT_TRUE(run.exited);
+  EXPECT_EQ(0, run.status);
+  std::string simu = ReadFile(folder + "/counter.simu");
+  std::string expected = "===============================\n";
+  for (int i = 0; i < 100000; ++i) expected += "fire 0\n";
+  EXPECT_TRUE(simu == expected + "\n\n");
+}
+
+// Memory running out ends the run with its message and the status of an allocation failure,
+// never with a signal. The sanitizer's allocator cannot run under an address-space limit.
+TEST(PATHGENProgram, ExhaustedMemoryIsReported) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator cannot run under an address-space limit";
+#else
+  if (std::system("command -v prlimit > /dev/null 2>&1") != 0) GTEST_SKIP() << "no prlimit";
+  const std::string folder = Folder();
+  Inputs(folder, "counter.xml", "counter.xml");
+  std::string command = "cd " + Quoted(folder) + " && prlimit --as=40000000 " +
+                        Quoted(PATHGEN_EXE) + " -c config.xml model.xml > out.txt 2> err.txt";
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(2, WEXITSTATUS(raw));
+  EXPECT_EQ("Error: memory exhausted.\n", ReadFile(folder + "/err.txt"));
+#endif
+}
+
 // Every SIMU block, run as a walksim script, reaches the target.
 TEST(PATHGENProgram, SimuBlocksReplayInWalksim) {
 #ifndef WALKSIM_EXE

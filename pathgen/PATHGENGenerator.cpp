@@ -70,6 +70,8 @@ int PATHGENGenerator::GenerateSequences(PATHGENCalculationData& calculation) {
       code = search.GenerateSequences(m_Model, *target, constraints, *trie);
     }
     if (IsSuccess(code)) {
+      // A search that ended on a handled situation (3, 5) found what it could: a success.
+      code = 0;
       if (m_Verbose && Messenger()) {
         Messenger()->ReportGeneratedSequencesNumber(trie->GetSequenceNumber());
       }

@@ -108,7 +108,9 @@ int TREEGENExpressionOPSACreator::VisitParameterReference(GTSParameterReference&
   _term = saved;
   --_nesting;
   if (result != 0) return 1;
-  if (_parameters->LookForItem(GTSTypedElement::CompareByName, parameter) == nullptr) {
+  // Only the parameters the expression names itself: those a parameter uses follow it.
+  if (_nesting == 0 &&
+      _parameters->LookForItem(GTSTypedElement::CompareByName, parameter) == nullptr) {
     _parameters->InsertItem(parameter);
   }
   _term = new UTXMLTerm(UTXMLTerm::Node, UTString("parameter"));

@@ -111,6 +111,43 @@ TEST(TREEGENKOVAPrinter, FreshGatesSkipTheNamesOfTheFile) {
   delete model;
 }
 
+TEST(TREEGENKOVAPrinter, LiteralsAreWrittenAfterTheirDecisionVariable) {
+  // Events a and a_, and a variable a: names alone would mix them up (a_false, a__true).
+  // The event Gate1 makes the inner gate Gate2.
+  GTSModel* model = treegentest::Load("gate_names.xml");
+  ASSERT_NE(nullptr, model);
+  Diagrams d(model->GetEvents());
+  KOVAVariable* a = d.Event("a");
+  KOVAVariable* aBis = d.Event("a_");
+  KOVAVariable* value = d.factory.NewVariable("a", d.boolean);
+  KOVAFactory& f = d.factory;
+  KOVANode* sum = f.ComputeUnion(d.Literal(a, false, d.Literal(aBis, true)),
+                                 d.Literal(value, false));
+  UTList handles;
+  handles.InsertItemLast(f.NewHandle(sum, "s_true"));
+  TREEGENKOVAPrinter printer;
+  std::string path = OutputPath("literals.xml");
+  EXPECT_EQ(0, printer.PrintSums(*model->GetEvents(), handles, f, UTString(path.c_str())));
+  std::string text = ReadFile(path);
+  std::string expected =
+      "    <define-gate name=\"Gate2\" >\n"
+      "      <and >\n"
+      "        <not >\n"
+      "          <basic-event name=\"a\" />\n"
+      "        </not>\n"
+      "        <basic-event name=\"a_\" />\n"
+      "      </and>\n"
+      "    </define-gate>\n"
+      "    <define-gate name=\"s_true\" >\n"
+      "      <or >\n"
+      "        <gate name=\"Gate2\" />\n"
+      "        <gate name=\"a_false\" />\n"
+      "      </or>\n"
+      "    </define-gate>\n";
+  EXPECT_NE(std::string::npos, text.find(expected)) << text;
+  delete model;
+}
+
 TEST(TREEGENKOVAPrinter, FailuresGiveAMessageAndResultOne) {
   GTSModel* model = treegentest::Load("gate_names.xml");
   ASSERT_NE(nullptr, model);

@@ -71,6 +71,7 @@ TEST(TREEGENKOVAPrinter, DocumentOfTheDefaultRoute) {
   std::string path = OutputPath("default_route.xml");
   std::remove(path.c_str());
   EXPECT_EQ(0, printer.PrintSums(*model->GetEvents(), handles, f, UTString(path.c_str())));
+  // A.fail and A2.fail share mu, written once and followed by lambda, which it uses.
   // Checked with an Open-PSA engine: the document validates, and at t = 1000 top_true has the
   // probability 1 - (1 - P(A.fail) (1 - P(B.fail))) (1 - 0.1) = 0.403914.
   EXPECT_EQ(ReadFile(treegentest::DataPath("default_route_expected.xml")), ReadFile(path));
@@ -219,6 +220,7 @@ TEST(TREEGENKOVAPrinterAtNewOpenPSAFormat, BlockFaultTreeText) {
   EXPECT_EQ(
       "block FaultTree\n"
       "state A.fail = exponential(mu) ;\n"
+      " state A2.fail = exponential(mu) ;\n"
       " state B.fail = Weibull(1000.0,1.5) ;\n"
       " state c = constant(0.1) ;\n"
       " state d = Dirac( if true then 10.0 else 0.333333333333) ;\n"

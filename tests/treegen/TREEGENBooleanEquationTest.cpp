@@ -103,3 +103,45 @@ TEST(TREEGENFaultTreeOPSAPrinter, DocumentOfTheBooleanRoute) {
   EXPECT_EQ("", messages.text);
   delete model;
 }
+
+TEST(TREEGENFaultTreeOPSAPrinter, ClashesAndDegenerateOperators) {
+  GTSModel* model = treegentest::Load("gate_names.xml");
+  ASSERT_NE(nullptr, model);
+  GTSEvent* bx = Event(*model, "b_x");
+  struct Case {
+    const char* name;
+    const char* gate;
+    int result;
+    const char* formula;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"gate written like an event", "b.x", 1, nullptr,
+       "Error: the names \"b.x\" and \"b_x\" are both written \"b_x\".\n"},
+      {"empty and", "g", 0, "      <constant value=\"true\"/>\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UTAVLTree tree(TREEGENBooleanEquation::CompareByBooleanVariables);
+    TREEGENBooleanExpression* formula =
+        c.formula ? static_cast<TREEGENBooleanExpression*>(
+                        new TREEGENBooleanOperator(TREEGENBooleanOperator::AND, nullptr))
+                  : new TREEGENBooleanLiteral(*bx, false);
+    tree.InsertItem(
+        new TREEGENBooleanEquation(new TREEGENBooleanVariable(UTString(c.gate)), formula));
+    StringWriter writer;
+    StringWriter messages;
+    TREEGENFaultTreeOPSAPrinter printer(0);
+    printer.SetMessageWriter(&messages);
+    EXPECT_EQ(c.result, printer.PrintFaultTree(tree, writer));
+    EXPECT_EQ(c.message, messages.text);
+    if (c.formula == nullptr) {
+      EXPECT_EQ("", writer.text);
+    } else {
+      EXPECT_NE(std::string::npos, writer.text.find(c.formula)) << writer.text;
+      EXPECT_NE(std::string::npos, writer.text.find("<define-fault-tree name=\"FaultTree\">"));
+    }
+    tree.DeleteItems(TREEGENBooleanEquation::FreeWithExpression);
+  }
+  delete model;
+}

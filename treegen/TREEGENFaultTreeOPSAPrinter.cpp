@@ -59,7 +59,7 @@ int TREEGENFaultTreeOPSAPrinter::PrintFaultTree(UTAVLTree& equations, UTTextWrit
       result = 1;
       continue;
     }
-    clash = !names.Register(equation->GetVariable()->GetName());
+    clash = !names.Register(equation->GetVariable()->GetName(), TREEGENOPSANames::GATE);
     _term = nullptr;
     result = equation->GetExpression()->Accept(*this);
     UTXMLTerm* definition = Named("define-gate", equation->GetVariable()->GetName());
@@ -74,15 +74,17 @@ int TREEGENFaultTreeOPSAPrinter::PrintFaultTree(UTAVLTree& equations, UTTextWrit
   for (eventCursor.ResetOnFirstItem(); !clash && !eventCursor.IsAfterLastItem();
        eventCursor.Increment()) {
     GTSEvent* event = static_cast<GTSEvent*>(eventCursor.GetItem());
-    clash = !names.Register(event->GetName());
+    clash = !names.Register(event->GetName(), TREEGENOPSANames::EVENT);
     modelData->AddChild(TREEGENOPSACreator::UploadBasicEvent(*event, _parameters, _messages));
   }
   UTAVLTree printed(GTSTypedElement::CompareByName);
   TREEGENOPSACreator::UploadParameters(printed, _parameters, *modelData);
-  if (!clash) clash = !TREEGENOPSACreator::RegisterParameters(_parameters, names);
-  if (clash) {
+  TREEGENOPSANames parameterNames;
+  bool parameterClash =
+      !clash && !TREEGENOPSACreator::RegisterParameters(_parameters, parameterNames);
+  if (clash || parameterClash) {
     UTXMLTerm::Free(modelData);
-    TREEGENOPSACreator::PrintClash(names, _messages);
+    TREEGENOPSACreator::PrintClash(clash ? names : parameterNames, _messages);
     return 1;
   }
   if (modelData->GetNumberOfChildren() > 0) {

@@ -32,13 +32,14 @@ int TREEGENKOVAPrinter::PrintSums(UTAVLTree& events, UTList& handles, KOVAFactor
   bool clash = false;
   for (eventCursor.ResetOnFirstItem(); !clash && !eventCursor.IsAfterLastItem();
        eventCursor.Increment()) {
-    clash = !names.Register(static_cast<GTSEvent*>(eventCursor.GetItem())->GetName());
+    clash = !names.Register(static_cast<GTSEvent*>(eventCursor.GetItem())->GetName(),
+                            TREEGENOPSANames::EVENT);
   }
   for (handleCursor.ResetOnFirstItem(); !clash && !handleCursor.IsAfterLastItem();
        handleCursor.Increment()) {
     KOVAHandle* handle = static_cast<KOVAHandle*>(handleCursor.GetItem());
     if (handle != nullptr && handle->GetName() != nullptr) {
-      clash = !names.Register(UTString(handle->GetName()));
+      clash = !names.Register(UTString(handle->GetName()), TREEGENOPSANames::GATE);
     }
   }
   UTXMLTerm root(UTXMLTerm::Node, UTString("opsa-mef"));
@@ -71,10 +72,11 @@ int TREEGENKOVAPrinter::PrintSums(UTAVLTree& events, UTList& handles, KOVAFactor
   }
   UTAVLTree printed(GTSTypedElement::CompareByName);
   TREEGENOPSACreator::UploadParameters(printed, used, *modelData);
-  if (!clash) clash = !TREEGENOPSACreator::RegisterParameters(used, names);
-  if (clash) {
+  TREEGENOPSANames parameterNames;
+  bool parameterClash = !clash && !TREEGENOPSACreator::RegisterParameters(used, parameterNames);
+  if (clash || parameterClash) {
     UTXMLTerm::Free(modelData);
-    TREEGENOPSACreator::PrintClash(names, _messages);
+    TREEGENOPSACreator::PrintClash(clash ? names : parameterNames, _messages);
     return 1;
   }
   if (modelData->GetNumberOfChildren() > 0) {

@@ -77,7 +77,8 @@ bool TREEGENOPSACreator::RegisterParameters(UTAVLTree& parameters, TREEGENOPSANa
   printed.CollectItems(all);
   UTListCursor cursor(all);
   for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
-    if (!names.Register(static_cast<GTSParameter*>(cursor.GetItem())->GetName())) return false;
+    GTSParameter* parameter = static_cast<GTSParameter*>(cursor.GetItem());
+    if (!names.Register(parameter->GetName(), TREEGENOPSANames::PARAMETER)) return false;
   }
   return true;
 }
@@ -132,9 +133,5 @@ int TREEGENOPSACreator::WriteFile(const std::string& text, const char* file,
 }
 
 void TREEGENOPSACreator::PrintClash(TREEGENOPSANames& names, UTTextWriter* messages) {
-  UTString identifier =
-      TREEGENOPSANames::ToIdentifier(UTString(names.GetSecondOfClash().c_str()));
-  Say(messages, "Error: the names \"" + names.GetFirstOfClash() + "\" and \"" +
-                    names.GetSecondOfClash() + "\" are both written \"" +
-                    identifier.ToCString() + "\".\n");
+  Say(messages, names.GetClashMessage());
 }

@@ -34,11 +34,15 @@ TEST(TREEGENOPSANames, IdentifiersAndEscapes) {
   EXPECT_STREQ("a&amp;b&lt;&gt;&quot;&apos;\\n",
                TREEGENOPSANames::EscapeAttribute(UTString("a&b<>\"'\\n")).ToCString());
   TREEGENOPSANames names;
-  EXPECT_TRUE(names.Register(UTString("a.b")));
-  EXPECT_TRUE(names.Register(UTString("a.b")));
-  EXPECT_FALSE(names.Register(UTString("a_b")));
-  EXPECT_EQ("a.b", names.GetFirstOfClash());
-  EXPECT_EQ("a_b", names.GetSecondOfClash());
+  EXPECT_TRUE(names.Register(UTString("a.b"), TREEGENOPSANames::EVENT));
+  EXPECT_TRUE(names.Register(UTString("a.b"), TREEGENOPSANames::EVENT));
+  EXPECT_FALSE(names.Register(UTString("a_b"), TREEGENOPSANames::GATE));
+  EXPECT_EQ("Error: the names \"a.b\" and \"a_b\" are both written \"a_b\".\n",
+            names.GetClashMessage());
+  // A basic event and a gate share the name space of a file.
+  EXPECT_FALSE(names.Register(UTString("a.b"), TREEGENOPSANames::GATE));
+  EXPECT_EQ("Error: the event \"a.b\" and the gate \"a.b\" are both written \"a_b\".\n",
+            names.GetClashMessage());
 }
 
 TEST(TREEGENKOVAPrinter, DocumentOfTheDefaultRoute) {
@@ -75,7 +79,9 @@ TEST(TREEGENKOVAPrinter, DocumentOfTheDefaultRoute) {
   // Checked with an Open-PSA engine: the document validates, and at t = 1000 top_true has the
   // probability 1 - (1 - P(A.fail) (1 - P(B.fail))) (1 - 0.1) = 0.403914.
   EXPECT_EQ(ReadFile(treegentest::DataPath("default_route_expected.xml")), ReadFile(path));
+  // cy's delay reads two parameters defined by each other: no form either.
   EXPECT_EQ(
+      "Warning: no Open-PSA form for the delay of event \"cy\".\n"
       "Warning: no Open-PSA form for the delay of event \"emp\".\n"
       "Warning: no Open-PSA form for the delay of event \"p\".\n"
       "Warning: no Open-PSA form for the delay of event \"v\".\n",
@@ -167,6 +173,8 @@ TEST(TREEGENKOVAPrinter, FailuresGiveAMessageAndResultOne) {
       {"missing folder", "s_true", OutputPath("no/such/folder/out.xml"), 1,
        nullptr},
       {"no file name", "s_true", "", 0, ""},
+      {"gate named like an event", "c", OutputPath("same.xml"), 1,
+       "Error: the event \"c\" and the gate \"c\" are both written \"c\".\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -223,6 +231,7 @@ TEST(TREEGENKOVAPrinterAtNewOpenPSAFormat, BlockFaultTreeText) {
       " state A2.fail = exponential(mu) ;\n"
       " state B.fail = Weibull(1000.0,1.5) ;\n"
       " state c = constant(0.1) ;\n"
+      " state cy = exponential(cycle1) ;\n"
       " state d = Dirac( if true then 10.0 else 0.333333333333) ;\n"
       " state emp = [ 0.0:0.1 ] ;\n"
       " state p = exponential(badp) ;\n"
@@ -230,6 +239,8 @@ TEST(TREEGENKOVAPrinterAtNewOpenPSAFormat, BlockFaultTreeText) {
       " state u = uniform(1,3.0) ;\n"
       " state v = x ;\n"
       " parameter badp = x ;\n"
+      "parameter cycle1 = cycle2 ;\n"
+      "parameter cycle2 = cycle1 + 1.0 ;\n"
       "parameter mu = lambda * 2.5 ;\n"
       "parameter lambda = 0.001 ;\n"
       "flow top_true = (A.fail and not B.fail) or c;\n"

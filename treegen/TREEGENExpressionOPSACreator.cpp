@@ -48,17 +48,20 @@ int TREEGENExpressionOPSACreator::UploadOPSAExpression(GTSExpression& expression
   }
   term = _term;
   _term = nullptr;
-  if (usedParameters != nullptr) {
-    UTList items;
-    met.CollectItems(items);
-    while (!items.IsEmpty()) {
-      void* parameter = items.RemoveFirstItem();
-      if (usedParameters->LookForItem(GTSTypedElement::CompareByName, parameter) == nullptr) {
-        usedParameters->InsertItem(parameter);
-      }
+  AddParameters(met, usedParameters);
+  return 0;
+}
+
+void TREEGENExpressionOPSACreator::AddParameters(UTAVLTree& from, UTAVLTree* into) {
+  if (into == nullptr) return;
+  UTList items;
+  from.CollectItems(items);
+  while (!items.IsEmpty()) {
+    void* parameter = items.RemoveFirstItem();
+    if (into->LookForItem(GTSTypedElement::CompareByName, parameter) == nullptr) {
+      into->InsertItem(parameter);
     }
   }
-  return 0;
 }
 
 int TREEGENExpressionOPSACreator::VisitOperator(GTSOperator& node) {

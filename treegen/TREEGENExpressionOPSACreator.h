@@ -24,6 +24,9 @@ public:
   int UploadOPSAExpression(GTSExpression& expression, UTXMLTerm*& term,
                            UTAVLTree* usedParameters);
 
+  // Inserts into the second set (null accepted) each parameter of the first it lacks.
+  static void AddParameters(UTAVLTree& from, UTAVLTree* into);
+
   int VisitOperator(GTSOperator& node) override;
   int VisitVariableReference(GTSVariableReference& node) override;
   int VisitParameterReference(GTSParameterReference& node) override;

@@ -36,7 +36,6 @@ TREEGENFaultTreeOPSAPrinter::TREEGENFaultTreeOPSAPrinter(int depth)
     : _depth(depth),
       _term(nullptr),
       _events(GTSEvent::CompareByName),
-      _parameters(GTSTypedElement::CompareByName),
       _messages(nullptr) {}
 
 TREEGENFaultTreeOPSAPrinter::~TREEGENFaultTreeOPSAPrinter() { UTXMLTerm::Free(_term); }
@@ -67,31 +66,9 @@ int TREEGENFaultTreeOPSAPrinter::PrintFaultTree(UTAVLTree& equations, UTTextWrit
     _term = nullptr;
     faultTree->AddChild(definition);
   }
-  UTXMLTerm* modelData = Node("model-data");
   UTList events;
   _events.CollectItems(events);
-  UTListCursor eventCursor(events);
-  for (eventCursor.ResetOnFirstItem(); !clash && !eventCursor.IsAfterLastItem();
-       eventCursor.Increment()) {
-    GTSEvent* event = static_cast<GTSEvent*>(eventCursor.GetItem());
-    clash = !names.Register(event->GetName(), TREEGENOPSANames::EVENT);
-    modelData->AddChild(TREEGENOPSACreator::UploadBasicEvent(*event, _parameters, _messages));
-  }
-  UTAVLTree printed(GTSTypedElement::CompareByName);
-  TREEGENOPSACreator::UploadParameters(printed, _parameters, *modelData);
-  TREEGENOPSANames parameterNames;
-  bool parameterClash =
-      !clash && !TREEGENOPSACreator::RegisterParameters(_parameters, parameterNames);
-  if (clash || parameterClash) {
-    UTXMLTerm::Free(modelData);
-    TREEGENOPSACreator::PrintClash(clash ? names : parameterNames, _messages);
-    return 1;
-  }
-  if (modelData->GetNumberOfChildren() > 0) {
-    root.AddChild(modelData);
-  } else {
-    UTXMLTerm::Free(modelData);
-  }
+  if (!TREEGENOPSACreator::UploadModelData(events, true, clash, names, root, _messages)) return 1;
   std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE opsa-mef >\n";
   TREEGENOPSACreator::PrintTerm(text, &root, _depth, false);
   writer.Write(UTString(text.c_str()));

@@ -63,26 +63,8 @@ int TREEGENKOVAPrinter::PrintSums(UTAVLTree& events, UTList& handles, KOVAFactor
     printer.UploadCompiledDecisionDiagramAtOpenPSAFormat(status, handle, faultTree, events);
     handle->SetRootEvent(nullptr);
   }
-  UTXMLTerm* modelData = new UTXMLTerm(UTXMLTerm::Node, UTString("model-data"));
-  UTAVLTree used(GTSTypedElement::CompareByName);
-  for (eventCursor.ResetOnFirstItem(); !clash && !eventCursor.IsAfterLastItem();
-       eventCursor.Increment()) {
-    GTSEvent* event = static_cast<GTSEvent*>(eventCursor.GetItem());
-    modelData->AddChild(TREEGENOPSACreator::UploadBasicEvent(*event, used, _messages));
-  }
-  UTAVLTree printed(GTSTypedElement::CompareByName);
-  TREEGENOPSACreator::UploadParameters(printed, used, *modelData);
-  TREEGENOPSANames parameterNames;
-  bool parameterClash = !clash && !TREEGENOPSACreator::RegisterParameters(used, parameterNames);
-  if (clash || parameterClash) {
-    UTXMLTerm::Free(modelData);
-    TREEGENOPSACreator::PrintClash(clash ? names : parameterNames, _messages);
+  if (!TREEGENOPSACreator::UploadModelData(modelEvents, false, clash, names, root, _messages)) {
     return 1;
-  }
-  if (modelData->GetNumberOfChildren() > 0) {
-    root.AddChild(modelData);
-  } else {
-    UTXMLTerm::Free(modelData);
   }
   std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE opsa-mef>\n";
   TREEGENOPSACreator::PrintTerm(text, &root, 0, true);

@@ -7,6 +7,7 @@
 class GTSEvent;
 class TREEGENOPSANames;
 class UTAVLTree;
+class UTList;
 class UTTextWriter;
 class UTXMLTerm;
 
@@ -22,6 +23,12 @@ public:
   // Appends a "define-parameter" for every parameter of toPrint not in printed, in name order,
   // each followed by the parameters its expression uses. Result 0.
   static int UploadParameters(UTAVLTree& printed, UTAVLTree& toPrint, UTXMLTerm& parent);
+  // Appends "model-data" to the root (unless it stays empty): one basic event per event of the
+  // list (GTSEvent*), in order, registered as names first when asked, then the parameters
+  // their delays use. False, nothing appended and the message written when a name clash is
+  // given (clash) or found here.
+  static bool UploadModelData(UTList& events, bool registerEvents, bool clash,
+                              TREEGENOPSANames& names, UTXMLTerm& root, UTTextWriter* messages);
   // Registers every parameter of the set and the ones they use in their own name space; false
   // on a clash.
   static bool RegisterParameters(UTAVLTree& parameters, TREEGENOPSANames& names);

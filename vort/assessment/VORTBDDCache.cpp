@@ -23,7 +23,8 @@ VORTBDDCache::Record* VORTBDDCache::_Slot(int code, double budget, VORTBDDNode* 
   bits ^= bits >> 29;
   uint64_t h = (reinterpret_cast<uint64_t>(first) >> 4) * 13 + (reinterpret_cast<uint64_t>(second) >> 4) * 17 +
                bits * 7 + static_cast<uint64_t>(static_cast<int64_t>(code));
-  return &_records[h % static_cast<uint64_t>(_capacity)];
+  uint64_t capacity = static_cast<uint64_t>(_capacity);
+  return &_records[(capacity & (capacity - 1)) == 0 ? h & (capacity - 1) : h % capacity];
 }
 
 VORTBDDNode* VORTBDDCache::LookUp(int code, double budget, VORTBDDNode* first, VORTBDDNode* second) {

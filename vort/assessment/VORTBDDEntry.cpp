@@ -12,8 +12,8 @@ VORTBDDEntry::VORTBDDEntry(VORTBDDEntryTable* table)
       _failureIntensity(0.0),
       _weight(1.0),
       _hashTable(nullptr) {
-  QUILMemoryManager::TraceNew(this, "VORTBDDEntry");
   _hashTable = new VORTBDDHashTable(this);
+  QUILMemoryManager::TraceNew(this, "VORTBDDEntry");
 }
 
 VORTBDDEntry::~VORTBDDEntry() {

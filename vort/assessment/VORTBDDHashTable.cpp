@@ -50,7 +50,11 @@ unsigned long long VORTBDDHashTable::Hash(VORTBDDNode* thenChild, VORTBDDNode* e
 }
 
 int VORTBDDHashTable::_BucketOf(VORTBDDNode* thenChild, VORTBDDNode* elseChild) const {
-  return static_cast<int>(Hash(thenChild, elseChild) % static_cast<uint64_t>(_currentSize));
+  uint64_t size = static_cast<uint64_t>(_currentSize);
+  uint64_t h = Hash(thenChild, elseChild);
+  // Sizes are powers of two unless the maximum was set otherwise; a mask then gives the same
+  // bucket as the modulo without a division.
+  return static_cast<int>((size & (size - 1)) == 0 ? h & (size - 1) : h % size);
 }
 
 VORTBDDNode* VORTBDDHashTable::FindNode(VORTBDDNode* thenChild, VORTBDDNode* elseChild) {

@@ -14,10 +14,16 @@ VORTBDDManager::VORTBDDManager() : _uniqueTable(nullptr), _entryTable(nullptr), 
 #if VORT_BDD_STATISTICS
   _statistics = Statistics();
 #endif
+  try {
+    _uniqueTable = new VORTBDDUniqueTable(this);
+    _entryTable = new VORTBDDEntryTable(this);
+    _cache = new VORTBDDCache(0x20000);
+  } catch (...) {
+    delete _entryTable;
+    delete _uniqueTable;
+    throw;
+  }
   QUILMemoryManager::TraceNew(this, "VORTBDDManager");
-  _uniqueTable = new VORTBDDUniqueTable(this);
-  _entryTable = new VORTBDDEntryTable(this);
-  _cache = new VORTBDDCache(0x20000);
 }
 
 VORTBDDManager::~VORTBDDManager() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "quil/extensions/QUILException.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "vort/assessment/VORTBDDCache.h"
 #include "vort/assessment/VORTBDDEntry.h"
@@ -373,4 +374,44 @@ TEST_F(VORTBDDOperations, DeepDiagramsNeedNoDeepCallStack) {
   for (VORTBDDPage* p = m->GetUniqueTable()->GetFirstPage(); p != nullptr; p = p->GetNextPage())
     active += p->CountActiveNodes();
   EXPECT_EQ(active, 0);
+}
+
+// A failed allocation in the middle of an operation raises; the diagrams built before stay
+// usable and the package is deleted without leaks.
+TEST(VORTBDDPackage, ExhaustedMemoryRaisesAndKeepsThePackageSound) {
+  long balance = QUILMemoryManager::GetAllocationBalance();
+  bool completed = false;
+  // Failure points spread over the run (every one early, then sparser), until a run completes.
+  for (long n = 1; n < 100000 && !completed; n += 1 + n / 8) {
+    SCOPED_TRACE(n);
+    VORTBDDManager* m = nullptr;
+    QUILMemoryManager::FailAllocationAfter(n);
+    try {
+      m = new VORTBDDManager();
+      m->SetPageSize(8);
+      VORTBDDNode* acc = m->GetZero();
+      for (int i = 1; i <= 40; i++) {
+        VORTBDDNode* x = m->MakeVariable(41 - i);
+        VORTBDDNode* next = m->Or(x, acc);
+        VORTBDDManager::Release(x);
+        VORTBDDManager::Release(acc);
+        acc = next;
+      }
+      VORTBDDNode* z = m->BuildZBDDFromBDD(acc);
+      EXPECT_EQ(Products(m, z).size(), 40u);
+      completed = true;
+    } catch (const QUILException& e) {
+      EXPECT_EQ(e.code, QUILException::MEMORY_OVERFLOW);
+    }
+    QUILMemoryManager::FailAllocationAfter(0);
+    if (m != nullptr) {
+      // Still usable after the failure.
+      VORTBDDNode* a = m->MakeVariable(1);
+      VORTBDDNode* b = m->MakeVariable(2);
+      EXPECT_EQ(TruthTable(m, m->And(a, b), 2), "0001");
+    }
+    delete m;
+  }
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), balance);
 }

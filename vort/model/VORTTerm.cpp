@@ -25,6 +25,8 @@ VORTTerm::~VORTTerm() {
   for (;;) {
     VORTTerm* child = static_cast<VORTTerm*>(current->_children->GetFirstItem());
     if (child != nullptr) {
+      // The way back up is the parent link, set here in case a list was filled by hand.
+      child->_parent = current;
       current = child;
       continue;
     }

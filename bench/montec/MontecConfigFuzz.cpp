@@ -1,8 +1,9 @@
 // montec_config_fuzz: feeds random mutations of the configuration fixtures to montec's
 // configuration reader over a model with an observer of every kind, and walks what it read,
 // in-process, for a given number of seconds; meant to run under the sanitizers. The XML
-// reader's own messages are dropped.
-// Usage: montec_config_fuzz [seconds] [seed]
+// reader's own messages (standard error) are dropped.
+// Usage: montec_config_fuzz [seconds] [seed]; sanitizer reports need ASAN_OPTIONS=log_path=...
+// since standard error is dropped.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
   long loaded = 0;
   CountingWriter messages;
   MONTECMessenger::SetUp(messages);
-  std::FILE* quiet = std::freopen("/dev/null", "w", stdout);
+  std::FILE* quiet = std::freopen("/dev/null", "w", stderr);
   while (std::chrono::steady_clock::now() < stop) {
     std::string text = Mutate(seeds[random() % seeds.size()], random);
     std::ofstream(input, std::ios::binary) << text;
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
   MONTECMessenger::TearDown();
   delete model;
   std::filesystem::remove(input);
-  std::fprintf(stderr, "%ld runs, %ld configurations read without error, %ld message bytes\n",
+  std::printf("%ld runs, %ld configurations read without error, %ld message bytes\n",
                runs, loaded, messages.characters);
   return quiet ? 0 : 1;
 }

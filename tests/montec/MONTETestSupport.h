@@ -98,25 +98,6 @@ inline GTSModel* Load(char const* name) {
   return model;
 }
 
-// Loads a GTS XML text through a temporary file; null on failure.
-inline GTSModel* LoadText(std::string const& xml) {
-  FILE* file = std::tmpfile();
-  if (!file) return nullptr;
-  std::fputs(xml.c_str(), file);
-  std::rewind(file);
-  StringWriter writer;
-  GTSXMLReaderErrorMessenger messenger(writer);
-  GTSXMLReader reader(messenger);
-  GTSModel* model = nullptr;
-  int result = reader.LoadGTSFile(*file, model);
-  std::fclose(file);
-  if (result != 0 && result != 3 && result != 5) {
-    delete model;
-    return nullptr;
-  }
-  return model;
-}
-
 // Builders; operators and constants own what they are given, as the model does.
 inline UTList* List(std::initializer_list<GTSExpression*> items) {
   UTList* list = new UTList();

@@ -18,6 +18,7 @@
 #include "quil/src/Messengers/QUILMessenger.h"
 #include "quil/src/XML/QUILXMLNode.h"
 #include "quil/src/XML/QUILXMLParser.h"
+#include "vort/model/VORTModel.h"
 #include "vort/script/VORTMessenger.h"
 #include "vort/script/VORTScriptCalculator.h"
 #include "vort/script/VORTScriptCommand.h"
@@ -29,11 +30,12 @@
 #include "vort/script/VORTToken.h"
 
 VORTInterpreter::VORTInterpreter()
-    : _modelParser(nullptr), _managedPrinter(nullptr), _scriptParser(nullptr),
+    : _sourceModel(nullptr), _targetModel(nullptr), _modelParser(nullptr), _managedPrinter(nullptr), _scriptParser(nullptr),
       _scriptPrinter(nullptr), _environment(nullptr), _scriptCalculator(nullptr),
       _messenger(nullptr) {
   QUILMemoryManager::TraceNew(this, "VORTInterpreter");
   try {
+    _sourceModel = new VORTModel(false);
     _messenger = new VORTMessenger(this);
     // The model parser's messenger already holds the XML syntax patterns; the catalogue joins
     // them so that every message of a run lands in one list.
@@ -66,6 +68,8 @@ void VORTInterpreter::_DeleteMembers() {
   delete _managedPrinter;
   // The model parser's messenger holds the recorded messages and the catalogue.
   delete _modelParser;
+  if (_targetModel != _sourceModel) delete _targetModel;
+  delete _sourceModel;
   delete _messenger;
   _scriptCalculator = nullptr;
   _environment = nullptr;
@@ -73,7 +77,22 @@ void VORTInterpreter::_DeleteMembers() {
   _scriptParser = nullptr;
   _managedPrinter = nullptr;
   _modelParser = nullptr;
+  _targetModel = nullptr;
+  _sourceModel = nullptr;
   _messenger = nullptr;
+}
+
+void VORTInterpreter::SetSourceModel(VORTModel* model) {
+  if (model == _sourceModel) return;
+  if (_targetModel == _sourceModel) _targetModel = nullptr;
+  delete _sourceModel;
+  _sourceModel = model;
+}
+
+void VORTInterpreter::SetTargetModel(VORTModel* model) {
+  if (model == _targetModel) return;
+  if (_targetModel != _sourceModel) delete _targetModel;
+  _targetModel = model;
 }
 
 void VORTInterpreter::EvalScript(unsigned* errors, const char* path) {

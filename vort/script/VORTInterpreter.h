@@ -5,6 +5,7 @@
 #include <cstdio>
 
 class QUILFileStream;
+class QUILList;
 class QUILManagedPrinter;
 class QUILManagedValue;
 class QUILXMLNode;
@@ -12,6 +13,7 @@ class QUILXMLParser;
 class VORTCutoff;
 class VORTMessenger;
 class VORTMissionProfile;
+class VORTModel;
 class VORTScriptCalculator;
 class VORTScriptCommand;
 class VORTScriptEnvironment;
@@ -19,6 +21,7 @@ class VORTScriptParser;
 class VORTScriptPrinter;
 class VORTScriptVariable;
 class VORTToken;
+class VORTVariable;
 
 // Error counter: the first argument of every operation that can fail. An operation that meets
 // an error adds 1 and records one message; an operation entered with a non-zero counter does
@@ -33,6 +36,14 @@ public:
   VORTInterpreter(const VORTInterpreter&) = delete;
   VORTInterpreter& operator=(const VORTInterpreter&) = delete;
 
+  // The source model always exists; the target model is null until a build makes it, and may
+  // be the source model itself. Both change during a run: components read them at each use.
+  VORTModel* GetSourceModel() const { return _sourceModel; }
+  // Deletes the former source model (and a target that was that model becomes null).
+  void SetSourceModel(VORTModel* model);
+  VORTModel* GetTargetModel() const { return _targetModel; }
+  // Deletes the former target model unless it is the source model.
+  void SetTargetModel(VORTModel* model);
   QUILXMLParser* GetModelParser() const { return _modelParser; }
   QUILManagedPrinter* GetManagedPrinter() const { return _managedPrinter; }
   VORTScriptParser* GetScriptParser() const { return _scriptParser; }
@@ -83,6 +94,11 @@ public:
                          double max);
   const char* GetIdentifierArgument(unsigned* errors, VORTScriptCommand* command, int i);
   VORTScriptVariable* GetOptionVariable(unsigned* errors, VORTScriptCommand* command);
+  // The target-model event (kinds 301 to 304) named by argument 2.
+  VORTVariable* GetTargetVariable(unsigned* errors, VORTScriptCommand* command);
+  // A new list (the caller deletes it) of the target-model events of kinds 301 and 302 named
+  // by argument 3, an identifier or a list of identifiers; null after the first report.
+  QUILList* GetTargetVariables(unsigned* errors, VORTScriptCommand* command);
   // Command options: the command's option of that name, or the default when absent.
   bool GetBooleanCommandOption(unsigned* errors, VORTScriptCommand* command, const char* name,
                                bool defaultValue);
@@ -106,6 +122,10 @@ public:
 
 private:
   void _DeleteMembers();
+  // The declaration of that one-component name in the target model, when it is an event of an
+  // accepted kind; else 10039 or 10061 at the command and null.
+  VORTVariable* _LookForTargetEvent(unsigned* errors, VORTScriptCommand* command,
+                                    const char* name, bool basicOnly);
   void _ExecuteIf(unsigned* errors, VORTScriptCommand* statement);
   void _ExecuteWhile(unsigned* errors, VORTScriptCommand* statement);
   // The condition's value when it is a Boolean; otherwise 11210 at the statement and false.
@@ -115,6 +135,8 @@ private:
   // The value of the command option, or null when absent or without value.
   QUILManagedValue* _EvaluateCommandOption(VORTScriptCommand* command, const char* name);
 
+  VORTModel* _sourceModel;
+  VORTModel* _targetModel;
   QUILXMLParser* _modelParser;
   QUILManagedPrinter* _managedPrinter;
   VORTScriptParser* _scriptParser;

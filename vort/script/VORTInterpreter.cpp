@@ -14,6 +14,7 @@
 #include "quil/src/Basics/QUILStringStream.h"
 #include "quil/src/Containers/QUILCursor.h"
 #include "quil/src/Containers/QUILList.h"
+#include "quil/src/Containers/QUILListCursor.h"
 #include "quil/src/Messengers/QUILMessage.h"
 #include "quil/src/Messengers/QUILMessenger.h"
 #include "quil/src/XML/QUILXMLNode.h"
@@ -182,16 +183,11 @@ void VORTInterpreter::ExecuteStatement(unsigned* errors, VORTScriptCommand* stat
 }
 
 void VORTInterpreter::ExecuteStatements(unsigned* errors, VORTScriptCommand* statement) {
-  QUILCursor* cursor = statement->GetChildren()->NewCursor();
-  try {
-    for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem() && *errors == 0;
-         cursor->Increment())
-      ExecuteStatement(errors, static_cast<VORTScriptCommand*>(cursor->GetItem()));
-  } catch (...) {
-    delete cursor;
-    throw;
-  }
-  delete cursor;
+  if (statement->GetChildren() == nullptr) return;
+  // A cursor of its own on the stack: loops run blocks many times.
+  QUILListCursor cursor(statement->GetChildren());
+  for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem() && *errors == 0; cursor.Increment())
+    ExecuteStatement(errors, static_cast<VORTScriptCommand*>(cursor.GetItem()));
 }
 
 bool VORTInterpreter::_TestCondition(unsigned* errors, VORTScriptCommand* statement,
@@ -208,6 +204,7 @@ bool VORTInterpreter::_TestCondition(unsigned* errors, VORTScriptCommand* statem
 // The first branch whose condition is true runs and the walk stops there; the else statement
 // runs only when no branch was taken.
 void VORTInterpreter::_ExecuteIf(unsigned* errors, VORTScriptCommand* statement) {
+  if (statement->GetChildren() == nullptr) return;
   QUILCursor* cursor = statement->GetChildren()->NewCursor();
   try {
     for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem() && *errors == 0;
@@ -293,7 +290,8 @@ void VORTInterpreter::RaiseError(unsigned* errors, int code, VORTScriptCommand* 
   QUILMessage* message =
       _messenger->GetMessenger()->NewMessageFromPattern(code, argument1, argument2);
   if (statement == nullptr) return;
-  message->SetFileName(statement->GetFileName()->GetAscii());
+  if (statement->GetFileName() != nullptr)
+    message->SetFileName(statement->GetFileName()->GetAscii());
   message->SetLineNumber(statement->GetLine());
 }
 

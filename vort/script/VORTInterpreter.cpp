@@ -19,6 +19,7 @@
 #include "quil/src/Messengers/QUILMessenger.h"
 #include "quil/src/XML/QUILXMLNode.h"
 #include "quil/src/XML/QUILXMLParser.h"
+#include "vort/assessment/VORTBDDManager.h"
 #include "vort/model/VORTModel.h"
 #include "vort/script/VORTMessenger.h"
 #include "vort/script/VORTScriptCalculator.h"
@@ -31,7 +32,7 @@
 #include "vort/script/VORTToken.h"
 
 VORTInterpreter::VORTInterpreter()
-    : _sourceModel(nullptr), _targetModel(nullptr), _modelParser(nullptr), _managedPrinter(nullptr), _scriptParser(nullptr),
+    : _sourceModel(nullptr), _targetModel(nullptr), _modelParser(nullptr), _bddManager(nullptr), _managedPrinter(nullptr), _scriptParser(nullptr),
       _scriptPrinter(nullptr), _environment(nullptr), _scriptCalculator(nullptr),
       _messenger(nullptr) {
   QUILMemoryManager::TraceNew(this, "VORTInterpreter");
@@ -41,6 +42,7 @@ VORTInterpreter::VORTInterpreter()
     // The model parser's messenger already holds the XML syntax patterns; the catalogue joins
     // them so that every message of a run lands in one list.
     _modelParser = new QUILXMLParser();
+    _bddManager = new VORTBDDManager();
     _managedPrinter = new QUILManagedPrinter();
     _messenger->InitializeMessages(_modelParser->GetMessenger());
     _scriptParser = new VORTScriptParser(this);
@@ -71,6 +73,7 @@ void VORTInterpreter::_DeleteMembers() {
   delete _modelParser;
   if (_targetModel != _sourceModel) delete _targetModel;
   delete _sourceModel;
+  delete _bddManager;
   delete _messenger;
   _scriptCalculator = nullptr;
   _environment = nullptr;
@@ -80,6 +83,7 @@ void VORTInterpreter::_DeleteMembers() {
   _modelParser = nullptr;
   _targetModel = nullptr;
   _sourceModel = nullptr;
+  _bddManager = nullptr;
   _messenger = nullptr;
 }
 

@@ -10,6 +10,7 @@ class QUILManagedPrinter;
 class QUILManagedValue;
 class QUILXMLNode;
 class QUILXMLParser;
+class VORTBDDManager;
 class VORTCutoff;
 class VORTMessenger;
 class VORTMissionProfile;
@@ -45,6 +46,7 @@ public:
   // Deletes the former target model unless it is the source model.
   void SetTargetModel(VORTModel* model);
   QUILXMLParser* GetModelParser() const { return _modelParser; }
+  VORTBDDManager* GetBDDManager() const { return _bddManager; }
   QUILManagedPrinter* GetManagedPrinter() const { return _managedPrinter; }
   VORTScriptParser* GetScriptParser() const { return _scriptParser; }
   VORTScriptPrinter* GetScriptPrinter() const { return _scriptPrinter; }
@@ -138,6 +140,7 @@ private:
   VORTModel* _sourceModel;
   VORTModel* _targetModel;
   QUILXMLParser* _modelParser;
+  VORTBDDManager* _bddManager;
   QUILManagedPrinter* _managedPrinter;
   VORTScriptParser* _scriptParser;
   VORTScriptPrinter* _scriptPrinter;

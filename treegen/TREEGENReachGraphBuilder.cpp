@@ -6,7 +6,9 @@
 
 #include <vector>
 
+#include "gtsengine/GTSAbstractInterpretedMachine.h"
 #include "gtsengine/GTSExecutableMachine.h"
+#include "gtsengine/GTSInterpretationContext.h"
 #include "gtsengine/GTSExecutionContext.h"
 #include "treegen/TREEGENReachGraph.h"
 #include "treegen/TREEGENReachGraphEdgeAttribute.h"
@@ -98,6 +100,7 @@ int TREEGENReachGraphBuilder::BuildReachGraph(GTSExecutableMachine& machine,
   attributes->InsertItem(sourceAttribute);
 
   int edges = 0;
+  auto* live = dynamic_cast<GTSAbstractInterpretedMachine*>(&machine);
   std::vector<Frame> stack;
   stack.emplace_back();
   code = OpenFrame(machine, *source, stack.back());
@@ -117,24 +120,37 @@ int TREEGENReachGraphBuilder::BuildReachGraph(GTSExecutableMachine& machine,
     if (code != 0) break;
     auto* edgeAttribute = new TREEGENReachGraphEdgeAttribute(machine.GetEventIdentifier(index),
                                                              index, frame.immediate);
+    // Most firings lead to a known state: an interpreted machine's own state is looked up as it
+    // is, and copied only when it is new.
     GTSExecutionContext* copy = nullptr;
-    if (machine.CopyExecutionContext(copy) != 0 || !copy) {
-      // A state that cannot be copied is skipped; the machine still goes back.
-      delete copy;
-      delete edgeAttribute;
-      code = machine.ResetOnContext(*frame.attribute->GetExecutionContext());
-      continue;
+    GTSExecutionContext* current = live ? live->GetExecutionContext() : nullptr;
+    if (!current) {
+      if (machine.CopyExecutionContext(copy) != 0 || !copy) {
+        // A state that cannot be copied is skipped; the machine still goes back.
+        delete copy;
+        delete edgeAttribute;
+        code = machine.ResetOnContext(*frame.attribute->GetExecutionContext());
+        continue;
+      }
+      current = copy;
     }
     auto* known = static_cast<TREEGENReachGraphVertexAttribute*>(attributes->LookForItem(
-        TREEGENReachGraphVertexAttribute::CompareToExecutionContext, copy));
-    ++edges;
+        TREEGENReachGraphVertexAttribute::CompareToExecutionContext, current));
     if (known) {
+      ++edges;
       delete copy;
       UTAdjacencyListEdge* edge = states->AddEdge(*frame.vertex, *known->GetVertex());
       edge->SetAttribute(edgeAttribute);
       code = machine.ResetOnContext(*frame.attribute->GetExecutionContext());
       continue;
     }
+    if (!copy && (machine.CopyExecutionContext(copy) != 0 || !copy)) {
+      delete copy;
+      delete edgeAttribute;
+      code = machine.ResetOnContext(*frame.attribute->GetExecutionContext());
+      continue;
+    }
+    ++edges;
     UTAdjacencyListVertex* vertex = states->AddVertex();
     if (!vertex) {
       delete copy;

@@ -1,22 +1,14 @@
 // TREEGENAssertionCompiler: the glue's assertion, component by component, into sums of
 // products over input-variable literals.
-// The component graph lists a component after the components it reads and is walked newest
-// first, so inputs are compiled before their readers; a component met before its inputs (an
-// order the graph does not give today) compiles them first, with an explicit stack.
 #include "treegen/TREEGENAssertionCompiler.h"
 
 #include <string>
-#include <unordered_set>
 #include <vector>
 
-#include "gtscore/GTSInstructionManager.h"
-#include "gtscore/GTSTypedElement.h"
 #include "gtscore/GTSVariable.h"
-#include "gtsengine/GTSAssertionOptimizer.h"
-#include "gtsengine/GTSConstantDistributionEvaluator.h"
-#include "gtsengine/GTSDependencyGraph.h"
 #include "gtsengine/GTSInterpretationContext.h"
 #include "gtsengine/GTSStepper.h"
+#include "treegen/TREEGENGlueComponents.h"
 #include "treegen/TREEGENVariableKOVA.h"
 #include "treegen/kova/KOVAConstant.h"
 #include "treegen/kova/KOVADomain.h"
@@ -79,53 +71,18 @@ KOVAVariable* DecisionVariable(GTSVariable& variable, KOVAConstant* constant,
   return factory.NewVariable(name, domain);
 }
 
-// The value of a variable that no instruction computes: its "init", else its "reset".
-bool InitialValue(GTSVariable& variable, UTVariant& value) {
-  GTSDistribution* distribution = nullptr;
-  if (variable.GetAttributeDistribution(UTString("init"), distribution) != 0 &&
-      variable.GetAttributeDistribution(UTString("reset"), distribution) != 0) {
-    return false;
-  }
-  if (!distribution) return false;
-  GTSConstantDistributionEvaluator evaluator;
-  return IsSuccess(evaluator.EvaluateConstantDistribution(*distribution, value));
-}
-
 class Compilation {
 public:
   Compilation(GTSInterpretationContext& context, UTAVLTree& inputResults, UTAVLTree& results,
-              KOVAFactory& factory, GTSDependencyGraph& graph, UTAdjacencyList& components)
+              KOVAFactory& factory, TREEGENGlueComponents& components)
       : _context(context), _inputResults(inputResults), _results(results), _factory(factory),
-        _graph(graph), _components(components) {}
+        _components(components) {}
 
   int Run() {
     int code = 0;
-    for (UTAdjacencyListVertex* start = _components.GetFirstVertex(); start && IsSuccess(code);
-         start = start->GetNextVertex()) {
-      if (_done.count(start)) continue;
-      // Components read by an uncompiled one go first (post-order along the read edges).
-      std::vector<UTAdjacencyListVertex*> stack{start};
-      std::unordered_set<UTAdjacencyListVertex*> opened;
-      while (!stack.empty() && IsSuccess(code)) {
-        UTAdjacencyListVertex* component = stack.back();
-        if (_done.count(component)) {
-          stack.pop_back();
-          continue;
-        }
-        if (opened.insert(component).second) {
-          for (UTAdjacencyListEdge* edge = component->GetFirstOutEdge(); edge;
-               edge = edge->GetNextEdge()) {
-            UTAdjacencyListVertex* read = edge->GetSecondVertex();
-            if (read && read != component && !_done.count(read) && !opened.count(read)) {
-              stack.push_back(read);
-            }
-          }
-          continue;
-        }
-        stack.pop_back();
-        code = CompileComponent(*component);
-        _done.insert(component);
-      }
+    for (UTAdjacencyListVertex* component : _components.GetOrder()) {
+      code = CompileComponent(*component);
+      if (!IsSuccess(code)) break;
     }
     return code;
   }
@@ -142,26 +99,13 @@ private:
   int CompileComponent(UTAdjacencyListVertex& component) {
     // Inputs, by variable name, each once.
     UTAVLTree inputs(TREEGENVariableKOVA::CompareByVariable);
-    for (UTAdjacencyListEdge* edge = component.GetFirstOutEdge(); edge;
-         edge = edge->GetNextEdge()) {
-      auto* dependency = static_cast<UTAdjacencyListEdge*>(edge->GetAttribute());
-      if (!dependency || !dependency->GetSecondVertex()) continue;
-      auto* variable = static_cast<GTSVariable*>(dependency->GetSecondVertex()->GetAttribute());
-      TREEGENVariableKOVA* entry = variable ? EntryOf(variable) : nullptr;
+    for (GTSVariable* variable : _components.GetReadVariables(component)) {
+      TREEGENVariableKOVA* entry = EntryOf(variable);
       if (entry) inputs.InsertItemUnique(entry);
     }
-    std::vector<GTSVariable*> variables;
-    if (auto* members = static_cast<UTList*>(component.GetAttribute())) {
-      for (UTListCell* cell = members->GetNthCell(1); cell; cell = cell->GetNextCell()) {
-        auto* vertex = static_cast<UTAdjacencyListVertex*>(cell->GetItem());
-        if (vertex && vertex->GetAttribute()) {
-          variables.push_back(static_cast<GTSVariable*>(vertex->GetAttribute()));
-        }
-      }
-    }
+    std::vector<GTSVariable*> variables = _components.GetVariables(component);
     GTSInstruction* instruction = nullptr;
-    int code = _optimizer.GetSCComponentInstructions(_counter, _manager, component, _graph,
-                                                     _components, instruction);
+    int code = _components.GetInstruction(component, instruction);
     if (!IsSuccess(code)) return code;
     if (inputs.IsEmpty() && instruction) {
       code = _stepper.ExecuteInstruction(*instruction, _context);
@@ -181,7 +125,7 @@ private:
           continue;
         }
         UTVariant value;
-        if (InitialValue(*variable, value)) {
+        if (TREEGENGlueComponents::InitialValue(*variable, value)) {
           _results.InsertItem(ConstantEntry(*variable, value, _factory));
         }
       }
@@ -262,13 +206,8 @@ private:
   UTAVLTree& _inputResults;
   UTAVLTree& _results;
   KOVAFactory& _factory;
-  GTSDependencyGraph& _graph;
-  UTAdjacencyList& _components;
-  GTSAssertionOptimizer _optimizer;
-  GTSInstructionManager _manager;
+  TREEGENGlueComponents& _components;
   GTSStepper _stepper;
-  int _counter = 0;
-  std::unordered_set<UTAdjacencyListVertex*> _done;
 };
 
 }  // namespace
@@ -281,16 +220,9 @@ int TREEGENAssertionCompiler::CompileAssertionIntoKOVA(GTSInstruction& assertion
                                                        GTSInterpretationContext& context,
                                                        UTAVLTree& inputResults,
                                                        UTAVLTree& results, KOVAFactory& factory) {
-  GTSAssertionOptimizer optimizer;
-  GTSDependencyGraph* graph = nullptr;
-  UTAdjacencyList* components = nullptr;
-  int code = optimizer.CreateOptimizationStructures(assertion, graph, components);
+  TREEGENGlueComponents components;
+  int code = components.SetUp(assertion);
   if (!IsSuccess(code)) return code;
-  {
-    Compilation compilation(context, inputResults, results, factory, *graph, *components);
-    code = compilation.Run();
-  }
-  GTSAssertionOptimizer::FreeComponents(components);
-  delete graph;
-  return code;
+  Compilation compilation(context, inputResults, results, factory, components);
+  return compilation.Run();
 }

@@ -57,8 +57,13 @@ UTArray* EventTable(GTSAbstractModel& model) {
 
 int ExploreAndDecorate(GTSAbstractModel& model, TREEGENReachGraph*& graph) {
   GTSInterpretedMachine* machine = nullptr;
+  // The creation's code is that of the last default value: a variable without "init" or
+  // "reset" (an observer made a variable) gives 3, a success.
   int code = GTSInterpretedMachine::Create(&model, machine, false);
-  if (code != 0 || !machine) return code != 0 ? code : 1;
+  if (!IsSuccess(code) || !machine) {
+    delete machine;
+    return IsSuccess(code) ? 1 : code;
+  }
   machine->Initialize();
   TREEGENReachGraphBuilder builder;
   code = builder.BuildReachGraph(*machine, graph);

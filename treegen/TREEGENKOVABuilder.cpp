@@ -61,8 +61,13 @@ UTArray* EventTable(GTSAbstractModel& model) {
 // caller's on success.
 int ExploreAndDecorate(GTSAbstractModel& model, TREEGENReachGraph*& graph) {
   GTSInterpretedMachine* machine = nullptr;
+  // The creation's code is that of the last default value: a variable without "init" or
+  // "reset" (an observer made a variable) gives 3, a success.
   int code = GTSInterpretedMachine::Create(&model, machine, false);
-  if (code != 0 || !machine) return code != 0 ? code : 1;
+  if (!IsSuccess(code) || !machine) {
+    delete machine;
+    return IsSuccess(code) ? 1 : code;
+  }
   // The initialisation's result is not looked at: the search starts from the state the
   // machine is in.
   machine->Initialize();

@@ -56,7 +56,8 @@ inline std::unique_ptr<TREEGENReachGraph> Explore(GTSAbstractModel& model, int* 
   GTSInterpretedMachine* machine = nullptr;
   int result = GTSInterpretedMachine::Create(&model, machine, false);
   TREEGENReachGraph* graph = nullptr;
-  if (result == 0) {
+  if (machine) {
+    result = 0;
     machine->Initialize();
     TREEGENReachGraphBuilder builder;
     result = builder.BuildReachGraph(*machine, graph);

@@ -128,7 +128,7 @@ TEST(TREEGENReachGraph, ImmediateStateFiresOnlyImmediateTransitions) {
   StringWriter writer;
   graph->Dump(*events, writer);
   delete events;
-  // Events are numbered by name: now 0, slow 1.
+  // Events are numbered in the order the file defines them: slow 0, now 1.
   EXPECT_EQ(
       "State 1 immediate  : ( false  false  ) :\n\n"
       "State 2 : ( false  true  ) :\n\n"

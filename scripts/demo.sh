@@ -56,7 +56,9 @@ echo "== The start of the text form ($out/pumps_ft.txt)"
 head -n 12 "$out/pumps_ft.txt"
 echo
 echo "== The fault tree of lost = true: its gate and the gates it refers to"
-grep -E '^flow (lost_true|supplied_false|P[12]\.output_false|P[12]\.status_FAILED) ' \
-  "$out/pumps_ft.txt"
+for gate in lost_true supplied_false P1.output_false P2.output_false P1.status_FAILED \
+            P2.status_FAILED; do
+  grep "^flow $gate = " "$out/pumps_ft.txt"
+done
 echo
 echo "Outputs are in $out."

@@ -2,18 +2,20 @@
 // products over input-variable literals.
 #include "treegen/TREEGENAssertionCompiler.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gtscore/GTSVariable.h"
 #include "gtsengine/GTSInterpretationContext.h"
-#include "gtsengine/GTSStepper.h"
 #include "treegen/TREEGENGlueComponents.h"
 #include "treegen/TREEGENVariableKOVA.h"
 #include "treegen/kova/KOVAConstant.h"
 #include "treegen/kova/KOVADomain.h"
 #include "treegen/kova/KOVAFactory.h"
 #include "treegen/kova/KOVAHandle.h"
+#include "treegen/kova/KOVANode.h"
 #include "treegen/kova/KOVAVariable.h"
 #include "utility/UTAdjacencyList.h"
 #include "utility/UTAVLTree.h"
@@ -108,7 +110,7 @@ private:
     int code = _components.GetInstruction(component, instruction);
     if (!IsSuccess(code)) return code;
     if (inputs.IsEmpty() && instruction) {
-      code = _stepper.ExecuteInstruction(*instruction, _context);
+      code = _components.Execute(*instruction, _context);
       for (GTSVariable* variable : variables) {
         UTVariant value;
         _context.GetValue(variable->GetId(), value);
@@ -135,70 +137,103 @@ private:
     return Tabulate(inputs, variables, *instruction);
   }
 
-  // Every combination of the inputs' values (the first input varying slowest) runs the
-  // component's instruction; its product of input literals joins the sum of each value the
-  // component's variables then hold.
+  // Every combination of the inputs' values runs the component's instruction; each value y = w
+  // the component computes gets the sum of the products of input literals of the combinations
+  // that give it. The sums are built bottom up over the table of outcomes, the inputs ordered
+  // by decision-variable index and their values by constant: a diagram is canonical, so this is
+  // the very sum that inserting the combinations one by one would give, at a fraction of the
+  // cost (no union per combination).
   int Tabulate(UTAVLTree& inputs, std::vector<GTSVariable*> const& variables,
                GTSInstruction& instruction) {
-    std::vector<TREEGENVariableKOVA*> entries;
-    std::vector<std::vector<UTVariant*>> values;
+    struct Input {
+      GTSVariable* variable;
+      KOVAVariable* decision;
+      std::vector<std::pair<UTVariant*, KOVAConstant*>> values;
+    };
+    std::vector<Input> order;
     UTAVLTreeCursor cursor(inputs);
     for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
       auto* entry = static_cast<TREEGENVariableKOVA*>(cursor.GetItem());
-      std::vector<UTVariant*> held;
+      Input input{entry->GetVariable(), nullptr, {}};
       UTAVLTreeCursor valueCursor(*entry->GetValues());
       for (valueCursor.ResetOnFirstItem(); !valueCursor.IsAfterLastItem();
            valueCursor.Increment()) {
-        held.push_back(static_cast<UTVariant*>(valueCursor.GetItem()));
+        auto* value = static_cast<UTVariant*>(valueCursor.GetItem());
+        KOVAConstant* constant = ConstantOf(*value, _factory);
+        // Met in input-name order: that fixes the indexes of new decision variables.
+        input.decision = DecisionVariable(*input.variable, constant, _factory);
+        input.values.emplace_back(value, constant);
       }
       // An input without value leaves no combination at all.
-      if (held.empty()) return 0;
-      entries.push_back(entry);
-      values.push_back(std::move(held));
+      if (input.values.empty()) return 0;
+      std::stable_sort(input.values.begin(), input.values.end(), [](auto const& a, auto const& b) {
+        return KOVAConstant::Compare(a.second, b.second) < 0;
+      });
+      order.push_back(std::move(input));
     }
-    std::vector<TREEGENVariableKOVA*> outputs;
-    for (GTSVariable* variable : variables) outputs.push_back(new TREEGENVariableKOVA(*variable));
-    // One product handle serves every combination: each one sets every input anew.
-    KOVAHandle* product = _factory.NewProduct(nullptr);
-    std::vector<std::size_t> odometer(entries.size(), 0);
+    std::stable_sort(order.begin(), order.end(), [](Input const& a, Input const& b) {
+      return a.decision->GetIndex() < b.decision->GetIndex();
+    });
+    // Outcomes: for each combination (the last input turning fastest) and each variable of the
+    // component, the number of the value it holds among that variable's values.
+    std::vector<std::vector<UTVariant>> held(variables.size());
+    std::vector<std::vector<int>> outcome(variables.size());
+    std::vector<std::size_t> odometer(order.size(), 0);
     int code = 0;
     for (bool more = true; more && IsSuccess(code);) {
-      _context.Reset();
-      for (std::size_t k = 0; k < entries.size(); ++k) {
-        _context.SetValue(entries[k]->GetVariable()->GetId(), *values[k][odometer[k]]);
+      // Only the combination's inputs and the component's variables matter to its instruction.
+      for (GTSVariable* variable : variables) _context.SetValue(variable->GetId(), UTVariant());
+      for (std::size_t k = 0; k < order.size(); ++k) {
+        _context.SetValue(order[k].variable->GetId(), *order[k].values[odometer[k]].first);
       }
-      code = _stepper.ExecuteInstruction(instruction, _context);
-      product->SetRootNode(_factory.GetEmptyProductLeaf());
-      for (std::size_t k = 0; k < entries.size(); ++k) {
-        GTSVariable* input = entries[k]->GetVariable();
-        KOVAConstant* constant = ConstantOf(*values[k][odometer[k]], _factory);
-        KOVAVariable* decision = DecisionVariable(*input, constant, _factory);
-        _factory.SetValueOfVariableInProduct(decision, constant, product);
-      }
+      code = _components.Execute(instruction, _context);
       for (std::size_t y = 0; y < variables.size(); ++y) {
         UTVariant value;
         _context.GetValue(variables[y]->GetId(), value);
-        KOVAHandle* sum = nullptr;
-        outputs[y]->GetSumOfProducts(value, sum);
-        if (sum) {
-          _factory.ComputeUnion(sum, product, sum);
-        } else {
-          sum = _factory.NewSumOfProducts(ValueName(*variables[y], value).c_str());
-          _factory.InsertProductInSumOfProducts(product, sum);
-          outputs[y]->SetSumOfProducts(value, *sum);
-        }
+        std::size_t w = 0;
+        while (w < held[y].size() && !held[y][w].Equals(value)) ++w;
+        if (w == held[y].size()) held[y].push_back(value);
+        outcome[y].push_back(static_cast<int>(w));
       }
-      // Next combination: the last input turns fastest.
       more = false;
-      for (std::size_t k = entries.size(); k-- > 0;) {
-        if (++odometer[k] < values[k].size()) {
+      for (std::size_t k = order.size(); k-- > 0;) {
+        if (++odometer[k] < order[k].values.size()) {
           more = true;
           break;
         }
         odometer[k] = 0;
       }
     }
-    for (TREEGENVariableKOVA* output : outputs) _results.InsertItem(output);
+    KOVANode* empty = _factory.GetEmptySetLeaf();
+    KOVANode* one = _factory.GetEmptyProductLeaf();
+    for (std::size_t y = 0; y < variables.size(); ++y) {
+      auto* output = new TREEGENVariableKOVA(*variables[y]);
+      for (std::size_t w = 0; w < held[y].size(); ++w) {
+        // Level by level from the last input up: a prefix's sum is the else-chain, in constant
+        // order, of its values' literals over the sums of the longer prefixes.
+        std::vector<KOVANode*> level(outcome[y].size());
+        for (std::size_t t = 0; t < level.size(); ++t) {
+          level[t] = outcome[y][t] == static_cast<int>(w) ? one : empty;
+        }
+        for (std::size_t k = order.size(); k-- > 0;) {
+          std::size_t width = order[k].values.size();
+          std::vector<KOVANode*> upper(level.size() / width);
+          for (std::size_t p = 0; p < upper.size(); ++p) {
+            KOVANode* chain = empty;
+            for (std::size_t c = width; c-- > 0;) {
+              chain = _factory.NewNode(order[k].decision, order[k].values[c].second,
+                                       level[p * width + c], chain);
+            }
+            upper[p] = chain;
+          }
+          level.swap(upper);
+        }
+        KOVAHandle* sum = _factory.NewSumOfProducts(ValueName(*variables[y], held[y][w]).c_str());
+        sum->SetRootNode(level.empty() ? empty : level[0]);
+        output->SetSumOfProducts(held[y][w], *sum);
+      }
+      _results.InsertItem(output);
+    }
     return code;
   }
 
@@ -207,7 +242,6 @@ private:
   UTAVLTree& _results;
   KOVAFactory& _factory;
   TREEGENGlueComponents& _components;
-  GTSStepper _stepper;
 };
 
 }  // namespace

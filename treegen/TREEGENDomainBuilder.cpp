@@ -6,7 +6,6 @@
 
 #include "gtscore/GTSVariable.h"
 #include "gtsengine/GTSInterpretationContext.h"
-#include "gtsengine/GTSStepper.h"
 #include "treegen/TREEGENBOOLExpBuilder.h"
 #include "treegen/TREEGENBooleanEquation.h"
 #include "treegen/TREEGENBooleanExpression.h"
@@ -64,7 +63,7 @@ private:
     int code = _components.GetInstruction(component, instruction);
     if (!IsSuccess(code)) return code;
     if (inputs.IsEmpty() && instruction) {
-      code = _stepper.ExecuteInstruction(*instruction, _context);
+      code = _components.Execute(*instruction, _context);
       for (GTSVariable* variable : variables) {
         UTVariant value;
         _context.GetValue(variable->GetId(), value);
@@ -135,11 +134,12 @@ private:
     std::vector<std::size_t> odometer(domains.size(), 0);
     int code = 0;
     for (bool more = true; more && IsSuccess(code);) {
-      _context.Reset();
+      // Only the tuple's inputs and the component's variables matter to its instruction.
+      for (GTSVariable* variable : variables) _context.SetValue(variable->GetId(), UTVariant());
       for (std::size_t k = 0; k < domains.size(); ++k) {
         _context.SetValue(domains[k]->GetVariable()->GetId(), *values[k][odometer[k]]);
       }
-      code = _stepper.ExecuteInstruction(instruction, _context);
+      code = _components.Execute(instruction, _context);
       // The tuple's conjunction: each value's gate once, in tuple order; values known without
       // gate are left out.
       std::vector<TREEGENBooleanVariable*> gates;
@@ -189,7 +189,6 @@ private:
   UTAVLTree& _equations;
   int& _varCounter;
   TREEGENGlueComponents& _components;
-  GTSStepper _stepper;
 };
 
 }  // namespace

@@ -7,8 +7,14 @@
 #include <unordered_set>
 
 #include "gtscore/GTSVariable.h"
+#include "gtscore/GTSTypedElement.h"
+#include "gtsengine/GTSAssignedVariableFinder.h"
 #include "gtsengine/GTSConstantDistributionEvaluator.h"
 #include "gtsengine/GTSDependencyGraph.h"
+#include "gtsengine/GTSExecutionUnit.h"
+#include "gtsengine/GTSInterpretationContext.h"
+#include "gtsengine/GTSStepper.h"
+#include "utility/UTAVLTree.h"
 #include "utility/UTAdjacencyList.h"
 #include "utility/UTList.h"
 #include "utility/UTListCell.h"
@@ -86,6 +92,29 @@ int TREEGENGlueComponents::GetInstruction(UTAdjacencyListVertex& component,
                                           GTSInstruction*& instruction) {
   return _optimizer.GetSCComponentInstructions(_counter, _manager, component, *_graph,
                                                *_components, instruction);
+}
+
+int TREEGENGlueComponents::Execute(GTSInstruction& instruction,
+                                   GTSInterpretationContext& context) {
+  if (!_defaults || _defaults->GetItemNumber() != context.GetItemNumber()) {
+    _defaults = std::make_unique<GTSInterpretationContext>(context.GetItemNumber());
+  }
+  std::unique_ptr<UTAVLTree>& assigned = _assigned[&instruction];
+  if (!assigned) {
+    assigned = std::make_unique<UTAVLTree>(GTSTypedElement::CompareByName);
+    GTSAssignedVariableFinder finder;
+    int code = finder.FindAssignedVariables(instruction, *assigned, nullptr);
+    if (code != 0 && code != 3 && code != 5) return code;
+  }
+  UTAVLTreeCursor cursor(*assigned);
+  UTVariant nil;
+  for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
+    _defaults->SetValue(static_cast<GTSVariable*>(cursor.GetItem())->GetId(), nil);
+  }
+  GTSStepper stepper;
+  stepper.CalculateDefaultExecutionContext(*assigned, *_defaults);
+  GTSExecutionUnit unit;
+  return unit.Propagate(instruction, *_defaults, context);
 }
 
 bool TREEGENGlueComponents::InitialValue(GTSVariable& variable, UTVariant& value) {

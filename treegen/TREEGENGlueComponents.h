@@ -3,12 +3,15 @@
 // the variables they read and their instruction; both routes walk the glue through it.
 #pragma once
 
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "gtscore/GTSInstructionManager.h"
 #include "gtsengine/GTSAssertionOptimizer.h"
 
 class GTSDependencyGraph;
+class GTSInterpretationContext;
 class GTSInstruction;
 class GTSVariable;
 class UTAdjacencyList;
@@ -31,6 +34,12 @@ public:
   // Null (code 0) when the assertion assigns none of the component's variables.
   int GetInstruction(UTAdjacencyListVertex& component, GTSInstruction*& instruction);
 
+  // Runs a component's instruction in the context as GTSStepper::ExecuteInstruction does, with a
+  // defaults context kept from one call to the next: only the slots of the variables the
+  // instruction assigns are set anew, so a call costs what the instruction reads and writes,
+  // not the size of the model.
+  int Execute(GTSInstruction& instruction, GTSInterpretationContext& context);
+
   // The value of a variable no instruction computes: its "init", else its "reset", evaluated as
   // a constant; false when there is none.
   static bool InitialValue(GTSVariable& variable, UTVariant& value);
@@ -45,4 +54,7 @@ private:
   UTAdjacencyList* _components;
   std::vector<UTAdjacencyListVertex*> _order;
   int _counter;
+  std::unique_ptr<GTSInterpretationContext> _defaults;
+  // The variables each instruction assigns (a tree by name, as the stepper takes them).
+  std::unordered_map<GTSInstruction*, std::unique_ptr<class UTAVLTree>> _assigned;
 };

@@ -1,9 +1,15 @@
 // treegen_bench: the reachability graphs and the partition on generated models of n independent
 // repairable components (a state variable and a flow variable each): the exploration and
 // decoration of the whole model (2^n states), and the partition into n parts with its glue.
-// Usage: treegen_bench [--no-repair] [--explore n...] [--partition n...]
+// Whole runs of the program (default route, partitioned, Open-PSA file written): n components
+// with an observer each (--observers), and n non-repairable components under one observer, a
+// series chain (--series) or a 2-out-of-n vote (--vote), whose glue tabulates 2^n tuples.
+// Usage: treegen_bench [--no-repair] [--explore n...] [--partition n...] [--observers n...]
+//                      [--series n...] [--vote n...]
 // With --no-repair the components only fail (n 2^(n-1) edges instead of n 2^n).
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -19,6 +25,7 @@
 #include "gtsengine/GTSAssertionOptimizer.h"
 #include "gtsengine/GTSInterpretedMachine.h"
 #include "treegen/TREEGENComposedModel.h"
+#include "treegen/TREEGENKernel.h"
 #include "treegen/TREEGENPartitionBuilder.h"
 #include "treegen/TREEGENReachGraph.h"
 #include "treegen/TREEGENReachGraphBuilder.h"
@@ -28,6 +35,33 @@
 namespace {
 
 bool g_repair = true;
+
+enum Observers { NONE, EACH, SERIES, VOTE };
+Observers g_observers = NONE;
+
+std::string Failed(int i) { return "<variable name=\"f" + std::to_string(i) + "\"/>"; }
+
+// One observer per component, or one over all of them.
+std::string ObserverDefinitions(int n) {
+  std::string xml;
+  if (g_observers == EACH) {
+    for (int i = 0; i < n; ++i) {
+      xml += "<define-observer name=\"down" + std::to_string(i) + "\" type=\"Boolean\">" +
+             Failed(i) + "</define-observer>\n";
+    }
+  } else if (g_observers == SERIES) {
+    std::string any = Failed(0);
+    for (int i = 1; i < n; ++i) any = "<or>" + any + Failed(i) + "</or>";
+    xml += "<define-observer name=\"down\" type=\"Boolean\">" + any + "</define-observer>\n";
+  } else if (g_observers == VOTE) {
+    // At least two failed: the count of failed components, as an analyst writes a k-out-of-n.
+    std::string all;
+    for (int i = 0; i < n; ++i) all += Failed(i);
+    xml += "<define-observer name=\"down\" type=\"Boolean\"><geq><count>" + all +
+           "</count><Integer value=\"2\"/></geq></define-observer>\n";
+  }
+  return xml;
+}
 
 std::string Components(int n) {
   std::string xml = "<?xml version=\"1.0\"?>\n<orvane>\n<define-block name=\"C\">\n";
@@ -42,6 +76,7 @@ std::string Components(int n) {
            "<define-event name=\"repair" + k + "\"><attribute name=\"delay\"><exponential>"
            "<Real value=\"0.1\"/></exponential></attribute></define-event>\n";
   }
+  xml += ObserverDefinitions(n);
   xml += "<assertion>\n";
   for (int i = 0; i < n; ++i) {
     std::string k = std::to_string(i);
@@ -128,22 +163,62 @@ void Partition(int n) {
   delete model;
 }
 
+// The whole program on the model, its messages to /dev/null.
+void Program(int n) {
+  std::filesystem::path model = std::filesystem::temp_directory_path() / "treegen_bench_model.xml";
+  std::filesystem::path output = std::filesystem::temp_directory_path() / "treegen_bench_opsa.xml";
+  std::ofstream(model) << Components(n);
+  std::string modelName = model.string();
+  std::string outputName = output.string();
+  char program[] = "treegen";
+  char option[] = "--print-xml";
+  char* argv[] = {program, option, outputName.data(), modelName.data()};
+  // The program's progress lines go to /dev/null; the figures to the saved standard output.
+  std::fflush(stdout);
+  int saved = dup(1);
+  int null = open("/dev/null", O_WRONLY);
+  dup2(null, 1);
+  close(null);
+  auto start = std::chrono::steady_clock::now();
+  TREEGENKernel::SetUp();
+  int code = TREEGENKernel::Get()->Execute(4, argv);
+  TREEGENKernel::TearDown();
+  double seconds = Seconds(start);
+  std::fflush(stdout);
+  dup2(saved, 1);
+  close(saved);
+  std::printf("program n=%6d time=%.3fs peak=%ld KiB output=%ld bytes code=%d\n", n,
+               seconds, PeakKiB(), static_cast<long>(std::filesystem::file_size(output)), code);
+  std::filesystem::remove(model);
+  std::filesystem::remove(output);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool partition = false;
+  bool program = false;
   bool any = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--no-repair") == 0) {
       g_repair = false;
     } else if (std::strcmp(argv[i], "--explore") == 0) {
       partition = false;
+      program = false;
+    } else if (std::strcmp(argv[i], "--observers") == 0 || std::strcmp(argv[i], "--series") == 0 ||
+               std::strcmp(argv[i], "--vote") == 0) {
+      program = true;
+      g_repair = std::strcmp(argv[i], "--observers") == 0;
+      g_observers = argv[i][2] == 'o' ? EACH : argv[i][2] == 's' ? SERIES : VOTE;
     } else if (std::strcmp(argv[i], "--partition") == 0) {
       partition = true;
+      program = false;
     } else {
       any = true;
       int n = std::atoi(argv[i]);
-      if (partition) {
+      if (program) {
+        Program(n);
+      } else if (partition) {
         Partition(n);
       } else {
         Explore(n);

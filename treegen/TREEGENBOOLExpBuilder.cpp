@@ -11,7 +11,6 @@
 #include "gtsengine/GTSAssertionOptimizer.h"
 #include "gtsengine/GTSExecutionContext.h"
 #include "gtsengine/GTSInterpretationContext.h"
-#include "gtsengine/GTSInterpretedMachine.h"
 #include "treegen/TREEGENBooleanEquation.h"
 #include "treegen/TREEGENBooleanExpression.h"
 #include "treegen/TREEGENComposedModel.h"
@@ -41,42 +40,6 @@ void Write(UTTextWriter* writer, char const* text) {
 
 void Write(UTTextWriter* writer, int number) {
   if (writer) writer->Write(UTString::ToString(number));
-}
-
-UTArray* EventTable(GTSAbstractModel& model) {
-  int number = model.GetEventNumber();
-  UTArray* table = new UTArray(number > 0 ? number : 1);
-  if (!model.GetEvents()) return table;
-  UTAVLTreeCursor cursor(*model.GetEvents());
-  for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
-    GTSEvent* event = static_cast<GTSEvent*>(cursor.GetItem());
-    table->SetCell(event->GetId(), event);
-  }
-  return table;
-}
-
-int ExploreAndDecorate(GTSAbstractModel& model, TREEGENReachGraph*& graph) {
-  GTSInterpretedMachine* machine = nullptr;
-  // The creation's code is that of the last default value: a variable without "init" or
-  // "reset" (an observer made a variable) gives 3, a success.
-  int code = GTSInterpretedMachine::Create(&model, machine, false);
-  if (!IsSuccess(code) || !machine) {
-    delete machine;
-    return IsSuccess(code) ? 1 : code;
-  }
-  machine->Initialize();
-  TREEGENReachGraphBuilder builder;
-  code = builder.BuildReachGraph(*machine, graph);
-  int events = 0;
-  machine->GetNumberOfEvents(events);
-  delete machine;
-  if (code != 0) return code;
-  code = graph->Decorate(events);
-  if (code != 0) {
-    delete graph;
-    graph = nullptr;
-  }
-  return code;
 }
 
 TREEGENBooleanEquation* EquationOf(TREEGENBooleanVariable& gate, UTAVLTree& equations) {
@@ -250,7 +213,8 @@ int TREEGENBOOLExpBuilder::CompileGTSIntoBooleanEquations(GTSModel& model, UTAVL
   GTSAssertionOptimizer optimizer;
   optimizer.Optimize(model);
   TREEGENReachGraph* graph = nullptr;
-  int code = ExploreAndDecorate(model, graph);
+  TREEGENReachGraphBuilder explorer;
+  int code = explorer.ExploreAndDecorate(model, graph);
   if (code != 0) return code;
   if (_log) {
     Write(_log, "  Generate Reach graph ...\n\n  Number of states: ");
@@ -259,7 +223,7 @@ int TREEGENBOOLExpBuilder::CompileGTSIntoBooleanEquations(GTSModel& model, UTAVL
     Write(_log, graph->GetEdgeNumber());
     Write(_log, "\n\n");
   }
-  UTArray* events = EventTable(model);
+  UTArray* events = TREEGENReachGraphBuilder::NewEventTable(model);
   UTArray* variables = model.GetVariablesAsArray();
   code = variables ? GenerateModelBooleanEquations(*graph->GetVertexAttributes(), *events,
                                                    *variables, domains, equations)
@@ -275,9 +239,10 @@ int TREEGENBOOLExpBuilder::CompilePartIntoBooleanEquations(TREEGENPart& part, UT
   UTAVLTree* domainsBefore = domains.Copy();
   UTAVLTree* equationsBefore = equations.Copy();
   // An event shared with a part created later carries that part's identifier.
-  part.RestoreEventIdentifiers();
+  part.RestoreIdentifiers();
   TREEGENReachGraph* graph = nullptr;
-  int code = ExploreAndDecorate(part, graph);
+  TREEGENReachGraphBuilder explorer;
+  int code = explorer.ExploreAndDecorate(part, graph);
   if (code == 0) {
     code = GeneratePartBooleanEquations(part, *graph->GetVertexAttributes(), variables, domains,
                                         equations);

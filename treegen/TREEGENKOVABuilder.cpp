@@ -10,7 +10,6 @@
 #include "gtsengine/GTSAssertionOptimizer.h"
 #include "gtsengine/GTSExecutionContext.h"
 #include "gtsengine/GTSInterpretationContext.h"
-#include "gtsengine/GTSInterpretedMachine.h"
 #include "treegen/TREEGENAssertionCompiler.h"
 #include "treegen/TREEGENComposedModel.h"
 #include "treegen/TREEGENPart.h"
@@ -42,47 +41,6 @@ void Write(UTTextWriter* writer, char const* text) {
 
 void Write(UTTextWriter* writer, int number) {
   if (writer) writer->Write(UTString::ToString(number));
-}
-
-// The event table of a whole model: slot i holds the event of identifier i.
-UTArray* EventTable(GTSAbstractModel& model) {
-  int number = model.GetEventNumber();
-  UTArray* table = new UTArray(number > 0 ? number : 1);
-  if (!model.GetEvents()) return table;
-  UTAVLTreeCursor cursor(*model.GetEvents());
-  for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
-    GTSEvent* event = static_cast<GTSEvent*>(cursor.GetItem());
-    table->SetCell(event->GetId(), event);
-  }
-  return table;
-}
-
-// Explores the model from its initial state and decorates the graph; the graph is the
-// caller's on success.
-int ExploreAndDecorate(GTSAbstractModel& model, TREEGENReachGraph*& graph) {
-  GTSInterpretedMachine* machine = nullptr;
-  // The creation's code is that of the last default value: a variable without "init" or
-  // "reset" (an observer made a variable) gives 3, a success.
-  int code = GTSInterpretedMachine::Create(&model, machine, false);
-  if (!IsSuccess(code) || !machine) {
-    delete machine;
-    return IsSuccess(code) ? 1 : code;
-  }
-  // The initialisation's result is not looked at: the search starts from the state the
-  // machine is in.
-  machine->Initialize();
-  TREEGENReachGraphBuilder builder;
-  code = builder.BuildReachGraph(*machine, graph);
-  int events = 0;
-  machine->GetNumberOfEvents(events);
-  delete machine;
-  if (code != 0) return code;
-  code = graph->Decorate(events);
-  if (code != 0) {
-    delete graph;
-    graph = nullptr;
-  }
-  return code;
 }
 
 }  // namespace
@@ -229,9 +187,10 @@ int TREEGENKOVABuilder::CompileGTSIntoKOVA(GTSModel& model, UTAVLTree& results,
   GTSAssertionOptimizer optimizer;
   optimizer.Optimize(model);
   TREEGENReachGraph* graph = nullptr;
-  int code = ExploreAndDecorate(model, graph);
+  TREEGENReachGraphBuilder explorer;
+  int code = explorer.ExploreAndDecorate(model, graph);
   if (code != 0) return code;
-  UTArray* events = EventTable(model);
+  UTArray* events = TREEGENReachGraphBuilder::NewEventTable(model);
   code = GeneratePartBooleanEquations(model, *graph->GetVertexAttributes(), *events, nullptr,
                                       results, factory);
   if (code == 0 && _log) {
@@ -254,9 +213,10 @@ int TREEGENKOVABuilder::CompileGTSIntoKOVA(GTSModel& model, UTAVLTree& results,
 int TREEGENKOVABuilder::CompilePartIntoKOVA(TREEGENPart& part, UTArray& variables,
                                             UTAVLTree& results, KOVAFactory& factory) {
   // An event shared with a part created later carries that part's identifier.
-  part.RestoreEventIdentifiers();
+  part.RestoreIdentifiers();
   TREEGENReachGraph* graph = nullptr;
-  int code = ExploreAndDecorate(part, graph);
+  TREEGENReachGraphBuilder explorer;
+  int code = explorer.ExploreAndDecorate(part, graph);
   if (code != 0) return code;
   code = GeneratePartBooleanEquations(part, *graph->GetVertexAttributes(),
                                       *part.GetArrayOfEvents(), &variables, results, factory);

@@ -61,10 +61,15 @@ int TREEGENPart::GetVariableID(int k) {
   return identifier ? identifier->GetId() : 0;
 }
 
-void TREEGENPart::RestoreEventIdentifiers() {
+void TREEGENPart::RestoreIdentifiers() {
   int size = _events->GetSize();
   for (int k = 0; k < size; ++k) {
     GTSEvent* event = static_cast<GTSEvent*>(_events->GetCell(k));
     if (event) event->SetId(k);
+  }
+  size = m_VariableArray ? m_VariableArray->GetSize() : 0;
+  for (int k = 0; k < size; ++k) {
+    GTSVariable* variable = static_cast<GTSVariable*>(m_VariableArray->GetCell(k));
+    if (variable) variable->SetId(k);
   }
 }

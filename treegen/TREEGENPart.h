@@ -26,8 +26,9 @@ public:
 
   // An event labelling transitions of several parts holds the identifier its last part gave
   // it; the machine reports fired events by that identifier, so a part's events get their
-  // part-local identifiers back right before the part is explored.
-  void RestoreEventIdentifiers();
+  // part-local identifiers back right before the part is explored. So do its variables, which
+  // the glue's compilation gives their model-wide identifiers back: a part can be explored again.
+  void RestoreIdentifiers();
 
 private:
   TREEGENPart(UTAVLTree* domains, UTAVLTree* variables, UTAVLTree* events, UTAVLTree* parameters,

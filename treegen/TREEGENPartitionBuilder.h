@@ -16,7 +16,7 @@ public:
   // array or no assertion; otherwise the failure (1 for a transition without guard or action).
   // On success the model's transitions run their part's assertion after their action, and the
   // part variables and events carry part-local identifiers (see
-  // TREEGENComposedModel::ResetVariablesID and TREEGENPart::RestoreEventIdentifiers).
+  // TREEGENComposedModel::ResetVariablesID and TREEGENPart::RestoreIdentifiers).
   int Partition(GTSModel& model, TREEGENComposedModel*& composed);
 
 private:

@@ -6,14 +6,18 @@
 
 #include <vector>
 
+#include "gtscore/GTSAbstractModel.h"
+#include "gtscore/GTSEvent.h"
 #include "gtsengine/GTSAbstractInterpretedMachine.h"
 #include "gtsengine/GTSExecutableMachine.h"
 #include "gtsengine/GTSInterpretationContext.h"
+#include "gtsengine/GTSInterpretedMachine.h"
 #include "gtsengine/GTSExecutionContext.h"
 #include "treegen/TREEGENReachGraph.h"
 #include "treegen/TREEGENReachGraphEdgeAttribute.h"
 #include "treegen/TREEGENReachGraphVertexAttribute.h"
 #include "utility/UTAdjacencyList.h"
+#include "utility/UTArray.h"
 #include "utility/UTAVLTree.h"
 #include "utility/UTIdentifier.h"
 #include "utility/UTList.h"
@@ -173,4 +177,42 @@ int TREEGENReachGraphBuilder::BuildReachGraph(GTSExecutableMachine& machine,
   }
   graph = new TREEGENReachGraph(states, source, attributes, edges);
   return 0;
+}
+
+int TREEGENReachGraphBuilder::ExploreAndDecorate(GTSAbstractModel& model,
+                                                 TREEGENReachGraph*& graph) {
+  // The creation's code is that of the last default value: a variable without "init" or
+  // "reset" (an observer made a variable) gives 3, a success.
+  GTSInterpretedMachine* machine = nullptr;
+  int code = GTSInterpretedMachine::Create(&model, machine, false);
+  if ((code != 0 && code != 3 && code != 5) || !machine) {
+    delete machine;
+    return code == 0 || code == 3 || code == 5 ? 1 : code;
+  }
+  machine->Initialize();
+  TREEGENReachGraph* explored = nullptr;
+  code = BuildReachGraph(*machine, explored);
+  int events = 0;
+  machine->GetNumberOfEvents(events);
+  delete machine;
+  if (code != 0) return code;
+  code = explored->Decorate(events);
+  if (code != 0) {
+    delete explored;
+    return code;
+  }
+  graph = explored;
+  return 0;
+}
+
+UTArray* TREEGENReachGraphBuilder::NewEventTable(GTSAbstractModel& model) {
+  int number = model.GetEventNumber();
+  UTArray* table = new UTArray(number > 0 ? number : 1);
+  if (!model.GetEvents()) return table;
+  UTAVLTreeCursor cursor(*model.GetEvents());
+  for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
+    GTSEvent* event = static_cast<GTSEvent*>(cursor.GetItem());
+    table->SetCell(event->GetId(), event);
+  }
+  return table;
 }

@@ -10,6 +10,7 @@
 #include "gtscore/GTSVariable.h"
 #include "treegen/TREEGENComposedModel.h"
 #include "treegen/TREEGENComposedModelOptimizer.h"
+#include "treegen/TREEGENKernel.h"
 #include "treegen/TREEGENPartitionBuilder.h"
 #include "treegen/TREEGENVariableKOVA.h"
 #include "treegen/kova/KOVAConstant.h"
@@ -129,5 +130,44 @@ TEST(TREEGENKOVABuilder, PartitionedPumpsCompileTheGlueOverPartValues) {
   // The input only ever holds true, so its literal stays.
   EXPECT_EQ((std::set<std::string>{"P1.input=true P1.status=FAILED"}),
             SumOf(results.tree, "P1.output", UTVariant(false)));
+  delete composed;
+}
+
+TEST(TREEGENKOVABuilder, VoteOfThreeObservedThroughTheGlue) {
+  auto model = LoadModel("two_of_three.xml");
+  ASSERT_TRUE(model);
+  ASSERT_EQ(0, TREEGENKernel::TransformObservers(*model));
+  TREEGENPartitionBuilder partitioner;
+  TREEGENComposedModel* composed = nullptr;
+  ASSERT_EQ(0, partitioner.Partition(*model, composed));
+  ASSERT_EQ(3, composed->GetPartNumber());
+  TREEGENComposedModelOptimizer optimizer;
+  ASSERT_EQ(0, optimizer.Optimize(*composed));
+  for (bool primeImplicants : {true, false}) {
+    SCOPED_TRACE(primeImplicants ? "prime implicants" : "minimised");
+    Results results;
+    KOVAFactory factory;
+    TREEGENKOVABuilder builder(nullptr, nullptr);
+    ASSERT_EQ(0, builder.CompileComposedModelIntoKOVA(*composed, results.tree, factory,
+                                                       primeImplicants, false));
+    // Prime implicants are the pairs; the minimisation only drops products that contain
+    // another, and keeps the same function.
+    std::set<std::string> down = primeImplicants
+        ? std::set<std::string>{"A.failed=true B.failed=true", "A.failed=true C.failed=true",
+                                "B.failed=true C.failed=true"}
+        : std::set<std::string>{"A.failed=true B.failed=false C.failed=true",
+                                "A.failed=true B.failed=true C.failed=false",
+                                "B.failed=true C.failed=true"};
+    EXPECT_EQ(down, SumOf(results.tree, "down", UTVariant(true)));
+    std::set<std::string> up = primeImplicants
+        ? std::set<std::string>{"A.failed=false B.failed=false", "A.failed=false C.failed=false",
+                                "B.failed=false C.failed=false"}
+        : std::set<std::string>{"A.failed=false B.failed=false C.failed=true",
+                                "A.failed=false B.failed=true C.failed=false",
+                                "B.failed=false C.failed=false"};
+    EXPECT_EQ(up, SumOf(results.tree, "down", UTVariant(false)));
+    EXPECT_EQ(std::set<std::string>{"A.failure=true"},
+              SumOf(results.tree, "A.failed", UTVariant(true)));
+  }
   delete composed;
 }

@@ -148,7 +148,7 @@ TEST(TREEGENPartitionBuilder, SharedEventIsFiredUnderItsPartLocalIdentifier) {
   ASSERT_EQ(2, composed->GetPartNumber());
   TREEGENPart* part = PartOf(*composed, 0);
   ASSERT_EQ("y", Names(part->GetVariables()));
-  part->RestoreEventIdentifiers();
+  part->RestoreIdentifiers();
   auto graph = Explore(*part);
   ASSERT_TRUE(graph);
   ASSERT_EQ(0, graph->Decorate(part->GetEventNumber()));

@@ -55,16 +55,7 @@ int TREEGENDistributionOPSACreator::UploadDistribution(GTSDistribution& distribu
   }
   term = _term;
   _term = nullptr;
-  if (usedParameters != nullptr) {
-    UTList items;
-    pending.CollectItems(items);
-    while (!items.IsEmpty()) {
-      void* parameter = items.RemoveFirstItem();
-      if (usedParameters->LookForItem(GTSTypedElement::CompareByName, parameter) == nullptr) {
-        usedParameters->InsertItem(parameter);
-      }
-    }
-  }
+  TREEGENExpressionOPSACreator::AddParameters(pending, usedParameters);
   return 0;
 }
 

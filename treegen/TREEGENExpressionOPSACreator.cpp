@@ -16,8 +16,9 @@
 
 namespace {
 
-// Parameters referring to one another deeper than this are taken for a cycle.
-const int kMaxParameterNesting = 256;
+// Parameters referring to one another deeper than this are given no form: the check recurses
+// once per level.
+const int kMaxParameterNesting = 1000;
 
 // Operator codes of the GTS model.
 enum Code { PLUS = 9, ITE = 15, INTDIV = 20, COUNT = 28, REAL = 29, INTEGER = 30 };
@@ -47,17 +48,20 @@ int TREEGENExpressionOPSACreator::UploadOPSAExpression(GTSExpression& expression
   }
   term = _term;
   _term = nullptr;
-  if (usedParameters != nullptr) {
-    UTList items;
-    met.CollectItems(items);
-    while (!items.IsEmpty()) {
-      void* parameter = items.RemoveFirstItem();
-      if (usedParameters->LookForItem(GTSTypedElement::CompareByName, parameter) == nullptr) {
-        usedParameters->InsertItem(parameter);
-      }
+  AddParameters(met, usedParameters);
+  return 0;
+}
+
+void TREEGENExpressionOPSACreator::AddParameters(UTAVLTree& from, UTAVLTree* into) {
+  if (into == nullptr) return;
+  UTList items;
+  from.CollectItems(items);
+  while (!items.IsEmpty()) {
+    void* parameter = items.RemoveFirstItem();
+    if (into->LookForItem(GTSTypedElement::CompareByName, parameter) == nullptr) {
+      into->InsertItem(parameter);
     }
   }
-  return 0;
 }
 
 int TREEGENExpressionOPSACreator::VisitOperator(GTSOperator& node) {
@@ -99,16 +103,23 @@ int TREEGENExpressionOPSACreator::VisitParameterReference(GTSParameterReference&
   GTSParameter* parameter = node.GetParameter();
   if (parameter == nullptr || parameter->GetExpression() == nullptr) return 1;
   // A parameter is written only with a form of its own: check it before referring to it.
-  if (_nesting >= kMaxParameterNesting) return 1;
-  ++_nesting;
-  UTXMLTerm* saved = _term;
-  _term = nullptr;
-  int result = parameter->GetExpression()->Accept(*this);
-  UTXMLTerm::Free(_term);
-  _term = saved;
-  --_nesting;
-  if (result != 0) return 1;
-  if (_parameters->LookForItem(GTSTypedElement::CompareByName, parameter) == nullptr) {
+  auto checked = _checked.find(parameter);
+  if (checked == _checked.end()) {
+    if (_nesting >= kMaxParameterNesting) return 1;
+    _checked[parameter] = 0;
+    ++_nesting;
+    UTXMLTerm* saved = _term;
+    _term = nullptr;
+    int result = parameter->GetExpression()->Accept(*this);
+    UTXMLTerm::Free(_term);
+    _term = saved;
+    --_nesting;
+    _checked[parameter] = result == 0 ? 1 : 2;
+  }
+  if (_checked[parameter] != 1) return 1;
+  // Only the parameters the expression names itself: those a parameter uses follow it.
+  if (_nesting == 0 &&
+      _parameters->LookForItem(GTSTypedElement::CompareByName, parameter) == nullptr) {
     _parameters->InsertItem(parameter);
   }
   _term = new UTXMLTerm(UTXMLTerm::Node, UTString("parameter"));

@@ -4,9 +4,12 @@
 // conversion, an unknown operator, a parameter without a form) gives result 1 and no term.
 #pragma once
 
+#include <unordered_map>
+
 #include "gtscore/GTSExpressionVisitor.h"
 
 class GTSExpression;
+class GTSParameter;
 class UTAVLTree;
 class UTXMLTerm;
 
@@ -21,6 +24,9 @@ public:
   int UploadOPSAExpression(GTSExpression& expression, UTXMLTerm*& term,
                            UTAVLTree* usedParameters);
 
+  // Inserts into the second set (null accepted) each parameter of the first it lacks.
+  static void AddParameters(UTAVLTree& from, UTAVLTree* into);
+
   int VisitOperator(GTSOperator& node) override;
   int VisitVariableReference(GTSVariableReference& node) override;
   int VisitParameterReference(GTSParameterReference& node) override;
@@ -33,4 +39,7 @@ private:
   UTXMLTerm* _term;
   UTAVLTree* _parameters;
   int _nesting;
+  // Whether each parameter met has a form of its own: 0 while being checked (a cycle), 1 yes,
+  // 2 no. Checked once per creator, so shared parameters cost nothing more.
+  std::unordered_map<GTSParameter*, int> _checked;
 };

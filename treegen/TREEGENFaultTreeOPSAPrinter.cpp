@@ -36,7 +36,6 @@ TREEGENFaultTreeOPSAPrinter::TREEGENFaultTreeOPSAPrinter(int depth)
     : _depth(depth),
       _term(nullptr),
       _events(GTSEvent::CompareByName),
-      _parameters(GTSTypedElement::CompareByName),
       _messages(nullptr) {}
 
 TREEGENFaultTreeOPSAPrinter::~TREEGENFaultTreeOPSAPrinter() { UTXMLTerm::Free(_term); }
@@ -59,7 +58,7 @@ int TREEGENFaultTreeOPSAPrinter::PrintFaultTree(UTAVLTree& equations, UTTextWrit
       result = 1;
       continue;
     }
-    clash = !names.Register(equation->GetVariable()->GetName());
+    clash = !names.Register(equation->GetVariable()->GetName(), TREEGENOPSANames::GATE);
     _term = nullptr;
     result = equation->GetExpression()->Accept(*this);
     UTXMLTerm* definition = Named("define-gate", equation->GetVariable()->GetName());
@@ -67,29 +66,9 @@ int TREEGENFaultTreeOPSAPrinter::PrintFaultTree(UTAVLTree& equations, UTTextWrit
     _term = nullptr;
     faultTree->AddChild(definition);
   }
-  UTXMLTerm* modelData = Node("model-data");
   UTList events;
   _events.CollectItems(events);
-  UTListCursor eventCursor(events);
-  for (eventCursor.ResetOnFirstItem(); !clash && !eventCursor.IsAfterLastItem();
-       eventCursor.Increment()) {
-    GTSEvent* event = static_cast<GTSEvent*>(eventCursor.GetItem());
-    clash = !names.Register(event->GetName());
-    modelData->AddChild(TREEGENOPSACreator::UploadBasicEvent(*event, _parameters, _messages));
-  }
-  UTAVLTree printed(GTSTypedElement::CompareByName);
-  TREEGENOPSACreator::UploadParameters(printed, _parameters, *modelData);
-  if (!clash) clash = !TREEGENOPSACreator::RegisterParameters(_parameters, names);
-  if (clash) {
-    UTXMLTerm::Free(modelData);
-    TREEGENOPSACreator::PrintClash(names, _messages);
-    return 1;
-  }
-  if (modelData->GetNumberOfChildren() > 0) {
-    root.AddChild(modelData);
-  } else {
-    UTXMLTerm::Free(modelData);
-  }
+  if (!TREEGENOPSACreator::UploadModelData(events, true, clash, names, root, _messages)) return 1;
   std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE opsa-mef >\n";
   TREEGENOPSACreator::PrintTerm(text, &root, _depth, false);
   writer.Write(UTString(text.c_str()));

@@ -36,7 +36,6 @@ private:
   int _depth;
   UTXMLTerm* _term;
   UTAVLTree _events;
-  UTAVLTree _parameters;
   UTString _faultTreeName;
   UTTextWriter* _messages;
 };

@@ -32,13 +32,14 @@ int TREEGENKOVAPrinter::PrintSums(UTAVLTree& events, UTList& handles, KOVAFactor
   bool clash = false;
   for (eventCursor.ResetOnFirstItem(); !clash && !eventCursor.IsAfterLastItem();
        eventCursor.Increment()) {
-    clash = !names.Register(static_cast<GTSEvent*>(eventCursor.GetItem())->GetName());
+    clash = !names.Register(static_cast<GTSEvent*>(eventCursor.GetItem())->GetName(),
+                            TREEGENOPSANames::EVENT);
   }
   for (handleCursor.ResetOnFirstItem(); !clash && !handleCursor.IsAfterLastItem();
        handleCursor.Increment()) {
     KOVAHandle* handle = static_cast<KOVAHandle*>(handleCursor.GetItem());
     if (handle != nullptr && handle->GetName() != nullptr) {
-      clash = !names.Register(UTString(handle->GetName()));
+      clash = !names.Register(UTString(handle->GetName()), TREEGENOPSANames::GATE);
     }
   }
   UTXMLTerm root(UTXMLTerm::Node, UTString("opsa-mef"));
@@ -62,25 +63,8 @@ int TREEGENKOVAPrinter::PrintSums(UTAVLTree& events, UTList& handles, KOVAFactor
     printer.UploadCompiledDecisionDiagramAtOpenPSAFormat(status, handle, faultTree, events);
     handle->SetRootEvent(nullptr);
   }
-  UTXMLTerm* modelData = new UTXMLTerm(UTXMLTerm::Node, UTString("model-data"));
-  UTAVLTree used(GTSTypedElement::CompareByName);
-  for (eventCursor.ResetOnFirstItem(); !clash && !eventCursor.IsAfterLastItem();
-       eventCursor.Increment()) {
-    GTSEvent* event = static_cast<GTSEvent*>(eventCursor.GetItem());
-    modelData->AddChild(TREEGENOPSACreator::UploadBasicEvent(*event, used, _messages));
-  }
-  UTAVLTree printed(GTSTypedElement::CompareByName);
-  TREEGENOPSACreator::UploadParameters(printed, used, *modelData);
-  if (!clash) clash = !TREEGENOPSACreator::RegisterParameters(used, names);
-  if (clash) {
-    UTXMLTerm::Free(modelData);
-    TREEGENOPSACreator::PrintClash(names, _messages);
+  if (!TREEGENOPSACreator::UploadModelData(modelEvents, false, clash, names, root, _messages)) {
     return 1;
-  }
-  if (modelData->GetNumberOfChildren() > 0) {
-    root.AddChild(modelData);
-  } else {
-    UTXMLTerm::Free(modelData);
   }
   std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE opsa-mef>\n";
   TREEGENOPSACreator::PrintTerm(text, &root, 0, true);

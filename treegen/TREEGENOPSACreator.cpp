@@ -69,6 +69,35 @@ int TREEGENOPSACreator::UploadParameters(UTAVLTree& printed, UTAVLTree& toPrint,
   return 0;
 }
 
+bool TREEGENOPSACreator::UploadModelData(UTList& events, bool registerEvents, bool clash,
+                                         TREEGENOPSANames& names, UTXMLTerm& root,
+                                         UTTextWriter* messages) {
+  UTXMLTerm* modelData = new UTXMLTerm(UTXMLTerm::Node, UTString("model-data"));
+  UTAVLTree used(GTSTypedElement::CompareByName);
+  UTListCursor cursor(events);
+  for (cursor.ResetOnFirstItem(); !clash && !cursor.IsAfterLastItem(); cursor.Increment()) {
+    GTSEvent* event = static_cast<GTSEvent*>(cursor.GetItem());
+    if (registerEvents) clash = !names.Register(event->GetName(), TREEGENOPSANames::EVENT);
+    modelData->AddChild(UploadBasicEvent(*event, used, messages));
+  }
+  UTAVLTree printed(GTSTypedElement::CompareByName);
+  UploadParameters(printed, used, *modelData);
+  // Parameters have a name space of their own.
+  TREEGENOPSANames parameterNames;
+  bool parameterClash = !clash && !RegisterParameters(used, parameterNames);
+  if (clash || parameterClash) {
+    UTXMLTerm::Free(modelData);
+    PrintClash(clash ? names : parameterNames, messages);
+    return false;
+  }
+  if (modelData->GetNumberOfChildren() > 0) {
+    root.AddChild(modelData);
+  } else {
+    UTXMLTerm::Free(modelData);
+  }
+  return true;
+}
+
 bool TREEGENOPSACreator::RegisterParameters(UTAVLTree& parameters, TREEGENOPSANames& names) {
   UTAVLTree printed(GTSTypedElement::CompareByName);
   UTXMLTerm scratch(UTXMLTerm::Node, UTString("scratch"));
@@ -77,7 +106,8 @@ bool TREEGENOPSACreator::RegisterParameters(UTAVLTree& parameters, TREEGENOPSANa
   printed.CollectItems(all);
   UTListCursor cursor(all);
   for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
-    if (!names.Register(static_cast<GTSParameter*>(cursor.GetItem())->GetName())) return false;
+    GTSParameter* parameter = static_cast<GTSParameter*>(cursor.GetItem());
+    if (!names.Register(parameter->GetName(), TREEGENOPSANames::PARAMETER)) return false;
   }
   return true;
 }
@@ -132,9 +162,5 @@ int TREEGENOPSACreator::WriteFile(const std::string& text, const char* file,
 }
 
 void TREEGENOPSACreator::PrintClash(TREEGENOPSANames& names, UTTextWriter* messages) {
-  UTString identifier =
-      TREEGENOPSANames::ToIdentifier(UTString(names.GetSecondOfClash().c_str()));
-  Say(messages, "Error: the names \"" + names.GetFirstOfClash() + "\" and \"" +
-                    names.GetSecondOfClash() + "\" are both written \"" +
-                    identifier.ToCString() + "\".\n");
+  Say(messages, names.GetClashMessage());
 }

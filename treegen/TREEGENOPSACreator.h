@@ -7,6 +7,7 @@
 class GTSEvent;
 class TREEGENOPSANames;
 class UTAVLTree;
+class UTList;
 class UTTextWriter;
 class UTXMLTerm;
 
@@ -22,7 +23,14 @@ public:
   // Appends a "define-parameter" for every parameter of toPrint not in printed, in name order,
   // each followed by the parameters its expression uses. Result 0.
   static int UploadParameters(UTAVLTree& printed, UTAVLTree& toPrint, UTXMLTerm& parent);
-  // Registers every parameter of the set and the ones they use; false on a clash.
+  // Appends "model-data" to the root (unless it stays empty): one basic event per event of the
+  // list (GTSEvent*), in order, registered as names first when asked, then the parameters
+  // their delays use. False, nothing appended and the message written when a name clash is
+  // given (clash) or found here.
+  static bool UploadModelData(UTList& events, bool registerEvents, bool clash,
+                              TREEGENOPSANames& names, UTXMLTerm& root, UTTextWriter* messages);
+  // Registers every parameter of the set and the ones they use in their own name space; false
+  // on a clash.
   static bool RegisterParameters(UTAVLTree& parameters, TREEGENOPSANames& names);
 
   // Appends the term at the depth: "<tag attr=\"value\"", then with children " >" (or ">")
@@ -32,6 +40,6 @@ public:
   // Writes the text with the file name: 0; 1 after "Error: cannot open file" or a write error
   // message on the messages writer (null accepted). An empty name writes nothing: 0.
   static int WriteFile(const std::string& text, const char* file, UTTextWriter* messages);
-  // "Error: the names "a" and "b" are both written "id"."
+  // The clash message of the names on the messages writer (null accepted).
   static void PrintClash(TREEGENOPSANames& names, UTTextWriter* messages);
 };

@@ -46,17 +46,25 @@ UTString TREEGENOPSANames::EscapeAttribute(const UTString& value) {
   return UTString(text.c_str());
 }
 
-bool TREEGENOPSANames::Register(const UTString& name) {
+bool TREEGENOPSANames::Register(const UTString& name, Kind kind) {
+  static const char* const kKinds[] = {"event", "gate", "parameter"};
   std::string original = name.ToCString();
   std::string identifier = ToIdentifier(name).ToCString();
   auto found = _byIdentifier.find(identifier);
   if (found == _byIdentifier.end()) {
-    _byIdentifier[identifier] = original;
+    _byIdentifier[identifier] = std::make_pair(original, kind);
     _written->InsertItem(UTRawString::Copy(identifier.c_str()));
     return true;
   }
-  if (found->second == original) return true;
-  _clashFirst = found->second;
-  _clashSecond = original;
+  const std::string& first = found->second.first;
+  Kind firstKind = found->second.second;
+  if (first == original && firstKind == kind) return true;
+  if (first == original) {
+    _clash = std::string("Error: the ") + kKinds[firstKind] + " \"" + first + "\" and the " +
+             kKinds[kind] + " \"" + original + "\" are both written \"" + identifier + "\".\n";
+  } else {
+    _clash = "Error: the names \"" + first + "\" and \"" + original + "\" are both written \"" +
+             identifier + "\".\n";
+  }
   return false;
 }

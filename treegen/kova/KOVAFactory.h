@@ -143,6 +143,11 @@ private:
   KOVANode* _StepUnion(size_t fi, KOVANode* ret);
   KOVANode* _StepIntersection(size_t fi, KOVANode* ret);
   KOVANode* _StepWithout(size_t fi, KOVANode* ret);
+  // The phases both minimisations share (0 to 4; theirs start at 5): true when the caller returns ret (a cached
+  // result, or null after a call), false when the frame moved on to another phase.
+  bool _StepRunHead(size_t fi, KOVANode*& ret);
+  // Calls the frame's own operation on its remainder when internal (phase 4), else phase 5.
+  bool _StepRemainder(size_t fi, KOVANode*& ret);
   KOVANode* _StepMinimize(size_t fi, KOVANode* ret);
   KOVANode* _StepPrime(size_t fi, KOVANode* ret);
   // Sets the caller's next phase and pushes the callee; always returns null.

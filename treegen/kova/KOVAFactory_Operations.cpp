@@ -412,54 +412,74 @@ KOVANode* KOVAFactory::_StepWithout(size_t fi, KOVANode* ret) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Minimisation M(n): consensus of a run that covers the domain, M of the remainder r, then the
-// run rebuilt from its last node back, each value's sub-sum rid of r's products and minimised.
+// Both minimisations begin alike on a node n of variable x: walk the x-run (k nodes, r the
+// otherwise-son); when the run names every value of x's domain, the products present under
+// all of them hold without x and join r; then r is minimised in turn (same operation).
+
+bool KOVAFactory::_StepRunHead(size_t fi, KOVANode*& ret) {
+  Frame& f = _frames[fi];
+  switch (f.phase) {
+    case 0: {
+      KOVANode* n = f.a;  // internal: the callers return a leaf themselves
+      KOVANode* cached = _LookUp(fi, n->GetIndex(), -1, nullptr);
+      if (cached != nullptr) {
+        ret = cached;
+        return true;
+      }
+      f.x = n->GetVariable();
+      f.r = _PushRun(fi, n);
+      KOVADomain* domain = f.x->GetDomain();
+      if (domain == nullptr || f.runCount != domain->GetSize()) return _StepRemainder(fi, ret);
+      f.t = _runs[f.runBase]->GetThenSon();
+      f.i = 1;
+      f.phase = 1;
+      return false;
+    }
+    case 1:
+      if (f.i < f.runCount) {
+        KOVANode* m = _runs[f.runBase + f.i];
+        ++f.i;
+        ret = _Call(fi, 2, OP_INTERSECTION, f.t, m->GetThenSon());
+      } else {
+        ret = _Call(fi, 3, OP_UNION, f.t, f.r);
+      }
+      return true;
+    case 2:
+      f.t = ret;
+      f.phase = 1;
+      return false;
+    case 3:
+      f.r = ret;
+      return _StepRemainder(fi, ret);
+    default:  // 4: the remainder came back minimised
+      f.r = ret;
+      f.phase = 5;
+      return false;
+  }
+}
+
+bool KOVAFactory::_StepRemainder(size_t fi, KOVANode*& ret) {
+  Frame& f = _frames[fi];
+  if (f.r->IsInternalNode()) {
+    ret = _Call(fi, 4, f.op, f.r, nullptr);
+    return true;
+  }
+  f.phase = 5;
+  return false;
+}
+
+// Minimisation M(n): after the head, the run is rebuilt from its last node back, each value's
+// sub-sum rid of r's products and then minimised.
 
 KOVANode* KOVAFactory::_StepMinimize(size_t fi, KOVANode* ret) {
   for (;;) {
     Frame& f = _frames[fi];
+    if (f.phase < 5) {
+      if (f.phase == 0 && f.a->IsLeaf()) return f.a;
+      if (_StepRunHead(fi, ret)) return ret;
+      continue;
+    }
     switch (f.phase) {
-      case 0: {
-        KOVANode* n = f.a;
-        if (n->IsLeaf()) return n;
-        KOVANode* cached = _LookUp(fi, n->GetIndex(), -1, nullptr);
-        if (cached != nullptr) return cached;
-        f.x = n->GetVariable();
-        f.r = _PushRun(fi, n);
-        KOVADomain* domain = f.x->GetDomain();
-        if (domain != nullptr && f.runCount == domain->GetSize()) {
-          // The run names every value: products under all of them hold without x.
-          f.t = _runs[f.runBase]->GetThenSon();
-          f.i = 1;
-          f.phase = 1;
-        } else {
-          f.phase = 3;
-        }
-        break;
-      }
-      case 1:
-        if (f.i < f.runCount) {
-          KOVANode* m = _runs[f.runBase + f.i];
-          ++f.i;
-          return _Call(fi, 2, OP_INTERSECTION, f.t, m->GetThenSon());
-        }
-        return _Call(fi, 20, OP_UNION, f.t, f.r);
-      case 2:
-        f.t = ret;
-        f.phase = 1;
-        break;
-      case 20:
-        f.r = ret;
-        f.phase = 3;
-        break;
-      case 3:
-        if (f.r->IsInternalNode()) return _Call(fi, 4, OP_MINIMIZE, f.r, nullptr);
-        f.phase = 5;
-        break;
-      case 4:
-        f.r = ret;
-        f.phase = 5;
-        break;
       case 5:
         f.i = f.runCount - 1;
         f.acc = f.r;
@@ -488,54 +508,19 @@ KOVANode* KOVAFactory::_StepMinimize(size_t fi, KOVANode* ret) {
   }
 }
 
-// ---------------------------------------------------------------------------------------------
-// Prime implicants P(n): as the minimisation, but each value's sub-sum is reduced to its prime
-// implicants first and rid of the remainder's products after; the values are united in order.
+// Prime implicants P(n): after the head, each value's sub-sum is reduced to its prime
+// implicants first and rid of r's products after; the values are united in run order, then
+// with r.
 
 KOVANode* KOVAFactory::_StepPrime(size_t fi, KOVANode* ret) {
   for (;;) {
     Frame& f = _frames[fi];
+    if (f.phase < 5) {
+      if (f.phase == 0 && f.a->IsLeaf()) return f.a;
+      if (_StepRunHead(fi, ret)) return ret;
+      continue;
+    }
     switch (f.phase) {
-      case 0: {
-        KOVANode* n = f.a;
-        if (n->IsLeaf()) return n;
-        KOVANode* cached = _LookUp(fi, n->GetIndex(), -1, nullptr);
-        if (cached != nullptr) return cached;
-        f.x = n->GetVariable();
-        f.r = _PushRun(fi, n);
-        KOVADomain* domain = f.x->GetDomain();
-        if (domain != nullptr && f.runCount == domain->GetSize()) {
-          f.t = _runs[f.runBase]->GetThenSon();
-          f.i = 1;
-          f.phase = 1;
-        } else {
-          f.phase = 3;
-        }
-        break;
-      }
-      case 1:
-        if (f.i < f.runCount) {
-          KOVANode* m = _runs[f.runBase + f.i];
-          ++f.i;
-          return _Call(fi, 2, OP_INTERSECTION, f.t, m->GetThenSon());
-        }
-        return _Call(fi, 20, OP_UNION, f.t, f.r);
-      case 2:
-        f.t = ret;
-        f.phase = 1;
-        break;
-      case 20:
-        f.r = ret;
-        f.phase = 3;
-        break;
-      case 3:
-        if (f.r->IsInternalNode()) return _Call(fi, 4, OP_PRIME, f.r, nullptr);
-        f.phase = 5;
-        break;
-      case 4:
-        f.r = ret;
-        f.phase = 5;
-        break;
       case 5:
         f.i = 0;
         f.acc = nullptr;

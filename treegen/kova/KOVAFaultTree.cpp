@@ -2,7 +2,6 @@
 #include "treegen/kova/KOVAFaultTree.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "treegen/kova/KOVAConstant.h"

@@ -217,3 +217,27 @@ TEST(TREEGENProgram, EveryRoadGivesTheClosedFormUnderScram) {
     }
   }
 }
+
+TEST(TREEGENProgram, BooleanRouteWritesOneDocument) {
+  const std::string folder = Folder();
+  Copy("two_events.xml", folder, "model.xml");
+  // With both files named only the Open-PSA one is written.
+  ProgramRun both = Treegen(folder, {"-b", "--print-xml", "equations.xml", "--print-txt", "equations.txt",
+                                     "model.xml"});
+  EXPECT_EQ(0, both.status);
+  EXPECT_TRUE(std::filesystem::exists(folder + "/equations.xml"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "/equations.txt"));
+  // The text file alone gets the equations, which no longer go to standard output.
+  ProgramRun text = Treegen(folder, {"-b", "--no-part", "--print-txt", "equations.txt", "model.xml"});
+  EXPECT_EQ(0, text.status);
+  EXPECT_EQ("AND_0 = 1  ;\nAND_1 = ( a & -b )  ;\nAND_2 = ( -a & b )  ;\nAND_3 = ( AND_1 | AND_2 )"
+            "  ;\nx_false = AND_0  ;\nx_true = AND_3  ;\n",
+            ReadFile(folder + "/equations.txt"));
+  EXPECT_EQ(std::string::npos, text.out.find("AND_0"));
+  // A repeated file option keeps the last name.
+  ProgramRun repeated = Treegen(folder, {"--print-xml", "first.xml", "--print-xml", "last.xml",
+                                         "model.xml"});
+  EXPECT_EQ(0, repeated.status);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/first.xml"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/last.xml"));
+}

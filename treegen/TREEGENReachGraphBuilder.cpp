@@ -4,6 +4,11 @@
 // search keeps its own stack of frames instead of recursing.
 #include "treegen/TREEGENReachGraphBuilder.h"
 
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "gtscore/GTSAbstractModel.h"
@@ -22,6 +27,8 @@
 #include "utility/UTIdentifier.h"
 #include "utility/UTList.h"
 #include "utility/UTListCell.h"
+#include "utility/UTString.h"
+#include "utility/UTVariant.h"
 
 namespace {
 
@@ -69,6 +76,71 @@ int OpenFrame(GTSExecutableMachine& machine, UTAdjacencyListVertex& vertex, Fram
   return 0;
 }
 
+// A hash of a state that agrees with its order: states comparing equal hash alike. Numbers hash
+// by value as reals (an integer and a real of one value are equal). False for a context
+// without slots or holding NaN, which the hash cannot follow.
+bool HashOf(GTSExecutionContext* context, std::size_t& hash) {
+  auto* slots = dynamic_cast<GTSInterpretationContext*>(context);
+  if (!slots) return false;
+  hash = static_cast<std::size_t>(slots->GetItemNumber());
+  for (int i = 0; i < slots->GetItemNumber(); ++i) {
+    UTVariant* value = slots->GetSlot(i);
+    std::size_t part = 0;
+    if (value->IsBool()) {
+      part = value->ToBoolean() ? 2 : 1;
+    } else if (value->IsNumber()) {
+      double real = value->ToReal();
+      if (std::isnan(real)) return false;
+      part = std::hash<double>()(real == 0.0 ? 0.0 : real);
+    } else if (value->IsString() || value->IsSymbol()) {
+      UTString text = value->ToString();
+      part = std::hash<std::string_view>()(std::string_view(text.ToCString(), text.GetLength()));
+    } else if (value->IsPointer()) {
+      part = std::hash<void*>()(value->ToPointer());
+    }
+    // splitmix64 finaliser: states that differ in one Boolean spread over all bits.
+    std::uint64_t mixed = (hash ^ part) + 0x9e3779b97f4a7c15ULL;
+    mixed = (mixed ^ (mixed >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94d049bb133111ebULL;
+    hash = static_cast<std::size_t>(mixed ^ (mixed >> 31));
+  }
+  return true;
+}
+
+// Known states by hash. Looking a state up in the tree of states costs a logarithm of
+// comparisons that each read up to the whole state; the tree still holds every state in state
+// order. Once a state cannot be hashed, every look-up goes through the tree.
+class StateIndex {
+public:
+  TREEGENReachGraphVertexAttribute* Find(UTAVLTree& attributes, GTSExecutionContext* context) {
+    std::size_t hash = 0;
+    if (_usable && HashOf(context, hash)) {
+      auto range = _states.equal_range(hash);
+      for (auto it = range.first; it != range.second; ++it) {
+        if (TREEGENReachGraphVertexAttribute::CompareToExecutionContext(it->second, context) == 0) {
+          return it->second;
+        }
+      }
+      return nullptr;
+    }
+    _usable = false;
+    return static_cast<TREEGENReachGraphVertexAttribute*>(attributes.LookForItem(
+        TREEGENReachGraphVertexAttribute::CompareToExecutionContext, context));
+  }
+  void Add(TREEGENReachGraphVertexAttribute* state) {
+    std::size_t hash = 0;
+    if (_usable && HashOf(state->GetExecutionContext(), hash)) {
+      _states.emplace(hash, state);
+    } else {
+      _usable = false;
+    }
+  }
+
+private:
+  std::unordered_multimap<std::size_t, TREEGENReachGraphVertexAttribute*> _states;
+  bool _usable = true;
+};
+
 void FreeGraph(UTAdjacencyList* graph, UTAVLTree* attributes) {
   graph->DeleteEdgeAttributes(TREEGENReachGraphEdgeAttribute::Free);
   attributes->DeleteWithItems(TREEGENReachGraphVertexAttribute::Free);
@@ -102,6 +174,8 @@ int TREEGENReachGraphBuilder::BuildReachGraph(GTSExecutableMachine& machine,
       new TREEGENReachGraphVertexAttribute(states->GetVertexNumber(), source, initial);
   states->SetVertexAttribute(*source, sourceAttribute);
   attributes->InsertItem(sourceAttribute);
+  StateIndex stateIndex;
+  stateIndex.Add(sourceAttribute);
 
   int edges = 0;
   auto* live = dynamic_cast<GTSAbstractInterpretedMachine*>(&machine);
@@ -138,8 +212,7 @@ int TREEGENReachGraphBuilder::BuildReachGraph(GTSExecutableMachine& machine,
       }
       current = copy;
     }
-    auto* known = static_cast<TREEGENReachGraphVertexAttribute*>(attributes->LookForItem(
-        TREEGENReachGraphVertexAttribute::CompareToExecutionContext, current));
+    TREEGENReachGraphVertexAttribute* known = stateIndex.Find(*attributes, current);
     if (known) {
       ++edges;
       delete copy;
@@ -167,6 +240,7 @@ int TREEGENReachGraphBuilder::BuildReachGraph(GTSExecutableMachine& machine,
     UTAdjacencyListEdge* edge = states->AddEdge(*frame.vertex, *vertex);
     edge->SetAttribute(edgeAttribute);
     attributes->InsertItem(attribute);
+    stateIndex.Add(attribute);
     // The new state is explored at once; `frame` may move when the stack grows.
     stack.emplace_back();
     code = OpenFrame(machine, *vertex, stack.back());

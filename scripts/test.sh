@@ -17,6 +17,13 @@ if [ "$(id -u)" = 0 ]; then
   fi
 fi
 
+# scram loads treegen's Open-PSA outputs in an end-to-end test, which is skipped without it; a
+# failed install does not stop the tests.
+if [ "$(id -u)" = 0 ] && ! command -v scram >/dev/null 2>&1; then
+  { apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q scram; } ||
+    echo "scram could not be installed: treegen's Open-PSA outputs will not be checked by it"
+fi
+
 jobs=$(nproc)
 
 # The sanitizer build allocates every small object on its own so that the checks see it; the

@@ -86,6 +86,11 @@ VORTVariable* VORTRewriter::NewFreshGate(VORTModel* model) {
   return model->NewVariable(VORT_GATE, path);
 }
 
+void VORTRewriter::_MarkNormal(VORTVariable* v) {
+  v->GetAttributes()->SetAttribute("__NORMALIZED__", 1);
+  _normalizedVariables->InsertItemLast(v);
+}
+
 VORTVariable* VORTRewriter::_OppositeOf(VORTModel* model, VORTVariable* v, Pending* pending) {
   QUILAttributeList* attributes = v->GetAttributes();
   void* known = attributes->GetAttributeValue("__OPPOSITE_VARIABLE__");
@@ -99,6 +104,9 @@ VORTVariable* VORTRewriter::_OppositeOf(VORTModel* model, VORTVariable* v, Pendi
   } else {
     opposite = model->NewVariable(VORT_GATE, path);
   }
+  // Its formula is a normal form by construction (not over a basic event, or a negative form):
+  // normalising it again would turn not(x) into a reference to itself.
+  _MarkNormal(opposite);
   // Stored before the formula is built, so that the formula's own references find it.
   attributes->SetAttribute("__OPPOSITE_VARIABLE__", opposite, QUILFunction::DoNothing);
   int n = attributes->GetAttributeValueAsInt("__NORMALIZED__", 0);
@@ -182,6 +190,7 @@ VORTTerm* VORTRewriter::_NormalForm(VORTModel* model, VORTTerm* term, Polarity p
         VORTVariable* g2 = nullptr;
         try {
           g1 = NewFreshGate(model);
+          _MarkNormal(g1);
           g1->SetDefinition(first);
         } catch (...) {
           delete first;
@@ -190,6 +199,7 @@ VORTTerm* VORTRewriter::_NormalForm(VORTModel* model, VORTTerm* term, Polarity p
         }
         try {
           g2 = NewFreshGate(model);
+          _MarkNormal(g2);
           g2->SetDefinition(second);
         } catch (...) {
           delete second;

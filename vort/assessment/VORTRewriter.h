@@ -74,6 +74,9 @@ private:
   // formula of its opposite variable.
   typedef std::vector<std::pair<VORTVariable*, int>> Pending;
 
+  // A variable made by normalisation, whose formula is a normal form: marked done in positive
+  // polarity and listed.
+  void _MarkNormal(VORTVariable* v);
   // The opposite variable of v, made when missing; its formula is left to the caller's queue.
   VORTVariable* _OppositeOf(VORTModel* model, VORTVariable* v, Pending* pending);
   // The normal form of term in the polarity, as a new term; variables reached are queued.

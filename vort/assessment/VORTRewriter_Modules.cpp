@@ -147,7 +147,7 @@ void VORTRewriter::DetectModules(int errors, VORTVariable* top) {
   if (errors != 0 || top == nullptr) return;
   for (VORTVariable* v : VariablesBelow(top)) RecordOf(v)->Reset();
 
-  // Dates: the counter advances at first visits only; exit is read when the walk below ends.
+  // Dates: the counter advances at every visit; exit is read when the walk below ends.
   struct DateFrame {
     VORTVariable* variable;
     std::vector<VORTVariable*> below;
@@ -168,7 +168,9 @@ void VORTRewriter::DetectModules(int errors, VORTVariable* top) {
           wr->first = ++counter;
           stack.push_back({w, ReferredVariables(w->GetDefinition()), 0});
         } else {
-          wr->last = counter;
+          // A revisit takes a date of its own: a revisit right after the walk below a gate
+          // has ended would otherwise carry the gate's exit date and hide the sharing.
+          wr->last = ++counter;
         }
         continue;
       }

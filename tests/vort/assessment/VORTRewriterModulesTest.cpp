@@ -121,6 +121,14 @@ TEST_F(VORTModules, DetectionOnSmallTrees) {
   // A leaf's cone is itself: always a module.
   EXPECT_TRUE(IsModule(a));
 
+  // A shared event revisited right after the walk below a gate has ended.
+  VORTVariable* e4 = Event("e4");
+  VORTVariable* g = Gate("g", Or({R(e4), R(Event("e8"))}));
+  VORTVariable* after = Gate("after", Op(VORTGate::NewAtLeast(model, 2), {R(g), R(e4)}));
+  rewriter->DetectModules(0, after);
+  EXPECT_FALSE(IsModule(g));
+  EXPECT_TRUE(IsModule(after));
+
   // Errors pending: nothing is computed.
   VORTVariable* fresh = Gate("fresh", Or({R(a)}));
   rewriter->DetectModules(1, fresh);

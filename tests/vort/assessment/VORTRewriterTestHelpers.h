@@ -52,67 +52,72 @@ inline std::string Text(VORTTerm* t) {
 
 inline std::string Formula(VORTVariable* v) { return Text(v->GetDefinition()); }
 
-// Truth value of a variable when the leaves (variables without formula and basic events) named
-// in `trueLeaves` are true; memoised per call.
-class Evaluator {
+// The truth table of the top over the given leaves (bit i of the row is leaf i), every row of a
+// term computed at once.
+class TableEvaluator {
 public:
-  explicit Evaluator(const std::map<VORTVariable*, bool>& leaves) : _leaves(leaves) {}
+  explicit TableEvaluator(const std::vector<VORTVariable*>& leaves) : _rows(1u << leaves.size()) {
+    for (size_t i = 0; i < leaves.size(); ++i) {
+      std::vector<char>& column = _memo[leaves[i]];
+      column.resize(_rows);
+      for (unsigned row = 0; row < _rows; ++row) column[row] = static_cast<char>((row >> i) & 1u);
+    }
+  }
 
-  bool Variable(VORTVariable* v) {
+  const std::vector<char>& Variable(VORTVariable* v) {
     auto known = _memo.find(v);
     if (known != _memo.end()) return known->second;
-    bool value;
+    std::vector<char> value;
     if (v->GetKind() == VORT_BASIC_EVENT || v->GetDefinition() == nullptr) {
-      auto leaf = _leaves.find(v);
-      value = leaf != _leaves.end() && leaf->second;
+      value.assign(_rows, 0);
     } else {
       value = Term(v->GetDefinition());
     }
-    _memo[v] = value;
-    return value;
+    return _memo[v] = value;
   }
 
-  bool Term(VORTTerm* t) {
+  std::vector<char> Term(VORTTerm* t) {
     int kind = t->GetKind();
     if (kind == VORTGate::REFERENCE) return Variable(static_cast<VORTVariable*>(t->GetReferredPort()));
-    if (kind == VORTGate::CONSTANT) return static_cast<VORTGate*>(t)->GetValue();
+    if (kind == VORTGate::CONSTANT) return std::vector<char>(_rows, static_cast<VORTGate*>(t)->GetValue() ? 1 : 0);
+    std::vector<int> trues(_rows, 0);
     int n = 0;
-    int trues = 0;
     for (VORTTerm* c : Children(t)) {
       ++n;
-      trues += Term(c) ? 1 : 0;
+      std::vector<char> column = Term(c);
+      for (unsigned row = 0; row < _rows; ++row) trues[row] += column[row];
     }
     QUILAttributeList* a = t->GetAttributes();
     int low = a->GetAttributeValueAsInt("__min__", 0);
     int high = a->GetAttributeValueAsInt("__max__", 0);
-    switch (kind) {
-    case VORTGate::AND: return trues == n;
-    case VORTGate::OR: return trues > 0;
-    case VORTGate::NAND: return trues < n;
-    case VORTGate::NOR: return trues == 0;
-    case VORTGate::ATLEAST: return trues >= low;
-    case VORTGate::ATMOST: return trues <= high;
-    case VORTGate::CARDINALITY: return trues >= low && trues <= high;
-    case VORTGate::NOT: return trues == 0;
-    default: return false;
+    std::vector<char> out(_rows, 0);
+    for (unsigned row = 0; row < _rows; ++row) {
+      int k = trues[row];
+      bool v = false;
+      switch (kind) {
+      case VORTGate::AND: v = k == n; break;
+      case VORTGate::OR: v = k > 0; break;
+      case VORTGate::NAND: v = k < n; break;
+      case VORTGate::NOR: v = k == 0; break;
+      case VORTGate::ATLEAST: v = k >= low; break;
+      case VORTGate::ATMOST: v = k <= high; break;
+      case VORTGate::CARDINALITY: v = k >= low && k <= high; break;
+      case VORTGate::NOT: v = k == 0; break;
+      default: break;
+      }
+      out[row] = v ? 1 : 0;
     }
+    return out;
   }
 
 private:
-  const std::map<VORTVariable*, bool>& _leaves;
-  std::map<VORTVariable*, bool> _memo;
+  unsigned _rows;
+  std::map<VORTVariable*, std::vector<char>> _memo;
 };
 
-// The truth table of the top over the given leaves (bit i of the row is leaf i).
-inline std::vector<bool> TruthTable(VORTVariable* top, const std::vector<VORTVariable*>& leaves) {
-  std::vector<bool> table;
-  for (unsigned row = 0; row < (1u << leaves.size()); ++row) {
-    std::map<VORTVariable*, bool> values;
-    for (size_t i = 0; i < leaves.size(); ++i) values[leaves[i]] = ((row >> i) & 1u) != 0;
-    Evaluator e(values);
-    table.push_back(e.Variable(top));
-  }
-  return table;
+inline std::vector<char> TruthTable(VORTVariable* top, const std::vector<VORTVariable*>& leaves) {
+  TableEvaluator e(leaves);
+  return e.Variable(top);
 }
 
 }  // namespace rewriter_test

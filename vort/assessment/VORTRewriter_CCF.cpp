@@ -7,6 +7,7 @@
 
 #include "quil/src/Basics/QUILFunction.h"
 #include "quil/src/Containers/QUILArray.h"
+#include "quil/src/Containers/QUILAVLTree.h"
 #include "quil/src/Containers/QUILList.h"
 #include "vort/model/VORTCCFGroup.h"
 #include "vort/model/VORTGate.h"
@@ -197,7 +198,20 @@ void VORTRewriter::ExpandCCFGroups(VORTModel* model) {
       variable->SetKind(VORT_GATE);
       variable->SetDefinition(disjunction);
     }
-    // Still held by the model, the group takes itself out of its list and name index.
-    delete group;
+    // Out of the name index now; out of the declarations below, all groups in one pass (one
+    // by one, each removal would walk the list).
+    if (model->GetNameIndex()->LookForItem(VORTContainer::CompareDeclarationToName,
+                                           const_cast<char*>(group->GetName())) == group) {
+      model->GetNameIndex()->RemoveItem(group);
+    }
   }
+  if (groups.empty()) return;
+  model->GetDeclarations()->DeleteItems(
+      [](void* item, void*) { return VORTDeclaration::IsCCFGroup(static_cast<VORTDeclaration*>(item)) ? 0 : 1; },
+      nullptr,
+      [](void* item) {
+        VORTDeclaration* group = static_cast<VORTDeclaration*>(item);
+        group->SetParent(nullptr);
+        delete group;
+      });
 }

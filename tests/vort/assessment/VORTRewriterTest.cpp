@@ -136,7 +136,9 @@ TEST_F(VORTRewriterModel, NormalFormsOfEveryConnective) {
     rewriter->SetCounter(0);
     EXPECT_EQ(rewriter->NormalizeVariable(model, top, VORTRewriter::POSITIVE), top);
     EXPECT_EQ(Formula(top), c.expected);
-    if (Find("not-a") != nullptr) EXPECT_EQ(Formula(Find("not-a")), "not(a)");
+    if (Find("not-a") != nullptr) {
+      EXPECT_EQ(Formula(Find("not-a")), "not(a)");
+    }
     if (Find("G000001") != nullptr) {
       EXPECT_EQ(Formula(Find("G000001")), "atleast1(a,b,c)");
       EXPECT_EQ(Formula(Find("G000002")), "atleast1(not-a,not-b,not-c)");

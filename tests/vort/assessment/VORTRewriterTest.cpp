@@ -251,3 +251,35 @@ TEST_F(VORTRewriterModel, ChainOfAHundredThousandGatesThroughEveryPass) {
   for (VORTVariable* g : gates) modules += VORTVariable::IsNotBasicEventOrModule(g, nullptr) == 0;
   EXPECT_EQ(modules, n);
 }
+
+TEST_F(VORTRewriterModel, DegenerateTopsGoThroughEveryPass) {
+  struct Case {
+    const char* name;
+    std::function<VORTVariable*()> top;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"basic-event top", [&] { return Event("alone"); }, "(none)"},
+      {"constant top", [&] { return Gate("constant", Op(VORTGate::NewNor(model), {C(true)})); }, "false"},
+      {"empty or", [&] { return Gate("empty", Or({})); }, "false"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VORTVariable* top = c.top();
+    rewriter->NormalizeVariable(model, top, VORTRewriter::POSITIVE);
+    rewriter->ClearNormalizedVariables();
+    QUILList* gates = VORTRewriter::NewGatesBelow(top);
+    VORTForEachItem(gates, [this](void* v) { rewriter->PropagateConstants(static_cast<VORTVariable*>(v)->GetDefinition()); });
+    VORTForEachItem(gates, [this](void* v) { rewriter->BypassTrivialGates(model, static_cast<VORTVariable*>(v)->GetDefinition()); });
+    rewriter->Modularize(0, model, top);
+    VORTForEachItem(gates, [this](void* v) {
+      rewriter->CoalesceGates(model, static_cast<VORTVariable*>(v)->GetDefinition());
+      rewriter->RemoveDuplicatedChildren(static_cast<VORTVariable*>(v)->GetDefinition());
+    });
+    delete gates;
+    rewriter->SplitNestedFormulas(model, top);
+    rewriter->DetectModules(0, top);
+    EXPECT_EQ(Formula(top), c.expected);
+    EXPECT_EQ(VORTVariable::IsNotBasicEventOrModule(top, nullptr), 0);
+  }
+}

@@ -1,0 +1,231 @@
+// VORTRewriter module passes: modularisation of independent children and module detection by
+// visit dates.
+#include "vort/assessment/VORTRewriter.h"
+
+#include <climits>
+#include <vector>
+
+#include "quil/extensions/QUILAttributeList.h"
+#include "quil/src/Containers/QUILList.h"
+#include "vort/assessment/VORTModuleRecord.h"
+#include "vort/model/VORTGate.h"
+#include "vort/model/VORTListWalk.h"
+#include "vort/model/VORTModel.h"
+#include "vort/model/VORTVariable.h"
+
+namespace {
+
+std::vector<VORTTerm*> ChildrenOf(VORTTerm* term) {
+  std::vector<VORTTerm*> out;
+  VORTForEachItem(term->GetChildren(), [&out](void* child) { out.push_back(static_cast<VORTTerm*>(child)); });
+  return out;
+}
+
+// The variables referred to in a formula, in formula order, repeats kept.
+std::vector<VORTVariable*> ReferredVariables(VORTTerm* formula) {
+  std::vector<VORTVariable*> out;
+  if (formula == nullptr) return out;
+  std::vector<VORTTerm*> stack(1, formula);
+  while (!stack.empty()) {
+    VORTTerm* t = stack.back();
+    stack.pop_back();
+    if (t->IsReference()) {
+      VORTPort* port = t->GetReferredPort();
+      if (port != nullptr && VORTDeclaration::IsVariableKind(port->GetKind())) {
+        out.push_back(static_cast<VORTVariable*>(port));
+      }
+      continue;
+    }
+    std::vector<VORTTerm*> children = ChildrenOf(t);
+    for (size_t i = children.size(); i-- > 0;) stack.push_back(children[i]);
+  }
+  return out;
+}
+
+std::vector<VORTVariable*> VariablesBelow(VORTVariable* top) {
+  QUILList list;
+  top->CollectPorts(VORTPort::IsNotVariable, &list);
+  std::vector<VORTVariable*> out;
+  VORTForEachItem(&list, [&out](void* item) { out.push_back(static_cast<VORTVariable*>(item)); });
+  return out;
+}
+
+bool IsIndependentReference(VORTTerm* t) {
+  if (!t->IsReference()) return false;
+  VORTPort* port = t->GetReferredPort();
+  return port != nullptr && VORTDeclaration::IsVariableKind(port->GetKind()) &&
+         static_cast<VORTVariable*>(port)->GetIndependence() != 0;
+}
+
+// Every leaf of the formula is a constant or a reference to an independent variable.
+bool HasIndependentLeaves(VORTTerm* formula) {
+  std::vector<VORTTerm*> stack(1, formula);
+  while (!stack.empty()) {
+    VORTTerm* t = stack.back();
+    stack.pop_back();
+    if (t->IsReference()) {
+      if (!IsIndependentReference(t)) return false;
+      continue;
+    }
+    VORTForEachItem(t->GetChildren(), [&stack](void* child) { stack.push_back(static_cast<VORTTerm*>(child)); });
+  }
+  return true;
+}
+
+VORTModuleRecord* RecordOf(VORTVariable* v) {
+  VORTModuleRecord* r = VORTModuleRecord::Of(v);
+  if (r == nullptr) {
+    r = new VORTModuleRecord();
+    try {
+      v->GetAttributes()->SetAttribute("__MODULE_RECORD__", r, VORTModuleRecord::Delete);
+    } catch (...) {
+      delete r;
+      throw;
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
+void VORTRewriter::Modularize(int errors, VORTModel* model, VORTVariable* top) {
+  if (errors != 0 || top == nullptr) return;
+  _prefix = "MODULE";
+  _counter = 0;
+  top->SetMarkValue(1);
+  top->SetNumberOfParents(1);
+  top->SetIndependence(0);
+  if (top->GetDefinition() != nullptr) top->GetDefinition()->CountParents();
+  top->SetMark(0);
+  try {
+    for (VORTVariable* v : VariablesBelow(top)) {
+      VORTTerm* f = v->GetDefinition();
+      if (f == nullptr || HasIndependentLeaves(f)) {
+        v->SetIndependence(v->GetNumberOfParents() == 1 ? 1 : 0);
+        continue;
+      }
+      v->SetIndependence(0);
+      if (f->GetKind() != VORTGate::AND && f->GetKind() != VORTGate::OR) continue;
+      std::vector<VORTTerm*> children = ChildrenOf(f);
+      std::vector<VORTTerm*> moved;
+      std::vector<VORTTerm*> stay;
+      for (VORTTerm* c : children) {
+        bool independent = IsIndependentReference(c);
+        if (!independent && c->GetKind() == VORTGate::NOT) {
+          VORTTerm* inner = static_cast<VORTTerm*>(c->GetChildren()->GetFirstItem());
+          independent = inner != nullptr && IsIndependentReference(inner);
+        }
+        (independent ? moved : stay).push_back(c);
+      }
+      if (moved.size() < 2 || moved.size() >= children.size()) continue;
+      VORTGate* grouped = f->GetKind() == VORTGate::AND ? VORTGate::NewAnd(model) : VORTGate::NewOr(model, nullptr);
+      VORTVariable* module;
+      try {
+        module = NewFreshGate(model);
+      } catch (...) {
+        delete grouped;
+        throw;
+      }
+      module->SetIndependence(1);
+      module->SetNumberOfParents(1);
+      module->SetDefinition(grouped);
+      f->RemoveChildren(nullptr);
+      for (VORTTerm* c : stay) f->AddChild(c);
+      for (VORTTerm* c : moved) grouped->AddChild(c);
+      f->AddChild(VORTGate::NewReference(model, module));
+    }
+  } catch (...) {
+    _prefix = "G";
+    _counter = 0;
+    throw;
+  }
+  _prefix = "G";
+  _counter = 0;
+}
+
+void VORTRewriter::DetectModules(int errors, VORTVariable* top) {
+  if (errors != 0 || top == nullptr) return;
+  for (VORTVariable* v : VariablesBelow(top)) RecordOf(v)->Reset();
+
+  // Dates: the counter advances at every visit; exit is read when the walk below ends.
+  struct DateFrame {
+    VORTVariable* variable;
+    std::vector<VORTVariable*> below;
+    size_t next;
+  };
+  int counter = 1;
+  {
+    VORTModuleRecord* r = RecordOf(top);
+    r->first = 1;
+    std::vector<DateFrame> stack;
+    stack.push_back({top, ReferredVariables(top->GetDefinition()), 0});
+    while (!stack.empty()) {
+      DateFrame& f = stack.back();
+      if (f.next < f.below.size()) {
+        VORTVariable* w = f.below[f.next++];
+        VORTModuleRecord* wr = RecordOf(w);
+        if (wr->first == 0) {
+          wr->first = ++counter;
+          stack.push_back({w, ReferredVariables(w->GetDefinition()), 0});
+        } else {
+          // A revisit takes a date of its own: a revisit right after the walk below a gate
+          // has ended would otherwise carry the gate's exit date and hide the sharing.
+          wr->last = ++counter;
+        }
+        continue;
+      }
+      VORTModuleRecord* fr = RecordOf(f.variable);
+      fr->exit = counter;
+      fr->last = counter;
+      stack.pop_back();
+    }
+  }
+
+  // Ranges: each variable's minimum and maximum once, reused afterwards.
+  struct RangeFrame {
+    VORTVariable* variable;
+    std::vector<VORTVariable*> below;
+    size_t next;
+    int minimum;
+    int maximum;
+  };
+  auto storedRange = [](VORTModuleRecord* r, int* low, int* high) {
+    *low = r->minimum;
+    *high = r->maximum > r->last ? r->maximum : r->last;
+  };
+  std::vector<RangeFrame> stack;
+  stack.push_back({top, ReferredVariables(top->GetDefinition()), 0, INT_MAX, 0});
+  while (!stack.empty()) {
+    RangeFrame& f = stack.back();
+    VORTModuleRecord* fr = RecordOf(f.variable);
+    int low = 0;
+    int high = 0;
+    if (f.variable->GetDefinition() == nullptr) {
+      fr->minimum = fr->first;
+      fr->maximum = fr->exit;
+      low = fr->first;
+      high = fr->last;
+    } else if (f.next < f.below.size()) {
+      VORTVariable* w = f.below[f.next++];
+      VORTModuleRecord* wr = RecordOf(w);
+      if (wr->minimum != INT_MAX) {
+        storedRange(wr, &low, &high);
+        if (low < f.minimum) f.minimum = low;
+        if (high > f.maximum) f.maximum = high;
+      } else {
+        stack.push_back({w, ReferredVariables(w->GetDefinition()), 0, INT_MAX, 0});
+      }
+      continue;
+    } else {
+      fr->minimum = fr->first < f.minimum ? fr->first : f.minimum;
+      fr->maximum = f.maximum;
+      storedRange(fr, &low, &high);
+    }
+    stack.pop_back();
+    if (!stack.empty()) {
+      RangeFrame& parent = stack.back();
+      if (low < parent.minimum) parent.minimum = low;
+      if (high > parent.maximum) parent.maximum = high;
+    }
+  }
+}

@@ -216,4 +216,28 @@ TEST_F(VORTFlattenerTest, GroupsKeepMembersFactorsAndTotal) {
   EXPECT_NE(copy->GetTotal(), nullptr);
 }
 
+TEST_F(VORTFlattenerTest, DeepNestingIsBoundedNotOverflowed) {
+  struct Case {
+    int depth;
+    bool flattens;
+  };
+  for (Case c : {Case{900, true}, Case{5000, false}}) {
+    SCOPED_TRACE(c.depth);
+    delete source;
+    delete target;
+    target = nullptr;
+    source = new VORTModel(false);
+    messenger->ResetMessages();
+    VORTContainer* b = source;
+    for (int i = 0; i < c.depth; i++) b = b->NewBlock(P("b"));
+    Event(b, "e", 0.1);
+    Flatten();
+    EXPECT_EQ(target != nullptr, c.flattens);
+    if (c.flattens) {
+      ASSERT_EQ(target->GetDeclarations()->GetNumberOfItems(), 1);
+      EXPECT_EQ(static_cast<VORTDeclaration*>(target->GetDeclarations()->GetFirstItem())->GetPath()->GetNumberOfComponents(), 1);
+    }
+  }
+}
+
 }  // namespace

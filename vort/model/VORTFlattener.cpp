@@ -28,7 +28,7 @@ namespace {
 
 const char* STAMP = "INSTANTIATION_STAMP";
 // Deeper nesting of instantiations than any real model has: a class that holds an instance of
-// itself, directly or not.
+// itself, directly or not, would otherwise nest without end.
 const int MAX_DEPTH = 1000;
 
 std::string TextOf(VORTPath* path, bool owned) {
@@ -104,7 +104,7 @@ VORTFlattenerAction::~VORTFlattenerAction() { QUILMemoryManager::TraceDelete(thi
 
 VORTFlattener::VORTFlattener(QUILMessenger* messenger)
     : _messenger(messenger), _sourceModel(nullptr), _targetModel(nullptr), _firstAction(nullptr),
-      _lastAction(nullptr), _stamp(0), _depth(0) {
+      _lastAction(nullptr), _stamp(0) {
   QUILMemoryManager::TraceNew(this, "VORTFlattener");
 }
 
@@ -152,7 +152,6 @@ VORTModel* VORTFlattener::Flatten(unsigned int* errors, VORTModel* source) {
   auto* intermediate = new VORTModel(source->IsPure());
   DeleteActions();
   _stamp = 0;
-  _depth = 0;
   _sourceModel = source;
   _targetModel = intermediate;
   try {
@@ -185,76 +184,157 @@ VORTModel* VORTFlattener::Flatten(unsigned int* errors, VORTModel* source) {
   return pure;
 }
 
+void VORTFlattener::_Enqueue(VORTContainer* source, VORTContainer* target) {
+  VORTForEachItem(source->GetDeclarations(), [&](void* item) {
+    _Append(new VORTFlattenerAction(this, static_cast<VORTDeclaration*>(item), target));
+  });
+}
+
 bool VORTFlattener::ScheduleContainer(unsigned int* errors, VORTContainer* source, VORTContainer* target) {
   if (*errors != 0) return false;
   VORTFlattenerAction* first = _firstAction;
   VORTFlattenerAction* last = _lastAction;
   _firstAction = _lastAction = nullptr;
   bool done = false;
-  _depth++;
   try {
-    VORTForEachItem(source->GetDeclarations(), [&](void* item) {
-      _Append(new VORTFlattenerAction(this, static_cast<VORTDeclaration*>(item), target));
-    });
+    _Enqueue(source, target);
     done = RunActions(errors);
   } catch (...) {
     DeleteActions();
     _firstAction = first;
     _lastAction = last;
-    _depth--;
     throw;
   }
-  _depth--;
   _firstAction = first;
   _lastAction = last;
   return done;
 }
 
+// A block's declarations are instantiated completely before its parent's queue goes on. The
+// queues of the enclosing containers wait on an explicit stack, each with the action that
+// opened the nested queue and the schedules still to run for it, so that the nesting of the
+// model never deepens the call stack.
 bool VORTFlattener::RunActions(unsigned int* errors) {
-  VORTFlattenerAction* waiting = nullptr;
-  while (*errors == 0 && _firstAction != nullptr) {
-    VORTFlattenerAction* action = _firstAction;
-    _firstAction = action->GetNext();
-    if (_firstAction != nullptr) _firstAction->SetPrevious(nullptr);
-    else _lastAction = nullptr;
-    bool done = Instantiate(errors, action->GetSource(), action->GetTarget());
-    if (*errors != 0) {
-      delete action;
-      break;
+  struct Saved {
+    VORTFlattenerAction* first;
+    VORTFlattenerAction* last;
+    VORTFlattenerAction* waiting;
+    VORTFlattenerAction* owner;
+    Schedules rest;
+  };
+  std::vector<Saved> saved;
+  VORTFlattenerAction* waiting = nullptr;  // the first to wait since the last progress
+  VORTFlattenerAction* owner = nullptr;    // the action the current queue completes
+  Schedules rest;
+  bool complete = false;
+  try {
+    for (;;) {
+      if (*errors == 0 && _firstAction != nullptr) {
+        VORTFlattenerAction* action = _firstAction;
+        _firstAction = action->GetNext();
+        if (_firstAction != nullptr) _firstAction->SetPrevious(nullptr);
+        else _lastAction = nullptr;
+        Schedules schedules;
+        int result = -1;
+        try {
+          result = _Begin(errors, action->GetSource(), action->GetTarget(), schedules);
+        } catch (...) {
+          delete action;
+          throw;
+        }
+        if (result == 2 && saved.size() >= static_cast<size_t>(MAX_DEPTH)) {
+          _ReportPath(errors, 12006, action->GetSource(), nullptr);
+          result = -1;
+        }
+        if (result == 2) {
+          saved.push_back({_firstAction, _lastAction, waiting, owner, std::move(rest)});
+          _firstAction = _lastAction = nullptr;
+          waiting = nullptr;
+          owner = action;
+          rest.assign(schedules.begin() + 1, schedules.end());
+          _Enqueue(schedules.front().first, schedules.front().second);
+          continue;
+        }
+        if (*errors != 0) {
+          delete action;
+          continue;
+        }
+        if (result == 1) {
+          delete action;
+          waiting = nullptr;
+          continue;
+        }
+        _Append(action);
+        if (action == waiting) {
+          // The whole queue was tried without progress.
+          (*errors)++;
+          continue;
+        }
+        if (waiting == nullptr) waiting = action;
+        continue;
+      }
+      // The current queue has run out or stopped.
+      bool queueComplete = *errors == 0 && _firstAction == nullptr;
+      for (VORTFlattenerAction* a = _firstAction; a != nullptr; a = a->GetNext()) _ReportPath(errors, 12006, a->GetSource(), nullptr);
+      DeleteActions();
+      if (owner == nullptr) {
+        complete = queueComplete;
+        break;
+      }
+      if (*errors == 0 && !rest.empty()) {
+        auto next = rest.front();
+        rest.erase(rest.begin());
+        waiting = nullptr;
+        _Enqueue(next.first, next.second);
+        continue;
+      }
+      // The owner is done (or failed with the error counted): back to its queue.
+      delete owner;
+      Saved& s = saved.back();
+      _firstAction = s.first;
+      _lastAction = s.last;
+      waiting = *errors == 0 ? nullptr : s.waiting;
+      owner = s.owner;
+      rest = std::move(s.rest);
+      saved.pop_back();
     }
-    if (done) {
-      delete action;
-      waiting = nullptr;
-      continue;
+  } catch (...) {
+    DeleteActions();
+    delete owner;
+    for (Saved& s : saved) {
+      _firstAction = s.first;
+      DeleteActions();
+      delete s.owner;
     }
-    _Append(action);
-    if (action == waiting) {
-      // The whole queue was tried without progress.
-      (*errors)++;
-      break;
-    }
-    if (waiting == nullptr) waiting = action;
+    _firstAction = _lastAction = nullptr;
+    throw;
   }
-  bool complete = *errors == 0 && _firstAction == nullptr;
-  for (VORTFlattenerAction* a = _firstAction; a != nullptr; a = a->GetNext()) _ReportPath(errors, 12006, a->GetSource(), nullptr);
-  DeleteActions();
   return complete;
 }
 
 bool VORTFlattener::Instantiate(unsigned int* errors, VORTDeclaration* d, VORTContainer* target) {
-  if (*errors != 0) return false;
+  Schedules schedules;
+  int result = _Begin(errors, d, target, schedules);
+  if (result != 2) return result == 1;
+  for (auto& s : schedules) ScheduleContainer(errors, s.first, s.second);
+  return *errors == 0;
+}
+
+int VORTFlattener::_Begin(unsigned int* errors, VORTDeclaration* d, VORTContainer* target, Schedules& schedules) {
+  if (*errors != 0) return -1;
   if (_Stamp(d) == 0) d->GetAttributes()->SetAttribute(STAMP, ++_stamp);
   switch (d->GetKind()) {
-  case VORT_CLASS: return true;
+  case VORT_CLASS: return 1;
   case VORT_BLOCK:
   case VORT_INSTANCE:
-  case VORT_CLONE: return _InstantiateBlock(errors, d, target);
-  case VORT_EXTENSION: return _InstantiateExtension(errors, d, target);
-  case VORT_ALIASING: return _InstantiateAlias(errors, d, target);
+  case VORT_CLONE: return _InstantiateBlock(errors, d, target, schedules);
+  case VORT_EXTENSION: return _InstantiateExtension(errors, d, target, schedules);
+  case VORT_ALIASING: return _InstantiateAlias(errors, d, target) ? 1 : (*errors != 0 ? -1 : 0);
   default:
-    if (IsLeafKind(d->GetKind()) && d->GetKind() != VORT_EVENT) return _InstantiateLeaf(errors, d, target);
+    if (IsLeafKind(d->GetKind()) && d->GetKind() != VORT_EVENT)
+      return _InstantiateLeaf(errors, d, target) ? 1 : (*errors != 0 ? -1 : 0);
     // Events of unstated kind and nested models have no rule: they never complete.
-    return false;
+    return 0;
   }
 }
 
@@ -278,11 +358,7 @@ VORTContainer* VORTFlattener::_FindParent(unsigned int* errors, VORTDeclaration*
   return nullptr;
 }
 
-bool VORTFlattener::_InstantiateBlock(unsigned int* errors, VORTDeclaration* d, VORTContainer* target) {
-  if (_depth >= MAX_DEPTH) {
-    _ReportPath(errors, 12006, d, nullptr);
-    return false;
-  }
+int VORTFlattener::_InstantiateBlock(unsigned int* errors, VORTDeclaration* d, VORTContainer* target, Schedules& schedules) {
   auto* block = static_cast<VORTBlock*>(d);
   VORTContainer* maker = nullptr;
   if (d->GetKind() == VORT_INSTANCE) {
@@ -291,7 +367,7 @@ bool VORTFlattener::_InstantiateBlock(unsigned int* errors, VORTDeclaration* d, 
     VORTDeclaration* c = classPath != nullptr ? _sourceModel->LookForDeclaration(classPath, VORTDeclaration::IsClass, &mismatch) : nullptr;
     if (c == nullptr || mismatch) {
       _Report(errors, mismatch ? 12003 : 12005, TextOf(classPath, false).c_str());
-      return false;
+      return -1;
     }
     maker = static_cast<VORTContainer*>(c);
   } else if (d->GetKind() == VORT_CLONE) {
@@ -300,35 +376,31 @@ bool VORTFlattener::_InstantiateBlock(unsigned int* errors, VORTDeclaration* d, 
     VORTDeclaration* c = clonedPath != nullptr ? target->LookForDeclaration(clonedPath, VORTDeclaration::IsModelOrBlock, &mismatch) : nullptr;
     if (c == nullptr || mismatch) {
       _ReportPath(errors, mismatch ? 12003 : 12005, d, d);
-      return false;
+      return -1;
     }
     maker = static_cast<VORTContainer*>(c);
   }
   VORTContainer* parent = _FindParent(errors, d, target);
-  if (parent == nullptr) return false;
+  if (parent == nullptr) return -1;
   const char* name = d->GetPath()->GetComponent(d->GetPath()->GetNumberOfComponents());
   VORTDeclaration* found = LookName(parent, name);
   VORTContainer* b = nullptr;
   if (found != nullptr) {
     if (!VORTDeclaration::IsModelOrBlock(found)) {
       _ReportPath(errors, 12003, d, nullptr);
-      return false;
+      return -1;
     }
     b = static_cast<VORTContainer*>(found);
   } else {
     b = parent->NewBlock(new VORTPath(name, true));
     b->GetAttributes()->SetAttribute(STAMP, _Stamp(d));
   }
-  if (maker != nullptr) ScheduleContainer(errors, maker, b);
-  ScheduleContainer(errors, static_cast<VORTContainer*>(d), b);
-  return *errors == 0;
+  if (maker != nullptr) schedules.push_back({maker, b});
+  schedules.push_back({static_cast<VORTContainer*>(d), b});
+  return 2;
 }
 
-bool VORTFlattener::_InstantiateExtension(unsigned int* errors, VORTDeclaration* d, VORTContainer* target) {
-  if (_depth >= MAX_DEPTH) {
-    _ReportPath(errors, 12006, d, nullptr);
-    return false;
-  }
+int VORTFlattener::_InstantiateExtension(unsigned int* errors, VORTDeclaration* d, VORTContainer* target, Schedules& schedules) {
   VORTPath* extended = static_cast<VORTBlock*>(d)->GetTargetPath();
   VORTDeclaration* found = nullptr;
   bool mismatch = false;
@@ -340,22 +412,22 @@ bool VORTFlattener::_InstantiateExtension(unsigned int* errors, VORTDeclaration*
   }
   if (mismatch) {
     _ReportPath(errors, 12003, d, d);
-    return false;
+    return -1;
   }
   if (found == nullptr) {
     found = _sourceModel->LookForDeclaration(extended, VORTDeclaration::IsClass, &mismatch);
     if (mismatch) {
       _Report(errors, 12003, TextOf(extended, false).c_str());
-      return false;
+      return -1;
     }
     if (found == nullptr) {
       _ReportPath(errors, 12005, d, d);
-      return false;
+      return -1;
     }
   }
-  ScheduleContainer(errors, static_cast<VORTContainer*>(found), target);
-  ScheduleContainer(errors, static_cast<VORTContainer*>(d), target);
-  return *errors == 0;
+  schedules.push_back({static_cast<VORTContainer*>(found), target});
+  schedules.push_back({static_cast<VORTContainer*>(d), target});
+  return 2;
 }
 
 bool VORTFlattener::_InstantiateAlias(unsigned int* errors, VORTDeclaration* d, VORTContainer* target) {

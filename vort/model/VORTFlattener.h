@@ -3,6 +3,9 @@
 // names, through an intermediate model in which instances are expanded into blocks.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 class QUILMessenger;
 class VORTContainer;
 class VORTDeclaration;
@@ -70,8 +73,15 @@ private:
   int _Stamp(VORTDeclaration* d);
   // The model or block that holds the declaration in the target, or null (12001 counted).
   VORTContainer* _FindParent(unsigned int* errors, VORTDeclaration* d, VORTContainer* target);
-  bool _InstantiateBlock(unsigned int* errors, VORTDeclaration* d, VORTContainer* target);
-  bool _InstantiateExtension(unsigned int* errors, VORTDeclaration* d, VORTContainer* target);
+  // The containers to instantiate, in order, to complete a block, instance, clone or extension.
+  typedef std::vector<std::pair<VORTContainer*, VORTContainer*>> Schedules;
+  // One step of an action: 1 done, 0 must wait, -1 error counted, 2 done once the schedules
+  // have run.
+  int _Begin(unsigned int* errors, VORTDeclaration* d, VORTContainer* target, Schedules& schedules);
+  int _InstantiateBlock(unsigned int* errors, VORTDeclaration* d, VORTContainer* target, Schedules& schedules);
+  int _InstantiateExtension(unsigned int* errors, VORTDeclaration* d, VORTContainer* target, Schedules& schedules);
+  // Queues one action per declaration of the source container.
+  void _Enqueue(VORTContainer* source, VORTContainer* target);
   bool _InstantiateAlias(unsigned int* errors, VORTDeclaration* d, VORTContainer* target);
   bool _InstantiateLeaf(unsigned int* errors, VORTDeclaration* d, VORTContainer* target);
   // Whether the references of d's definition all lead somewhere from the target: 1 yes, 0 not
@@ -88,7 +98,4 @@ private:
   VORTFlattenerAction* _firstAction;
   VORTFlattenerAction* _lastAction;
   int _stamp;
-  // Nesting of ScheduleContainer: bounded, since a class that instantiates itself would nest
-  // without end.
-  int _depth;
 };

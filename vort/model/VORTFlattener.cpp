@@ -487,20 +487,23 @@ bool VORTFlattener::_InstantiateLeaf(unsigned int* errors, VORTDeclaration* d, V
     return false;
   }
   if (e != nullptr && _Stamp(e) > _Stamp(d)) return true;  // defined later in the source
-  // References must lead somewhere before anything changes.
-  int check = _CheckReferences(errors, d, target);
-  if (check <= 0) return false;
+  // The declaration is made before its references are looked up: declarations that wait for
+  // each other then all exist after one turn of the queue, so a tree listed from its top down
+  // completes in two turns rather than one turn per level.
   if (e == nullptr) {
     auto* path = new VORTPath(name, true);
     if (kind == VORT_PARAMETER) e = parent->NewParameter(path);
     else if (VORTDeclaration::IsVariableKind(kind)) e = parent->NewVariable(kind, path);
     else e = parent->NewCCFGroup(kind, path);
+    e->GetAttributes()->SetAttribute(STAMP, _Stamp(d));
   } else if (e->GetKind() != kind && VORTDeclaration::IsVariableKind(kind)) {
     auto* v = static_cast<VORTVariable*>(e);
     v->SetKind(kind);
     if (kind == VORT_BASIC_EVENT) v->SetDefinition(nullptr);
     else v->SetProbabilityExpression(nullptr);
   }
+  int check = _CheckReferences(errors, d, target);
+  if (check <= 0) return false;
   if (e != d) _CopyDefinition(d, e, target, parent);
   e->GetAttributes()->SetAttribute(STAMP, _Stamp(d));
   return true;

@@ -120,6 +120,8 @@ TEST_F(VORTFlattenerTest, ErrorsGiveTheirMessagesAndCounts) {
          VORTVariable* g = m->NewVariable(VORT_GATE, P("g"));
          g->SetDefinition(Ref(m, "nowhere"));
        }, "12006 Unable to complete declaration of g.", 2},
+      {"an event of unstated kind never completes", [](VORTModel* m) { m->NewVariable(VORT_EVENT, P("u")); },
+       "12006 Unable to complete declaration of u.", 2},
       {"undeclared class", [](VORTModel* m) { m->NewInstance(P("i"), P("D")); }, "12005 Undeclared element D.", 1},
       {"alias over a declaration", [](VORTModel* m) {
          VORTBlock* b = m->NewBlock(P("B"));
@@ -238,6 +240,22 @@ TEST_F(VORTFlattenerTest, DeepNestingIsBoundedNotOverflowed) {
       EXPECT_EQ(static_cast<VORTDeclaration*>(target->GetDeclarations()->GetFirstItem())->GetPath()->GetNumberOfComponents(), 1);
     }
   }
+}
+
+TEST_F(VORTFlattenerTest, AChainListedFromItsTopDownFlattens) {
+  // Every gate is declared before the gate it refers to: each waits once, then all complete.
+  const int n = 5000;
+  for (int i = 0; i < n; i++) {
+    std::string name = "g" + std::to_string(i);
+    std::string child = i + 1 < n ? "g" + std::to_string(i + 1) : "e";
+    Gate(source, name.c_str(), child.c_str());
+  }
+  Event(source, "e", 0.1);
+  Flatten();
+  ASSERT_NE(target, nullptr) << Messages(messenger);
+  EXPECT_EQ(target->GetDeclarations()->GetNumberOfItems(), n + 1);
+  EXPECT_EQ(FirstReferred("g0"), Find("g1"));
+  EXPECT_EQ(FirstReferred("g4999"), Find("e"));
 }
 
 }  // namespace

@@ -49,12 +49,12 @@ int GTSInterpretationContext::Clone(GTSExecutionContext*& copy) {
 
 int GTSInterpretationContext::Clone(GTSInterpretationContext*& copy) {
   copy = new GTSInterpretationContext(m_Count);
-  UTVariant value;
+  // Slot to slot: the explorations of treegen copy a state per reachable state.
   for (int i = 0; i < m_Count; ++i) {
-    int code = GetValue(i, value);
-    if (!GTSResultCode::IsSuccess(code)) return code;
-    code = copy->SetValue(i, value);
-    if (!GTSResultCode::IsSuccess(code)) return code;
+    UTVariant* mine = GetSlot(i);
+    UTVariant* theirs = copy->GetSlot(i);
+    if (!mine || !theirs) return 1;
+    theirs->Set(*mine);
   }
   return 0;
 }
@@ -74,9 +74,16 @@ int GTSInterpretationContext::Compare(GTSExecutionContext& other, bool verbose) 
   // Equal contexts must compare 0, empty ones included: the reachability graphs find known
   // states through this order.
   int result = 0;
+  auto* slots = verbose ? nullptr : dynamic_cast<GTSInterpretationContext*>(&other);
+  // Read in place when both hold slots: a state search compares whole states many times per
+  // reachable state.
+  for (int i = 0; slots && i < m_Count && result == 0; ++i) {
+    UTVariant* theirs = slots->GetSlot(i);
+    if (theirs) result = GetSlot(i)->Compare(*theirs);
+  }
   UTVariant mine;
   UTVariant theirs;
-  for (int i = 0; i < m_Count && result == 0; ++i) {
+  for (int i = 0; !slots && i < m_Count && result == 0; ++i) {
     int code = GetValue(i, mine);
     if (!GTSResultCode::IsSuccess(code)) continue;
     if (verbose && mine.IsNil()) std::printf("Constant1 type is nil, hr is %d\n", code);

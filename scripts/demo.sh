@@ -2,7 +2,9 @@
 # Builds the tool chain in Release and runs it end to end on the bundled example: ov3c compiles
 # the Orvane model into GTS text and GTS XML with its counts, guardlint type-checks the XML, and
 # walksim steps through it and saves its state as a model that reloads in that state, and pathgen
-# lists the event sequences that lose the supply, the first of which walksim replays.
+# lists the event sequences that lose the supply, the first of which walksim replays, treegen
+# compiles the model into fault trees (Open-PSA XML and text) and shows the one of lost = true,
+# and vorthost runs a vort script through the engine's shared library.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,5 +45,26 @@ echo "== walksim: replaying the first sequence (its separator line is not a comm
 awk 'NR > 1 && /^=/ { exit } NF { print }' "$out/pumps_sequences.simu" > "$out/first.scr"
 printf 'print o\nquit\n' >> "$out/first.scr"
 "$build/walksim/walksim" --script "$out/first.scr" "$out/pumps.xml" < /dev/null
+echo
+echo "== treegen: compiling $out/pumps.xml into fault trees"
+"$build/treegen/treegen" --print-xml "$out/pumps_opsa.xml" --print-txt "$out/pumps_ft.txt" \
+  "$out/pumps.xml"
+echo
+echo "== The start of the Open-PSA file ($out/pumps_opsa.xml)"
+head -n 20 "$out/pumps_opsa.xml"
+echo
+echo "== The start of the text form ($out/pumps_ft.txt)"
+head -n 12 "$out/pumps_ft.txt"
+echo
+echo "== The fault tree of lost = true: its gate and the gates it refers to"
+for gate in lost_true supplied_false P1.output_false P2.output_false P1.status_FAILED \
+            P2.status_FAILED; do
+  grep "^flow $gate = " "$out/pumps_ft.txt"
+done
+echo
+echo "== vort: running examples/vort_options.vs through vorthost and libvort.so"
+status=0
+"$build/vort/host/vorthost" examples/vort_options.vs || status=$?
+echo "vorthost exit status: $status (the number of errors reported)"
 echo
 echo "Outputs are in $out."

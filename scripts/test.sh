@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ libgtest-dev tmux)
+packages=(cmake ninja-build g++ libgtest-dev tmux locales)
 if [ "$(id -u)" = 0 ]; then
   missing=()
   for p in "${packages[@]}"; do
@@ -15,6 +15,13 @@ if [ "$(id -u)" = 0 ]; then
     apt-get update -q
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
   fi
+fi
+
+# scram loads treegen's Open-PSA outputs in an end-to-end test, which is skipped without it; a
+# failed install does not stop the tests.
+if [ "$(id -u)" = 0 ] && ! command -v scram >/dev/null 2>&1; then
+  { apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q scram; } ||
+    echo "scram could not be installed: treegen's Open-PSA outputs will not be checked by it"
 fi
 
 jobs=$(nproc)

@@ -1,0 +1,488 @@
+// TREEGENKernel: command line, identity texts, observer transformation and the four roads.
+#include "treegen/TREEGENKernel.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "gtscore/GTSAttribute.h"
+#include "gtscore/GTSEvent.h"
+#include "gtscore/GTSExpression.h"
+#include "gtscore/GTSInstruction.h"
+#include "gtscore/GTSInstructionManager.h"
+#include "gtscore/GTSModel.h"
+#include "gtscore/GTSObserver.h"
+#include "gtscore/GTSTransition.h"
+#include "gtscore/GTSTxtPrinter.h"
+#include "gtscore/GTSTypedElement.h"
+#include "gtscore/GTSVariable.h"
+#include "gtscore/GTSVariableReference.h"
+#include "gtscore/GTSXMLReader.h"
+#include "gtscore/GTSXMLReaderErrorMessenger.h"
+#include "gtscore/OV3CLInterface.h"
+#include "treegen/TREEGENBooleanExpressionCompiler.h"
+#include "treegen/TREEGENComposedModel.h"
+#include "treegen/TREEGENComposedModelOptimizer.h"
+#include "treegen/TREEGENComposedModelPrinter.h"
+#include "treegen/TREEGENKOVABuilder.h"
+#include "treegen/TREEGENKOVAPrinter.h"
+#include "treegen/TREEGENKOVAPrinterAtNewOpenPSAFormat.h"
+#include "treegen/TREEGENPartitionBuilder.h"
+#include "treegen/TREEGENVariableKOVA.h"
+#include "treegen/kova/KOVAFactory.h"
+#include "treegen/kova/KOVAHandle.h"
+#include "utility/UTArray.h"
+#include "utility/UTAVLTree.h"
+#include "utility/UTFileStream.h"
+#include "utility/UTInterface.h"
+#include "utility/UTList.h"
+#include "utility/UTListCell.h"
+#include "utility/UTMap.h"
+#include "utility/UTPair.h"
+#include "utility/UTStreamWriter.h"
+#include "utility/UTString.h"
+#include "utility/UTVariant.h"
+
+TREEGENKernel* TREEGENKernel::m_Kernel = nullptr;
+
+namespace {
+
+bool IsSuccess(int code) { return code == 0 || code == 3 || code == 5; }
+
+void Write(UTFileStream& out, UTString const& text) {
+  UTStreamWriter writer(out);
+  writer.Write(text);
+}
+
+void Write(UTTextWriter& out, char const* text) { out.Write(UTString(text)); }
+
+// True when both names lead to one existing file, however each is written.
+bool SameFile(UTString const& a, UTString const& b) {
+  if (a.IsEmpty() || b.IsEmpty()) return false;
+  std::error_code error;
+  return std::filesystem::equivalent(a.ToCString(), b.ToCString(), error) && !error;
+}
+
+void PrintRunningTime(UTTextWriter& out, std::clock_t start) {
+  double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  Write(out, "-> Running time: ");
+  out.Write(UTString::ToString(seconds));
+  Write(out, "s.\n");
+}
+
+// The results entries' sums in output order: by variable name, then by value.
+void CollectHandles(UTAVLTree& results, UTList& handles, UTList* flows) {
+  UTAVLTreeCursor entries(results);
+  for (entries.ResetOnFirstItem(); !entries.IsAfterLastItem(); entries.Increment()) {
+    auto* entry = static_cast<TREEGENVariableKOVA*>(entries.GetItem());
+    UTAVLTreeCursor values(*entry->GetValues());
+    for (values.ResetOnFirstItem(); !values.IsAfterLastItem(); values.Increment()) {
+      auto* value = static_cast<UTVariant*>(values.GetItem());
+      KOVAHandle* handle = nullptr;
+      entry->GetSumOfProducts(*value, handle);
+      if (handle) handles.InsertItemLast(handle);
+      if (flows) {
+        UTString* name = new UTString(entry->GetVariable()->GetName());
+        name->Append("_");
+        name->Append(value->ToString());
+        flows->InsertItemLast(new UTPair(name, handle));
+      }
+    }
+  }
+}
+
+// Both documents of the default route; the first failing one decides.
+int PrintDefaultRoute(GTSModel& model, UTAVLTree& results, KOVAFactory& factory,
+                      UTTextWriter& out, UTString const& xmlFile, UTString const& textFile) {
+  UTAVLTree noEvents(GTSEvent::CompareByName);
+  UTAVLTree& events = model.GetEvents() ? *model.GetEvents() : noEvents;
+  UTList handles;
+  UTList flows;
+  CollectHandles(results, handles, textFile.IsEmpty() ? nullptr : &flows);
+  TREEGENKOVAPrinter printer;
+  printer.SetModelName(model.GetName());
+  printer.SetMessageWriter(&out);
+  int code = printer.PrintSums(events, handles, factory, xmlFile);
+  if (IsSuccess(code) && !textFile.IsEmpty()) {
+    TREEGENKOVAPrinterAtNewOpenPSAFormat text;
+    text.SetMessageWriter(&out);
+    code = text.PrintSums(events, flows, factory, textFile);
+  }
+  flows.DeleteItems(UTPair::FreeWithFirstAsString);
+  return code;
+}
+
+}  // namespace
+
+void TREEGENKernel::SetUp() {
+  if (!m_Kernel) m_Kernel = new TREEGENKernel();
+}
+
+void TREEGENKernel::TearDown() {
+  delete m_Kernel;
+  m_Kernel = nullptr;
+}
+
+TREEGENKernel::TREEGENKernel()
+    : m_DisplayName("Treegen"),
+      m_ProgramFileName("treegen.exe"),
+      m_Version("1.4.0"),
+      m_BuildStamp("20220117-052547"),
+      m_Description("a compiler from GTS to Fault Trees in Open-PSA format.\n"),
+      m_Trace(true),
+      m_Partition(true),
+      m_Boolean(false),
+      m_ExtendedBoolean(false),
+      m_NoPrimeImplicants(false) {}
+
+TREEGENKernel::~TREEGENKernel() = default;
+
+int TREEGENKernel::ToExitStatus(int result) {
+  switch (result) {
+    case 0:
+    case 3:
+    case 5:
+      return 0;
+    case 1:
+    case 4:
+      return 1;
+    case 2:
+      return 2;
+    default:
+      return 3;
+  }
+}
+
+void TREEGENKernel::PrintError(UTFileStream& out, char const* message, char const* datum) {
+  Write(out, "Error: ");
+  Write(out, message);
+  if (datum) {
+    Write(out, " \"");
+    Write(out, datum);
+    Write(out, "\"");
+  }
+  Write(out, ".\n");
+  out.Flush();
+}
+
+void TREEGENKernel::PrintPresentation(UTFileStream& out) {
+  Write(out, m_DisplayName);
+  Write(out, ": ");
+  Write(out, m_Description);
+  out.Flush();
+}
+
+void TREEGENKernel::PrintVersion(UTFileStream& out) {
+  Write(out, "Version ");
+  Write(out, m_Version);
+  Write(out, " (r");
+  Write(out, m_BuildStamp);
+  Write(out, ")\n");
+  out.Flush();
+}
+
+void TREEGENKernel::PrintInformation(UTFileStream& out) {
+  PrintPresentation(out);
+  PrintVersion(out);
+  Write(out, "Used Libraries:\n - ");
+  UTInterface::PrintInformation(out);
+  Write(out, " - ");
+  OV3CLInterface::PrintInformation(out);
+  out.Flush();
+}
+
+void TREEGENKernel::PrintWhere(UTFileStream& out) {
+  Write(out, m_InvocationName);
+  Write(out, "\n");
+  out.Flush();
+}
+
+void TREEGENKernel::PrintHelp(UTFileStream& out) {
+  Write(out, "Usage: ");
+  Write(out, m_ProgramFileName);
+  Write(out, " [option]* <GTS-file>\nOptions: \n");
+  static char const* const lines[] = {
+      " --help, -h:\n", "   This help.\n",
+      " --version:\n", "    Print version of the tool.\n",
+      " --no-part:\n", "   Compile without partition.\n",
+      " --no-trace:\n", "   No trace.\n",
+      " --boolean, -b:\n", "   Compilation into Boolean expressions (not optimized version).\n",
+      " --extended-boolean:\n", "   Compilation into extended Boolean expressions (with not gates).\n",
+      " --no-prime-implicants:\n", "   Compilation without prime implicants.\n",
+      " --print-log <file>:\n", "   Print log information into <file>.\n",
+      " --print-txt <file>:\n", "   Print the output at text format into <file>.\n",
+      " --print-xml <file>:\n", "   Print the output at XML (Open-PSA) format into <file>.\n",
+  };
+  for (char const* line : lines) Write(out, line);
+  out.Flush();
+}
+
+int TREEGENKernel::ReadCommandLine(int argc, char** argv, UTFileStream& out) {
+  for (int i = 1; i < argc; ++i) {
+    UTString word(argv[i] ? argv[i] : "");
+    if (word.Equals(UTString("--information"))) {
+      PrintInformation(out);
+      return 3;
+    }
+    if (word.Equals(UTString("--where"))) {
+      PrintWhere(out);
+      return 3;
+    }
+    if (word.Equals(UTString("--version"))) {
+      PrintVersion(out);
+      return 3;
+    }
+    if (word.Equals(UTString("-h")) || word.Equals(UTString("--help"))) {
+      PrintPresentation(out);
+      PrintHelp(out);
+      return 3;
+    }
+    if (word.Equals(UTString("--no-trace"))) {
+      m_Trace = false;
+    } else if (word.Equals(UTString("--no-part"))) {
+      m_Partition = false;
+    } else if (word.Equals(UTString("--boolean")) || word.Equals(UTString("-b"))) {
+      m_Boolean = true;
+    } else if (word.Equals(UTString("--no-prime-implicants"))) {
+      m_NoPrimeImplicants = true;
+    } else if (word.Equals(UTString("--extended-boolean"))) {
+      m_ExtendedBoolean = true;
+    } else if (word.Equals(UTString("--print-txt")) || word.Equals(UTString("--print-log")) ||
+               word.Equals(UTString("--print-xml"))) {
+      if (i + 1 >= argc) {
+        UTString message("wrong argument to the option \"");
+        message.Append(word);
+        message.Append("\"");
+        PrintError(out, message.ToCString());
+        return 1;
+      }
+      // A repeated file option keeps the last name.
+      UTString& target = word.Equals(UTString("--print-txt"))   ? m_TextFileName
+                         : word.Equals(UTString("--print-log")) ? m_LogFileName
+                                                                : m_XmlFileName;
+      target = UTString(argv[++i]);
+    } else if (word.GetChar(0) == '-') {
+      PrintError(out, "unknown option", word.ToCString());
+      return 1;
+    } else if (!m_ModelFileName.IsEmpty()) {
+      PrintError(out, "more than one input model", word.ToCString());
+      return 1;
+    } else {
+      m_ModelFileName = word;
+    }
+  }
+  if (m_ModelFileName.IsEmpty()) {
+    PrintError(out, "no input model");
+    return 1;
+  }
+  // Opening an output empties it: none may be the model it would destroy.
+  UTString const* outputs[] = {&m_XmlFileName, &m_TextFileName, &m_LogFileName};
+  for (UTString const* output : outputs) {
+    if (SameFile(*output, m_ModelFileName)) {
+      PrintError(out, "the output file is the input model", output->ToCString());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void TREEGENKernel::PrintGTSInformation(GTSModel& model, UTTextWriter& out) {
+  Write(out, "-> Number of variables: ");
+  out.Write(UTString::ToString(model.GetVariableNumber()));
+  Write(out, "\n-> Number of events: ");
+  out.Write(UTString::ToString(model.GetEventNumber()));
+  Write(out, "\n\n");
+}
+
+int TREEGENKernel::TransformObservers(GTSModel& model) {
+  UTAVLTree* variables = model.GetVariables();
+  UTArray* array = model.GetVariablesAsArray();
+  UTAVLTree* observers = model.GetObservers();
+  GTSInstruction* initial = model.GetInitialisations();
+  GTSInstructionManager* manager = model.GetInstructions();
+  if (!variables || !array || !observers || !initial || !manager) return 1;
+  int identifier = model.GetVariableNumber();
+  UTList* assignments = new UTList();
+  int code = 0;
+  UTAVLTreeCursor cursor(*observers);
+  for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
+    auto* observer = static_cast<GTSObserver*>(cursor.GetItem());
+    auto* variable = new GTSVariable(observer->GetName(), observer->GetType(), identifier,
+                                     new UTAVLTree(GTSAttribute::CompareByName), false,
+                                     observer->GetTypeName());
+    variables->InsertItem(variable);
+    array->SetCell(identifier++, variable);
+    if (!observer->GetExpression()) continue;
+    GTSExpression* copy = nullptr;
+    code = observer->GetExpression()->Copy(copy);
+    if (code != 0) {
+      delete copy;
+      break;
+    }
+    assignments->InsertItemLast(manager->CreateAssignment(new GTSVariableReference(*variable), copy));
+  }
+  if (code != 0 || assignments->IsEmpty()) {
+    assignments->DeleteItems(nullptr);
+    delete assignments;
+    return code;
+  }
+  GTSInstruction* assertion = initial;
+  if (initial->IsBlock() || initial->IsFixPoint()) {
+    initial->GetInstructions()->Append(*assignments);
+    delete assignments;
+  } else {
+    if (initial->IsAssignment()) assignments->InsertItemFirst(initial);
+    assertion = manager->CreateProcedureBlock(UTString("Assertion"), assignments);
+    if (!assertion) return 2;
+    model.SetInitialisations(assertion);
+    // The transitions run the assertion after their action: they must compute the observers
+    // too, or an observer would keep its initial value in every later state.
+    if (model.GetAssertion() == initial) model.SetAssertion(assertion);
+    UTArray* transitions = model.GetTransitions();
+    int number = transitions ? transitions->GetSize() : 0;
+    for (int i = 0; i < number; ++i) {
+      auto* transition = static_cast<GTSTransition*>(transitions->GetCell(i));
+      if (transition && transition->GetAssertion() == initial) transition->SetAssertion(assertion);
+    }
+  }
+  return 0;
+}
+
+int TREEGENKernel::CompileWithoutPartitition(GTSModel& model, UTTextWriter& out,
+                                             UTTextWriter* log, const UTString& xmlFile,
+                                             const UTString& textFile) {
+  std::clock_t start = std::clock();
+  UTAVLTree results(TREEGENVariableKOVA::CompareByVariable);
+  UTMap map;
+  TREEGENKOVABuilder builder(log, &map);
+  KOVAFactory* factory = new KOVAFactory();
+  if (model.GetEvents()) factory->SetBasicEventTree(*model.GetEvents());
+  int code = builder.CompileGTSIntoKOVA(model, results, *factory, !m_NoPrimeImplicants,
+                                        m_ExtendedBoolean);
+  PrintRunningTime(out, start);
+  if (IsSuccess(code) && model.GetVariables()) {
+    int printed = PrintDefaultRoute(model, results, *factory, out, xmlFile, textFile);
+    if (!IsSuccess(printed)) code = printed;
+  }
+  results.DeleteItems(TREEGENVariableKOVA::Free);
+  delete factory;
+  return code;
+}
+
+int TREEGENKernel::CompileWithPartition(GTSModel& model, UTTextWriter& out, UTTextWriter* log,
+                                        const UTString& xmlFile, const UTString& textFile) {
+  std::clock_t start = std::clock();
+  TREEGENComposedModel* composed = nullptr;
+  TREEGENPartitionBuilder partitioner;
+  int code = partitioner.Partition(model, composed);
+  if (!IsSuccess(code) || !composed) return code;
+  TREEGENComposedModelPrinter printer;
+  if (m_Trace && log) printer.PrintComposedGTSModel(*composed, *log);
+  Write(out, "-> GTS partitioned.\n-> Number of parts: ");
+  out.Write(UTString::ToString(composed->GetPartNumber()));
+  Write(out, ".\n");
+  TREEGENComposedModelOptimizer optimizer;
+  code = optimizer.Optimize(*composed);
+  if (!IsSuccess(code)) {
+    delete composed;
+    return code;
+  }
+  Write(out, "-> GTS optimized.\n\n");
+  if (m_Trace && log) printer.PrintComposedGTSModel(*composed, *log);
+  UTAVLTree results(TREEGENVariableKOVA::CompareByVariable);
+  UTMap map;
+  TREEGENKOVABuilder builder(log, &map);
+  KOVAFactory* factory = new KOVAFactory();
+  if (model.GetEvents()) factory->SetBasicEventTree(*model.GetEvents());
+  code = builder.CompileComposedModelIntoKOVA(*composed, results, *factory, !m_NoPrimeImplicants,
+                                              m_ExtendedBoolean);
+  PrintRunningTime(out, start);
+  if (IsSuccess(code) && composed->GetGlue() && composed->GetGlue()->GetVariables()) {
+    int printed = PrintDefaultRoute(model, results, *factory, out, xmlFile, textFile);
+    if (!IsSuccess(printed)) code = printed;
+  }
+  results.DeleteItems(TREEGENVariableKOVA::Free);
+  delete factory;
+  delete composed;
+  return code;
+}
+
+int TREEGENKernel::Run(UTFileStream& out) {
+  UTStreamWriter writer(out);
+  std::FILE* modelFile = std::fopen(m_ModelFileName.ToCString(), "rb");
+  if (!modelFile) {
+    Write(out, m_ModelFileName);
+    Write(out, ": file not found.\n");
+    return 1;
+  }
+  UTFileStream* logStream = nullptr;
+  UTStreamWriter* log = nullptr;
+  if (!m_LogFileName.IsEmpty()) {
+    logStream = new UTFileStream(false, m_LogFileName);
+    // A log that cannot be opened stays silent: it only holds traces.
+    if (logStream->GetFile()) log = new UTStreamWriter(*logStream);
+  }
+  GTSXMLReaderErrorMessenger messenger(writer);
+  GTSXMLReader reader(messenger);
+  GTSModel* model = nullptr;
+  int code = reader.LoadGTSFile(*modelFile, model);
+  std::fclose(modelFile);
+  if (code == 0 && model) {
+    Write(out, "1. ");
+    Write(out, m_ModelFileName);
+    Write(out, ": GTS loaded.\n");
+    PrintGTSInformation(*model, writer);
+    code = TransformObservers(*model);
+  } else if (code == 0) {
+    code = 1;
+  }
+  if (IsSuccess(code) && m_Trace && log) {
+    Write(*log, m_ModelFileName.ToCString());
+    Write(*log, ": GTS loaded.\n\n");
+    GTSTxtPrinter printer(false);
+    code = printer.PrintGTSModel(*model, *log);
+  }
+  if (IsSuccess(code)) {
+    if (m_Boolean && m_Partition) {
+      Write(out, "2. Compile GTS to Fault Trees (BooleanExpression lib) with partitioning...\n");
+      code = TREEGENBooleanExpressionCompiler::_compileWithPartition(*model, writer, log,
+                                                                     m_XmlFileName,
+                                                                     m_TextFileName);
+    } else if (m_Boolean) {
+      Write(out,
+            "\n2. Compile GTS to Fault Trees (BooleanExpression lib) without partitioning...\n");
+      code = TREEGENBooleanExpressionCompiler::_compileWithoutPartitition(*model, writer, log,
+                                                                          m_XmlFileName,
+                                                                          m_TextFileName);
+    } else if (m_Partition) {
+      Write(out, "2. Compile GTS to Fault Trees with partitioning...\n");
+      code = CompileWithPartition(*model, writer, log, m_XmlFileName, m_TextFileName);
+    } else {
+      Write(out, "\n2. Compile GTS to Fault Trees without partitioning...\n");
+      code = CompileWithoutPartitition(*model, writer, log, m_XmlFileName, m_TextFileName);
+    }
+  }
+  delete model;
+  delete log;
+  delete logStream;
+  return code;
+}
+
+int TREEGENKernel::Execute(int argc, char** argv) {
+  UTFileStream out(false, stdout);
+  if (argc > 0 && argv[0]) m_InvocationName = UTString(argv[0]);
+  int result = 0;
+  if (argc < 2) {
+    PrintError(out, "no input model");
+    result = 1;
+  } else {
+    result = ReadCommandLine(argc, argv, out);
+  }
+  if (result != 0) return result;
+  result = Run(out);
+  Write(out, "\nGenerate Fault Tree: ");
+  Write(out, IsSuccess(result) ? "OK\n" : "FAILED\n");
+  out.Flush();
+  return result;
+}

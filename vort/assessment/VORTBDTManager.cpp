@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -228,14 +229,15 @@ double VORTBDTManager::ComputeRareEventApproximation(VORTBDTNode* node) const {
 }
 
 double VORTBDTManager::ComputeMincutUpperBound(VORTBDTNode* node) const {
-  double a = 1.0;
+  // 1 - prod(1 - x) through logarithms, so that a product of 1e-40 is not lost against 1.
+  double logA = 0.0;
   std::vector<std::pair<VORTBDTNode*, double>> stack;
   stack.push_back({node, 1.0});
   while (!stack.empty()) {
     auto [n, x] = stack.back();
     stack.pop_back();
     if (n == nullptr) continue;
-    if (n->IsProductLeaf()) a *= 1.0 - x;
+    if (n->IsProductLeaf()) logA += std::log1p(-std::min(x, 1.0));
     if (!n->IsInternal()) continue;
     stack.push_back({n->elseChild, x});
     int v = n->GetIndex();
@@ -245,7 +247,7 @@ double VORTBDTManager::ComputeMincutUpperBound(VORTBDTNode* node) const {
     else if (s != VORTBDTEntry::FORCED_FALSE)
       stack.push_back({n->thenChild, x * GetProbability(v)});
   }
-  return 1.0 - a;
+  return -std::expm1(logA);
 }
 
 double VORTBDTManager::ComputePivotalUpperBound(VORTBDTNode* node) const {

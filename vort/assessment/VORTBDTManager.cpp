@@ -179,11 +179,12 @@ void VORTBDTManager::CountProductsByOrder(VORTBDTNode* node, int depth, int coun
   }
 }
 
-void VORTBDTManager::ComputeNumbersOfOccurrences(VORTBDTNode* node, int counters[], int* numberOfProducts) const {
+void VORTBDTManager::ComputeNumbersOfOccurrences(VORTBDTNode* node, int64_t counters[], int* numberOfProducts,
+                                                 int highestIndex) const {
   int n = Fold<int>(
       node, [](VORTBDTNode* leaf) { return HoldsProduct(leaf) ? 1 : 0; },
-      [counters](VORTBDTNode* internal, int t, int e) {
-        counters[internal->GetIndex()] += t;
+      [counters, highestIndex](VORTBDTNode* internal, int t, int e) {
+        if (internal->GetIndex() <= highestIndex) counters[internal->GetIndex()] += t;
         return t + e;
       });
   if (numberOfProducts != nullptr) *numberOfProducts = n;

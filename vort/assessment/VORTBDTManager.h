@@ -2,6 +2,8 @@
 // tree of minimal cutsets.
 #pragma once
 
+#include <cstdint>
+
 #include "vort/assessment/VORTBDTNode.h"
 
 class VORTBDTEntryTable;
@@ -46,9 +48,11 @@ public:
   int ComputeHighestOrder(VORTBDTNode* node) const;
   // counts[depth + order] += 1 for each product; counts must reach past the highest order.
   void CountProductsByOrder(VORTBDTNode* node, int depth, int counts[]) const;
-  // counters[index] += the number of products holding index; counters must reach past the
-  // highest index. numberOfProducts receives the number of products.
-  void ComputeNumbersOfOccurrences(VORTBDTNode* node, int counters[], int* numberOfProducts) const;
+  // counters[index] += the number of products holding index, for the indexes up to highestIndex
+  // (counters has highestIndex + 1 slots; the others are not counted). numberOfProducts receives
+  // the number of products.
+  void ComputeNumbersOfOccurrences(VORTBDTNode* node, int64_t counters[], int* numberOfProducts,
+                                   int highestIndex) const;
   double ComputeMaximumProductProbability(VORTBDTNode* node) const;
   // Sets every product leaf to its product's probability times x; true when a stored value
   // changed, or single precision cannot hold the new one exactly.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -213,11 +214,11 @@ TEST_F(VORTBDT, MeasuresOfASmallTree) {
   int counts[5] = {0};
   manager->CountProductsByOrder(root, 0, counts);
   EXPECT_EQ(std::vector<int>(counts, counts + 5), (std::vector<int>{0, 1, 1, 1, 0}));
-  int occurrences[6] = {0};
+  int64_t occurrences[6] = {0};
   int products = 0;
-  manager->ComputeNumbersOfOccurrences(root, occurrences, &products);
+  manager->ComputeNumbersOfOccurrences(root, occurrences, &products, 5);
   EXPECT_EQ(products, 3);
-  EXPECT_EQ(std::vector<int>(occurrences, occurrences + 6), (std::vector<int>{0, 1, 2, 1, 1, 1}));
+  EXPECT_EQ(std::vector<int64_t>(occurrences, occurrences + 6), (std::vector<int64_t>{0, 1, 2, 1, 1, 1}));
   EXPECT_DOUBLE_EQ(manager->ComputeMaximumProductProbability(root), 0.2);
   double rea = 0.2 + 0.1 + 0.1;
   EXPECT_DOUBLE_EQ(handle->ComputeProbability(VORTBDTHandle::RARE_EVENT), rea);

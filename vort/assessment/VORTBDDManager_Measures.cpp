@@ -17,13 +17,21 @@
 
 namespace {
 
+// Every node of the diagram to -1. SetMarks stops at a node that already holds the mark, so a
+// root left at -1 above nodes marked by an earlier walk of a sub-diagram would keep their stale
+// marks: a first pass with a mark no walk leaves behind reaches every node.
+void ResetMarks(VORTBDDManager* manager, VORTBDDNode* root) {
+  manager->SetMarks(root, INT_MIN);
+  manager->SetMarks(root, -1);
+}
+
 // Post-order over the diagram: terminal(n) for the terminals, combine(n, then, else) once per
 // internal node, the value memoised in a side array whose slot the node's mark holds. The marks
 // are reset to -1 first.
 template <class T, class Terminal, class Combine>
 T MemoFold(VORTBDDManager* manager, VORTBDDNode* root, Terminal terminal, Combine combine) {
   if (manager->IsTerminal(root)) return terminal(root);
-  manager->SetMarks(root, -1);
+  ResetMarks(manager, root);
   struct Frame {
     VORTBDDNode* node;
     bool expanded;
@@ -73,7 +81,7 @@ int VORTBDDManager::GetEntryState(int index) const {
 }
 
 int VORTBDDManager::ComputeSize(VORTBDDNode* node) {
-  if (node->GetMark() != -1) SetMarks(node, -1);
+  ResetMarks(this, node);
   int count = 0;
   std::vector<VORTBDDNode*> stack{node};
   while (!stack.empty()) {

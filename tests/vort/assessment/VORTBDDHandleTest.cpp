@@ -85,6 +85,10 @@ TEST_F(VORTBDDMeasures, SizesAndOrdersOfSmallDiagrams) {
   VORTBDDNode* f = AOrB();
   VORTBDDHandle h(m, f);
   EXPECT_EQ(h.ComputeSize(), 4);
+  // A walk of a sub-diagram between two walks of the whole leaves no stale mark behind.
+  m->ComputeNumberOfProducts(f->GetElse());
+  EXPECT_EQ(h.ComputeSize(), 4);
+  EXPECT_EQ(m->ComputeNumberOfProducts(f), 2.0);
   EXPECT_EQ(m->ComputeNumberOfProducts(f), 2.0);
   EXPECT_EQ(m->ComputeSizeOfSumOfProducts(f, 0.0), 2.0);
   EXPECT_EQ(m->ComputeLowestOrder(f), 1);

@@ -104,8 +104,8 @@ public:
   VORTBDDNode* BuildWZBDDFromBDD(VORTBDDNode* f, double budget);
 
   // Measures of the diagram below a node. Those that visit each node once keep their memos in a
-  // side array of double (or 64-bit) values whose slot each node's scratch word holds during the
-  // walk; they reset the marks of the diagram to -1 first and leave them as memo slots. Products
+  // side array of double (or 64-bit) values whose slot each node's scratch word holds; they leave
+  // the marks as memo slots. Products
   // are the paths to the 1 terminal, their order the number of then-edges taken.
   // Nodes reachable from the node, terminals included.
   int ComputeSize(VORTBDDNode* node);

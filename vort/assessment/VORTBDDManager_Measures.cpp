@@ -26,12 +26,12 @@ void ResetMarks(VORTBDDManager* manager, VORTBDDNode* root) {
 }
 
 // Post-order over the diagram: terminal(n) for the terminals, combine(n, then, else) once per
-// internal node, the value memoised in a side array whose slot the node's mark holds. The marks
-// are reset to -1 first.
+// internal node, the value memoised in a side array whose slot the node's mark holds. A mark
+// counts as a slot of this walk only when the slot's node is that very node, so marks left by
+// other walks need no reset pass.
 template <class T, class Terminal, class Combine>
 T MemoFold(VORTBDDManager* manager, VORTBDDNode* root, Terminal terminal, Combine combine) {
   if (manager->IsTerminal(root)) return terminal(root);
-  ResetMarks(manager, root);
   struct Frame {
     VORTBDDNode* node;
     bool expanded;
@@ -39,6 +39,11 @@ T MemoFold(VORTBDDManager* manager, VORTBDDNode* root, Terminal terminal, Combin
   std::vector<Frame> stack;
   std::vector<T> values;
   std::vector<T> memo;
+  std::vector<VORTBDDNode*> owners;
+  auto visited = [&owners](VORTBDDNode* n) {
+    int k = n->GetMark();
+    return k >= 0 && static_cast<size_t>(k) < owners.size() && owners[k] == n;
+  };
   stack.push_back({root, false});
   while (!stack.empty()) {
     Frame f = stack.back();
@@ -46,7 +51,7 @@ T MemoFold(VORTBDDManager* manager, VORTBDDNode* root, Terminal terminal, Combin
     VORTBDDNode* n = f.node;
     if (manager->IsTerminal(n)) {
       values.push_back(terminal(n));
-    } else if (!f.expanded && n->GetMark() >= 0) {
+    } else if (!f.expanded && visited(n)) {
       values.push_back(memo[n->GetMark()]);
     } else if (!f.expanded) {
       stack.push_back({n, true});
@@ -60,6 +65,7 @@ T MemoFold(VORTBDDManager* manager, VORTBDDNode* root, Terminal terminal, Combin
       T v = combine(n, t, e);
       n->SetMark(static_cast<int>(memo.size()));
       memo.push_back(v);
+      owners.push_back(n);
       values.push_back(v);
     }
   }

@@ -11,9 +11,13 @@
 #define VORT_BDD_STATISTICS 0
 #endif
 
+#include <cstdint>
+
 class VORTBDDCache;
 class VORTBDDEntryTable;
 class VORTBDDUniqueTable;
+class VORTMinimalCutset;
+class VORTVariable;
 
 // Every operation takes nodes that the caller keeps and returns a node carrying one reference
 // for the caller, who releases it when done. Reduction: MakeNode merges equal children (BDD),
@@ -98,6 +102,43 @@ public:
   VORTBDDNode* WeightedIfThenElse(VORTBDDNode* k, VORTBDDNode* t, VORTBDDNode* e, double budget);
   // The ZBDD of the minimal solutions of a BDD that weigh at most the budget.
   VORTBDDNode* BuildWZBDDFromBDD(VORTBDDNode* f, double budget);
+
+  // Measures of the diagram below a node. Those that visit each node once keep their memos in a
+  // side array of double (or 64-bit) values whose slot each node's scratch word holds; they leave
+  // the marks as memo slots. Products
+  // are the paths to the 1 terminal, their order the number of then-edges taken.
+  // Nodes reachable from the node, terminals included.
+  int ComputeSize(VORTBDDNode* node);
+  double ComputeNumberOfProducts(VORTBDDNode* node);
+  // The sum of the orders of the products, each counted from depth; walks every path.
+  double ComputeSizeOfSumOfProducts(VORTBDDNode* node, double depth);
+  // -1 when the diagram has no product.
+  int ComputeLowestOrder(VORTBDDNode* node);
+  int ComputeHighestOrder(VORTBDDNode* node);
+  // counts[depth + order] += 1 per product; counts must reach past the highest order. Walks every
+  // path.
+  void CountProductsByOrder(VORTBDDNode* node, int depth, int counts[]);
+  // Allocates variables[0..n] (the model variable of each entry, or null) and counters[0..n] (how
+  // many products hold each index), n the highest index in use; the caller frees both with
+  // delete[]. Returns the number of products. Counts saturate at INT64_MAX.
+  int64_t ComputeNumbersOfOccurrences(VORTBDDNode* node, VORTVariable*** variables, int64_t** counters, int* n);
+  double ComputeMaximumProductProbability(VORTBDDNode* node);
+  // The probability of the top by Shannon decomposition, honouring the entries' states.
+  double ComputeExactProbability(VORTBDDNode* node);
+  // Clamped to [0, 1].
+  double ComputeRareEventApproximation(VORTBDDNode* node);
+  // Not clamped; walks every path.
+  double ComputeMincutUpperBound(VORTBDDNode* node);
+  // Clamped to [0, 1].
+  double ComputePivotalUpperBound(VORTBDDNode* node);
+  // The product of the entry probabilities of the indexes (1.0 when empty, 0 for an index without
+  // entry).
+  double ComputeProductProbability(VORTMinimalCutset* cutset);
+  // The sum over the indexes of the failure intensity times the other probabilities.
+  double ComputeProductFailureIntensity(VORTMinimalCutset* cutset);
+  // Probability and state as the measures read them: 0 and free without entry.
+  double GetEntryProbability(int index) const;
+  int GetEntryState(int index) const;
 
 private:
   // Runs one operation (code of the cache) on an explicit stack.

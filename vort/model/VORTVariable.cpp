@@ -4,28 +4,20 @@
 #include "quil/extensions/QUILAttributeList.h"
 #include "quil/extensions/QUILBinTable.h"
 #include "quil/extensions/QUILMeasure.h"
-#include "quil/src/Basics/QUILFunction.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Containers/QUILAVLTree.h"
 #include "quil/src/Containers/QUILList.h"
+#include "vort/model/VORTHandle.h"
 #include "vort/model/VORTListWalk.h"
 #include "vort/model/VORTPath.h"
 #include "vort/model/VORTTerm.h"
-
-namespace {
-
-// The handle tree is ordered by handle name once the handle class is there; until then every
-// handle compares equal, so that handles keep their insertion order (never an address order).
-int CompareHandles(void*, void*) { return 0; }
-
-}  // namespace
 
 VORTVariable::VORTVariable(VORTContainer* parent, int kind, VORTPath* path)
     : VORTPort(parent, kind, path),
       _probabilityExpression(nullptr),
       _bdtIndex(0),
       _bddIndex(0),
-      _handles(new QUILAVLTree(CompareHandles)),
+      _handles(new QUILAVLTree(VORTHandle::CompareHandles)),
       _probability(0.0),
       _failureIntensity(0.0),
       _probabilityIfFalse(0.0),
@@ -52,7 +44,43 @@ void VORTVariable::SetProbabilityExpression(VORTTerm* term) {
   _probabilityExpression = term;
 }
 
-void VORTVariable::DeleteHandles() { _handles->DeleteItems(QUILFunction::DoNothing); }
+void VORTVariable::DeleteHandles() { _handles->DeleteItems(VORTHandle::Delete); }
+
+VORTHandle* VORTVariable::_NewHandle(int type, const char* name, void* diagram, int method) {
+  VORTHandle* old = static_cast<VORTHandle*>(_handles->LookForItem(VORTHandle::CompareWithName, const_cast<char*>(name)));
+  if (old != nullptr) {
+    _handles->RemoveItem(old);
+    delete old;
+  }
+  VORTHandle* handle = new VORTHandle(type, this, name);
+  handle->SetDiagram(diagram);
+  handle->SetQuantificationMethod(method);
+  try {
+    _handles->InsertItem(handle);
+  } catch (...) {
+    // The diagram stays with the caller.
+    handle->SetDiagram(nullptr);
+    delete handle;
+    throw;
+  }
+  return handle;
+}
+
+VORTHandle* VORTVariable::NewBDTHandle(const char* name, VORTBDTHandle* diagram) {
+  return _NewHandle(VORTHandle::BDT, name, diagram, 2);
+}
+
+VORTHandle* VORTVariable::NewBDDHandle(const char* name, VORTBDDHandle* diagram) {
+  return _NewHandle(VORTHandle::BDD, name, diagram, 1);
+}
+
+VORTHandle* VORTVariable::NewZBDDHandle(const char* name, VORTBDDHandle* diagram) {
+  return _NewHandle(VORTHandle::ZBDD, name, diagram, 2);
+}
+
+VORTHandle* VORTVariable::FindHandle(const char* name) const {
+  return static_cast<VORTHandle*>(_handles->LookForItem(VORTHandle::CompareWithName, const_cast<char*>(name)));
+}
 
 void VORTVariable::CollectParameters(QUILList* list) {
   QUILList events;

@@ -8,6 +8,9 @@
 class QUILAVLTree;
 class QUILList;
 class QUILMeasure;
+class VORTBDDHandle;
+class VORTBDTHandle;
+class VORTHandle;
 
 // Cached measures read -1.0 when not computed (0.0 at creation). Counted as "VORTVariable".
 class VORTVariable : public VORTPort {
@@ -29,6 +32,14 @@ public:
   QUILAVLTree* GetHandles() const { return _handles; }
   // Deletes every handle; the tree stays, empty.
   void DeleteHandles();
+  // Register a handle of the diagram (owned from then on) under a copy of the name, deleting a
+  // handle of that name first; BDT and ZBDD handles quantify by the rare-event approximation,
+  // BDD handles exactly.
+  VORTHandle* NewBDTHandle(const char* name, VORTBDTHandle* diagram);
+  VORTHandle* NewBDDHandle(const char* name, VORTBDDHandle* diagram);
+  VORTHandle* NewZBDDHandle(const char* name, VORTBDDHandle* diagram);
+  // The handle of that name, or null.
+  VORTHandle* FindHandle(const char* name) const;
 
   double GetProbability() const { return _probability; }
   void SetProbability(double p) { _probability = p; }
@@ -61,6 +72,8 @@ public:
   static int IsNotBasicEventOrModule(void* port, void* data);
 
 private:
+  VORTHandle* _NewHandle(int type, const char* name, void* diagram, int method);
+
   VORTTerm* _probabilityExpression;
   int _bdtIndex;
   int _bddIndex;

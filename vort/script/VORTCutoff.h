@@ -14,6 +14,8 @@ public:
   int GetMaximumNumber() const { return _maximumNumber; }
   int GetMaximumOrder() const { return _maximumOrder; }
   double GetMinimumProbability() const { return _minimumProbability; }
+  // Raised by a BDT handle that keeps a bounded number of products.
+  void SetMinimumProbability(double probability) { _minimumProbability = probability; }
   double GetMinimumContribution() const { return _minimumContribution; }
   double GetMissionTime() const { return _missionTime; }
   void SetMissionTime(double missionTime) { _missionTime = missionTime; }

@@ -1,0 +1,300 @@
+// VORTBDDManager measures: size, products, orders, occurrences and the four probability methods,
+// each on an explicit stack. Memos are double or 64-bit values in a side array, the node's scratch
+// word holding the slot: single precision loses cutsets below 1e-38 and counts above 3.4e38.
+#include "vort/assessment/VORTBDDManager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "vort/assessment/VORTBDDEntry.h"
+#include "vort/assessment/VORTBDDEntryTable.h"
+#include "vort/assessment/VORTBDDUniqueTable.h"
+#include "vort/assessment/VORTMinimalCutset.h"
+
+namespace {
+
+// Every node of the diagram to -1. SetMarks stops at a node that already holds the mark, so a
+// root left at -1 above nodes marked by an earlier walk of a sub-diagram would keep their stale
+// marks: a first pass with a mark no walk leaves behind reaches every node.
+void ResetMarks(VORTBDDManager* manager, VORTBDDNode* root) {
+  manager->SetMarks(root, INT_MIN);
+  manager->SetMarks(root, -1);
+}
+
+// Post-order over the diagram: terminal(n) for the terminals, combine(n, then, else) once per
+// internal node, the value memoised in a side array whose slot the node's mark holds. A mark
+// counts as a slot of this walk only when the slot's node is that very node, so marks left by
+// other walks need no reset pass.
+template <class T, class Terminal, class Combine>
+T MemoFold(VORTBDDManager* manager, VORTBDDNode* root, Terminal terminal, Combine combine) {
+  if (manager->IsTerminal(root)) return terminal(root);
+  struct Frame {
+    VORTBDDNode* node;
+    bool expanded;
+  };
+  std::vector<Frame> stack;
+  std::vector<T> values;
+  std::vector<T> memo;
+  std::vector<VORTBDDNode*> owners;
+  auto visited = [&owners](VORTBDDNode* n) {
+    int k = n->GetMark();
+    return k >= 0 && static_cast<size_t>(k) < owners.size() && owners[k] == n;
+  };
+  stack.push_back({root, false});
+  while (!stack.empty()) {
+    Frame f = stack.back();
+    stack.pop_back();
+    VORTBDDNode* n = f.node;
+    if (manager->IsTerminal(n)) {
+      values.push_back(terminal(n));
+    } else if (!f.expanded && visited(n)) {
+      values.push_back(memo[n->GetMark()]);
+    } else if (!f.expanded) {
+      stack.push_back({n, true});
+      stack.push_back({n->GetElse(), false});
+      stack.push_back({n->GetThen(), false});
+    } else {
+      T e = values.back();
+      values.pop_back();
+      T t = values.back();
+      values.pop_back();
+      T v = combine(n, t, e);
+      n->SetMark(static_cast<int>(memo.size()));
+      memo.push_back(v);
+      owners.push_back(n);
+      values.push_back(v);
+    }
+  }
+  return values.back();
+}
+
+int64_t SaturatingAdd(int64_t a, int64_t b) { return a > INT64_MAX - b ? INT64_MAX : a + b; }
+
+}  // namespace
+
+double VORTBDDManager::GetEntryProbability(int index) const {
+  VORTBDDEntry* entry = _entryTable->LookForEntry(index);
+  return entry != nullptr ? entry->GetProbability() : 0.0;
+}
+
+int VORTBDDManager::GetEntryState(int index) const {
+  VORTBDDEntry* entry = _entryTable->LookForEntry(index);
+  return entry != nullptr ? entry->GetState() : VORTBDDEntry::FREE;
+}
+
+int VORTBDDManager::ComputeSize(VORTBDDNode* node) {
+  ResetMarks(this, node);
+  int count = 0;
+  std::vector<VORTBDDNode*> stack{node};
+  while (!stack.empty()) {
+    VORTBDDNode* n = stack.back();
+    stack.pop_back();
+    if (n->GetMark() != -1) continue;
+    n->SetMark(1);
+    count++;
+    if (IsTerminal(n)) continue;
+    stack.push_back(n->GetElse());
+    stack.push_back(n->GetThen());
+  }
+  return count;
+}
+
+double VORTBDDManager::ComputeNumberOfProducts(VORTBDDNode* node) {
+  VORTBDDNode* one = GetOne();
+  return MemoFold<double>(
+      this, node, [one](VORTBDDNode* n) { return n == one ? 1.0 : 0.0; },
+      [](VORTBDDNode*, double t, double e) { return t + e; });
+}
+
+double VORTBDDManager::ComputeSizeOfSumOfProducts(VORTBDDNode* node, double depth) {
+  double sum = 0.0;
+  std::vector<std::pair<VORTBDDNode*, double>> stack{{node, depth}};
+  while (!stack.empty()) {
+    auto [n, d] = stack.back();
+    stack.pop_back();
+    if (n == GetOne()) sum += d;
+    if (IsTerminal(n)) continue;
+    stack.push_back({n->GetElse(), d});
+    stack.push_back({n->GetThen(), d + 1});
+  }
+  return sum;
+}
+
+int VORTBDDManager::ComputeLowestOrder(VORTBDDNode* node) {
+  VORTBDDNode* one = GetOne();
+  return MemoFold<int>(
+      this, node, [one](VORTBDDNode* n) { return n == one ? 0 : -1; },
+      [](VORTBDDNode*, int a, int b) {
+        if (a == -1) return b;
+        if (b == -1) return a + 1;
+        return std::min(a + 1, b);
+      });
+}
+
+int VORTBDDManager::ComputeHighestOrder(VORTBDDNode* node) {
+  VORTBDDNode* one = GetOne();
+  return MemoFold<int>(
+      this, node, [one](VORTBDDNode* n) { return n == one ? 0 : -1; },
+      [](VORTBDDNode*, int a, int b) { return a == -1 ? b : std::max(a + 1, b); });
+}
+
+void VORTBDDManager::CountProductsByOrder(VORTBDDNode* node, int depth, int counts[]) {
+  std::vector<std::pair<VORTBDDNode*, int>> stack{{node, depth}};
+  while (!stack.empty()) {
+    auto [n, d] = stack.back();
+    stack.pop_back();
+    // Else-children are followed in place, then-children stacked one order deeper.
+    while (!IsTerminal(n)) {
+      stack.push_back({n->GetThen(), d + 1});
+      n = n->GetElse();
+    }
+    if (n == GetOne()) counts[d] += 1;
+  }
+}
+
+int64_t VORTBDDManager::ComputeNumbersOfOccurrences(VORTBDDNode* node, VORTVariable*** variables,
+                                                    int64_t** counters, int* n) {
+  int highest = _entryTable->GetHighestIndex();
+  VORTVariable** vars = new VORTVariable*[highest + 1]();
+  int64_t* counts;
+  try {
+    counts = new int64_t[highest + 1]();
+  } catch (...) {
+    delete[] vars;
+    throw;
+  }
+  for (int i = 1; i <= highest; i++) {
+    VORTBDDEntry* entry = _entryTable->LookForEntry(i);
+    if (entry != nullptr) vars[i] = entry->GetVariable();
+  }
+  VORTBDDNode* one = GetOne();
+  int64_t total = node == one ? 1 : 0;
+  if (!IsTerminal(node)) {
+    // A variable occurs in (paths into a node of it) x (products below its then-child), summed
+    // over its nodes. The fold lists the nodes in post-order, each node's memo slot being its
+    // position, so walking the list backwards meets every node after all of its parents.
+    std::vector<VORTBDDNode*> nodes;
+    std::vector<int64_t> products;
+    total = MemoFold<int64_t>(
+        this, node, [one](VORTBDDNode* t) -> int64_t { return t == one ? 1 : 0; },
+        [&nodes, &products](VORTBDDNode* x, int64_t a, int64_t b) {
+          nodes.push_back(x);
+          products.push_back(SaturatingAdd(a, b));
+          return products.back();
+        });
+    std::vector<int64_t> paths(nodes.size(), 0);
+    paths.back() = 1;
+    for (size_t k = nodes.size(); k-- > 0;) {
+      VORTBDDNode* x = nodes[k];
+      VORTBDDNode* t = x->GetThen();
+      VORTBDDNode* e = x->GetElse();
+      int64_t belowThen = t == one ? 1 : IsTerminal(t) ? 0 : products[t->GetMark()];
+      int64_t add = paths[k] == 0 || belowThen == 0 ? 0
+                    : paths[k] > INT64_MAX / belowThen ? INT64_MAX
+                                                       : paths[k] * belowThen;
+      int v = x->GetIndex();
+      if (v <= highest) counts[v] = SaturatingAdd(counts[v], add);
+      if (!IsTerminal(t)) paths[t->GetMark()] = SaturatingAdd(paths[t->GetMark()], paths[k]);
+      if (!IsTerminal(e)) paths[e->GetMark()] = SaturatingAdd(paths[e->GetMark()], paths[k]);
+    }
+  }
+  *variables = vars;
+  *counters = counts;
+  if (n != nullptr) *n = highest;
+  return total;
+}
+
+double VORTBDDManager::ComputeMaximumProductProbability(VORTBDDNode* node) {
+  VORTBDDNode* one = GetOne();
+  return MemoFold<double>(
+      this, node, [one](VORTBDDNode* n) { return n == one ? 1.0 : 0.0; },
+      [this](VORTBDDNode* n, double t, double e) { return std::max(GetEntryProbability(n->GetIndex()) * t, e); });
+}
+
+double VORTBDDManager::ComputeExactProbability(VORTBDDNode* node) {
+  VORTBDDNode* one = GetOne();
+  return MemoFold<double>(
+      this, node, [one](VORTBDDNode* n) { return n == one ? 1.0 : 0.0; },
+      [this](VORTBDDNode* n, double t, double e) {
+        int v = n->GetIndex();
+        switch (GetEntryState(v)) {
+        case VORTBDDEntry::FORCED_FALSE: return e;
+        case VORTBDDEntry::FORCED_TRUE: return t;
+        default: {
+          double p = GetEntryProbability(v);
+          return p * t + (1.0 - p) * e;
+        }
+        }
+      });
+}
+
+double VORTBDDManager::ComputeRareEventApproximation(VORTBDDNode* node) {
+  VORTBDDNode* one = GetOne();
+  double r = MemoFold<double>(
+      this, node, [one](VORTBDDNode* n) { return n == one ? 1.0 : 0.0; },
+      [this](VORTBDDNode* n, double t, double e) {
+        int v = n->GetIndex();
+        switch (GetEntryState(v)) {
+        case VORTBDDEntry::FORCED_FALSE: return e;
+        case VORTBDDEntry::FORCED_TRUE: return t + e;
+        default: return GetEntryProbability(v) * t + e;
+        }
+      });
+  return std::min(1.0, std::max(0.0, r));
+}
+
+double VORTBDDManager::ComputeMincutUpperBound(VORTBDDNode* node) {
+  // 1 - prod(1 - x) through logarithms, so that a product of 1e-40 is not lost against 1.
+  double logA = 0.0;
+  std::vector<std::pair<VORTBDDNode*, double>> stack{{node, 1.0}};
+  while (!stack.empty()) {
+    auto [n, x] = stack.back();
+    stack.pop_back();
+    if (n == GetOne()) logA += std::log1p(-std::min(x, 1.0));
+    if (IsTerminal(n)) continue;
+    stack.push_back({n->GetElse(), x});
+    int v = n->GetIndex();
+    int s = GetEntryState(v);
+    if (s == VORTBDDEntry::FORCED_TRUE)
+      stack.push_back({n->GetThen(), x});
+    else if (s != VORTBDDEntry::FORCED_FALSE)
+      stack.push_back({n->GetThen(), x * GetEntryProbability(v)});
+  }
+  return -std::expm1(logA);
+}
+
+double VORTBDDManager::ComputePivotalUpperBound(VORTBDDNode* node) {
+  VORTBDDNode* one = GetOne();
+  double u = MemoFold<double>(
+      this, node, [one](VORTBDDNode* n) { return n == one ? 1.0 : 0.0; },
+      [this](VORTBDDNode* n, double t, double b) {
+        int v = n->GetIndex();
+        int s = GetEntryState(v);
+        if (s == VORTBDDEntry::FORCED_FALSE) return b;
+        double a = s == VORTBDDEntry::FORCED_TRUE ? t : GetEntryProbability(v) * t;
+        return a + b - a * b;
+      });
+  return std::min(1.0, std::max(0.0, u));
+}
+
+double VORTBDDManager::ComputeProductProbability(VORTMinimalCutset* cutset) {
+  double p = 1.0;
+  for (int i = 0; i < cutset->GetCount(); i++) p *= GetEntryProbability(cutset->GetItem(i));
+  return p;
+}
+
+double VORTBDDManager::ComputeProductFailureIntensity(VORTMinimalCutset* cutset) {
+  double w = 0.0;
+  for (int i = 0; i < cutset->GetCount(); i++) {
+    VORTBDDEntry* entry = _entryTable->LookForEntry(cutset->GetItem(i));
+    double term = entry != nullptr ? entry->GetFailureIntensity() : 0.0;
+    for (int j = 0; j < cutset->GetCount() && term != 0.0; j++)
+      if (j != i) term *= GetEntryProbability(cutset->GetItem(j));
+    w += term;
+  }
+  return w;
+}

@@ -98,7 +98,8 @@ char* QUILRawString::ToString(double value) {
 }
 
 char* QUILRawString::ToShortestString(double value) {
-  char text[64];
+  // Room for any %g text of a double, so that the compiler sees no truncation.
+  char text[400];
   if (!std::isfinite(value)) {
     std::snprintf(text, sizeof text, "%g", value);
     return Copy(text);

@@ -37,15 +37,13 @@ QUILAttributeList::~QUILAttributeList() {
 
 QUILAttribute* QUILAttributeList::GetAttribute(const char* name) {
   if (name == nullptr) return nullptr;
-  QUILCursor* cursor = NewCursor();
-  QUILAttribute* found = nullptr;
-  for (cursor->ResetOnFirstItem(); found == nullptr && !cursor->IsAfterLastItem();
-       cursor->Increment()) {
-    QUILAttribute* attribute = static_cast<QUILAttribute*>(cursor->GetItem());
-    if (std::strcmp(attribute->GetName(), name) == 0) found = attribute;
-  }
-  delete cursor;
-  return found;
+  // Walks the cells directly: attribute lookups are the engine's most frequent operation and a
+  // cursor would cost an allocation each.
+  return static_cast<QUILAttribute*>(LookForItem(_CompareToName, const_cast<char*>(name)));
+}
+
+int QUILAttributeList::_CompareToName(void* attribute, void* name) {
+  return std::strcmp(static_cast<QUILAttribute*>(attribute)->GetName(), static_cast<const char*>(name));
 }
 
 int QUILAttributeList::GetAttributeValueAsInt(const char* name, int defaultValue) {

@@ -73,4 +73,6 @@ private:
   void _RemoveAttribute(const char* name);
   // Whether an attribute was made through SetAttribute (its kind and mark).
   static int _IsSetAttribute(void* attribute, void* datum);
+  // Compares an attribute's name with a bare name (strcmp).
+  static int _CompareToName(void* attribute, void* name);
 };

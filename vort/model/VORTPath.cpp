@@ -1,0 +1,103 @@
+// VORTPath: dotted declaration names split into components.
+#include "vort/model/VORTPath.h"
+
+#include <cstring>
+
+#include "quil/src/Basics/QUILMemoryManager.h"
+#include "quil/src/Basics/QUILRawString.h"
+#include "quil/src/Containers/QUILCursor.h"
+#include "quil/src/Containers/QUILList.h"
+
+VORTPath::VORTPath(const char* text, bool single) : _components(new QUILList()), _text(nullptr) {
+  QUILMemoryManager::TraceNew(this, "VORTPath");
+  SetText(text, single);
+}
+
+VORTPath::VORTPath(VORTPath* other) : _components(new QUILList()), _text(nullptr) {
+  QUILMemoryManager::TraceNew(this, "VORTPath");
+  if (other != nullptr) SetText(other->_text, false);
+}
+
+VORTPath::~VORTPath() {
+  _Clear();
+  delete _components;
+  QUILMemoryManager::TraceDelete(this, "VORTPath");
+}
+
+int VORTPath::GetNumberOfComponents() const { return _components->GetNumberOfItems(); }
+
+const char* VORTPath::GetComponent(int n) const {
+  return n >= 1 ? static_cast<const char*>(_components->GetNthItem(n)) : nullptr;
+}
+
+void VORTPath::_Clear() {
+  char* component;
+  while ((component = static_cast<char*>(_components->RemoveFirstItem())) != nullptr)
+    QUILRawString::Delete(component);
+  if (_text != nullptr) QUILRawString::Delete(_text);
+  _text = nullptr;
+}
+
+void VORTPath::SetText(const char* text, bool single) {
+  // The old text may be the argument itself (a path reset from its own text).
+  char* copy = QUILRawString::New(text);
+  _Clear();
+  if (copy == nullptr) return;
+  _text = copy;
+  if (single) {
+    _components->InsertItemLast(QUILRawString::New(copy));
+    return;
+  }
+  const char* start = copy;
+  for (;;) {
+    const char* dot = strchr(start, '.');
+    int length = dot != nullptr ? static_cast<int>(dot - start) : static_cast<int>(strlen(start));
+    char* piece = QUILRawString::New(length + 1);
+    memcpy(piece, start, length);
+    piece[length] = '\0';
+    _components->InsertItemLast(piece);
+    if (dot == nullptr) break;
+    start = dot + 1;
+  }
+}
+
+VORTPath* VORTPath::Copy() { return new VORTPath(_text, false); }
+
+void VORTPath::AppendComponent(const char* name) {
+  if (name == nullptr) name = "";
+  char* text = _text != nullptr ? QUILRawString::Append(_text, ".", name) : QUILRawString::New(name);
+  if (_text != nullptr) QUILRawString::Delete(_text);
+  _text = text;
+  _components->InsertItemLast(QUILRawString::New(name));
+}
+
+void VORTPath::PrependComponent(const char* name) {
+  if (name == nullptr) name = "";
+  char* text = _text != nullptr ? QUILRawString::Append(name, ".", _text) : QUILRawString::New(name);
+  if (_text != nullptr) QUILRawString::Delete(_text);
+  _text = text;
+  _components->InsertItemFirst(QUILRawString::New(name));
+}
+
+void VORTPath::MakeSingleComponent() {
+  if (_components->GetNumberOfItems() < 2) return;
+  char* component;
+  while ((component = static_cast<char*>(_components->RemoveFirstItem())) != nullptr)
+    QUILRawString::Delete(component);
+  _components->InsertItemLast(QUILRawString::New(_text));
+}
+
+bool VORTPath::HasMainComponent() {
+  int n = _components->GetNumberOfItems();
+  for (int i = 1; i < n; i++)
+    if (strcmp(static_cast<const char*>(_components->GetNthItem(i)), "main") == 0) return true;
+  return false;
+}
+
+void VORTPath::Delete(void* path) { delete static_cast<VORTPath*>(path); }
+
+int VORTPath::CompareNames(const char* a, const char* b) {
+  if (a == nullptr) return b == nullptr ? 0 : -1;
+  if (b == nullptr) return 1;
+  return strcmp(a, b);
+}

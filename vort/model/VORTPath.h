@@ -1,0 +1,53 @@
+// VORTPath: the name of a declaration relative to a container: a dotted text and its list of
+// component names, with the reserved components "main" (the model) and "owner" (one level up).
+#pragma once
+
+class QUILList;
+
+// Invariant: the text is null exactly when there is no component; otherwise the components,
+// joined by dots, give the text, except that a component may itself contain dots (single-
+// component paths of flat models, prepended names). Components are owned raw strings.
+// Counted as "VORTPath".
+class VORTPath {
+public:
+  // The text set as by SetText.
+  VORTPath(const char* text, bool single);
+  // A path built from the text of other, split at dots; an empty path for a null other.
+  explicit VORTPath(VORTPath* other);
+  ~VORTPath();
+  VORTPath(const VORTPath&) = delete;
+  VORTPath& operator=(const VORTPath&) = delete;
+
+  // Null for the empty path.
+  const char* GetText() const { return _text; }
+  // The owned list of owned raw strings, in order.
+  QUILList* GetComponents() const { return _components; }
+  int GetNumberOfComponents() const;
+  // The n-th component from 1, or null.
+  const char* GetComponent(int n) const;
+
+  // Replaces text and components: a null text gives the empty path; with single the whole text
+  // is one component; otherwise every dot splits (empty pieces kept: "a..b" has three).
+  void SetText(const char* text, bool single);
+  // A new path from this text, split at dots; the caller owns it.
+  VORTPath* Copy();
+  // The name (copied, not split) becomes the last (first) component; the text gains "." and
+  // the name, or is the name alone when the path was empty.
+  void AppendComponent(const char* name);
+  void PrependComponent(const char* name);
+  // Two components or more become one component equal to the whole text.
+  void MakeSingleComponent();
+  // Whether a component other than the last is "main".
+  bool HasMainComponent();
+
+  // Null-safe release function of attributes and alias records.
+  static void Delete(void* path);
+  // strcmp order on unsigned bytes; null equals null and sorts below any text.
+  static int CompareNames(const char* a, const char* b);
+
+private:
+  void _Clear();
+
+  QUILList* _components;
+  char* _text;
+};

@@ -1,0 +1,91 @@
+// VORTPort: definitions and the walks over the cone of a port.
+#include "vort/model/VORTPort.h"
+
+#include "quil/extensions/QUILAttributeList.h"
+#include "quil/src/Basics/QUILFunction.h"
+#include "quil/src/Basics/QUILMemoryManager.h"
+#include "quil/src/Containers/QUILCursor.h"
+#include "quil/src/Containers/QUILList.h"
+#include "vort/model/VORTTerm.h"
+#include "vort/model/VORTVariable.h"
+
+VORTPort::VORTPort(VORTContainer* parent, int kind, VORTPath* path)
+    : VORTDeclaration(parent, kind, path), _definition(nullptr) {
+  QUILMemoryManager::TraceNew(this, "VORTPort");
+}
+
+VORTPort::~VORTPort() { QUILMemoryManager::TraceDelete(this, "VORTPort"); }
+
+void VORTPort::SetDefinition(VORTTerm* term) {
+  if (term == _definition) return;
+  if (_definition != nullptr) {
+    _definition->GetAttributes()->SetAttribute("__DEFINED_PORT__", nullptr, nullptr);
+    delete _definition;
+  }
+  _definition = term;
+  if (term != nullptr) term->GetAttributes()->SetAttribute("__DEFINED_PORT__", this, QUILFunction::DoNothing);
+}
+
+void VORTPort::SetMark(int mark) {
+  if (GetMark() == mark) return;
+  SetMarkValue(mark);
+  if (_definition != nullptr) _definition->SetMark(mark);
+}
+
+void VORTPort::CollectPorts(QUILCompareFunction filter, QUILList* list) {
+  QUILCursor* cursor = list->NewCursor();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment())
+    static_cast<VORTPort*>(cursor->GetItem())->SetMarkValue(1);
+  if (GetMark() != 1) {
+    SetMarkValue(1);
+    if (_definition != nullptr) _definition->CollectPorts(filter, nullptr, list);
+    if (filter == nullptr || filter(this, nullptr) == 0) list->InsertItemLast(this);
+  }
+  SetMarkValue(0);
+  if (_definition != nullptr) _definition->SetMark(0);
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment())
+    static_cast<VORTPort*>(cursor->GetItem())->SetMarkValue(0);
+  delete cursor;
+}
+
+void VORTPort::RemoveAttributeFromPorts(const char* name) {
+  QUILList ports;
+  CollectPorts(nullptr, &ports);
+  QUILCursor* cursor = ports.NewCursor();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment())
+    static_cast<VORTPort*>(cursor->GetItem())->GetAttributes()->SetAttribute(name, static_cast<const char*>(nullptr));
+  delete cursor;
+}
+
+void VORTPort::CountParents() {
+  if (!IsVariableKind(GetKind())) return;
+  VORTVariable* variable = static_cast<VORTVariable*>(this);
+  if (GetMark() == 1) {
+    variable->SetNumberOfParents(variable->GetNumberOfParents() + 1);
+    return;
+  }
+  SetMarkValue(1);
+  variable->SetNumberOfParents(1);
+  variable->SetIndependence(0);
+  if (_definition != nullptr) _definition->CountParents();
+}
+
+int VORTPort::IsNotParameter(void* port, void*) {
+  return static_cast<VORTPort*>(port)->GetKind() != VORT_PARAMETER;
+}
+
+int VORTPort::IsNotVariable(void* port, void*) {
+  return !IsVariableKind(static_cast<VORTPort*>(port)->GetKind());
+}
+
+int VORTPort::IsNotBasicEvent(void* port, void*) {
+  int kind = static_cast<VORTPort*>(port)->GetKind();
+  return kind != VORT_EVENT && kind != VORT_BASIC_EVENT;
+}
+
+int VORTPort::IsNotGate(void* port, void*) {
+  int kind = static_cast<VORTPort*>(port)->GetKind();
+  return kind != VORT_EVENT && kind != VORT_GATE;
+}
+
+int VORTPort::KeepAll(void*, void*) { return 0; }

@@ -1,0 +1,250 @@
+// VORTTerm: formula trees and their walks, each with an explicit work stack.
+#include "vort/model/VORTTerm.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <vector>
+
+#include "quil/extensions/QUILAttributeList.h"
+#include "quil/src/Basics/QUILMemoryManager.h"
+#include "quil/src/Containers/QUILCursor.h"
+#include "quil/src/Containers/QUILList.h"
+#include "vort/model/VORTObjectComparator.h"
+#include "vort/model/VORTPort.h"
+#include "vort/model/VORTVariable.h"
+
+VORTTerm::VORTTerm(VORTContainer* owner, int kind)
+    : VORTObject(kind), _owner(owner), _parent(nullptr), _children(new QUILList()) {
+  QUILMemoryManager::TraceNew(this, "VORTTerm");
+}
+
+VORTTerm::~VORTTerm() {
+  // The subtree goes without recursion and without allocating: descend through first children
+  // to a childless term, delete it, climb back through the parent link.
+  VORTTerm* current = this;
+  for (;;) {
+    VORTTerm* child = static_cast<VORTTerm*>(current->_children->GetFirstItem());
+    if (child != nullptr) {
+      current = child;
+      continue;
+    }
+    if (current == this) break;
+    VORTTerm* parent = current->_parent;
+    parent->_children->RemoveFirstItem();
+    current->_parent = nullptr;
+    delete current;
+    current = parent;
+  }
+  delete _children;
+  QUILMemoryManager::TraceDelete(this, "VORTTerm");
+}
+
+namespace {
+
+// Appends each item to the vector given as datum and never matches, so that LookForItem walks
+// the list's cells without the allocation of a cursor.
+int PushItem(void* item, void* stack) {
+  static_cast<std::vector<VORTTerm*>*>(stack)->push_back(static_cast<VORTTerm*>(item));
+  return 1;
+}
+
+}  // namespace
+
+void VORTTerm::_PushChildren(std::vector<VORTTerm*>& stack, bool reversed) {
+  size_t first = stack.size();
+  _children->LookForItem(PushItem, &stack);
+  if (reversed) std::reverse(stack.begin() + first, stack.end());
+}
+
+int VORTTerm::GetNumberOfChildren() const { return _children->GetNumberOfItems(); }
+
+VORTPort* VORTTerm::GetReferredPort() const {
+  return static_cast<VORTPort*>(GetAttributes()->GetAttributeValue("__REFERRED_PORT__"));
+}
+
+VORTPath* VORTTerm::GetReferredPortPath() const {
+  return static_cast<VORTPath*>(GetAttributes()->GetAttributeValue("__REFERRED_PORT_PATH__"));
+}
+
+void VORTTerm::AddChild(VORTTerm* child) {
+  if (child == nullptr) return;
+  if (child->_parent != nullptr) child->_parent->_Detach(child);
+  child->_parent = this;
+  _children->InsertItemLast(child);
+}
+
+void VORTTerm::AddChildren(QUILList* list) {
+  if (list == nullptr) return;
+  QUILCursor* cursor = list->NewCursor();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment())
+    AddChild(static_cast<VORTTerm*>(cursor->GetItem()));
+  delete cursor;
+}
+
+void VORTTerm::GetChildren(QUILList* list) {
+  QUILCursor* cursor = _children->NewCursor();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment())
+    list->InsertItemLast(cursor->GetItem());
+  delete cursor;
+}
+
+void VORTTerm::_Detach(VORTTerm* child) {
+  _children->RemoveItem(child);
+  child->_parent = nullptr;
+}
+
+void VORTTerm::RemoveChildren(QUILList* list) {
+  if (list == nullptr) {
+    VORTTerm* child;
+    while ((child = static_cast<VORTTerm*>(_children->RemoveFirstItem())) != nullptr) child->_parent = nullptr;
+    return;
+  }
+  QUILCursor* cursor = list->NewCursor();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    VORTTerm* child = static_cast<VORTTerm*>(cursor->GetItem());
+    if (child != nullptr && child->_parent == this) _Detach(child);
+  }
+  delete cursor;
+}
+
+void VORTTerm::SetMark(int mark) {
+  std::vector<VORTTerm*> stack{this};
+  while (!stack.empty()) {
+    VORTTerm* term = stack.back();
+    stack.pop_back();
+    if (term->IsReference()) {
+      VORTPort* port = term->GetReferredPort();
+      if (port == nullptr || port->GetMark() == mark) continue;
+      port->SetMarkValue(mark);
+      if (port->GetDefinition() != nullptr) stack.push_back(port->GetDefinition());
+    } else {
+      term->_PushChildren(stack, false);
+    }
+  }
+}
+
+void VORTTerm::CollectPorts(QUILCompareFunction filter, void* data, QUILList* list) {
+  // A step either visits a term or, once the definition of a port has been collected, lists
+  // the port: the order is the post-order of the recursive definition.
+  struct Step {
+    VORTTerm* term;
+    VORTPort* port;
+  };
+  std::vector<Step> stack{{this, nullptr}};
+  std::vector<VORTTerm*> children;
+  while (!stack.empty()) {
+    Step step = stack.back();
+    stack.pop_back();
+    if (step.port != nullptr) {
+      if (filter == nullptr || filter(step.port, data) == 0) list->InsertItemLast(step.port);
+      continue;
+    }
+    VORTTerm* term = step.term;
+    children.clear();
+    term->_PushChildren(children, true);
+    if (term->IsReference()) {
+      VORTPort* port = term->GetReferredPort();
+      // A reference has no children; were it to have some, they would come before the port.
+      if (port != nullptr && children.empty() && port->GetMark() != 1) {
+        port->SetMarkValue(1);
+        stack.push_back({nullptr, port});
+        if (port->GetDefinition() != nullptr) stack.push_back({port->GetDefinition(), nullptr});
+      }
+    }
+    for (VORTTerm* child : children) stack.push_back({child, nullptr});
+  }
+}
+
+void VORTTerm::CollectReferredVariables(QUILContainer* container) {
+  std::vector<VORTTerm*> stack{this};
+  while (!stack.empty()) {
+    VORTTerm* term = stack.back();
+    stack.pop_back();
+    if (term->IsReference()) {
+      VORTPort* port = term->GetReferredPort();
+      if (port == nullptr || port->GetMark() == 1) continue;
+      port->SetMarkValue(1);
+      if (VORTDeclaration::IsVariableKind(port->GetKind())) container->InsertItem(port);
+    } else {
+      term->_PushChildren(stack, true);
+    }
+  }
+}
+
+void VORTTerm::CountParents() {
+  std::vector<VORTTerm*> stack{this};
+  while (!stack.empty()) {
+    VORTTerm* term = stack.back();
+    stack.pop_back();
+    if (term->IsReference()) {
+      VORTPort* port = term->GetReferredPort();
+      if (port == nullptr || !VORTDeclaration::IsVariableKind(port->GetKind())) continue;
+      VORTVariable* variable = static_cast<VORTVariable*>(port);
+      if (variable->GetMark() == 1) {
+        variable->SetNumberOfParents(variable->GetNumberOfParents() + 1);
+        continue;
+      }
+      variable->SetMarkValue(1);
+      variable->SetNumberOfParents(1);
+      variable->SetIndependence(0);
+      if (variable->GetDefinition() != nullptr) stack.push_back(variable->GetDefinition());
+    } else if (term->GetKind() != 1) {
+      term->_PushChildren(stack, true);
+    }
+  }
+}
+
+void VORTTerm::ComputeRanks() {
+  // Post-order: a term is ranked once all its children are.
+  struct Step {
+    VORTTerm* term;
+    bool childrenDone;
+  };
+  std::vector<Step> stack{{this, false}};
+  std::vector<VORTTerm*> children;
+  while (!stack.empty()) {
+    Step& top = stack.back();
+    VORTTerm* term = top.term;
+    if (!top.childrenDone) {
+      top.childrenDone = true;
+      children.clear();
+      term->_PushChildren(children, true);
+      for (VORTTerm* child : children) stack.push_back({child, false});
+      continue;
+    }
+    stack.pop_back();
+    double rank = DBL_MAX;
+    if (term->IsReference()) {
+      VORTPort* port = term->GetReferredPort();
+      if (port != nullptr) rank = port->GetAttributes()->GetAttributeValueAsDouble("_RANK", DBL_MAX);
+    } else {
+      QUILCursor* cursor = term->_children->NewCursor();
+      for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+        double r = static_cast<VORTTerm*>(cursor->GetItem())->GetAttributes()->GetAttributeValueAsDouble("_RANK", DBL_MAX);
+        if (r < rank) rank = r;
+      }
+      delete cursor;
+    }
+    term->GetAttributes()->SetAttribute("_RANK", rank);
+  }
+}
+
+void VORTTerm::RemoveRanks() {
+  std::vector<VORTTerm*> stack{this};
+  while (!stack.empty()) {
+    VORTTerm* term = stack.back();
+    stack.pop_back();
+    term->GetAttributes()->SetAttribute("_RANK", static_cast<const char*>(nullptr));
+    term->_PushChildren(stack, false);
+  }
+}
+
+void VORTTerm::SortChildrenByRank() {
+  VORTObjectComparator comparator("_RANK");
+  _children->QuickSort(&comparator);
+}
+
+void VORTTerm::RemoveReferredPort() {
+  if (GetAttributes()->GetAttribute("__REFERRED_PORT__") != nullptr)
+    GetAttributes()->SetAttribute("__REFERRED_PORT__", nullptr, nullptr);
+}

@@ -125,6 +125,27 @@ TEST(QUILMemoryManager, TraceOfAStringShowsBalanceBeforeNewAndAfterDelete) {
   EXPECT_FALSE(scratch.Exists("quil-dump.txt")) << "balance 0 at the stop";
 }
 
+#if QUIL_ENGINE_BUILD
+// A library must never end its host: the engine records the fault for its entry to report.
+TEST(QUILMemoryManager, NegativeBalanceIsDumpedOnceAndRecordedUntilTheNextStart) {
+  QUILScratchDirectory scratch;
+  ASSERT_TRUE(scratch.IsReady());
+  int object = 0;
+  char address[64];
+  std::snprintf(address, sizeof address, "%p", static_cast<void*>(&object));
+  QUILMemoryManager::Start();
+  EXPECT_FALSE(QUILMemoryManager::HasNegativeBalance());
+  QUILMemoryManager::TraceDelete(&object, "Thing");
+  QUILMemoryManager::TraceDelete(&object, "Thing");
+  EXPECT_TRUE(QUILMemoryManager::HasNegativeBalance());
+  ExpectDumpReport(scratch.Read("quil-dump.txt"),
+                   std::string("QUILMemoryManager::NegativeAllocationBalance Delete ") + address +
+                       "/Thing [-1]\n");
+  QUILMemoryManager::Start();
+  EXPECT_FALSE(QUILMemoryManager::HasNegativeBalance());
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), 0);
+}
+#else
 TEST(QUILMemoryManager, NegativeBalanceEndsTheProcessWithStatusOne) {
   QUILScratchDirectory scratch;
   ASSERT_TRUE(scratch.IsReady());
@@ -142,6 +163,7 @@ TEST(QUILMemoryManager, NegativeBalanceEndsTheProcessWithStatusOne) {
                    std::string("QUILMemoryManager::NegativeAllocationBalance Delete ") + address +
                        "/Thing [-1]\n");
 }
+#endif
 
 TEST(QUILMemoryManager, NullReleaseIsDumpedWhileItsReportIsOn) {
   QUILScratchDirectory scratch;

@@ -14,6 +14,9 @@
 
 int QUILMemoryManager::_allocationBalance = 0;
 bool QUILMemoryManager::_traceAllocations = false;
+#if QUIL_ENGINE_BUILD
+bool QUILMemoryManager::_negativeBalance = false;
+#endif
 #if !QUIL_ENGINE_BUILD
 bool QUILMemoryManager::_traceNullPointerDeletions = true;
 #endif
@@ -62,6 +65,9 @@ int PutEscape(FILE* file, const char* p) {
 void QUILMemoryManager::Start() {
   _allocationBalance = 0;
   _traceAllocations = false;
+#if QUIL_ENGINE_BUILD
+  _negativeBalance = false;
+#endif
 }
 
 void QUILMemoryManager::Stop() {
@@ -159,13 +165,24 @@ void QUILMemoryManager::TraceDelete(void* cell, const char* className) {
     _TraceLine(line);
   }
   if (_allocationBalance < 0) {
+#if QUIL_ENGINE_BUILD
+    if (_negativeBalance) return;
+#endif
     std::snprintf(line, sizeof line,
                   "QUILMemoryManager::NegativeAllocationBalance Delete %p/%s [%ld]\n", cell,
                   className, static_cast<long>(_allocationBalance));
     Dump(line);
+#if QUIL_ENGINE_BUILD
+    _negativeBalance = true;
+#else
     std::exit(1);
+#endif
   }
 }
+
+#if QUIL_ENGINE_BUILD
+bool QUILMemoryManager::HasNegativeBalance() { return _negativeBalance; }
+#endif
 
 void QUILMemoryManager::TraceAllocationDebugPoint(const char* text) {
   if (!_traceAllocations) return;

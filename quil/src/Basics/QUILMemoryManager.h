@@ -10,7 +10,7 @@
 // write and closed again, in the current directory.
 class QUILMemoryManager {
 public:
-  // Balance 0, tracing off.
+  // Balance 0, tracing off (engine build: and the negative-balance flag cleared).
   static void Start();
   // Appends the stop line while tracing; a non-zero balance goes to standard error and the dump
   // file (engine build: only while tracing). Resets nothing.
@@ -40,8 +40,14 @@ public:
   // Count one object; while tracing, appends its "New" line with the balance before the count.
   static void TraceNew(void* cell, const char* className);
   // Uncount one object; while tracing, appends its "Delete" line with the balance after it.
-  // A balance below 0 is dumped and ends the process with status 1.
+  // A balance below 0 is dumped and ends the process with status 1 (engine build: a library
+  // must never end its host, so the first such report since Start is dumped and the fault is
+  // recorded for HasNegativeBalance instead).
   static void TraceDelete(void* cell, const char* className);
+#if QUIL_ENGINE_BUILD
+  // The balance fell below 0 since the last Start.
+  static bool HasNegativeBalance();
+#endif
   // While tracing, appends a "DebugPoint" line with the text.
   static void TraceAllocationDebugPoint(const char* text);
   // Appends the balance and the text to the trace file, tracing or not.
@@ -69,6 +75,9 @@ private:
 
   static int _allocationBalance;
   static bool _traceAllocations;
+#if QUIL_ENGINE_BUILD
+  static bool _negativeBalance;
+#endif
 #if !QUIL_ENGINE_BUILD
   static bool _traceNullPointerDeletions;
 #endif

@@ -1,0 +1,57 @@
+// vorthost: loads the engine's shared library, finds VORT_EvalScript and calls it once per
+// argument in one process; its exit status is the last call's value.
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const int kCannotRun = 125;
+const int kLargestStatus = 124;
+
+int Usage(const char* program) {
+  std::fprintf(stderr, "Usage: %s [--library PATH] (SCRIPT | --null)...\n", program);
+  return kCannotRun;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* library = VORTHOST_DEFAULT_LIBRARY;
+  std::vector<const char*> scripts;
+  bool anyScript = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--library") == 0) {
+      if (i + 1 >= argc) return Usage(argv[0]);
+      library = argv[++i];
+    } else if (std::strcmp(argv[i], "--null") == 0) {
+      scripts.push_back(nullptr);
+      anyScript = true;
+    } else {
+      scripts.push_back(argv[i]);
+      anyScript = true;
+    }
+  }
+  if (!anyScript) return Usage(argv[0]);
+
+  void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    const char* why = dlerror();
+    std::fprintf(stderr, "vorthost: cannot load %s: %s\n", library, why != nullptr ? why : "");
+    return kCannotRun;
+  }
+  using EvalScript = int (*)(const char*);
+  EvalScript evalScript = reinterpret_cast<EvalScript>(dlsym(handle, "VORT_EvalScript"));
+  if (evalScript == nullptr) {
+    std::fprintf(stderr, "vorthost: %s has no VORT_EvalScript\n", library);
+    dlclose(handle);
+    return kCannotRun;
+  }
+  int result = 0;
+  for (const char* script : scripts) result = evalScript(script);
+  dlclose(handle);
+  if (result < 0) return kCannotRun;
+  return result > kLargestStatus ? kLargestStatus : result;
+}

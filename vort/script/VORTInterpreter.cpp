@@ -1,0 +1,294 @@
+// VORTInterpreter: construction and destruction of the engine's components, the three phases
+// of a script run, statement execution and the recording and printing of catalogue messages.
+#include "vort/script/VORTInterpreter.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "quil/extensions/QUILManagedPrinter.h"
+#include "quil/extensions/QUILManagedValue.h"
+#include "quil/src/Basics/QUILMemoryManager.h"
+#include "quil/src/Basics/QUILString.h"
+#include "quil/src/Basics/QUILStringStream.h"
+#include "quil/src/Containers/QUILCursor.h"
+#include "quil/src/Containers/QUILList.h"
+#include "quil/src/Messengers/QUILMessage.h"
+#include "quil/src/Messengers/QUILMessenger.h"
+#include "quil/src/XML/QUILXMLNode.h"
+#include "quil/src/XML/QUILXMLParser.h"
+#include "vort/script/VORTMessenger.h"
+#include "vort/script/VORTScriptCalculator.h"
+#include "vort/script/VORTScriptCommand.h"
+#include "vort/script/VORTScriptEnvironment.h"
+#include "vort/script/VORTScriptExpression.h"
+#include "vort/script/VORTScriptParser.h"
+#include "vort/script/VORTScriptPrinter.h"
+#include "vort/script/VORTScriptVariable.h"
+#include "vort/script/VORTToken.h"
+
+VORTInterpreter::VORTInterpreter()
+    : _modelParser(nullptr), _managedPrinter(nullptr), _scriptParser(nullptr),
+      _scriptPrinter(nullptr), _environment(nullptr), _scriptCalculator(nullptr),
+      _messenger(nullptr) {
+  QUILMemoryManager::TraceNew(this, "VORTInterpreter");
+  try {
+    _messenger = new VORTMessenger(this);
+    // The model parser's messenger already holds the XML syntax patterns; the catalogue joins
+    // them so that every message of a run lands in one list.
+    _modelParser = new QUILXMLParser();
+    _managedPrinter = new QUILManagedPrinter();
+    _messenger->InitializeMessages(_modelParser->GetMessenger());
+    _scriptParser = new VORTScriptParser(this);
+    _scriptPrinter = new VORTScriptPrinter(this, "%d", "%g");
+    _environment = new VORTScriptEnvironment(nullptr);
+    _scriptCalculator = new VORTScriptCalculator(this);
+    SetDefaultOptions();
+  } catch (...) {
+    // A partly built interpreter is still taken apart, so that a failed call leaks nothing.
+    _DeleteMembers();
+    QUILMemoryManager::TraceDelete(this, "VORTInterpreter");
+    throw;
+  }
+}
+
+VORTInterpreter::~VORTInterpreter() {
+  QUILMemoryManager::TraceDelete(this, "VORTInterpreter");
+  _DeleteMembers();
+}
+
+void VORTInterpreter::_DeleteMembers() {
+  delete _scriptCalculator;
+  delete _environment;
+  delete _scriptPrinter;
+  delete _scriptParser;
+  delete _managedPrinter;
+  // The model parser's messenger holds the recorded messages and the catalogue.
+  delete _modelParser;
+  delete _messenger;
+  _scriptCalculator = nullptr;
+  _environment = nullptr;
+  _scriptPrinter = nullptr;
+  _scriptParser = nullptr;
+  _managedPrinter = nullptr;
+  _modelParser = nullptr;
+  _messenger = nullptr;
+}
+
+void VORTInterpreter::EvalScript(unsigned* errors, const char* path) {
+  // A null path writes the empty text in the phase lines.
+  const char* shown = path != nullptr ? path : "";
+  std::printf("load VORT script %s\n", shown);
+  std::fflush(stdout);
+  VORTScriptCommand* root = new VORTScriptCommand(VORT_STATEMENT_SCRIPT);
+  try {
+    if (path == nullptr) {
+      RaiseUnlocatedError(errors, 10001);
+      PrintMessages();
+    } else {
+      // A folder opens for reading on some systems but never reads: it is a file that cannot
+      // be opened.
+      struct stat status;
+      bool isFolder = stat(path, &status) == 0 && S_ISDIR(status.st_mode);
+      FILE* file = isFolder ? nullptr : std::fopen(path, "r");
+      if (file == nullptr) {
+        RaiseUnlocatedError(errors, 10003, path);
+        PrintMessages();
+      } else {
+        try {
+          _scriptParser->ParseFile(errors, file, path, root);
+        } catch (...) {
+          std::fclose(file);
+          throw;
+        }
+        std::fclose(file);
+      }
+    }
+    if (*errors != 0) {
+      VORTScriptCommand::Delete(root);
+      return;
+    }
+    std::printf("execute VORT script %s\n", shown);
+    std::fflush(stdout);
+    ExecuteStatement(errors, root);
+    if (*errors != 0) PrintMessages();
+  } catch (...) {
+    VORTScriptCommand::Delete(root);
+    throw;
+  }
+  VORTScriptCommand::Delete(root);
+  std::printf("done VORT script %s\n", shown);
+  std::fflush(stdout);
+}
+
+void VORTInterpreter::ExecuteStatement(unsigned* errors, VORTScriptCommand* statement) {
+  if (*errors != 0) return;
+  switch (statement->GetKind()) {
+  case VORT_STATEMENT_SCRIPT:
+  case VORT_STATEMENT_BLOCK: ExecuteStatements(errors, statement); break;
+  case VORT_STATEMENT_COMMAND: {
+    const char* name = statement->GetName();
+    if (name == nullptr) break;
+    if (std::strcmp(name, "build") == 0) {
+      ExecuteBuild(errors, statement);
+    } else if (std::strcmp(name, "check") == 0) {
+      ExecuteCheck(errors, statement);
+    } else if (std::strcmp(name, "compute") == 0) {
+      ExecuteCompute(errors, statement);
+    } else if (std::strcmp(name, "load") == 0) {
+      ExecuteLoad(errors, statement);
+    } else if (std::strcmp(name, "print") == 0) {
+      ExecutePrint(errors, statement);
+    } else if (std::strcmp(name, "reset") == 0) {
+      ExecuteReset(errors, statement);
+    } else if (std::strcmp(name, "set") == 0) {
+      ExecuteSet(errors, statement);
+    }
+    // "skip" and "test" do nothing.
+    break;
+  }
+  case VORT_STATEMENT_ASSIGNMENT: {
+    const char* name = statement->GetArgument(1)->GetName();
+    QUILManagedValue* value = _scriptCalculator->Evaluate(statement->GetArgument(2));
+    // The value is evaluated before the variable may be created.
+    VORTScriptVariable* variable = _environment->LookForOrNewVariable(name);
+    variable->GetValue()->Set(value);
+    break;
+  }
+  case VORT_STATEMENT_IF: _ExecuteIf(errors, statement); break;
+  case VORT_STATEMENT_WHILE: _ExecuteWhile(errors, statement); break;
+  default: break;
+  }
+}
+
+void VORTInterpreter::ExecuteStatements(unsigned* errors, VORTScriptCommand* statement) {
+  QUILCursor* cursor = statement->GetChildren()->NewCursor();
+  try {
+    for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem() && *errors == 0;
+         cursor->Increment())
+      ExecuteStatement(errors, static_cast<VORTScriptCommand*>(cursor->GetItem()));
+  } catch (...) {
+    delete cursor;
+    throw;
+  }
+  delete cursor;
+}
+
+bool VORTInterpreter::_TestCondition(unsigned* errors, VORTScriptCommand* statement,
+                                     VORTScriptCommand* holder) {
+  QUILManagedValue* value = _scriptCalculator->Evaluate(holder->GetArgument(1));
+  if (value->GetType() == QUILManagedValue::BOOL) return value->GetBool();
+  // The value is shown as the script printer writes it.
+  QUILStringStream text(false, 64, 64);
+  _scriptPrinter->PrintValue(errors, value, &text);
+  RaiseError(errors, 11210, statement, "1", text.GetAscii());
+  return false;
+}
+
+// The first branch whose condition is true runs and the walk stops there; the else statement
+// runs only when no branch was taken.
+void VORTInterpreter::_ExecuteIf(unsigned* errors, VORTScriptCommand* statement) {
+  QUILCursor* cursor = statement->GetChildren()->NewCursor();
+  try {
+    for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem() && *errors == 0;
+         cursor->Increment()) {
+      VORTScriptCommand* child = static_cast<VORTScriptCommand*>(cursor->GetItem());
+      if (child->GetKind() != VORT_STATEMENT_BRANCH) {
+        ExecuteStatement(errors, child);
+        break;
+      }
+      if (_TestCondition(errors, statement, child)) {
+        ExecuteStatement(errors, child->GetChild(1));
+        break;
+      }
+    }
+  } catch (...) {
+    delete cursor;
+    throw;
+  }
+  delete cursor;
+}
+
+// The condition is evaluated again before every turn; there is no turn limit.
+void VORTInterpreter::_ExecuteWhile(unsigned* errors, VORTScriptCommand* statement) {
+  VORTScriptCommand* body = statement->GetChild(1);
+  while (*errors == 0 && _TestCondition(errors, statement, statement))
+    ExecuteStatement(errors, body);
+}
+
+void VORTInterpreter::_NotImplemented(unsigned* errors, VORTScriptCommand* command) {
+  RaiseError(errors, 13002, command, nullptr, nullptr);
+}
+
+void VORTInterpreter::ExecuteBuild(unsigned* errors, VORTScriptCommand* command) {
+  _NotImplemented(errors, command);
+}
+
+void VORTInterpreter::ExecuteCheck(unsigned* errors, VORTScriptCommand* command) {
+  _NotImplemented(errors, command);
+}
+
+void VORTInterpreter::ExecuteCompute(unsigned* errors, VORTScriptCommand* command) {
+  _NotImplemented(errors, command);
+}
+
+void VORTInterpreter::ExecuteLoad(unsigned* errors, VORTScriptCommand* command) {
+  _NotImplemented(errors, command);
+}
+
+void VORTInterpreter::ExecutePrint(unsigned* errors, VORTScriptCommand* command) {
+  _NotImplemented(errors, command);
+}
+
+void VORTInterpreter::ExecuteReset(unsigned* errors, VORTScriptCommand* command) {
+  _NotImplemented(errors, command);
+}
+
+void VORTInterpreter::ExecuteSet(unsigned* errors, VORTScriptCommand* command) {
+  _NotImplemented(errors, command);
+}
+
+void VORTInterpreter::RaiseError(unsigned* errors, int code, VORTToken* token,
+                                 const char* argument) {
+  ++*errors;
+  QUILMessage* message = _messenger->GetMessenger()->NewMessageFromPattern(code, argument);
+  if (token == nullptr) return;
+  if (token->GetFileName() != nullptr) message->SetFileName(token->GetFileName()->GetAscii());
+  message->SetLineNumber(token->GetLine());
+  message->SetColumnNumber(token->GetColumn());
+}
+
+void VORTInterpreter::RaiseError(unsigned* errors, int code, QUILXMLNode* node,
+                                 const char* argument) {
+  ++*errors;
+  QUILMessage* message = _messenger->GetMessenger()->NewMessageFromPattern(code, argument);
+  if (node == nullptr) return;
+  if (node->GetFileName() != nullptr) message->SetFileName(node->GetFileName()->GetAscii());
+  message->SetLineNumber(node->GetLineNumber());
+}
+
+void VORTInterpreter::RaiseError(unsigned* errors, int code, VORTScriptCommand* statement,
+                                 const char* argument1, const char* argument2) {
+  ++*errors;
+  QUILMessage* message =
+      _messenger->GetMessenger()->NewMessageFromPattern(code, argument1, argument2);
+  if (statement == nullptr) return;
+  message->SetFileName(statement->GetFileName()->GetAscii());
+  message->SetLineNumber(statement->GetLine());
+}
+
+void VORTInterpreter::RaiseUnlocatedError(unsigned* errors, int code, const char* argument1,
+                                          const char* argument2) {
+  ++*errors;
+  _messenger->GetMessenger()->NewMessageFromPattern(code, argument1, argument2);
+}
+
+void VORTInterpreter::PrintMessages() {
+  QUILMessenger* messenger = _messenger->GetMessenger();
+  QUILCursor* cursor = messenger->NewCursorOnMessages();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment())
+    _messenger->PrintMessage(static_cast<QUILMessage*>(cursor->GetItem()));
+  delete cursor;
+  messenger->ResetMessages();
+}

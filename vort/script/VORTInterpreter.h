@@ -1,0 +1,125 @@
+// VORTInterpreter: the root object of the engine for one call of the library: it owns every
+// component, runs scripts statement by statement and records and prints catalogue messages.
+#pragma once
+
+#include <cstdio>
+
+class QUILFileStream;
+class QUILManagedPrinter;
+class QUILManagedValue;
+class QUILXMLNode;
+class QUILXMLParser;
+class VORTCutoff;
+class VORTMessenger;
+class VORTMissionProfile;
+class VORTScriptCalculator;
+class VORTScriptCommand;
+class VORTScriptEnvironment;
+class VORTScriptParser;
+class VORTScriptPrinter;
+class VORTScriptVariable;
+class VORTToken;
+
+// Error counter: the first argument of every operation that can fail. An operation that meets
+// an error adds 1 and records one message; an operation entered with a non-zero counter does
+// nothing. Only QUILException is ever thrown (memory exhaustion, release of a null pointer).
+// Counted as "VORTInterpreter".
+class VORTInterpreter {
+public:
+  // Creates every component and sets the option defaults. When an allocation raises, what was
+  // created is destroyed before the exception goes on.
+  VORTInterpreter();
+  ~VORTInterpreter();
+  VORTInterpreter(const VORTInterpreter&) = delete;
+  VORTInterpreter& operator=(const VORTInterpreter&) = delete;
+
+  QUILXMLParser* GetModelParser() const { return _modelParser; }
+  QUILManagedPrinter* GetManagedPrinter() const { return _managedPrinter; }
+  VORTScriptParser* GetScriptParser() const { return _scriptParser; }
+  VORTScriptPrinter* GetScriptPrinter() const { return _scriptPrinter; }
+  VORTScriptEnvironment* GetEnvironment() const { return _environment; }
+  VORTScriptCalculator* GetScriptCalculator() const { return _scriptCalculator; }
+  VORTMessenger* GetMessenger() const { return _messenger; }
+
+  // Script run: load (parse the whole file), execute, done; each phase announced on standard
+  // output. A null path gives 10001, a file that cannot be opened (or a folder) 10003.
+  void EvalScript(unsigned* errors, const char* path);
+  void ExecuteStatement(unsigned* errors, VORTScriptCommand* statement);
+  // The children of a script or block node, in order, while the counter is 0.
+  void ExecuteStatements(unsigned* errors, VORTScriptCommand* statement);
+
+  // Command handlers. Those whose work is not available in this build report 13002 at the
+  // command.
+  void ExecuteBuild(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteCheck(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteCompute(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteLoad(unsigned* errors, VORTScriptCommand* command);
+  void ExecutePrint(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteReset(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteSet(unsigned* errors, VORTScriptCommand* command);
+
+  // Reports: add 1 to the counter and record the message of the code with its arguments (a
+  // null argument leaves its placeholder). At a token: file name, line and column; at an XML
+  // node: file name and line; at a statement: file name and line; unlocated: none.
+  void RaiseError(unsigned* errors, int code, VORTToken* token, const char* argument);
+  void RaiseError(unsigned* errors, int code, QUILXMLNode* node, const char* argument);
+  void RaiseError(unsigned* errors, int code, VORTScriptCommand* statement,
+                  const char* argument1, const char* argument2);
+  void RaiseUnlocatedError(unsigned* errors, int code, const char* argument1 = nullptr,
+                           const char* argument2 = nullptr);
+  // Prints every recorded message in order on standard error, then deletes them.
+  void PrintMessages();
+
+  // Options (see VORTInterpreter_Options.cpp).
+  void SetDefaultOptions();
+  bool GetBooleanOption(unsigned* errors, const char* name);
+  int GetIntegerOption(unsigned* errors, const char* name);
+  double GetRealOption(unsigned* errors, const char* name);
+  const char* GetIdentifierOption(unsigned* errors, const char* name);
+  // Positional arguments, counted from 1; reports at the command.
+  QUILManagedValue* EvaluateArgument(unsigned* errors, VORTScriptCommand* command, int i);
+  int GetIntegerArgument(unsigned* errors, VORTScriptCommand* command, int i, int min, int max);
+  double GetRealArgument(unsigned* errors, VORTScriptCommand* command, int i, double min,
+                         double max);
+  const char* GetIdentifierArgument(unsigned* errors, VORTScriptCommand* command, int i);
+  VORTScriptVariable* GetOptionVariable(unsigned* errors, VORTScriptCommand* command);
+  // Command options: the command's option of that name, or the default when absent.
+  bool GetBooleanCommandOption(unsigned* errors, VORTScriptCommand* command, const char* name,
+                               bool defaultValue);
+  int GetIntegerCommandOption(unsigned* errors, VORTScriptCommand* command, const char* name,
+                              int defaultValue, int min);
+  double GetRealCommandOption(unsigned* errors, VORTScriptCommand* command, const char* name,
+                              double defaultValue, double min, double max);
+  const char* GetIdentifierCommandOption(unsigned* errors, VORTScriptCommand* command,
+                                         const char* name, const char* defaultValue);
+  // Derived settings.
+  const char* GetFormat(unsigned* errors, VORTScriptCommand* command);
+  // New records owned by the caller, or null after a report.
+  VORTCutoff* NewCutoff(unsigned* errors, VORTScriptCommand* command);
+  VORTMissionProfile* NewMissionProfile(unsigned* errors, VORTScriptCommand* command);
+  void SetMissionTimes(unsigned* errors, VORTScriptCommand* command, VORTMissionProfile* profile);
+  int GetQuantificationMethod(unsigned* errors, VORTScriptCommand* command);
+  int GetOrderingHeuristic(unsigned* errors, VORTScriptCommand* command);
+  // A new stream on the result file (the caller flushes and deletes it and closes the file), or
+  // null after a report.
+  void OpenOutputStream(unsigned* errors, VORTScriptCommand* command, QUILFileStream*& out);
+
+private:
+  void _DeleteMembers();
+  void _ExecuteIf(unsigned* errors, VORTScriptCommand* statement);
+  void _ExecuteWhile(unsigned* errors, VORTScriptCommand* statement);
+  // The condition's value when it is a Boolean; otherwise 11210 at the statement and false.
+  bool _TestCondition(unsigned* errors, VORTScriptCommand* statement,
+                      VORTScriptCommand* holder);
+  void _NotImplemented(unsigned* errors, VORTScriptCommand* command);
+  // The value of the command option, or null when absent or without value.
+  QUILManagedValue* _EvaluateCommandOption(VORTScriptCommand* command, const char* name);
+
+  QUILXMLParser* _modelParser;
+  QUILManagedPrinter* _managedPrinter;
+  VORTScriptParser* _scriptParser;
+  VORTScriptPrinter* _scriptPrinter;
+  VORTScriptEnvironment* _environment;
+  VORTScriptCalculator* _scriptCalculator;
+  VORTMessenger* _messenger;
+};

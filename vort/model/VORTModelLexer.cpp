@@ -59,7 +59,7 @@ bool IsSpace(int c) { return c < 128 && std::isspace(c); }
 VORTModelLexer::VORTModelLexer()
     : _keywordsByCode(new QUILAVLTree(VORTKeyword::CompareCodes)),
       _keywordsByText(new QUILAVLTree(VORTKeyword::CompareTexts)),
-      _tokens(new QUILArray(1024)),
+      _tokens(nullptr),
       _tokenText(nullptr),
       _fileName(nullptr),
       _file(nullptr),

@@ -18,6 +18,10 @@
 #include "quil/src/Messengers/QUILMessenger.h"
 #include "quil/src/XML/QUILXMLNode.h"
 #include "quil/src/XML/QUILXMLParser.h"
+#include "vort/model/VORTChecker.h"
+#include "vort/model/VORTModel.h"
+#include "vort/model/VORTModelParser.h"
+#include "vort/model/VORTModelPrinter.h"
 #include "vort/script/VORTMessenger.h"
 #include "vort/script/VORTScriptCalculator.h"
 #include "vort/script/VORTScriptCommand.h"
@@ -29,7 +33,8 @@
 #include "vort/script/VORTToken.h"
 
 VORTInterpreter::VORTInterpreter()
-    : _modelParser(nullptr), _managedPrinter(nullptr), _scriptParser(nullptr),
+    : _modelParser(nullptr), _modelPrinter(nullptr), _checker(nullptr), _sourceModel(nullptr),
+      _targetModel(nullptr), _loadedScriptDepth(0), _managedPrinter(nullptr), _scriptParser(nullptr),
       _scriptPrinter(nullptr), _environment(nullptr), _scriptCalculator(nullptr),
       _messenger(nullptr) {
   QUILMemoryManager::TraceNew(this, "VORTInterpreter");
@@ -37,7 +42,9 @@ VORTInterpreter::VORTInterpreter()
     _messenger = new VORTMessenger(this);
     // The model parser's messenger already holds the XML syntax patterns; the catalogue joins
     // them so that every message of a run lands in one list.
-    _modelParser = new QUILXMLParser();
+    _modelParser = new VORTModelParser(this);
+    _modelPrinter = new VORTModelPrinter(this);
+    _checker = new VORTChecker(this);
     _managedPrinter = new QUILManagedPrinter();
     _messenger->InitializeMessages(_modelParser->GetMessenger());
     _scriptParser = new VORTScriptParser(this);
@@ -59,6 +66,13 @@ VORTInterpreter::~VORTInterpreter() {
 }
 
 void VORTInterpreter::_DeleteMembers() {
+  SetTargetModel(nullptr);
+  delete _sourceModel;
+  _sourceModel = nullptr;
+  delete _checker;
+  delete _modelPrinter;
+  _checker = nullptr;
+  _modelPrinter = nullptr;
   delete _scriptCalculator;
   delete _environment;
   delete _scriptPrinter;
@@ -233,12 +247,10 @@ void VORTInterpreter::ExecuteCompute(unsigned* errors, VORTScriptCommand* comman
   _NotImplemented(errors, command);
 }
 
-void VORTInterpreter::ExecuteLoad(unsigned* errors, VORTScriptCommand* command) {
-  _NotImplemented(errors, command);
-}
-
-void VORTInterpreter::ExecutePrint(unsigned* errors, VORTScriptCommand* command) {
-  _NotImplemented(errors, command);
+void VORTInterpreter::SetTargetModel(VORTModel* model) {
+  if (_targetModel != nullptr && _targetModel != _sourceModel && _targetModel != model)
+    delete _targetModel;
+  _targetModel = model;
 }
 
 void VORTInterpreter::ExecuteReset(unsigned* errors, VORTScriptCommand* command) {

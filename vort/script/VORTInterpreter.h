@@ -12,6 +12,10 @@ class QUILXMLParser;
 class VORTCutoff;
 class VORTMessenger;
 class VORTMissionProfile;
+class VORTChecker;
+class VORTModel;
+class VORTModelParser;
+class VORTModelPrinter;
 class VORTScriptCalculator;
 class VORTScriptCommand;
 class VORTScriptEnvironment;
@@ -33,7 +37,15 @@ public:
   VORTInterpreter(const VORTInterpreter&) = delete;
   VORTInterpreter& operator=(const VORTInterpreter&) = delete;
 
-  QUILXMLParser* GetModelParser() const { return _modelParser; }
+  VORTModelParser* GetModelParser() const { return _modelParser; }
+  VORTModelPrinter* GetModelPrinter() const { return _modelPrinter; }
+  VORTChecker* GetChecker() const { return _checker; }
+  // The model that load commands fill (null before the first load) and the model built from
+  // it (null until a build; it may be the source model itself).
+  VORTModel* GetSourceModel() const { return _sourceModel; }
+  VORTModel* GetTargetModel() const { return _targetModel; }
+  // Deletes the former target model unless it is the source model.
+  void SetTargetModel(VORTModel* model);
   QUILManagedPrinter* GetManagedPrinter() const { return _managedPrinter; }
   VORTScriptParser* GetScriptParser() const { return _scriptParser; }
   VORTScriptPrinter* GetScriptPrinter() const { return _scriptPrinter; }
@@ -108,6 +120,15 @@ private:
   void _DeleteMembers();
   void _ExecuteIf(unsigned* errors, VORTScriptCommand* statement);
   void _ExecuteWhile(unsigned* errors, VORTScriptCommand* statement);
+  // The load and print commands (VORTInterpreter_Load.cpp, VORTInterpreter_Print.cpp).
+  void _LoadModel(unsigned* errors, VORTScriptCommand* command, const char* path);
+  void _LoadScript(unsigned* errors, VORTScriptCommand* command, const char* path);
+  void PrintSourceModel(unsigned* errors, VORTScriptCommand* command);
+  void PrintTargetModel(unsigned* errors, VORTScriptCommand* command);
+  void _PrintModel(unsigned* errors, VORTScriptCommand* command, VORTModel* model);
+  // The command's "format" as written when it names a format that the command cannot use
+  // ("tansel" and "tsv" for models): reported as 11058 at the command.
+  bool _RefuseFormat(unsigned* errors, VORTScriptCommand* command, const char* format);
   // The condition's value when it is a Boolean; otherwise 11210 at the statement and false.
   bool _TestCondition(unsigned* errors, VORTScriptCommand* statement,
                       VORTScriptCommand* holder);
@@ -115,7 +136,13 @@ private:
   // The value of the command option, or null when absent or without value.
   QUILManagedValue* _EvaluateCommandOption(VORTScriptCommand* command, const char* name);
 
-  QUILXMLParser* _modelParser;
+  VORTModelParser* _modelParser;
+  VORTModelPrinter* _modelPrinter;
+  VORTChecker* _checker;
+  VORTModel* _sourceModel;
+  VORTModel* _targetModel;
+  // Scripts started by load commands and still running: each one runs inside the command.
+  int _loadedScriptDepth;
   QUILManagedPrinter* _managedPrinter;
   VORTScriptParser* _scriptParser;
   VORTScriptPrinter* _scriptPrinter;

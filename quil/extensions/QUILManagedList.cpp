@@ -18,6 +18,7 @@ int QUILManagedList::GetNumberOfValues() const { return _list->GetNumberOfItems(
 
 void QUILManagedList::AppendValue(QUILManagedValue* value) {
   if (value == nullptr) return;
-  value->AddReference();
+  // The reference is taken once the item is in, so a failed allocation leaves the count as it was.
   _list->InsertItemLast(value);
+  value->AddReference();
 }

@@ -9,7 +9,12 @@
 #include "quil/src/Messengers/QUILMessenger.h"
 
 QUILManagedPrinter::QUILManagedPrinter() : _messenger(new QUILMessenger()), _separator('\t') {
-  _messenger->NewMessagePattern(3001, 1, "Unable to open file '%1'");
+  try {
+    _messenger->NewMessagePattern(3001, 1, "Unable to open file '%1'");
+  } catch (...) {
+    delete _messenger;
+    throw;
+  }
   QUILMemoryManager::TraceNew(this, "QUILManagedPrinter");
 }
 

@@ -287,6 +287,16 @@ TEST(QUILStringStream, WritesIntoItsString) {
   EXPECT_EQ(stream.GetChar(), -1) << "output stream";
 }
 
+#if QUIL_ENGINE_BUILD
+TEST(QUILStringStream, FormattedIntegersOfTheEngineBuild) {
+  QUILStringStream stream(false, 4, 4);
+  stream.Put("%d", -12);
+  stream.Put("<%ld>", 7L);
+  stream.Put("%lld", static_cast<int64>(1) << 40);
+  EXPECT_STREQ(stream.GetAscii(), "-12<7>1099511627776");
+}
+#endif
+
 TEST(QUILStringStream, ReadsItsStringThenZero) {
   QUILStringStream stream(true, 32, 32);
   stream.GetString()->Set("a\nb");

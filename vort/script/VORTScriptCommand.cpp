@@ -14,10 +14,15 @@ VORTScriptCommand::VORTScriptCommand(int kind)
     : _kind(kind), _name(nullptr), _arguments(nullptr), _options(nullptr), _children(nullptr),
       _fileName(nullptr), _line(0) {
   QUILMemoryManager::TraceNew(this, "VORTScriptCommand");
-  _arguments = new QUILList();
-  _options = new QUILAVLTree(VORTScriptCommandOption::CompareNames);
-  _children = new QUILList();
-  _fileName = new QUILString(32, 32);
+  try {
+    _arguments = new QUILList();
+    _options = new QUILAVLTree(VORTScriptCommandOption::CompareNames);
+    _children = new QUILList();
+    _fileName = new QUILString(32, 32);
+  } catch (...) {
+    this->~VORTScriptCommand();
+    throw;
+  }
 }
 
 VORTScriptCommand::~VORTScriptCommand() {

@@ -8,7 +8,12 @@
 VORTScriptEnvironment::VORTScriptEnvironment(VORTScriptEnvironment* enclosing)
     : _enclosing(enclosing), _variables(nullptr) {
   QUILMemoryManager::TraceNew(this, "VORTScriptEnvironment");
-  _variables = new QUILAVLTree(VORTScriptVariable::CompareNames);
+  try {
+    _variables = new QUILAVLTree(VORTScriptVariable::CompareNames);
+  } catch (...) {
+    QUILMemoryManager::TraceDelete(this, "VORTScriptEnvironment");
+    throw;
+  }
 }
 
 VORTScriptEnvironment::~VORTScriptEnvironment() {

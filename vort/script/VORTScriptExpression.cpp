@@ -10,8 +10,13 @@
 VORTScriptExpression::VORTScriptExpression(int kind)
     : _kind(kind), _children(nullptr), _value(nullptr), _name(nullptr) {
   QUILMemoryManager::TraceNew(this, "VORTScriptExpression");
-  _children = new QUILList();
-  _value = new QUILManagedValue(QUILManagedValue::NIL);
+  try {
+    _children = new QUILList();
+    _value = new QUILManagedValue(QUILManagedValue::NIL);
+  } catch (...) {
+    this->~VORTScriptExpression();
+    throw;
+  }
 }
 
 VORTScriptExpression::~VORTScriptExpression() {

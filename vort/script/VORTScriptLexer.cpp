@@ -82,11 +82,17 @@ const char* FixedTokenName(int kind) {
 }  // namespace
 
 VORTScriptLexer::VORTScriptLexer()
-    : _keywordsByCode(new QUILAVLTree(VORTKeyword::CompareCodes)),
-      _keywordsByText(new QUILAVLTree(VORTKeyword::CompareTexts)), _tokens(nullptr),
+    : _keywordsByCode(nullptr), _keywordsByText(nullptr), _tokens(nullptr),
       _tokenText(nullptr), _fileName(nullptr), _input(nullptr), _lineBuffer(nullptr), _line(0),
       _column(0), _state(0), _pushback(nullptr), _atEnd(false) {
   QUILMemoryManager::TraceNew(this, "VORTScriptLexer");
+  try {
+    _keywordsByCode = new QUILAVLTree(VORTKeyword::CompareCodes);
+    _keywordsByText = new QUILAVLTree(VORTKeyword::CompareTexts);
+  } catch (...) {
+    this->~VORTScriptLexer();
+    throw;
+  }
 }
 
 VORTScriptLexer::~VORTScriptLexer() {
@@ -98,11 +104,22 @@ VORTScriptLexer::~VORTScriptLexer() {
 
 void VORTScriptLexer::AddKeyword(int code, const char* text) {
   VORTKeyword* keyword = new VORTKeyword(code, text);
-  _keywordsByCode->InsertItem(keyword);
+  try {
+    _keywordsByCode->InsertItem(keyword);
+  } catch (...) {
+    VORTKeyword::Delete(keyword);
+    throw;
+  }
+  // Owned by the first tree from here on.
   _keywordsByText->InsertItem(keyword);
 }
 
 void VORTScriptLexer::Open(const char* path, FILE* file) {
+  // Each field is set as soon as it exists, so that a failed allocation leaves nothing that
+  // RestoreFile would not free.
+  _fileName = nullptr;
+  _tokens = nullptr;
+  _tokenText = _lineBuffer = _pushback = nullptr;
   _fileName = new QUILString(path != nullptr ? path : "");
   _tokens = new QUILArray();
   _tokenText = new QUILString(1024, 1024);
@@ -202,7 +219,13 @@ void VORTScriptLexer::StartText(int c) { _tokenText->Set(static_cast<char>(c)); 
 void VORTScriptLexer::AppendText(int c) { AppendGrowing(_tokenText, static_cast<char>(c)); }
 
 void VORTScriptLexer::AppendToken(int kind) {
-  _tokens->PushItem(new VORTToken(kind, _tokenText->GetAscii(), _fileName, _line, _column));
+  VORTToken* token = new VORTToken(kind, _tokenText->GetAscii(), _fileName, _line, _column);
+  try {
+    _tokens->PushItem(token);
+  } catch (...) {
+    VORTToken::Delete(token);
+    throw;
+  }
 }
 
 void VORTScriptLexer::AppendIdentifier(int kind) {

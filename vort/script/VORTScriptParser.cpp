@@ -98,8 +98,14 @@ void AdoptArgument(VORTScriptCommand* parent, Owned<VORTScriptExpression>& argum
 VORTScriptParser::VORTScriptParser(VORTInterpreter* interpreter)
     : _interpreter(interpreter), _lexer(nullptr), _position(0), _depth(0) {
   QUILMemoryManager::TraceNew(this, "VORTScriptParser");
-  _lexer = new VORTScriptLexer();
-  for (const KeywordEntry& k : kKeywords) _lexer->AddKeyword(k.code, k.text);
+  try {
+    _lexer = new VORTScriptLexer();
+    for (const KeywordEntry& k : kKeywords) _lexer->AddKeyword(k.code, k.text);
+  } catch (...) {
+    QUILMemoryManager::TraceDelete(this, "VORTScriptParser");
+    delete _lexer;
+    throw;
+  }
 }
 
 VORTScriptParser::~VORTScriptParser() {

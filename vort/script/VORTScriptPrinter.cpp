@@ -19,8 +19,15 @@ VORTScriptPrinter::VORTScriptPrinter(VORTInterpreter* interpreter, const char* i
                                      const char* realFormat)
     : _interpreter(interpreter), _integerFormat(nullptr), _realFormat(nullptr) {
   QUILMemoryManager::TraceNew(this, "VORTScriptPrinter");
-  _integerFormat = QUILRawString::New(integerFormat);
-  _realFormat = QUILRawString::New(realFormat);
+  try {
+    _integerFormat = QUILRawString::New(integerFormat);
+    _realFormat = QUILRawString::New(realFormat);
+  } catch (...) {
+    // The base part is taken apart by the language; the formats are freed here.
+    QUILMemoryManager::TraceDelete(this, "VORTScriptPrinter");
+    if (_integerFormat != nullptr) QUILRawString::Delete(_integerFormat);
+    throw;
+  }
 }
 
 VORTScriptPrinter::~VORTScriptPrinter() {

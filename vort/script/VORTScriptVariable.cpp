@@ -11,9 +11,14 @@
 VORTScriptVariable::VORTScriptVariable(VORTScriptEnvironment* environment, const char* name)
     : _environment(environment), _name(nullptr), _value(nullptr) {
   QUILMemoryManager::TraceNew(this, "VORTScriptVariable");
-  _name = QUILRawString::New(name);
-  _value = new QUILManagedValue(QUILManagedValue::NIL);
-  if (environment != nullptr) environment->GetVariables()->InsertItem(this);
+  try {
+    _name = QUILRawString::New(name);
+    _value = new QUILManagedValue(QUILManagedValue::NIL);
+    if (environment != nullptr) environment->GetVariables()->InsertItem(this);
+  } catch (...) {
+    this->~VORTScriptVariable();
+    throw;
+  }
 }
 
 VORTScriptVariable::~VORTScriptVariable() {

@@ -80,6 +80,20 @@ void QUILStringStream::Put(float value) {
   Put(format, value);
 }
 
+#if QUIL_ENGINE_BUILD
+void QUILStringStream::Put(const char* format, int value) {
+  if (!_isInputStream) _PutFormatted(format, value);
+}
+
+void QUILStringStream::Put(const char* format, long value) {
+  if (!_isInputStream) _PutFormatted(format, value);
+}
+
+void QUILStringStream::Put(const char* format, int64 value) {
+  if (!_isInputStream) _PutFormatted(format, value);
+}
+#endif
+
 void QUILStringStream::Put(const char* format, float value) {
   if (!_isInputStream) _PutFormatted(format, static_cast<double>(value));
 }

@@ -33,6 +33,12 @@ public:
   void Put(int value) override;
   void Put(long value) override;
   void Put(int64 value) override;
+#if QUIL_ENGINE_BUILD
+  // The value through the format, as the file stream writes it.
+  void Put(const char* format, int value) override;
+  void Put(const char* format, long value) override;
+  void Put(const char* format, int64 value) override;
+#endif
   void Put(float value) override;
   void Put(const char* format, float value) override;
   void Put(double value) override;

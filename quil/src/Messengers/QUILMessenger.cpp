@@ -15,13 +15,25 @@
 #endif
 
 QUILMessenger::QUILMessenger()
-    : _messagePatterns(new QUILAVLTree(QUILMessagePattern::CompareCodes)),
-      _messages(new QUILList())
+    : _messagePatterns(nullptr),
+      _messages(nullptr)
 #if QUIL_ENGINE_BUILD
       ,
-      _outputStream(new QUILFileStream(false, stderr))
+      _outputStream(nullptr)
 #endif
 {
+  // A failed allocation (an exception in the engine build) frees what was made before it.
+  try {
+    _messagePatterns = new QUILAVLTree(QUILMessagePattern::CompareCodes);
+    _messages = new QUILList();
+#if QUIL_ENGINE_BUILD
+    _outputStream = new QUILFileStream(false, stderr);
+#endif
+  } catch (...) {
+    delete _messages;
+    delete _messagePatterns;
+    throw;
+  }
   QUILMemoryManager::TraceNew(this, "QUILMessenger");
 }
 
@@ -45,7 +57,12 @@ QUILMessagePattern* QUILMessenger::NewMessagePattern(int code, int numberOfArgum
                                                      const char* text) {
   DeleteMessagePattern(code);
   QUILMessagePattern* pattern = new QUILMessagePattern(code, numberOfArguments, text);
-  _messagePatterns->InsertItem(pattern);
+  try {
+    _messagePatterns->InsertItem(pattern);
+  } catch (...) {
+    QUILMessagePattern::Delete(pattern);
+    throw;
+  }
   return pattern;
 }
 
@@ -62,7 +79,12 @@ int QUILMessenger::GetNumberOfMessages() { return _messages->GetNumberOfItems();
 
 QUILMessage* QUILMessenger::NewMessage(int code, const char* text) {
   QUILMessage* message = new QUILMessage(code, text);
-  _messages->InsertItemLast(message);
+  try {
+    _messages->InsertItemLast(message);
+  } catch (...) {
+    QUILMessage::Delete(message);
+    throw;
+  }
   return message;
 }
 
@@ -78,7 +100,13 @@ QUILMessage* QUILMessenger::NewMessageFromPattern(QUILMessagePattern* pattern, c
                                                   const char* a2, const char* a3, const char* a4,
                                                   const char* a5) {
   char* text = pattern->BuildMessage(a1, a2, a3, a4, a5);
-  QUILMessage* message = NewMessage(pattern->GetCode(), text);
+  QUILMessage* message = nullptr;
+  try {
+    message = NewMessage(pattern->GetCode(), text);
+  } catch (...) {
+    QUILRawString::Delete(text);
+    throw;
+  }
   QUILRawString::Delete(text);
   return message;
 }

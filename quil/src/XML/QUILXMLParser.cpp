@@ -37,20 +37,35 @@ QUILXMLParser::QUILXMLParser()
       _defaultErrorStream(nullptr),
       _errorStream(nullptr),
       _document(nullptr),
-      _lastString(new char[1024]),
+      _lastString(nullptr),
       _lastLength(0),
       _lastSize(1024),
       _nodeStack(),
       _topTermStack(-1),
       _parseError(false),
-      _messenger(new QUILMessenger()),
+      _messenger(nullptr),
       _printer(nullptr),
-      _inputBuffer(new unsigned char[kInputBufferSize]),
+      _inputBuffer(nullptr),
       _inputLength(0),
       _inputPosition(0),
       _inputEnded(false) {
+  // A failed allocation (an exception in the engine build) frees what was made before it.
+  try {
+    _lastString = new char[1024];
+    _messenger = new QUILMessenger();
+    _inputBuffer = new unsigned char[kInputBufferSize];
+    _InitializePatterns();
+  } catch (...) {
+    delete _messenger;
+    delete[] _lastString;
+    delete[] _inputBuffer;
+    throw;
+  }
   QUILMemoryManager::TraceNew(this, "QUILXMLParser");
   _lastString[0] = '\0';
+}
+
+void QUILXMLParser::_InitializePatterns() {
   _messenger->NewMessagePattern(1001, 0, "Unexpected end of file");
   _messenger->NewMessagePattern(1002, 0, "A letter was expected");
   _messenger->NewMessagePattern(1003, 0, "A quote '\"' was expected");

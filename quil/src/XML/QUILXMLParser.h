@@ -98,6 +98,8 @@ private:
   bool _ParseComment(int first);
   bool _ParseCData();
   void _LinkTerm(QUILXMLNode* term);
+  // Registers the syntax patterns 1001 to 1013 in the messenger.
+  void _InitializePatterns();
   void _RaiseSyntaxError(int code);
   // The same with a text of its own instead of the code's pattern.
   void _RaiseSyntaxError(int code, const char* text);

@@ -1,0 +1,2 @@
+skip;
+load model "m.sbe" format = open-psa;

@@ -1,0 +1,128 @@
+// End-to-end runs of the engine's shared library through vorthost: the three phase lines,
+// catalogue messages on standard error and the status, against golden files, each run in a
+// fresh temporary folder.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kData = fs::path(OVT_TEST_DATA_DIR) / "vort";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct RunResult {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+class RunFolder {
+public:
+  RunFolder() {
+    std::string pattern = (fs::temp_directory_path() / "vort-run-XXXXXX").string();
+    if (mkdtemp(&pattern[0]) != nullptr) _path = pattern;
+  }
+  ~RunFolder() {
+    std::error_code ignored;
+    if (!_path.empty()) fs::remove_all(_path, ignored);
+  }
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+
+  void Copy(const std::string& fixture) const {
+    fs::copy_file(kData / fixture, _path / fixture, fs::copy_options::overwrite_existing);
+  }
+  // Runs vorthost inside the folder with the words given (each single-quoted).
+  RunResult Execute(const std::vector<std::string>& words) const {
+    std::string command = "cd '" + _path.string() + "' && '" VORTHOST_EXE "'";
+    for (const std::string& word : words) command += " '" + word + "'";
+    command += " > run.out 2> run.err";
+    int raw = std::system(command.c_str());
+    RunResult run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = ReadFile(_path / "run.out");
+    run.err = ReadFile(_path / "run.err");
+    return run;
+  }
+
+private:
+  fs::path _path;
+};
+
+std::string Phases(const std::string& script) {
+  return "load VORT script " + script + "\nexecute VORT script " + script +
+         "\ndone VORT script " + script + "\n";
+}
+
+// Each case is <name>.vs (absent for nothere) with its golden <name>.stdout and <name>.stderr.
+TEST(VORTHost, ScriptsAgainstGoldenOutputs) {
+  struct Case {
+    const char* name;
+    int status;
+  };
+  const Case cases[] = {
+      {"empty", 0},
+      {"conditions", 0},
+      {"nothere", 1},
+      {"single_equal", 1},
+      {"ends_after_print", 1},
+      {"not_implemented", 1},
+      {"condition_not_boolean", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string script = std::string(c.name) + ".vs";
+    RunFolder folder;
+    if (fs::exists(kData / script)) folder.Copy(script);
+    RunResult run = folder.Execute({script});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, ReadFile(kData / (std::string(c.name) + ".stdout")));
+    EXPECT_EQ(run.err, ReadFile(kData / (std::string(c.name) + ".stderr")));
+  }
+}
+
+TEST(VORTHost, SeveralCallsInOneProcessEndWithTheLastStatus) {
+  RunFolder folder;
+  folder.Copy("empty.vs");
+  folder.Copy("single_equal.vs");
+  RunResult run = folder.Execute({"single_equal.vs", "--null", "empty.vs"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "load VORT script single_equal.vs\nload VORT script \n" + Phases("empty.vs"));
+  EXPECT_EQ(run.err,
+            "ERROR code: 10093 file: single_equal.vs line: 1 column: 4\nA '==' was expected.\n"
+            "---\n\n"
+            "ERROR code: 10001\nFile name missing.\n---\n\n");
+  run = folder.Execute({"empty.vs", "--null"});
+  EXPECT_EQ(run.status, 1);
+}
+
+TEST(VORTHost, CannotRun) {
+  RunFolder folder;
+  RunResult none = folder.Execute({});
+  EXPECT_EQ(none.status, 125);
+  EXPECT_NE(none.err.find("Usage: "), std::string::npos);
+  RunResult missing = folder.Execute({"--library", "no/such/libvort.so", "x.vs"});
+  EXPECT_EQ(missing.status, 125);
+  EXPECT_NE(missing.err.find("cannot load no/such/libvort.so"), std::string::npos);
+  EXPECT_EQ(missing.out, "");
+  RunResult explicitLibrary = folder.Execute({"--library", VORT_LIBRARY, "--null"});
+  EXPECT_EQ(explicitLibrary.status, 1);
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+# End-to-end runs of the fault-tree engine through vorthost on the scripts of tests/data/vort:
+# standard output, standard error and status against golden files; and the check that
+# libvort.so exports VORT_EvalScript alone.
+if(TARGET vorthost)
+  ovt_add_test(vort_e2e_tests SOURCES vort/VORTHostTest.cpp LIBS)
+  target_compile_definitions(vort_e2e_tests PRIVATE
+    VORTHOST_EXE="$<TARGET_FILE:vorthost>" VORT_LIBRARY="$<TARGET_FILE:vort>")
+  add_dependencies(vort_e2e_tests vorthost vort)
+
+  add_test(NAME vort_exports_VORT_EvalScript_alone
+    COMMAND sh -c "test \"$(nm -D --defined-only '$<TARGET_FILE:vort>' | awk '{print $NF}')\" = VORT_EvalScript")
+endif()

@@ -57,8 +57,8 @@ bool IsSpace(int c) { return c < 128 && std::isspace(c); }
 }  // namespace
 
 VORTModelLexer::VORTModelLexer()
-    : _keywordsByCode(new QUILAVLTree(VORTKeyword::CompareCodes)),
-      _keywordsByText(new QUILAVLTree(VORTKeyword::CompareTexts)),
+    : _keywordsByCode(nullptr),
+      _keywordsByText(nullptr),
       _tokens(nullptr),
       _tokenText(nullptr),
       _fileName(nullptr),
@@ -71,7 +71,18 @@ VORTModelLexer::VORTModelLexer()
       _atEnd(false),
       _quoteRun(0) {
   QUILMemoryManager::TraceNew(this, "VORTModelLexer");
-  InitializeKeywords();
+  try {
+    _keywordsByCode = new QUILAVLTree(VORTKeyword::CompareCodes);
+    _keywordsByText = new QUILAVLTree(VORTKeyword::CompareTexts);
+    InitializeKeywords();
+  } catch (...) {
+    // A failed allocation leaves nothing behind: the destructor does not run.
+    if (_keywordsByCode != nullptr) _keywordsByCode->DeleteItems(VORTKeyword::Delete);
+    delete _keywordsByCode;
+    delete _keywordsByText;
+    QUILMemoryManager::TraceDelete(this, "VORTModelLexer");
+    throw;
+  }
 }
 
 VORTModelLexer::~VORTModelLexer() {
@@ -88,7 +99,13 @@ void VORTModelLexer::InitializeKeywords() {
 
 void VORTModelLexer::AddKeyword(int code, const char* text) {
   VORTKeyword* keyword = new VORTKeyword(code, text);
-  _keywordsByCode->InsertItem(keyword);
+  try {
+    _keywordsByCode->InsertItem(keyword);
+  } catch (...) {
+    VORTKeyword::Delete(keyword);
+    throw;
+  }
+  // Held by the tree by code from here on, which the destructor empties.
   _keywordsByText->InsertItem(keyword);
 }
 

@@ -208,6 +208,12 @@ void VORTModelParser::ParseDeclaration(unsigned* errors, VORTContainer* containe
       else if (kind == kGate || kind == kFlow) declaration = container->NewVariable(303, name);
       else declaration = container->NewVariable(304, name);
       ParseLabel(declaration);
+      // A declaration without right-hand side is what the writers write for an event or a
+      // parameter that has none (Open-PSA files may define a basic event without expression).
+      if (_CurrentKind() == ';') {
+        _Consume();
+        return;
+      }
       // A missing '=' is reported, and the right-hand side still read (and dropped) and the ';'
       // still expected.
       ExpectToken(errors, '=');

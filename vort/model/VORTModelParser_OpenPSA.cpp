@@ -255,8 +255,17 @@ VORTPath* VORTModelParser::_NewPath(QUILXMLNode*, const char* name, VORTContaine
 
 void VORTModelParser::_ReadLabel(QUILXMLNode* label, VORTDeclaration* declaration) {
   QUILXMLNode* text = label->GetFirstChild();
-  if (text == nullptr || !text->IsText()) return;
-  declaration->GetAttributes()->SetAttribute("__label__", static_cast<const char*>(text->GetText()));
+  if (text == nullptr || !text->IsText() || text->GetText() == nullptr) return;
+  // The XML reader keeps one blank for the line break before the closing tag, which the
+  // printer writes: the label is the text between the blanks at its ends.
+  const char* begin = text->GetText();
+  while (*begin == ' ') ++begin;
+  int length = QUILRawString::GetLength(begin);
+  while (length > 0 && begin[length - 1] == ' ') --length;
+  char* trimmed = QUILRawString::New(length + 1);
+  std::memcpy(trimmed, begin, static_cast<size_t>(length));
+  declaration->GetAttributes()->SetAttribute("__label__", static_cast<const char*>(trimmed));
+  QUILRawString::Delete(trimmed);
 }
 
 void VORTModelParser::ReadOpenPSADeclarations(unsigned* errors, QUILXMLNode* element,

@@ -428,8 +428,12 @@ void VORTModelParser::_ReadBasicEvent(unsigned* errors, QUILXMLNode* element,
   // A definition without expression is a basic event without probability (treegen writes one
   // for a delay that has no standard form); a computation that needs it reports it.
   if (count == 0 && *errors == 0) return;
-  if (count != 1 || *errors != 0) {
-    if (*errors == 0 || count > 1) _Raise(errors, 10094, element, nullptr);
+  if (count != 1) {
+    _Raise(errors, 10094, element, nullptr);
+    expressions.DeleteItems(DeleteTerm);
+    return;
+  }
+  if (*errors != 0) {
     expressions.DeleteItems(DeleteTerm);
     return;
   }

@@ -48,6 +48,13 @@ bool NeedsParenthesesAsOperand(VORTTerm* term) {
   return kind == 42 || kind == 43 || kind == 56 || kind == 64;
 }
 
+// The text of a string constant, held as a string or a raw string; empty otherwise.
+const char* StringOf(QUILManagedValue* value) {
+  if (value->GetType() == QUILManagedValue::STRING && value->GetString() != nullptr)
+    return value->GetString()->GetAscii();
+  return value->GetRawString() != nullptr ? value->GetRawString() : "";
+}
+
 }  // namespace
 
 VORTModelPrinter::VORTModelPrinter(VORTInterpreter* interpreter)
@@ -349,7 +356,7 @@ void VORTModelPrinter::PrintExpression(unsigned* errors, VORTStochasticExpressio
       return;
     case 4:
       stream->Put("\"");
-      if (value != nullptr) PutVerbatim(value->GetRawString(), stream);
+      if (value != nullptr) PutVerbatim(StringOf(value), stream);
       stream->Put("\"");
       return;
     case 5:

@@ -10,6 +10,7 @@
 #include "quil/extensions/QUILManagedValue.h"
 #include "quil/src/Basics/QUILRawString.h"
 #include "quil/src/Basics/QUILStream.h"
+#include "quil/src/Basics/QUILString.h"
 #include "quil/src/Containers/QUILArray.h"
 #include "quil/src/Containers/QUILCursor.h"
 #include "quil/src/Containers/QUILList.h"
@@ -49,6 +50,13 @@ void AddReal(QUILXMLNode* node, const char* name, double value) {
 
 void AddChild(QUILXMLNode* parent, QUILXMLNode* child) {
   if (child != nullptr) parent->InsertChildLast(child);
+}
+
+// The text of a string constant, held as a string or a raw string; empty otherwise.
+const char* StringOf(QUILManagedValue* value) {
+  if (value->GetType() == QUILManagedValue::STRING && value->GetString() != nullptr)
+    return value->GetString()->GetAscii();
+  return value->GetRawString() != nullptr ? value->GetRawString() : "";
 }
 
 }  // namespace
@@ -312,8 +320,7 @@ QUILXMLNode* VORTModelPrinter::BuildOpenPSAExpression(unsigned* errors,
       return node;
     }
     case 4:
-      return NewElement("string", "value",
-                        value != nullptr && value->GetRawString() != nullptr ? value->GetRawString() : "");
+      return NewElement("string", "value", value != nullptr ? StringOf(value) : "");
     case 6:
       return NewElement("system-mission-time");
     case 56:

@@ -76,7 +76,12 @@ QUILAttribute* QUILAttributeList::_GetOrAddAttribute(const char* name, int kind)
   QUILAttribute* attribute = GetAttribute(name);
   if (attribute == nullptr) {
     attribute = new QUILAttribute(name, kind);
-    InsertItemLast(attribute);
+    try {
+      InsertItemLast(attribute);
+    } catch (...) {
+      delete attribute;
+      throw;
+    }
   }
   return attribute;
 }

@@ -9,6 +9,12 @@ VORTAliasing::VORTAliasing(VORTContainer* parent, VORTPath* path, VORTPath* targ
   QUILMemoryManager::TraceNew(this, "VORTAliasing");
 }
 
+void VORTAliasing::SetTargetPath(VORTPath* path) {
+  if (path == _targetPath) return;
+  delete _targetPath;
+  _targetPath = path;
+}
+
 VORTAliasing::~VORTAliasing() {
   delete _targetPath;
   QUILMemoryManager::TraceDelete(this, "VORTAliasing");

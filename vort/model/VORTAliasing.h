@@ -12,6 +12,8 @@ public:
   ~VORTAliasing() override;
 
   VORTPath* GetTargetPath() const { return _targetPath; }
+  // Deletes the former target path; the new one passes to the declaration.
+  void SetTargetPath(VORTPath* path);
 
 private:
   VORTPath* _targetPath;

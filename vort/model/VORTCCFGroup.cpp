@@ -12,7 +12,13 @@ void DeleteTerm(void* term) { delete static_cast<VORTTerm*>(term); }
 }  // namespace
 
 VORTCCFGroup::VORTCCFGroup(VORTContainer* parent, int kind, VORTPath* path)
-    : VORTConnection(parent, kind, path), _members(new QUILArray(8)), _factors(new QUILArray(8)), _total(nullptr) {
+    : VORTConnection(parent, kind, path), _members(new QUILArray(8)), _factors(nullptr), _total(nullptr) {
+  try {
+    _factors = new QUILArray(8);
+  } catch (...) {
+    delete _members;
+    throw;
+  }
   QUILMemoryManager::TraceNew(this, "VORTCCFGroup");
 }
 
@@ -35,7 +41,12 @@ void VORTCCFGroup::AddMember(VORTTerm* term) {
   int n = _members->GetNumberOfItems();
   VORTTerm* old = static_cast<VORTTerm*>(_members->GetItem(n));
   if (old == term) return;
-  _members->SetItem(n, term);
+  try {
+    _members->SetItem(n, term);
+  } catch (...) {
+    delete term;
+    throw;
+  }
   delete old;
 }
 

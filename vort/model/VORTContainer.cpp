@@ -10,7 +10,6 @@
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Basics/QUILRawString.h"
 #include "quil/src/Containers/QUILAVLTree.h"
-#include "quil/src/Containers/QUILCursor.h"
 #include "quil/src/Containers/QUILList.h"
 #include "vort/model/VORTAliasing.h"
 #include "vort/model/VORTBlock.h"
@@ -20,6 +19,7 @@
 #include "vort/model/VORTPath.h"
 #include "vort/model/VORTStochasticExpression.h"
 #include "vort/model/VORTVariable.h"
+#include "vort/model/VORTListWalk.h"
 #include "quil/src/Containers/QUILArray.h"
 
 namespace {
@@ -34,10 +34,7 @@ void CollectTerms(VORTTerm* term, std::vector<VORTTerm*>& out) {
 
 // Pushes the children of a term onto a work stack.
 void PushChildren(VORTTerm* term, std::vector<VORTTerm*>& stack) {
-  QUILCursor* cursor = term->GetChildren()->NewCursor();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment())
-    stack.push_back(static_cast<VORTTerm*>(cursor->GetItem()));
-  delete cursor;
+  VORTForEachItem(term->GetChildren(), [&](void* child) { stack.push_back(static_cast<VORTTerm*>(child)); });
 }
 
 bool IsResolvedByNothing(int kind) { return kind >= 1 && kind <= 6; }
@@ -72,10 +69,16 @@ int VORTAlias::CompareToName(void* alias, void* name) {
 }
 
 VORTContainer::VORTContainer(VORTContainer* parent, int kind, VORTPath* path)
-    : VORTDeclaration(parent, kind, path),
-      _declarations(new QUILList()),
-      _nameIndex(new QUILAVLTree(CompareDeclarationsByName)),
-      _aliases(new QUILAVLTree(VORTAlias::CompareByName)) {
+    : VORTDeclaration(parent, kind, path), _declarations(nullptr), _nameIndex(nullptr), _aliases(nullptr) {
+  try {
+    _declarations = new QUILList();
+    _nameIndex = new QUILAVLTree(CompareDeclarationsByName);
+    _aliases = new QUILAVLTree(VORTAlias::CompareByName);
+  } catch (...) {
+    delete _nameIndex;
+    delete _declarations;
+    throw;
+  }
   QUILMemoryManager::TraceNew(this, "VORTContainer");
 }
 
@@ -83,7 +86,10 @@ VORTContainer::~VORTContainer() {
   _aliases->DeleteWithItems(VORTAlias::Delete);
   delete _nameIndex;
   VORTDeclaration* d;
-  while ((d = static_cast<VORTDeclaration*>(_declarations->RemoveFirstItem())) != nullptr) delete d;
+  while ((d = static_cast<VORTDeclaration*>(_declarations->RemoveFirstItem())) != nullptr) {
+    d->SetParent(nullptr);
+    delete d;
+  }
   delete _declarations;
   QUILMemoryManager::TraceDelete(this, "VORTContainer");
 }
@@ -106,48 +112,80 @@ void VORTContainer::_Index(VORTDeclaration* declaration) {
   _nameIndex->InsertItem(declaration);
 }
 
+namespace {
+
+// Makes a declaration without its paths, then hands them over: the paths a factory receives are
+// its to free when the declaration cannot be made, and handing them over allocates nothing.
+template <class T, class Make> T* Made(VORTPath* path, VORTPath* target, Make make) {
+  T* d;
+  try {
+    d = make();
+  } catch (...) {
+    delete path;
+    delete target;
+    throw;
+  }
+  d->SetPath(path);
+  return d;
+}
+
+}  // namespace
+
 VORTBlock* VORTContainer::NewBlock(VORTPath* path) {
-  VORTBlock* block = new VORTBlock(this, VORT_BLOCK, path, nullptr);
+  VORTBlock* block = Made<VORTBlock>(path, nullptr, [this] { return new VORTBlock(this, VORT_BLOCK, nullptr, nullptr); });
   _Index(block);
   return block;
 }
 
 VORTBlock* VORTContainer::NewClass(VORTPath* path) {
-  VORTBlock* block = new VORTBlock(this, VORT_CLASS, path, nullptr);
+  VORTBlock* block = Made<VORTBlock>(path, nullptr, [this] { return new VORTBlock(this, VORT_CLASS, nullptr, nullptr); });
   _Index(block);
   return block;
 }
 
 VORTBlock* VORTContainer::NewInstance(VORTPath* path, VORTPath* classPath) {
-  return new VORTBlock(this, VORT_INSTANCE, path, classPath);
+  VORTBlock* block =
+      Made<VORTBlock>(path, classPath, [this] { return new VORTBlock(this, VORT_INSTANCE, nullptr, nullptr); });
+  block->SetTargetPath(classPath);
+  return block;
 }
 
 VORTBlock* VORTContainer::NewExtension(VORTPath* extendedPath) {
-  return new VORTBlock(this, VORT_EXTENSION, nullptr, extendedPath);
+  VORTBlock* block =
+      Made<VORTBlock>(nullptr, extendedPath, [this] { return new VORTBlock(this, VORT_EXTENSION, nullptr, nullptr); });
+  block->SetTargetPath(extendedPath);
+  return block;
 }
 
 VORTBlock* VORTContainer::NewClone(VORTPath* path, VORTPath* clonedPath) {
-  return new VORTBlock(this, VORT_CLONE, path, clonedPath);
+  VORTBlock* block =
+      Made<VORTBlock>(path, clonedPath, [this] { return new VORTBlock(this, VORT_CLONE, nullptr, nullptr); });
+  block->SetTargetPath(clonedPath);
+  return block;
 }
 
 VORTAliasing* VORTContainer::NewAliasing(VORTPath* path, VORTPath* embeddedPath) {
-  return new VORTAliasing(this, path, embeddedPath);
+  VORTAliasing* aliasing =
+      Made<VORTAliasing>(path, embeddedPath, [this] { return new VORTAliasing(this, nullptr, nullptr); });
+  aliasing->SetTargetPath(embeddedPath);
+  return aliasing;
 }
 
 VORTParameter* VORTContainer::NewParameter(VORTPath* path) {
-  VORTParameter* parameter = new VORTParameter(this, path);
+  VORTParameter* parameter = Made<VORTParameter>(path, nullptr, [this] { return new VORTParameter(this, nullptr); });
   _Index(parameter);
   return parameter;
 }
 
 VORTVariable* VORTContainer::NewVariable(int kind, VORTPath* path) {
-  VORTVariable* variable = new VORTVariable(this, kind, path);
+  VORTVariable* variable =
+      Made<VORTVariable>(path, nullptr, [this, kind] { return new VORTVariable(this, kind, nullptr); });
   _Index(variable);
   return variable;
 }
 
 VORTCCFGroup* VORTContainer::NewCCFGroup(int kind, VORTPath* path) {
-  VORTCCFGroup* group = new VORTCCFGroup(this, kind, path);
+  VORTCCFGroup* group = Made<VORTCCFGroup>(path, nullptr, [this, kind] { return new VORTCCFGroup(this, kind, nullptr); });
   _Index(group);
   return group;
 }
@@ -230,8 +268,18 @@ VORTAlias* VORTContainer::SetAlias(const char* name, VORTPath* path) {
     alias->SetPath(copy);
     return alias;
   }
-  alias = new VORTAlias(name, copy);
-  _aliases->InsertItem(alias);
+  try {
+    alias = new VORTAlias(name, copy);
+  } catch (...) {
+    delete copy;
+    throw;
+  }
+  try {
+    _aliases->InsertItem(alias);
+  } catch (...) {
+    delete alias;
+    throw;
+  }
   return alias;
 }
 
@@ -343,9 +391,8 @@ void VORTContainer::CountReferences() {
   std::vector<VORTContainer*> containers{this};
   for (size_t next = 0; next < containers.size(); next++) {
     VORTContainer* c = containers[next];
-    QUILCursor* cursor = c->_declarations->NewCursor();
-    for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-      VORTDeclaration* d = static_cast<VORTDeclaration*>(cursor->GetItem());
+    VORTForEachItem(c->_declarations, [&](void* item) {
+      VORTDeclaration* d = static_cast<VORTDeclaration*>(item);
       switch (d->GetKind()) {
       case VORT_PARAMETER: c->_CountIn(static_cast<VORTPort*>(d)->GetDefinition(), false); break;
       case VORT_EVENT:
@@ -355,8 +402,7 @@ void VORTContainer::CountReferences() {
       case VORT_BLOCK: containers.push_back(static_cast<VORTContainer*>(d)); break;
       default: break;
       }
-    }
-    delete cursor;
+    });
   }
 }
 
@@ -365,12 +411,10 @@ void VORTContainer::RemoveAttributeFromDeclarations(const char* name) {
   while (!containers.empty()) {
     VORTContainer* c = containers.back();
     containers.pop_back();
-    QUILCursor* cursor = c->_declarations->NewCursor();
-    for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-      VORTDeclaration* d = static_cast<VORTDeclaration*>(cursor->GetItem());
+    VORTForEachItem(c->_declarations, [&](void* item) {
+      VORTDeclaration* d = static_cast<VORTDeclaration*>(item);
       d->GetAttributes()->SetAttribute(name, static_cast<const char*>(nullptr));
       if (d->IsContainer()) containers.push_back(static_cast<VORTContainer*>(d));
-    }
-    delete cursor;
+    });
   }
 }

@@ -3,6 +3,7 @@
 
 #include "quil/extensions/QUILAttributeList.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
+#include "quil/src/Containers/QUILAVLTree.h"
 #include "quil/src/Containers/QUILList.h"
 #include "vort/model/VORTContainer.h"
 #include "vort/model/VORTPath.h"
@@ -23,10 +24,28 @@ void PrependComponentsOf(VORTPath* result, VORTDeclaration* d) {
 VORTDeclaration::VORTDeclaration(VORTContainer* parent, int kind, VORTPath* path)
     : VORTObject(kind), _parent(parent), _path(path), _mark(0) {
   QUILMemoryManager::TraceNew(this, "VORTDeclaration");
-  if (parent != nullptr) parent->GetDeclarations()->InsertItemLast(this);
+  if (parent == nullptr) return;
+  try {
+    parent->GetDeclarations()->InsertItemLast(this);
+  } catch (...) {
+    _parent = nullptr;
+    delete _path;
+    QUILMemoryManager::TraceDelete(this, "VORTDeclaration");
+    throw;
+  }
 }
 
 VORTDeclaration::~VORTDeclaration() {
+  // Still listed only when a derived constructor failed, or when a caller deletes a declaration
+  // without taking it out: the parent must not keep a dangling pointer.
+  if (_parent != nullptr) {
+    // The index holds one declaration per name, which may be another one of the same name.
+    QUILAVLTree* index = _parent->GetNameIndex();
+    if (GetName() != nullptr &&
+        index->LookForItem(VORTContainer::CompareDeclarationToName, const_cast<char*>(GetName())) == this)
+      index->RemoveItem(this);
+    _parent->GetDeclarations()->RemoveItem(this);
+  }
   delete _path;
   GetAttributes()->DeleteAttributes();
   QUILMemoryManager::TraceDelete(this, "VORTDeclaration");
@@ -54,6 +73,16 @@ VORTDeclaration* VORTDeclaration::GetRoot() {
 
 VORTPath* VORTDeclaration::NewFullPath(bool withMain) {
   VORTPath* result = new VORTPath(nullptr, false);
+  try {
+    _FillFullPath(result, withMain);
+  } catch (...) {
+    delete result;
+    throw;
+  }
+  return result;
+}
+
+void VORTDeclaration::_FillFullPath(VORTPath* result, bool withMain) {
   for (VORTContainer* c = _parent; c != nullptr && !c->IsModel(); c = c->GetParent())
     PrependComponentsOf(result, c);
   if (withMain) result->PrependComponent("main");
@@ -61,12 +90,21 @@ VORTPath* VORTDeclaration::NewFullPath(bool withMain) {
     int n = _path->GetNumberOfComponents();
     for (int i = 1; i <= n; i++) result->AppendComponent(_path->GetComponent(i));
   }
-  return result;
 }
 
 VORTPath* VORTDeclaration::NewRelativePath(VORTDeclaration* target) {
   VORTPath* result = new VORTPath(nullptr, false);
   if (target == nullptr || target == this) return result;
+  try {
+    _FillRelativePath(result, target);
+  } catch (...) {
+    delete result;
+    throw;
+  }
+  return result;
+}
+
+void VORTDeclaration::_FillRelativePath(VORTPath* result, VORTDeclaration* target) {
   VORTDeclaration* first = IsContainer() ? this : _parent;
   for (VORTDeclaration* d = first; d != nullptr; d = d->_parent) d->SetMarkValue(1);
   VORTDeclaration* meeting = target->IsContainer() ? target : target->_parent;
@@ -83,7 +121,6 @@ VORTPath* VORTDeclaration::NewRelativePath(VORTDeclaration* target) {
   }
   for (VORTDeclaration* c = first; c != nullptr && c != meeting; c = c->_parent)
     result->PrependComponent("owner");
-  return result;
 }
 
 bool VORTDeclaration::AcceptAll(VORTDeclaration*) { return true; }

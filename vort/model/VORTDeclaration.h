@@ -7,9 +7,10 @@
 class VORTContainer;
 class VORTPath;
 
-// The constructor appends the declaration to its parent's list; the destructor does not take it
-// out (the parent deletes its declarations; callers that remove one take it out of the list and
-// the name index first). Counted as "VORTDeclaration".
+// The constructor appends the declaration to its parent's list. The parent deletes its
+// declarations; a declaration deleted while it still has a parent takes itself out of the
+// parent's list and name index (callers that remove one may do so first and clear the parent).
+// Counted as "VORTDeclaration".
 class VORTDeclaration : public VORTObject {
 public:
   // The path (or null, for an extension) passes to the declaration.
@@ -64,6 +65,9 @@ public:
   static bool IsVariableKind(int kind) { return kind >= 301 && kind <= 304; }
 
 private:
+  void _FillFullPath(VORTPath* result, bool withMain);
+  void _FillRelativePath(VORTPath* result, VORTDeclaration* target);
+
   VORTContainer* _parent;
   VORTPath* _path;
   int _mark;

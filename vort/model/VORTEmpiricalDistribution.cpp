@@ -10,11 +10,17 @@
 VORTEmpiricalDistribution::VORTEmpiricalDistribution(int mode, const char* file)
     : _mode(mode),
       _file(QUILRawString::New(file)),
-      _table(new QUILManagedMatrix(2)),
+      _table(nullptr),
       _firstRow(0),
       _lastRow(0),
       _abscissaColumn(0),
       _valueColumn(0) {
+  try {
+    _table = new QUILManagedMatrix(2);
+  } catch (...) {
+    if (_file != nullptr) QUILRawString::Delete(_file);
+    throw;
+  }
   QUILMemoryManager::TraceNew(this, "VORTEmpiricalDistribution");
 }
 

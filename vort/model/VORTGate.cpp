@@ -1,25 +1,36 @@
 // VORTGate: Boolean formula terms, their factories, bounds, copies and constant folding.
 #include "vort/model/VORTGate.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "quil/extensions/QUILAttributeList.h"
 #include "quil/src/Basics/QUILFunction.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
-#include "quil/src/Containers/QUILCursor.h"
 #include "quil/src/Containers/QUILList.h"
 #include "vort/model/VORTPath.h"
 #include "vort/model/VORTPort.h"
+#include "vort/model/VORTListWalk.h"
 
 namespace {
 
 const char* const FUNCTORS[] = {"event", "constant", "and", "or", "nand", "nor", "atleast", "atmost",
                                 "cardinality", "not"};
 
-VORTGate* NewWithFunctor(VORTContainer* owner, int kind) {
-  VORTGate* gate = new VORTGate(owner, kind);
-  gate->GetAttributes()->SetAttribute("__FUNCTOR__", FUNCTORS[kind]);
+// Runs the filling steps of a new term; a term left half-made by an exhausted memory is deleted.
+template <class Fill> VORTGate* Built(VORTGate* gate, Fill fill) {
+  try {
+    fill(gate);
+  } catch (...) {
+    delete gate;
+    throw;
+  }
   return gate;
+}
+
+VORTGate* NewWithFunctor(VORTContainer* owner, int kind) {
+  return Built(new VORTGate(owner, kind),
+               [kind](VORTGate* g) { g->GetAttributes()->SetAttribute("__FUNCTOR__", FUNCTORS[kind]); });
 }
 
 }  // namespace
@@ -91,30 +102,41 @@ void VORTGate::SetConstant(bool value) {
 VORTGate* VORTGate::New(VORTContainer* owner, int kind) { return new VORTGate(owner, kind); }
 
 VORTGate* VORTGate::NewConstant(VORTContainer* owner, bool value) {
-  VORTGate* gate = NewWithFunctor(owner, CONSTANT);
-  gate->GetAttributes()->SetAttribute("__VALUE__", value);
-  return gate;
+  return Built(NewWithFunctor(owner, CONSTANT),
+               [value](VORTGate* g) { g->GetAttributes()->SetAttribute("__VALUE__", value); });
 }
 
 VORTGate* VORTGate::NewReference(VORTContainer* owner, int type, VORTPath* path) {
-  VORTGate* gate = NewWithFunctor(owner, REFERENCE);
-  gate->GetAttributes()->SetAttribute("__REFERRED_PORT_TYPE__", type);
-  gate->GetAttributes()->SetAttribute("__REFERRED_PORT_PATH__", path, VORTPath::Delete);
-  return gate;
+  // The path belongs to the term once attached; until then it goes with a failure.
+  VORTGate* gate;
+  try {
+    gate = NewWithFunctor(owner, REFERENCE);
+  } catch (...) {
+    delete path;
+    throw;
+  }
+  return Built(gate, [path, type](VORTGate* g) {
+    try {
+      g->GetAttributes()->SetAttribute("__REFERRED_PORT_TYPE__", type);
+      g->GetAttributes()->SetAttribute("__REFERRED_PORT_PATH__", path, VORTPath::Delete);
+    } catch (...) {
+      delete path;
+      throw;
+    }
+  });
 }
 
 VORTGate* VORTGate::NewReference(VORTContainer* owner, VORTPort* port) {
   VORTGate* gate = NewReference(owner, port->GetKind(), new VORTPath(port->GetPath()));
-  gate->GetAttributes()->SetAttribute("__REFERRED_PORT__", port, QUILFunction::DoNothing);
-  return gate;
+  return Built(gate, [port](VORTGate* g) {
+    g->GetAttributes()->SetAttribute("__REFERRED_PORT__", port, QUILFunction::DoNothing);
+  });
 }
 
 VORTGate* VORTGate::NewAnd(VORTContainer* owner) { return NewWithFunctor(owner, AND); }
 
 VORTGate* VORTGate::NewOr(VORTContainer* owner, QUILList* children) {
-  VORTGate* gate = NewWithFunctor(owner, OR);
-  gate->AddChildren(children);
-  return gate;
+  return Built(NewWithFunctor(owner, OR), [children](VORTGate* g) { g->AddChildren(children); });
 }
 
 VORTGate* VORTGate::NewNand(VORTContainer* owner) { return NewWithFunctor(owner, NAND); }
@@ -122,28 +144,33 @@ VORTGate* VORTGate::NewNand(VORTContainer* owner) { return NewWithFunctor(owner,
 VORTGate* VORTGate::NewNor(VORTContainer* owner) { return NewWithFunctor(owner, NOR); }
 
 VORTGate* VORTGate::NewAtLeast(VORTContainer* owner, int minimum) {
-  VORTGate* gate = NewWithFunctor(owner, ATLEAST);
-  gate->GetAttributes()->SetAttribute("__min__", minimum);
-  return gate;
+  return Built(NewWithFunctor(owner, ATLEAST),
+               [minimum](VORTGate* g) { g->GetAttributes()->SetAttribute("__min__", minimum); });
 }
 
 VORTGate* VORTGate::NewAtMost(VORTContainer* owner, int maximum) {
-  VORTGate* gate = NewWithFunctor(owner, ATMOST);
-  gate->GetAttributes()->SetAttribute("__max__", maximum);
-  return gate;
+  return Built(NewWithFunctor(owner, ATMOST),
+               [maximum](VORTGate* g) { g->GetAttributes()->SetAttribute("__max__", maximum); });
 }
 
 VORTGate* VORTGate::NewCardinality(VORTContainer* owner, int minimum, int maximum) {
-  VORTGate* gate = NewWithFunctor(owner, CARDINALITY);
-  gate->GetAttributes()->SetAttribute("__min__", minimum);
-  gate->GetAttributes()->SetAttribute("__max__", maximum);
-  return gate;
+  return Built(NewWithFunctor(owner, CARDINALITY), [minimum, maximum](VORTGate* g) {
+    g->GetAttributes()->SetAttribute("__min__", minimum);
+    g->GetAttributes()->SetAttribute("__max__", maximum);
+  });
 }
 
 VORTGate* VORTGate::NewNot(VORTContainer* owner, VORTTerm* child) {
-  VORTGate* gate = NewWithFunctor(owner, NOT);
-  if (child != nullptr) gate->AddChild(child);
-  return gate;
+  VORTGate* gate;
+  try {
+    gate = NewWithFunctor(owner, NOT);
+  } catch (...) {
+    delete child;
+    throw;
+  }
+  return Built(gate, [child](VORTGate* g) {
+    if (child != nullptr) g->AddChild(child);
+  });
 }
 
 VORTGate* VORTGate::_NewCopyOfNode(VORTContainer* owner, VORTTerm* term) {
@@ -152,9 +179,10 @@ VORTGate* VORTGate::_NewCopyOfNode(VORTContainer* owner, VORTTerm* term) {
   case REFERENCE: {
     VORTGate* copy = NewReference(owner, term->GetAttributes()->GetAttributeValueAsInt("__REFERRED_PORT_TYPE__", 0),
                                   new VORTPath(term->GetReferredPortPath()));
-    if (term->GetReferredPort() != nullptr)
-      copy->GetAttributes()->SetAttribute("__REFERRED_PORT__", term->GetReferredPort(), QUILFunction::DoNothing);
-    return copy;
+    VORTPort* port = term->GetReferredPort();
+    return Built(copy, [port](VORTGate* g) {
+      if (port != nullptr) g->GetAttributes()->SetAttribute("__REFERRED_PORT__", port, QUILFunction::DoNothing);
+    });
   }
   case CONSTANT: return NewConstant(owner, t->GetValue());
   case AND: return NewAnd(owner);
@@ -180,22 +208,21 @@ VORTGate* VORTGate::NewCopy(VORTContainer* owner, VORTTerm* term) {
     VORTGate* copyParent;
   };
   std::vector<Step> stack;
-  std::vector<VORTTerm*> children;
   auto pushChildren = [&](VORTTerm* source, VORTGate* copy) {
     if (source->GetKind() < AND || source->GetKind() > NOT) return;
-    QUILCursor* cursor = source->GetChildren()->NewCursor();
-    for (cursor->ResetOnLastItem(); !cursor->IsBeforeFirstItem(); cursor->Decrement())
-      stack.push_back({static_cast<VORTTerm*>(cursor->GetItem()), copy});
-    delete cursor;
+    size_t first = stack.size();
+    VORTForEachItem(source->GetChildren(), [&](void* child) { stack.push_back({static_cast<VORTTerm*>(child), copy}); });
+    std::reverse(stack.begin() + first, stack.end());
   };
-  pushChildren(term, root);
-  while (!stack.empty()) {
-    Step step = stack.back();
-    stack.pop_back();
-    VORTGate* copy = _NewCopyOfNode(owner, step.source);
-    if (copy == nullptr) continue;
-    step.copyParent->AddChild(copy);
-    pushChildren(step.source, copy);
-  }
-  return root;
+  return Built(root, [&](VORTGate*) {
+    pushChildren(term, root);
+    while (!stack.empty()) {
+      Step step = stack.back();
+      stack.pop_back();
+      VORTGate* copy = _NewCopyOfNode(owner, step.source);
+      if (copy == nullptr) continue;
+      step.copyParent->AddChild(copy);
+      pushChildren(step.source, copy);
+    }
+  });
 }

@@ -5,17 +5,40 @@
 
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Basics/QUILRawString.h"
-#include "quil/src/Containers/QUILCursor.h"
 #include "quil/src/Containers/QUILList.h"
 
 VORTPath::VORTPath(const char* text, bool single) : _components(new QUILList()), _text(nullptr) {
+  try {
+    SetText(text, single);
+  } catch (...) {
+    _Clear();
+    delete _components;
+    throw;
+  }
   QUILMemoryManager::TraceNew(this, "VORTPath");
-  SetText(text, single);
 }
 
 VORTPath::VORTPath(VORTPath* other) : _components(new QUILList()), _text(nullptr) {
+  try {
+    if (other != nullptr) SetText(other->_text, false);
+  } catch (...) {
+    _Clear();
+    delete _components;
+    throw;
+  }
   QUILMemoryManager::TraceNew(this, "VORTPath");
-  if (other != nullptr) SetText(other->_text, false);
+}
+
+void VORTPath::_Insert(char* component, bool first) {
+  try {
+    if (first)
+      _components->InsertItemFirst(component);
+    else
+      _components->InsertItemLast(component);
+  } catch (...) {
+    QUILRawString::Delete(component);
+    throw;
+  }
 }
 
 VORTPath::~VORTPath() {
@@ -45,7 +68,7 @@ void VORTPath::SetText(const char* text, bool single) {
   if (copy == nullptr) return;
   _text = copy;
   if (single) {
-    _components->InsertItemLast(QUILRawString::New(copy));
+    _Insert(QUILRawString::New(copy), false);
     return;
   }
   const char* start = copy;
@@ -55,7 +78,7 @@ void VORTPath::SetText(const char* text, bool single) {
     char* piece = QUILRawString::New(length + 1);
     memcpy(piece, start, length);
     piece[length] = '\0';
-    _components->InsertItemLast(piece);
+    _Insert(piece, false);
     if (dot == nullptr) break;
     start = dot + 1;
   }
@@ -65,26 +88,43 @@ VORTPath* VORTPath::Copy() { return new VORTPath(_text, false); }
 
 void VORTPath::AppendComponent(const char* name) {
   if (name == nullptr) name = "";
-  char* text = _text != nullptr ? QUILRawString::Append(_text, ".", name) : QUILRawString::New(name);
+  char* component = QUILRawString::New(name);
+  _Insert(component, false);
+  char* text;
+  try {
+    text = _text != nullptr ? QUILRawString::Append(_text, ".", name) : QUILRawString::New(name);
+  } catch (...) {
+    _components->RemoveItem(component);
+    QUILRawString::Delete(component);
+    throw;
+  }
   if (_text != nullptr) QUILRawString::Delete(_text);
   _text = text;
-  _components->InsertItemLast(QUILRawString::New(name));
 }
 
 void VORTPath::PrependComponent(const char* name) {
   if (name == nullptr) name = "";
-  char* text = _text != nullptr ? QUILRawString::Append(name, ".", _text) : QUILRawString::New(name);
+  char* component = QUILRawString::New(name);
+  _Insert(component, true);
+  char* text;
+  try {
+    text = _text != nullptr ? QUILRawString::Append(name, ".", _text) : QUILRawString::New(name);
+  } catch (...) {
+    _components->RemoveItem(component);
+    QUILRawString::Delete(component);
+    throw;
+  }
   if (_text != nullptr) QUILRawString::Delete(_text);
   _text = text;
-  _components->InsertItemFirst(QUILRawString::New(name));
 }
 
 void VORTPath::MakeSingleComponent() {
   if (_components->GetNumberOfItems() < 2) return;
+  char* whole = QUILRawString::New(_text);
   char* component;
   while ((component = static_cast<char*>(_components->RemoveFirstItem())) != nullptr)
     QUILRawString::Delete(component);
-  _components->InsertItemLast(QUILRawString::New(_text));
+  _Insert(whole, false);
 }
 
 bool VORTPath::HasMainComponent() {

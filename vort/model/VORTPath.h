@@ -47,6 +47,8 @@ public:
 
 private:
   void _Clear();
+  // Adds a component (owned raw string) first or last; frees it when it cannot be added.
+  void _Insert(char* component, bool first);
 
   QUILList* _components;
   char* _text;

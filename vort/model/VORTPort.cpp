@@ -4,10 +4,10 @@
 #include "quil/extensions/QUILAttributeList.h"
 #include "quil/src/Basics/QUILFunction.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
-#include "quil/src/Containers/QUILCursor.h"
 #include "quil/src/Containers/QUILList.h"
 #include "vort/model/VORTTerm.h"
 #include "vort/model/VORTVariable.h"
+#include "vort/model/VORTListWalk.h"
 
 VORTPort::VORTPort(VORTContainer* parent, int kind, VORTPath* path)
     : VORTDeclaration(parent, kind, path), _definition(nullptr) {
@@ -33,9 +33,7 @@ void VORTPort::SetMark(int mark) {
 }
 
 void VORTPort::CollectPorts(QUILCompareFunction filter, QUILList* list) {
-  QUILCursor* cursor = list->NewCursor();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment())
-    static_cast<VORTPort*>(cursor->GetItem())->SetMarkValue(1);
+  VORTForEachItem(list, [](void* port) { static_cast<VORTPort*>(port)->SetMarkValue(1); });
   if (GetMark() != 1) {
     SetMarkValue(1);
     if (_definition != nullptr) _definition->CollectPorts(filter, nullptr, list);
@@ -43,18 +41,15 @@ void VORTPort::CollectPorts(QUILCompareFunction filter, QUILList* list) {
   }
   SetMarkValue(0);
   if (_definition != nullptr) _definition->SetMark(0);
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment())
-    static_cast<VORTPort*>(cursor->GetItem())->SetMarkValue(0);
-  delete cursor;
+  VORTForEachItem(list, [](void* port) { static_cast<VORTPort*>(port)->SetMarkValue(0); });
 }
 
 void VORTPort::RemoveAttributeFromPorts(const char* name) {
   QUILList ports;
   CollectPorts(nullptr, &ports);
-  QUILCursor* cursor = ports.NewCursor();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment())
-    static_cast<VORTPort*>(cursor->GetItem())->GetAttributes()->SetAttribute(name, static_cast<const char*>(nullptr));
-  delete cursor;
+  VORTForEachItem(&ports, [name](void* port) {
+    static_cast<VORTPort*>(port)->GetAttributes()->SetAttribute(name, static_cast<const char*>(nullptr));
+  });
 }
 
 void VORTPort::CountParents() {

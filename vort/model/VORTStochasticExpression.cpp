@@ -1,6 +1,7 @@
 // VORTStochasticExpression: numeric expression terms, their table of kinds, factories and copies.
 #include "vort/model/VORTStochasticExpression.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "quil/extensions/QUILAttributeList.h"
@@ -8,10 +9,10 @@
 #include "quil/src/Basics/QUILFunction.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Basics/QUILString.h"
-#include "quil/src/Containers/QUILCursor.h"
 #include "quil/src/Containers/QUILList.h"
 #include "vort/model/VORTPath.h"
 #include "vort/model/VORTPort.h"
+#include "vort/model/VORTListWalk.h"
 
 namespace {
 
@@ -99,10 +100,21 @@ const int PERIODIC_TEST = 53;
 
 bool IsKind(int kind) { return kind >= 0 && kind <= VORTStochasticExpression::LAST_KIND; }
 
-VORTStochasticExpression* NewWithFunctor(VORTContainer* owner, int kind) {
-  VORTStochasticExpression* term = new VORTStochasticExpression(owner, kind);
-  term->GetAttributes()->SetAttribute("__FUNCTOR__", KINDS[kind].functor);
+// Runs the filling steps of a new term; a term left half-made by an exhausted memory is deleted.
+template <class Fill> VORTStochasticExpression* Built(VORTStochasticExpression* term, Fill fill) {
+  try {
+    fill(term);
+  } catch (...) {
+    delete term;
+    throw;
+  }
   return term;
+}
+
+VORTStochasticExpression* NewWithFunctor(VORTContainer* owner, int kind) {
+  return Built(new VORTStochasticExpression(owner, kind), [kind](VORTStochasticExpression* t) {
+    t->GetAttributes()->SetAttribute("__FUNCTOR__", KINDS[kind].functor);
+  });
 }
 
 }  // namespace
@@ -161,10 +173,7 @@ bool VORTStochasticExpression::_Answers(int column) {
     if (a == YES) {
       answer = true;
     } else if (a == CHILDREN) {
-      QUILCursor* cursor = term->GetChildren()->NewCursor();
-      for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment())
-        stack.push_back(static_cast<VORTTerm*>(cursor->GetItem()));
-      delete cursor;
+      VORTForEachItem(term->GetChildren(), [&](void* child) { stack.push_back(static_cast<VORTTerm*>(child)); });
     } else if (a == PORT) {
       VORTPort* port = term->GetReferredPort();
       if (port == nullptr || port->GetMark() == 1 || port->GetDefinition() == nullptr) continue;
@@ -182,10 +191,23 @@ bool VORTStochasticExpression::IsTimeDependent() { return _Answers(0); }
 bool VORTStochasticExpression::HasFailureRate() { return _Answers(1); }
 
 VORTStochasticExpression* VORTStochasticExpression::NewParameterReference(VORTContainer* owner, VORTPath* path) {
-  VORTStochasticExpression* term = NewWithFunctor(owner, PARAMETER);
-  term->GetAttributes()->SetAttribute("__REFERRED_PORT_TYPE__", static_cast<int>(VORT_PARAMETER));
-  term->GetAttributes()->SetAttribute("__REFERRED_PORT_PATH__", path, VORTPath::Delete);
-  return term;
+  // The path belongs to the term once attached; until then it goes with a failure.
+  VORTStochasticExpression* term;
+  try {
+    term = NewWithFunctor(owner, PARAMETER);
+  } catch (...) {
+    delete path;
+    throw;
+  }
+  return Built(term, [path](VORTStochasticExpression* t) {
+    try {
+      t->GetAttributes()->SetAttribute("__REFERRED_PORT_TYPE__", static_cast<int>(VORT_PARAMETER));
+      t->GetAttributes()->SetAttribute("__REFERRED_PORT_PATH__", path, VORTPath::Delete);
+    } catch (...) {
+      delete path;
+      throw;
+    }
+  });
 }
 
 VORTStochasticExpression* VORTStochasticExpression::NewBool(VORTContainer* owner, bool value) {
@@ -207,25 +229,34 @@ VORTStochasticExpression* VORTStochasticExpression::NewFloat(VORTContainer* owne
 }
 
 VORTStochasticExpression* VORTStochasticExpression::NewString(VORTContainer* owner, const char* text) {
-  VORTStochasticExpression* term = NewWithFunctor(owner, STRING);
-  term->_value->Set(text);
-  return term;
+  return Built(NewWithFunctor(owner, STRING), [text](VORTStochasticExpression* t) { t->_value->Set(text); });
 }
 
 VORTStochasticExpression* VORTStochasticExpression::NewOperation(VORTContainer* owner, int kind, QUILList* children) {
   if (!IsKind(kind)) return nullptr;
-  VORTStochasticExpression* term = NewWithFunctor(owner, kind);
-  term->AddChildren(children);
-  return term;
+  return Built(NewWithFunctor(owner, kind), [children](VORTStochasticExpression* t) { t->AddChildren(children); });
 }
 
 VORTStochasticExpression* VORTStochasticExpression::NewOperation(VORTContainer* owner, int kind, VORTTerm* first,
                                                                  VORTTerm* second) {
   if (!IsKind(kind)) return nullptr;
-  VORTStochasticExpression* term = NewWithFunctor(owner, kind);
-  term->AddChild(first);
-  term->AddChild(second);
-  return term;
+  VORTStochasticExpression* term;
+  try {
+    term = NewWithFunctor(owner, kind);
+  } catch (...) {
+    delete first;
+    delete second;
+    throw;
+  }
+  // AddChild deletes the child it cannot attach; the second goes with the term's failure.
+  try {
+    term->AddChild(first);
+  } catch (...) {
+    delete second;
+    delete term;
+    throw;
+  }
+  return Built(term, [second](VORTStochasticExpression* t) { t->AddChild(second); });
 }
 
 VORTStochasticExpression* VORTStochasticExpression::_NewCopyOfNode(VORTContainer* owner, VORTTerm* term) {
@@ -235,9 +266,10 @@ VORTStochasticExpression* VORTStochasticExpression::_NewCopyOfNode(VORTContainer
   switch (kind) {
   case PARAMETER: {
     VORTStochasticExpression* copy = NewParameterReference(owner, new VORTPath(term->GetReferredPortPath()));
-    if (term->GetReferredPort() != nullptr)
-      copy->GetAttributes()->SetAttribute("__REFERRED_PORT__", term->GetReferredPort(), QUILFunction::DoNothing);
-    return copy;
+    VORTPort* port = term->GetReferredPort();
+    return Built(copy, [port](VORTStochasticExpression* t) {
+      if (port != nullptr) t->GetAttributes()->SetAttribute("__REFERRED_PORT__", port, QUILFunction::DoNothing);
+    });
   }
   case BOOL: return NewBool(owner, value->GetType() == QUILManagedValue::BOOL && value->GetBool());
   case INT: return NewInt(owner, value->GetInt());
@@ -260,19 +292,19 @@ VORTStochasticExpression* VORTStochasticExpression::NewCopy(VORTContainer* owner
   std::vector<Step> stack;
   auto pushChildren = [&](VORTTerm* source, VORTStochasticExpression* copy) {
     if (source->GetKind() <= MISSION_TIME) return;
-    QUILCursor* cursor = source->GetChildren()->NewCursor();
-    for (cursor->ResetOnLastItem(); !cursor->IsBeforeFirstItem(); cursor->Decrement())
-      stack.push_back({static_cast<VORTTerm*>(cursor->GetItem()), copy});
-    delete cursor;
+    size_t first = stack.size();
+    VORTForEachItem(source->GetChildren(), [&](void* child) { stack.push_back({static_cast<VORTTerm*>(child), copy}); });
+    std::reverse(stack.begin() + first, stack.end());
   };
-  pushChildren(term, root);
-  while (!stack.empty()) {
-    Step step = stack.back();
-    stack.pop_back();
-    VORTStochasticExpression* copy = _NewCopyOfNode(owner, step.source);
-    if (copy == nullptr) continue;
-    step.copyParent->AddChild(copy);
-    pushChildren(step.source, copy);
-  }
-  return root;
+  return Built(root, [&](VORTStochasticExpression*) {
+    pushChildren(term, root);
+    while (!stack.empty()) {
+      Step step = stack.back();
+      stack.pop_back();
+      VORTStochasticExpression* copy = _NewCopyOfNode(owner, step.source);
+      if (copy == nullptr) continue;
+      step.copyParent->AddChild(copy);
+      pushChildren(step.source, copy);
+    }
+  });
 }

@@ -7,11 +7,11 @@
 
 #include "quil/extensions/QUILAttributeList.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
-#include "quil/src/Containers/QUILCursor.h"
 #include "quil/src/Containers/QUILList.h"
 #include "vort/model/VORTObjectComparator.h"
 #include "vort/model/VORTPort.h"
 #include "vort/model/VORTVariable.h"
+#include "vort/model/VORTListWalk.h"
 
 VORTTerm::VORTTerm(VORTContainer* owner, int kind)
     : VORTObject(kind), _owner(owner), _parent(nullptr), _children(new QUILList()) {
@@ -69,23 +69,23 @@ VORTPath* VORTTerm::GetReferredPortPath() const {
 void VORTTerm::AddChild(VORTTerm* child) {
   if (child == nullptr) return;
   if (child->_parent != nullptr) child->_parent->_Detach(child);
+  try {
+    _children->InsertItemLast(child);
+  } catch (...) {
+    // The child was handed over to this term: it goes rather than leak.
+    delete child;
+    throw;
+  }
   child->_parent = this;
-  _children->InsertItemLast(child);
 }
 
 void VORTTerm::AddChildren(QUILList* list) {
   if (list == nullptr) return;
-  QUILCursor* cursor = list->NewCursor();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment())
-    AddChild(static_cast<VORTTerm*>(cursor->GetItem()));
-  delete cursor;
+  VORTForEachItem(list, [this](void* child) { AddChild(static_cast<VORTTerm*>(child)); });
 }
 
 void VORTTerm::GetChildren(QUILList* list) {
-  QUILCursor* cursor = _children->NewCursor();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment())
-    list->InsertItemLast(cursor->GetItem());
-  delete cursor;
+  VORTForEachItem(_children, [list](void* child) { list->InsertItemLast(child); });
 }
 
 void VORTTerm::_Detach(VORTTerm* child) {
@@ -99,12 +99,10 @@ void VORTTerm::RemoveChildren(QUILList* list) {
     while ((child = static_cast<VORTTerm*>(_children->RemoveFirstItem())) != nullptr) child->_parent = nullptr;
     return;
   }
-  QUILCursor* cursor = list->NewCursor();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-    VORTTerm* child = static_cast<VORTTerm*>(cursor->GetItem());
+  VORTForEachItem(list, [this](void* item) {
+    VORTTerm* child = static_cast<VORTTerm*>(item);
     if (child != nullptr && child->_parent == this) _Detach(child);
-  }
-  delete cursor;
+  });
 }
 
 void VORTTerm::SetMark(int mark) {
@@ -218,12 +216,10 @@ void VORTTerm::ComputeRanks() {
       VORTPort* port = term->GetReferredPort();
       if (port != nullptr) rank = port->GetAttributes()->GetAttributeValueAsDouble("_RANK", DBL_MAX);
     } else {
-      QUILCursor* cursor = term->_children->NewCursor();
-      for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-        double r = static_cast<VORTTerm*>(cursor->GetItem())->GetAttributes()->GetAttributeValueAsDouble("_RANK", DBL_MAX);
+      VORTForEachItem(term->_children, [&rank](void* child) {
+        double r = static_cast<VORTTerm*>(child)->GetAttributes()->GetAttributeValueAsDouble("_RANK", DBL_MAX);
         if (r < rank) rank = r;
-      }
-      delete cursor;
+      });
     }
     term->GetAttributes()->SetAttribute("_RANK", rank);
   }

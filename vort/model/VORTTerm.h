@@ -41,7 +41,8 @@ public:
   // Moves every item of the list, in order, to the end of the children: each leaves the children
   // of its former parent first. The list is left as it was.
   void AddChildren(QUILList* list);
-  // Appends one term as by AddChildren.
+  // Appends one term as by AddChildren; when memory runs out the child is deleted before the
+  // exception leaves.
   void AddChild(VORTTerm* child);
   // Appends the children, in order, to the list.
   void GetChildren(QUILList* list);

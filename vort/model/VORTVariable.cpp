@@ -7,10 +7,10 @@
 #include "quil/src/Basics/QUILFunction.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Containers/QUILAVLTree.h"
-#include "quil/src/Containers/QUILCursor.h"
 #include "quil/src/Containers/QUILList.h"
 #include "vort/model/VORTPath.h"
 #include "vort/model/VORTTerm.h"
+#include "vort/model/VORTListWalk.h"
 
 namespace {
 
@@ -57,18 +57,14 @@ void VORTVariable::DeleteHandles() { _handles->DeleteItems(QUILFunction::DoNothi
 void VORTVariable::CollectParameters(QUILList* list) {
   QUILList events;
   CollectPorts(VORTPort::IsNotBasicEvent, &events);
-  QUILCursor* cursor = events.NewCursor();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-    VORTTerm* expression = static_cast<VORTVariable*>(cursor->GetItem())->GetProbabilityExpression();
+  VORTForEachItem(&events, [list](void* event) {
+    VORTTerm* expression = static_cast<VORTVariable*>(event)->GetProbabilityExpression();
     if (expression != nullptr) expression->CollectPorts(VORTPort::IsNotParameter, nullptr, list);
-  }
-  delete cursor;
-  cursor = list->NewCursor();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-    VORTPort* port = static_cast<VORTPort*>(cursor->GetItem());
+  });
+  VORTForEachItem(list, [](void* item) {
+    VORTPort* port = static_cast<VORTPort*>(item);
     if (port->GetKind() == VORT_PARAMETER) port->SetMarkValue(0);
-  }
-  delete cursor;
+  });
 }
 
 void VORTVariable::ResetMeasure(int q, int b) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "quil/extensions/QUILAttributeList.h"
+#include "quil/extensions/QUILException.h"
 #include "vort/model/VORTBlock.h"
 #include "vort/model/VORTModel.h"
 #include "vort/model/VORTParameter.h"
@@ -264,5 +265,60 @@ TEST(VORTPort, CollectPortsListsTheConeInPostOrder) {
 
   }
   delete model;
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), balance);
+}
+
+namespace {
+
+// Builds a small model with formulas, resolves and walks it; the model is handed out as soon as
+// it exists, so that a failure half-way leaves it to the caller.
+void BuildAndWalk(VORTModel** out) {
+  VORTModel* model = new VORTModel(false);
+  *out = model;
+  VORTBlock* block = model->NewBlock(P("b"));
+  VORTVariable* e = model->NewVariable(VORT_BASIC_EVENT, P("e"));
+  e->SetProbabilityExpression(VORTStochasticExpression::NewFloat(model, 0.1));
+  VORTVariable* g = block->NewVariable(VORT_GATE, P("g"));
+  VORTGate* formula = VORTGate::NewAnd(block);
+  g->SetDefinition(formula);
+  formula->AddChild(Ref(block, "owner.e"));
+  formula->AddChild(VORTGate::NewNot(block, Ref(block, "owner.e")));
+  block->ResolveReferences(g);
+  model->CountReferences();
+  QUILList ports;
+  g->CollectPorts(nullptr, &ports);
+  VORTGate* copy = VORTGate::NewCopy(block, formula);
+  delete copy;
+}
+
+}  // namespace
+
+TEST(VORTModel, ExhaustedMemoryRaisesAndLeavesADeletableModel) {
+  long balance = QUILMemoryManager::GetAllocationBalance();
+  int failures = 0;
+  bool completed = false;
+  // Fails each allocation in turn, until a run needs no more than the seam allows.
+  for (long n = 1; n < 5000 && !completed; n++) {
+    SCOPED_TRACE(n);
+    VORTModel* model = nullptr;
+    QUILMemoryManager::FailAllocationAfter(n);
+    try {
+      BuildAndWalk(&model);
+      completed = true;
+    } catch (const QUILException& e) {
+      EXPECT_EQ(e.code, QUILException::MEMORY_OVERFLOW);
+      failures++;
+    }
+    QUILMemoryManager::FailAllocationAfter(0);
+    delete model;
+  }
+  EXPECT_TRUE(completed);
+  EXPECT_GT(failures, 50);
+  // Deleting a model allocates nothing, so it succeeds even with no memory left.
+  VORTModel* model = nullptr;
+  BuildAndWalk(&model);
+  QUILMemoryManager::FailAllocationAfter(1);
+  EXPECT_NO_THROW(delete model);
+  QUILMemoryManager::FailAllocationAfter(0);
   EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), balance);
 }

@@ -1,0 +1,231 @@
+// Tests of the BDD package core: hash-consing, reference counts, the node store and its garbage
+// collection, per-variable tables, the entry table, reset and listing numbers.
+#include "vort/assessment/VORTBDDManager.h"
+
+#include <gtest/gtest.h>
+
+#include "quil/extensions/QUILException.h"
+#include "quil/src/Basics/QUILMemoryManager.h"
+#include "vort/assessment/VORTBDDCache.h"
+#include "vort/assessment/VORTBDDEntry.h"
+#include "vort/assessment/VORTBDDEntryTable.h"
+#include "vort/assessment/VORTBDDHashTable.h"
+#include "vort/assessment/VORTBDDPage.h"
+#include "vort/assessment/VORTBDDUniqueTable.h"
+
+namespace {
+
+class VORTBDDCore : public ::testing::Test {
+protected:
+  void SetUp() override {
+    balance = QUILMemoryManager::GetAllocationBalance();
+    manager = new VORTBDDManager();
+  }
+  void TearDown() override {
+    delete manager;
+    EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), balance);
+  }
+
+  long balance = 0;
+  VORTBDDManager* manager = nullptr;
+};
+
+}  // namespace
+
+TEST_F(VORTBDDCore, ReductionRulesAndSharing) {
+  VORTBDDNode* zero = manager->GetZero();
+  VORTBDDNode* one = manager->GetOne();
+  VORTBDDNode* n = manager->MakeNode(2, one, zero);
+  EXPECT_EQ(n->GetReferenceCount(), 1);
+  EXPECT_EQ(manager->MakeNode(1, n, n), n);
+  EXPECT_EQ(n->GetReferenceCount(), 2);
+  EXPECT_EQ(manager->MakeZNode(1, zero, n), n);
+  EXPECT_EQ(n->GetReferenceCount(), 3);
+  VORTBDDNode* z = manager->MakeZNode(1, n, n);
+  EXPECT_NE(z, n);
+  EXPECT_EQ(z->GetIndex(), 1);
+  // The new node took a reference on each child.
+  EXPECT_EQ(n->GetReferenceCount(), 5);
+  EXPECT_EQ(manager->MakeNode(2, one, zero), n);
+  EXPECT_EQ(n->GetReferenceCount(), 6);
+  EXPECT_EQ(manager->MakeNode(0, one, zero), nullptr);
+  EXPECT_EQ(manager->MakeNode(0xfffffe, one, zero), nullptr);
+  // Terminals keep their count.
+  VORTBDDManager::Release(one);
+  VORTBDDManager::Reference(zero);
+  EXPECT_EQ(one->GetReferenceCount(), 255);
+  EXPECT_EQ(zero->GetReferenceCount(), 255);
+  EXPECT_EQ(zero->GetIndex(), 0xffffff);
+  EXPECT_EQ(one->GetIndex(), 0xfffffe);
+}
+
+TEST_F(VORTBDDCore, SaturatedCountsStayAndSurviveCollections) {
+  VORTBDDNode* n = manager->MakeVariable(3);
+  for (int i = 0; i < 300; i++) VORTBDDManager::Reference(n);
+  EXPECT_EQ(n->GetReferenceCount(), 255);
+  for (int i = 0; i < 1000; i++) VORTBDDManager::Release(n);
+  EXPECT_EQ(n->GetReferenceCount(), 255);
+  testing::internal::CaptureStdout();
+  manager->GetUniqueTable()->CollectGarbage();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(n->GetIndex(), 3);
+}
+
+TEST_F(VORTBDDCore, CollectionOnAOnePageTable) {
+  manager->SetPageSize(4);
+  manager->SetTableSize(4);
+  VORTBDDNode* kept = manager->MakeVariable(1);
+  VORTBDDNode* d = manager->MakeVariable(2);
+  VORTBDDNode* a = manager->And(kept, d);
+  EXPECT_EQ(manager->GetCache()->CountRecordedOperations(), 1);
+  VORTBDDManager::Release(a);
+  VORTBDDManager::Release(d);
+  VORTBDDNode* e = manager->MakeVariable(3);
+  EXPECT_EQ(manager->GetUniqueTable()->GetFirstPage()->CountActiveNodes(), 4);
+  // The page is full and the table allows no second one: the first allocation collects a and,
+  // with it, d.
+  testing::internal::CaptureStdout();
+  VORTBDDNode* fresh = manager->MakeVariable(9);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "Launch garbage collection\nGarbage collection done\n");
+  EXPECT_EQ(manager->GetUniqueTable()->GetPageCount(), 1);
+  EXPECT_EQ(manager->GetCache()->CountRecordedOperations(), 0);
+  EXPECT_EQ(manager->GetCache()->LookUp(101, 0.0, kept, d), nullptr);
+  EXPECT_EQ(manager->GetUniqueTable()->GetFirstPage()->CountActiveNodes(), 3);
+  // One slot is left; after it everything is referenced and the collection frees nothing.
+  manager->MakeVariable(10);
+  testing::internal::CaptureStdout();
+  bool raised = false;
+  try {
+    manager->MakeVariable(11);
+  } catch (const QUILException& x) {
+    raised = x.code == QUILException::MEMORY_OVERFLOW;
+  }
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(raised);
+  EXPECT_EQ(out, "Launch garbage collection\nGarbage collection done\n");
+  EXPECT_EQ(kept->GetIndex(), 1);
+  EXPECT_EQ(e->GetIndex(), 3);
+  EXPECT_EQ(fresh->GetIndex(), 9);
+}
+
+TEST_F(VORTBDDCore, FreedNodesAreUnregisteredWithTheirChildren) {
+  VORTBDDNode* x = manager->MakeVariable(5);
+  VORTBDDNode* y = manager->MakeNode(1, x, manager->GetZero());
+  VORTBDDManager::Release(x);
+  VORTBDDManager::Release(y);
+  // Count 0 outside a collection: still found and taken back to 1.
+  EXPECT_EQ(manager->MakeNode(1, x, manager->GetZero()), y);
+  EXPECT_EQ(y->GetReferenceCount(), 1);
+  VORTBDDManager::Release(y);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(manager->GetUniqueTable()->CollectGarbage(), 2);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(manager->GetEntryTable()->GetEntry(5)->GetHashTable()->GetNodeCount(), 0);
+  EXPECT_EQ(manager->GetEntryTable()->GetEntry(1)->GetHashTable()->GetNodeCount(), 0);
+  EXPECT_EQ(manager->GetUniqueTable()->GetFirstPage()->CountActiveNodes(), 0);
+}
+
+TEST_F(VORTBDDCore, VariableTablesGrowFourfoldUpToTheMaximum) {
+  VORTBDDHashTable* table = manager->GetEntryTable()->GetEntry(1)->GetHashTable();
+  std::vector<VORTBDDNode*> nodes;
+  for (int i = 0; i < 255; i++) {
+    VORTBDDNode* child = manager->MakeVariable(1000 + i);
+    nodes.push_back(manager->MakeNode(1, child, manager->GetZero()));
+    VORTBDDManager::Release(child);
+  }
+  EXPECT_EQ(table->GetCurrentSize(), 256);
+  VORTBDDNode* child = manager->MakeVariable(2000);
+  manager->MakeNode(1, child, manager->GetZero());
+  EXPECT_EQ(table->GetCurrentSize(), 1024);
+  EXPECT_EQ(table->GetNodeCount(), 256);
+  // Every node is still found after the rebucketing.
+  for (VORTBDDNode* n : nodes) EXPECT_EQ(table->FindNode(n->thenChild, n->elseChild), n);
+  table->Resize(1 << 20);
+  EXPECT_EQ(table->GetCurrentSize(), 65536);
+  table->Resize(4);
+  EXPECT_EQ(table->GetCurrentSize(), 256);
+  // A lower maximum leaves bigger tables as they are.
+  int saved = VORTBDDHashTable::GetDefaultMaximumSize();
+  table->Resize(4096);
+  manager->SetHashTableMaximumSize(1024);
+  EXPECT_EQ(table->GetMaximumSize(), 1024);
+  table->Resize(1 << 16);
+  EXPECT_EQ(table->GetCurrentSize(), 4096);
+  EXPECT_EQ(manager->GetEntryTable()->GetEntry(77)->GetHashTable()->GetMaximumSize(), 1024);
+  manager->SetHashTableMaximumSize(saved);
+}
+
+TEST_F(VORTBDDCore, EntryTableWidensAndGrowsOnDemand) {
+  VORTBDDEntryTable* entries = manager->GetEntryTable();
+  EXPECT_EQ(entries->GetLowestIndex(), 0);
+  EXPECT_EQ(entries->GetHighestIndex(), 0);
+  VORTBDDEntry* e = entries->GetEntry(50);
+  EXPECT_EQ(e->GetState(), VORTBDDEntry::FREE);
+  EXPECT_EQ(e->GetWeight(), 1.0);
+  EXPECT_EQ(entries->GetLowestIndex(), 50);
+  EXPECT_EQ(entries->GetHighestIndex(), 50);
+  entries->GetEntry(7);
+  entries->GetEntry(20000);
+  EXPECT_EQ(entries->GetLowestIndex(), 7);
+  EXPECT_EQ(entries->GetHighestIndex(), 20000);
+  EXPECT_GT(entries->GetCapacity(), 20000);
+  EXPECT_EQ(entries->GetEntry(50), e);
+  EXPECT_EQ(entries->GetEntry(0), nullptr);
+  EXPECT_EQ(entries->GetEntry(-3), nullptr);
+  // Nodes of an index beyond the first slots are shared like any other.
+  VORTBDDNode* n = manager->MakeVariable(30000);
+  EXPECT_EQ(manager->MakeVariable(30000), n);
+  e->SetProbability(0.25);
+  manager->SetWeights(2.0);
+  EXPECT_DOUBLE_EQ(e->GetWeight(), 2.0);
+}
+
+TEST_F(VORTBDDCore, ResetKeepsSizesAndEmptiesEverything) {
+  manager->SetPageSize(64);
+  manager->SetTableSize(1024);
+  manager->SetCacheSize(100);
+  VORTBDDNode* a = manager->MakeVariable(1);
+  VORTBDDNode* b = manager->MakeVariable(2);
+  VORTBDDManager::Release(manager->And(a, b));
+  manager->Reset();
+  EXPECT_EQ(manager->GetUniqueTable()->GetPageSize(), 64);
+  EXPECT_EQ(manager->GetUniqueTable()->GetTableSize(), 1024);
+  EXPECT_EQ(manager->GetCache()->GetCapacity(), 100);
+  EXPECT_EQ(manager->GetCache()->CountRecordedOperations(), 0);
+  EXPECT_EQ(manager->GetEntryTable()->GetLowestIndex(), 0);
+  EXPECT_EQ(manager->GetEntryTable()->GetHighestIndex(), 0);
+  EXPECT_EQ(manager->GetUniqueTable()->GetNodeCount(), 0);
+  EXPECT_EQ(manager->GetUniqueTable()->GetPageCount(), 0);
+  EXPECT_EQ(manager->GetOverflow(), 0);
+  EXPECT_EQ(manager->GetNodeNumber(manager->MakeVariable(4)), 2);
+}
+
+TEST_F(VORTBDDCore, ListingNumbersFollowAllocationOrder) {
+  manager->SetPageSize(2);
+  VORTBDDNode* a = manager->MakeVariable(3);
+  VORTBDDNode* b = manager->MakeVariable(2);
+  VORTBDDNode* c = manager->MakeNode(1, a, b);
+  EXPECT_EQ(manager->GetNodeNumber(manager->GetZero()), 0);
+  EXPECT_EQ(manager->GetNodeNumber(manager->GetOne()), 1);
+  EXPECT_EQ(manager->GetNodeNumber(a), 2);
+  EXPECT_EQ(manager->GetNodeNumber(b), 3);
+  EXPECT_EQ(manager->GetNodeNumber(c), 4);
+  VORTBDDNode outside{};
+  EXPECT_EQ(manager->GetNodeNumber(&outside), -1);
+}
+
+TEST_F(VORTBDDCore, MarksAndValuesReachEveryNodeOnce) {
+  VORTBDDNode* a = manager->MakeVariable(1);
+  VORTBDDNode* b = manager->MakeVariable(2);
+  VORTBDDNode* f = manager->Or(a, b);
+  manager->SetMarks(f, -1);
+  EXPECT_EQ(f->GetMark(), -1);
+  EXPECT_EQ(f->elseChild->GetMark(), -1);
+  EXPECT_EQ(manager->GetZero()->GetMark(), -1);
+  EXPECT_EQ(manager->GetOne()->GetMark(), -1);
+  manager->SetValues(f, 0.5f);
+  EXPECT_EQ(f->elseChild->GetValue(), 0.5f);
+  manager->SetMarks(f, 0);
+  EXPECT_EQ(manager->GetOne()->GetMark(), 0);
+}

@@ -1,0 +1,62 @@
+// VORTBDDCache: direct-mapped operation cache.
+#include "vort/assessment/VORTBDDCache.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "quil/src/Basics/QUILMemoryManager.h"
+#include "vort/assessment/VORTBDDNode.h"
+
+VORTBDDCache::VORTBDDCache(int capacity) : _records(nullptr), _capacity(capacity < 1 ? 1 : capacity) {
+  _records = new Record[_capacity]();
+  QUILMemoryManager::TraceNew(this, "VORTBDDCache");
+}
+
+VORTBDDCache::~VORTBDDCache() {
+  delete[] _records;
+  QUILMemoryManager::TraceDelete(this, "VORTBDDCache");
+}
+
+VORTBDDCache::Record* VORTBDDCache::_Slot(int code, double budget, VORTBDDNode* first, VORTBDDNode* second) {
+  uint64_t bits = 0;
+  if (budget != 0.0) std::memcpy(&bits, &budget, sizeof bits);  // +0.0 and -0.0 share a slot
+  bits ^= bits >> 29;
+  uint64_t h = (reinterpret_cast<uint64_t>(first) >> 4) * 13 + (reinterpret_cast<uint64_t>(second) >> 4) * 17 +
+               bits * 7 + static_cast<uint64_t>(static_cast<int64_t>(code));
+  uint64_t capacity = static_cast<uint64_t>(_capacity);
+  return &_records[(capacity & (capacity - 1)) == 0 ? h & (capacity - 1) : h % capacity];
+}
+
+VORTBDDNode* VORTBDDCache::LookUp(int code, double budget, VORTBDDNode* first, VORTBDDNode* second) {
+  Record* r = _Slot(code, budget, first, second);
+  if (r->code == code && r->budget == budget && r->first == first && r->second == second) return r->result;
+  return nullptr;
+}
+
+void VORTBDDCache::Insert(int code, double budget, VORTBDDNode* first, VORTBDDNode* second, VORTBDDNode* result) {
+  Record* r = _Slot(code, budget, first, second);
+  r->code = code;
+  r->budget = budget;
+  r->first = first;
+  r->second = second;
+  r->result = result;
+}
+
+void VORTBDDCache::Clear() {
+  for (int i = 0; i < _capacity; i++) _records[i] = Record();
+}
+
+void VORTBDDCache::Resize(int capacity) {
+  if (capacity < 1) capacity = 1;
+  Record* records = new Record[capacity]();
+  delete[] _records;
+  _records = records;
+  _capacity = capacity;
+}
+
+int VORTBDDCache::CountRecordedOperations() {
+  int n = 0;
+  for (int i = 0; i < _capacity; i++)
+    if (_records[i].code != 0) n++;
+  return n;
+}

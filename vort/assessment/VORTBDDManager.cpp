@@ -1,0 +1,151 @@
+// VORTBDDManager: node construction, traversal marks, weights and the lifecycle of the package.
+#include "vort/assessment/VORTBDDManager.h"
+
+#include <cmath>
+#include <vector>
+
+#include "quil/src/Basics/QUILMemoryManager.h"
+#include "vort/assessment/VORTBDDCache.h"
+#include "vort/assessment/VORTBDDEntry.h"
+#include "vort/assessment/VORTBDDEntryTable.h"
+#include "vort/assessment/VORTBDDUniqueTable.h"
+
+VORTBDDManager::VORTBDDManager() : _uniqueTable(nullptr), _entryTable(nullptr), _overflow(0), _cache(nullptr) {
+#if VORT_BDD_STATISTICS
+  _statistics = Statistics();
+#endif
+  try {
+    _uniqueTable = new VORTBDDUniqueTable(this);
+    _entryTable = new VORTBDDEntryTable(this);
+    _cache = new VORTBDDCache(0x20000);
+  } catch (...) {
+    delete _entryTable;
+    delete _uniqueTable;
+    throw;
+  }
+  QUILMemoryManager::TraceNew(this, "VORTBDDManager");
+}
+
+VORTBDDManager::~VORTBDDManager() {
+  delete _cache;
+  delete _entryTable;
+  delete _uniqueTable;
+  QUILMemoryManager::TraceDelete(this, "VORTBDDManager");
+}
+
+VORTBDDNode* VORTBDDManager::GetZero() { return _uniqueTable->GetZero(); }
+
+VORTBDDNode* VORTBDDManager::GetOne() { return _uniqueTable->GetOne(); }
+
+bool VORTBDDManager::IsTerminal(const VORTBDDNode* node) const { return _uniqueTable->IsTerminal(node); }
+
+int VORTBDDManager::GetNodeNumber(const VORTBDDNode* node) const { return _uniqueTable->GetNodeNumber(node); }
+
+void VORTBDDManager::Reference(VORTBDDNode* node) {
+  if (node != nullptr) node->AddReference();
+}
+
+void VORTBDDManager::Release(VORTBDDNode* node) {
+  if (node != nullptr) node->ReleaseReference();
+}
+
+VORTBDDNode* VORTBDDManager::MakeNode(int index, VORTBDDNode* thenChild, VORTBDDNode* elseChild) {
+  if (thenChild == nullptr || elseChild == nullptr) return nullptr;
+  if (thenChild == elseChild) {
+    Reference(thenChild);
+    return thenChild;
+  }
+  if (_entryTable->GetEntry(index) == nullptr) return nullptr;
+  VORTBDDNode* node = _entryTable->FindNode(index, thenChild, elseChild);
+  if (node != nullptr) {
+    Reference(node);
+    return node;
+  }
+  node = _uniqueTable->AllocateNode(index, thenChild, elseChild);
+  if (node == nullptr) {
+    _overflow = 1;
+    return nullptr;
+  }
+  _entryTable->InsertNode(index, node);
+  return node;
+}
+
+VORTBDDNode* VORTBDDManager::MakeZNode(int index, VORTBDDNode* thenChild, VORTBDDNode* elseChild) {
+  if (thenChild == nullptr || elseChild == nullptr) return nullptr;
+  if (thenChild == GetZero()) {
+    Reference(elseChild);
+    return elseChild;
+  }
+  if (_entryTable->GetEntry(index) == nullptr) return nullptr;
+  VORTBDDNode* node = _entryTable->FindNode(index, thenChild, elseChild);
+  if (node != nullptr) {
+    Reference(node);
+    return node;
+  }
+  node = _uniqueTable->AllocateNode(index, thenChild, elseChild);
+  if (node == nullptr) {
+    _overflow = 1;
+    return nullptr;
+  }
+  _entryTable->InsertNode(index, node);
+  return node;
+}
+
+void VORTBDDManager::SetMarks(VORTBDDNode* node, int mark) {
+  // Then-children wait on the stack; the else-child is followed in the loop.
+  std::vector<VORTBDDNode*> pending;
+  if (node != nullptr) pending.push_back(node);
+  while (!pending.empty()) {
+    VORTBDDNode* n = pending.back();
+    pending.pop_back();
+    while (n != nullptr && n->GetMark() != mark) {
+      n->SetMark(mark);
+      if (IsTerminal(n)) break;
+      pending.push_back(n->thenChild);
+      n = n->elseChild;
+    }
+  }
+}
+
+void VORTBDDManager::SetValues(VORTBDDNode* node, float value) {
+  std::vector<VORTBDDNode*> pending;
+  if (node != nullptr) pending.push_back(node);
+  while (!pending.empty()) {
+    VORTBDDNode* n = pending.back();
+    pending.pop_back();
+    while (n != nullptr && n->GetValue() != value) {
+      n->SetValue(value);
+      if (IsTerminal(n)) break;
+      pending.push_back(n->thenChild);
+      n = n->elseChild;
+    }
+  }
+}
+
+void VORTBDDManager::SetWeights(double scale) {
+  int highest = _entryTable->GetHighestIndex();
+  for (int i = _entryTable->GetLowestIndex(); i <= highest && i > 0; i++) {
+    VORTBDDEntry* entry = _entryTable->LookForEntry(i);
+    if (entry != nullptr) entry->SetWeight(-std::log(entry->GetProbability()) / std::log(scale));
+  }
+}
+
+void VORTBDDManager::Reset() {
+  _cache->Clear();
+  _entryTable->Clear();
+  _uniqueTable->Clear();
+  _overflow = 0;
+}
+
+void VORTBDDManager::SetPageSize(int size) { _uniqueTable->SetPageSize(size); }
+
+void VORTBDDManager::SetTableSize(int size) { _uniqueTable->SetTableSize(size); }
+
+void VORTBDDManager::SetCacheSize(int size) { _cache->Resize(size); }
+
+void VORTBDDManager::SetHashTableMaximumSize(int size) { _entryTable->SetHashTableMaximumSize(size); }
+
+double VORTBDDManager::_GetWeight(int index) const {
+  VORTBDDEntry* entry = _entryTable->LookForEntry(index);
+  return entry != nullptr ? entry->GetWeight() : 0.0;
+}

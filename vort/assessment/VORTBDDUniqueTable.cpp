@@ -1,0 +1,144 @@
+// VORTBDDUniqueTable: pages, free list, allocation and garbage collection of BDD nodes.
+#include "vort/assessment/VORTBDDUniqueTable.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "quil/extensions/QUILException.h"
+#include "quil/src/Basics/QUILMemoryManager.h"
+#include "vort/assessment/VORTBDDCache.h"
+#include "vort/assessment/VORTBDDEntry.h"
+#include "vort/assessment/VORTBDDEntryTable.h"
+#include "vort/assessment/VORTBDDHashTable.h"
+#include "vort/assessment/VORTBDDManager.h"
+#include "vort/assessment/VORTBDDPage.h"
+
+VORTBDDUniqueTable::VORTBDDUniqueTable(VORTBDDManager* manager)
+    : _manager(manager),
+      _pageSize(0x8000),
+      _tableSize(0x1000000),
+      _nodeCount(0),
+      _pageCount(0),
+      _pages(nullptr),
+      _freeList(nullptr),
+      _zero(),
+      _one() {
+  _zero.SetIndex(VORT_BDD_ZERO_INDEX);
+  _zero.SetReferenceCount(VORT_BDD_SATURATED_COUNT);
+  _one.SetIndex(VORT_BDD_ONE_INDEX);
+  _one.SetReferenceCount(VORT_BDD_SATURATED_COUNT);
+  QUILMemoryManager::TraceNew(this, "VORTBDDUniqueTable");
+}
+
+VORTBDDUniqueTable::~VORTBDDUniqueTable() {
+  Clear();
+  QUILMemoryManager::TraceDelete(this, "VORTBDDUniqueTable");
+}
+
+void VORTBDDUniqueTable::Clear() {
+  while (_pages != nullptr) {
+    VORTBDDPage* next = _pages->GetNextPage();
+    delete _pages;
+    _pages = next;
+  }
+  _freeList = nullptr;
+  _nodeCount = 0;
+  _pageCount = 0;
+}
+
+void VORTBDDUniqueTable::_AddPage() {
+  VORTBDDPage* page = new VORTBDDPage(this, _pageSize, 2 + _nodeCount);
+  page->SetNextPage(_pages);
+  _pages = page;
+  _nodeCount += _pageSize;
+  _pageCount++;
+  VORTBDDNode* nodes = page->GetNodes();
+  // Pushed from the last slot to the first, so that the first slot is taken first.
+  for (int i = _pageSize - 1; i >= 0; i--) {
+    nodes[i].next = _freeList;
+    _freeList = &nodes[i];
+  }
+}
+
+VORTBDDNode* VORTBDDUniqueTable::AllocateNode(int index, VORTBDDNode* thenChild, VORTBDDNode* elseChild) {
+  if (_freeList == nullptr) {
+    if (static_cast<long long>(_pageSize) + _nodeCount <= _tableSize)
+      _AddPage();
+    else
+      CollectGarbage();
+    if (_freeList == nullptr) QUILException::Raise(QUILException::MEMORY_OVERFLOW);
+  }
+  VORTBDDNode* node = _freeList;
+  _freeList = node->next;
+  node->header = 0;
+  node->SetIndex(index);
+  node->SetReferenceCount(1);
+  node->scratch = 0;
+  node->thenChild = thenChild;
+  node->elseChild = elseChild;
+  node->next = nullptr;
+  thenChild->AddReference();
+  elseChild->AddReference();
+#if VORT_BDD_STATISTICS
+  _manager->GetStatistics().allocatedNodes++;
+#endif
+  return node;
+}
+
+void VORTBDDUniqueTable::FreeNode(VORTBDDNode* node) {
+  // Then-children that fall to 0 wait on the stack; the else-child is followed in the loop.
+  std::vector<VORTBDDNode*> pending{node};
+  VORTBDDEntryTable* entries = _manager->GetEntryTable();
+  while (!pending.empty()) {
+    VORTBDDNode* n = pending.back();
+    pending.pop_back();
+    while (n != nullptr) {
+      VORTBDDEntry* entry = entries->LookForEntry(n->GetIndex());
+      if (entry != nullptr) entry->GetHashTable()->RemoveNode(n);
+      VORTBDDNode* thenChild = n->thenChild;
+      VORTBDDNode* elseChild = n->elseChild;
+      n->header = 0;
+      n->scratch = 0;
+      n->thenChild = nullptr;
+      n->elseChild = nullptr;
+      n->next = _freeList;
+      _freeList = n;
+      n = nullptr;
+      if (thenChild != nullptr && !IsTerminal(thenChild) && thenChild->GetReferenceCount() != 0 &&
+          thenChild->ReleaseReference() == 0)
+        pending.push_back(thenChild);
+      if (elseChild != nullptr && !IsTerminal(elseChild) && elseChild->GetReferenceCount() != 0 &&
+          elseChild->ReleaseReference() == 0)
+        n = elseChild;
+    }
+  }
+}
+
+int VORTBDDUniqueTable::CollectGarbage() {
+  std::fputs("Launch garbage collection\n", stdout);
+  std::fflush(stdout);
+  int before = 0;
+  for (VORTBDDNode* n = _freeList; n != nullptr; n = n->next) before++;
+  for (VORTBDDPage* page = _pages; page != nullptr; page = page->GetNextPage()) {
+    VORTBDDNode* nodes = page->GetNodes();
+    for (int i = 0; i < page->GetNumberOfNodes(); i++)
+      if (nodes[i].GetIndex() != 0 && nodes[i].GetReferenceCount() == 0) FreeNode(&nodes[i]);
+  }
+  _manager->GetCache()->Clear();
+  int after = 0;
+  for (VORTBDDNode* n = _freeList; n != nullptr; n = n->next) after++;
+#if VORT_BDD_STATISTICS
+  _manager->GetStatistics().collections++;
+#endif
+  std::fputs("Garbage collection done\n", stdout);
+  std::fflush(stdout);
+  return after - before;
+}
+
+int VORTBDDUniqueTable::GetNodeNumber(const VORTBDDNode* node) const {
+  if (node == &_zero) return 0;
+  if (node == &_one) return 1;
+  for (VORTBDDPage* page = _pages; page != nullptr; page = page->GetNextPage())
+    if (page->Holds(node)) return page->GetFirstNumber() + static_cast<int>(node - page->GetNodes());
+  return -1;
+}

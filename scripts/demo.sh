@@ -2,7 +2,8 @@
 # Builds the tool chain in Release and runs it end to end on the bundled example: ov3c compiles
 # the Orvane model into GTS text and GTS XML with its counts, guardlint type-checks the XML, and
 # walksim steps through it and saves its state as a model that reloads in that state, and pathgen
-# lists the event sequences that lose the supply, the first of which walksim replays.
+# lists the event sequences that lose the supply, the first of which walksim replays; vorthost
+# runs a vort script through the engine's shared library.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,5 +44,10 @@ echo "== walksim: replaying the first sequence (its separator line is not a comm
 awk 'NR > 1 && /^=/ { exit } NF { print }' "$out/pumps_sequences.simu" > "$out/first.scr"
 printf 'print o\nquit\n' >> "$out/first.scr"
 "$build/walksim/walksim" --script "$out/first.scr" "$out/pumps.xml" < /dev/null
+echo
+echo "== vort: running examples/vort_options.vs through vorthost and libvort.so"
+status=0
+"$build/vort/host/vorthost" examples/vort_options.vs || status=$?
+echo "vorthost exit status: $status (the number of errors reported)"
 echo
 echo "Outputs are in $out."

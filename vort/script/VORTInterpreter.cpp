@@ -14,6 +14,7 @@
 #include "quil/src/Basics/QUILStringStream.h"
 #include "quil/src/Containers/QUILCursor.h"
 #include "quil/src/Containers/QUILList.h"
+#include "quil/src/Containers/QUILListCursor.h"
 #include "quil/src/Messengers/QUILMessage.h"
 #include "quil/src/Messengers/QUILMessenger.h"
 #include "quil/src/XML/QUILXMLNode.h"
@@ -33,12 +34,13 @@
 #include "vort/script/VORTToken.h"
 
 VORTInterpreter::VORTInterpreter()
-    : _modelParser(nullptr), _modelPrinter(nullptr), _checker(nullptr), _sourceModel(nullptr),
-      _targetModel(nullptr), _loadedScriptDepth(0), _managedPrinter(nullptr), _scriptParser(nullptr),
+    : _sourceModel(nullptr), _targetModel(nullptr), _modelParser(nullptr), _modelPrinter(nullptr),
+      _checker(nullptr), _loadedScriptDepth(0), _managedPrinter(nullptr), _scriptParser(nullptr),
       _scriptPrinter(nullptr), _environment(nullptr), _scriptCalculator(nullptr),
       _messenger(nullptr) {
   QUILMemoryManager::TraceNew(this, "VORTInterpreter");
   try {
+    _sourceModel = new VORTModel(false);
     _messenger = new VORTMessenger(this);
     // The model parser's messenger already holds the XML syntax patterns; the catalogue joins
     // them so that every message of a run lands in one list.
@@ -66,9 +68,6 @@ VORTInterpreter::~VORTInterpreter() {
 }
 
 void VORTInterpreter::_DeleteMembers() {
-  SetTargetModel(nullptr);
-  delete _sourceModel;
-  _sourceModel = nullptr;
   delete _checker;
   delete _modelPrinter;
   _checker = nullptr;
@@ -80,6 +79,8 @@ void VORTInterpreter::_DeleteMembers() {
   delete _managedPrinter;
   // The model parser's messenger holds the recorded messages and the catalogue.
   delete _modelParser;
+  if (_targetModel != _sourceModel) delete _targetModel;
+  delete _sourceModel;
   delete _messenger;
   _scriptCalculator = nullptr;
   _environment = nullptr;
@@ -87,7 +88,22 @@ void VORTInterpreter::_DeleteMembers() {
   _scriptParser = nullptr;
   _managedPrinter = nullptr;
   _modelParser = nullptr;
+  _targetModel = nullptr;
+  _sourceModel = nullptr;
   _messenger = nullptr;
+}
+
+void VORTInterpreter::SetSourceModel(VORTModel* model) {
+  if (model == _sourceModel) return;
+  if (_targetModel == _sourceModel) _targetModel = nullptr;
+  delete _sourceModel;
+  _sourceModel = model;
+}
+
+void VORTInterpreter::SetTargetModel(VORTModel* model) {
+  if (model == _targetModel) return;
+  if (_targetModel != _sourceModel) delete _targetModel;
+  _targetModel = model;
 }
 
 void VORTInterpreter::EvalScript(unsigned* errors, const char* path) {
@@ -177,16 +193,11 @@ void VORTInterpreter::ExecuteStatement(unsigned* errors, VORTScriptCommand* stat
 }
 
 void VORTInterpreter::ExecuteStatements(unsigned* errors, VORTScriptCommand* statement) {
-  QUILCursor* cursor = statement->GetChildren()->NewCursor();
-  try {
-    for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem() && *errors == 0;
-         cursor->Increment())
-      ExecuteStatement(errors, static_cast<VORTScriptCommand*>(cursor->GetItem()));
-  } catch (...) {
-    delete cursor;
-    throw;
-  }
-  delete cursor;
+  if (statement->GetChildren() == nullptr) return;
+  // A cursor of its own on the stack: loops run blocks many times.
+  QUILListCursor cursor(statement->GetChildren());
+  for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem() && *errors == 0; cursor.Increment())
+    ExecuteStatement(errors, static_cast<VORTScriptCommand*>(cursor.GetItem()));
 }
 
 bool VORTInterpreter::_TestCondition(unsigned* errors, VORTScriptCommand* statement,
@@ -203,6 +214,7 @@ bool VORTInterpreter::_TestCondition(unsigned* errors, VORTScriptCommand* statem
 // The first branch whose condition is true runs and the walk stops there; the else statement
 // runs only when no branch was taken.
 void VORTInterpreter::_ExecuteIf(unsigned* errors, VORTScriptCommand* statement) {
+  if (statement->GetChildren() == nullptr) return;
   QUILCursor* cursor = statement->GetChildren()->NewCursor();
   try {
     for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem() && *errors == 0;
@@ -247,11 +259,6 @@ void VORTInterpreter::ExecuteCompute(unsigned* errors, VORTScriptCommand* comman
   _NotImplemented(errors, command);
 }
 
-void VORTInterpreter::SetTargetModel(VORTModel* model) {
-  if (_targetModel != nullptr && _targetModel != _sourceModel && _targetModel != model)
-    delete _targetModel;
-  _targetModel = model;
-}
 
 void VORTInterpreter::ExecuteReset(unsigned* errors, VORTScriptCommand* command) {
   _NotImplemented(errors, command);
@@ -286,7 +293,8 @@ void VORTInterpreter::RaiseError(unsigned* errors, int code, VORTScriptCommand* 
   QUILMessage* message =
       _messenger->GetMessenger()->NewMessageFromPattern(code, argument1, argument2);
   if (statement == nullptr) return;
-  message->SetFileName(statement->GetFileName()->GetAscii());
+  if (statement->GetFileName() != nullptr)
+    message->SetFileName(statement->GetFileName()->GetAscii());
   message->SetLineNumber(statement->GetLine());
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 class QUILFileStream;
+class QUILList;
 class QUILManagedPrinter;
 class QUILManagedValue;
 class QUILXMLNode;
@@ -23,6 +24,7 @@ class VORTScriptParser;
 class VORTScriptPrinter;
 class VORTScriptVariable;
 class VORTToken;
+class VORTVariable;
 
 // Error counter: the first argument of every operation that can fail. An operation that meets
 // an error adds 1 and records one message; an operation entered with a non-zero counter does
@@ -37,15 +39,17 @@ public:
   VORTInterpreter(const VORTInterpreter&) = delete;
   VORTInterpreter& operator=(const VORTInterpreter&) = delete;
 
-  VORTModelParser* GetModelParser() const { return _modelParser; }
-  VORTModelPrinter* GetModelPrinter() const { return _modelPrinter; }
-  VORTChecker* GetChecker() const { return _checker; }
-  // The model that load commands fill (null before the first load) and the model built from
-  // it (null until a build; it may be the source model itself).
+  // The source model always exists; the target model is null until a build makes it, and may
+  // be the source model itself. Both change during a run: components read them at each use.
   VORTModel* GetSourceModel() const { return _sourceModel; }
+  // Deletes the former source model (and a target that was that model becomes null).
+  void SetSourceModel(VORTModel* model);
   VORTModel* GetTargetModel() const { return _targetModel; }
   // Deletes the former target model unless it is the source model.
   void SetTargetModel(VORTModel* model);
+  VORTModelParser* GetModelParser() const { return _modelParser; }
+  VORTModelPrinter* GetModelPrinter() const { return _modelPrinter; }
+  VORTChecker* GetChecker() const { return _checker; }
   QUILManagedPrinter* GetManagedPrinter() const { return _managedPrinter; }
   VORTScriptParser* GetScriptParser() const { return _scriptParser; }
   VORTScriptPrinter* GetScriptPrinter() const { return _scriptPrinter; }
@@ -95,6 +99,11 @@ public:
                          double max);
   const char* GetIdentifierArgument(unsigned* errors, VORTScriptCommand* command, int i);
   VORTScriptVariable* GetOptionVariable(unsigned* errors, VORTScriptCommand* command);
+  // The target-model event (kinds 301 to 304) named by argument 2.
+  VORTVariable* GetTargetVariable(unsigned* errors, VORTScriptCommand* command);
+  // A new list (the caller deletes it) of the target-model events of kinds 301 and 302 named
+  // by argument 3, an identifier or a list of identifiers; null after the first report.
+  QUILList* GetTargetVariables(unsigned* errors, VORTScriptCommand* command);
   // Command options: the command's option of that name, or the default when absent.
   bool GetBooleanCommandOption(unsigned* errors, VORTScriptCommand* command, const char* name,
                                bool defaultValue);
@@ -118,6 +127,10 @@ public:
 
 private:
   void _DeleteMembers();
+  // The declaration of that one-component name in the target model, when it is an event of an
+  // accepted kind; else 10039 or 10061 at the command and null.
+  VORTVariable* _LookForTargetEvent(unsigned* errors, VORTScriptCommand* command,
+                                    const char* name, bool basicOnly);
   void _ExecuteIf(unsigned* errors, VORTScriptCommand* statement);
   void _ExecuteWhile(unsigned* errors, VORTScriptCommand* statement);
   // The load and print commands (VORTInterpreter_Load.cpp, VORTInterpreter_Print.cpp).
@@ -136,11 +149,11 @@ private:
   // The value of the command option, or null when absent or without value.
   QUILManagedValue* _EvaluateCommandOption(VORTScriptCommand* command, const char* name);
 
+  VORTModel* _sourceModel;
+  VORTModel* _targetModel;
   VORTModelParser* _modelParser;
   VORTModelPrinter* _modelPrinter;
   VORTChecker* _checker;
-  VORTModel* _sourceModel;
-  VORTModel* _targetModel;
   // Scripts started by load commands and still running: each one runs inside the command.
   int _loadedScriptDepth;
   QUILManagedPrinter* _managedPrinter;

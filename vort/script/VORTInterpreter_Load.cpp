@@ -68,7 +68,6 @@ void VORTInterpreter::_LoadModel(unsigned* errors, VORTScriptCommand* command, c
   if (*errors != 0 || format == nullptr) return;
   // The tabular formats have no reader: said so before any file is opened.
   if (_RefuseFormat(errors, command, format)) return;
-  if (_sourceModel == nullptr) _sourceModel = new VORTModel(false);
   _sourceModel->SetPure(pure);
   if (std::strcmp(format, "open-psa") == 0) {
     _modelParser->ParseOpenPSAFile(errors, path, _sourceModel);
@@ -84,8 +83,7 @@ void VORTInterpreter::_LoadModel(unsigned* errors, VORTScriptCommand* command, c
     }
   }
   // What was built from the former source model no longer matches it.
-  if (_targetModel != _sourceModel) SetTargetModel(nullptr);
-  else _targetModel = nullptr;
+  SetTargetModel(nullptr);
 }
 
 void VORTInterpreter::_LoadScript(unsigned* errors, VORTScriptCommand* command, const char* path) {

@@ -14,6 +14,10 @@
 #include "quil/src/Basics/QUILString.h"
 #include "quil/src/Containers/QUILCursor.h"
 #include "quil/src/Containers/QUILList.h"
+#include "vort/model/VORTDeclaration.h"
+#include "vort/model/VORTModel.h"
+#include "vort/model/VORTPath.h"
+#include "vort/model/VORTVariable.h"
 #include "vort/script/VORTCutoff.h"
 #include "vort/script/VORTMissionProfile.h"
 #include "vort/script/VORTScriptCalculator.h"
@@ -247,6 +251,74 @@ VORTScriptVariable* VORTInterpreter::GetOptionVariable(unsigned* errors,
     return nullptr;
   }
   return variable;
+}
+
+VORTVariable* VORTInterpreter::_LookForTargetEvent(unsigned* errors, VORTScriptCommand* command,
+                                                   const char* name, bool basicOnly) {
+  VORTPath path(name, true);
+  VORTDeclaration* declaration =
+      _targetModel->LookForDeclaration(&path, VORTDeclaration::AcceptAll, nullptr);
+  if (declaration == nullptr) {
+    RaiseError(errors, 10039, command, name, nullptr);
+    return nullptr;
+  }
+  int kind = declaration->GetKind();
+  if (!VORTDeclaration::IsVariableKind(kind) || (basicOnly && kind > 302)) {
+    RaiseError(errors, 10061, command, name, nullptr);
+    return nullptr;
+  }
+  return static_cast<VORTVariable*>(declaration);
+}
+
+VORTVariable* VORTInterpreter::GetTargetVariable(unsigned* errors, VORTScriptCommand* command) {
+  if (*errors != 0) return nullptr;
+  if (_targetModel == nullptr) {
+    RaiseError(errors, 11001, command, nullptr, nullptr);
+    return nullptr;
+  }
+  const char* name = GetIdentifierArgument(errors, command, 2);
+  if (name == nullptr) return nullptr;
+  return _LookForTargetEvent(errors, command, name, false);
+}
+
+QUILList* VORTInterpreter::GetTargetVariables(unsigned* errors, VORTScriptCommand* command) {
+  if (*errors != 0) return nullptr;
+  if (_targetModel == nullptr) {
+    RaiseError(errors, 11001, command, nullptr, nullptr);
+    return nullptr;
+  }
+  QUILManagedValue* value = EvaluateArgument(errors, command, 3);
+  if (value == nullptr) return nullptr;
+  QUILList* variables = new QUILList();
+  try {
+    if (IsIdentifier(value)) {
+      VORTVariable* variable = _LookForTargetEvent(errors, command, value->GetRawString(), true);
+      if (variable != nullptr) variables->InsertItemLast(variable);
+    } else if (value->GetList() != nullptr) {
+      QUILCursor* cursor = value->GetList()->GetList()->NewCursor();
+      for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem() && *errors == 0;
+           cursor->Increment()) {
+        QUILManagedValue* item = static_cast<QUILManagedValue*>(cursor->GetItem());
+        if (!IsIdentifier(item)) {
+          RaiseError(errors, 11207, command, "3", nullptr);
+          break;
+        }
+        VORTVariable* variable = _LookForTargetEvent(errors, command, item->GetRawString(), true);
+        if (variable != nullptr) variables->InsertItemLast(variable);
+      }
+      delete cursor;
+    } else {
+      RaiseError(errors, 11207, command, "3", nullptr);
+    }
+  } catch (...) {
+    delete variables;
+    throw;
+  }
+  if (*errors != 0) {
+    delete variables;
+    return nullptr;
+  }
+  return variables;
 }
 
 QUILManagedValue* VORTInterpreter::_EvaluateCommandOption(VORTScriptCommand* command,

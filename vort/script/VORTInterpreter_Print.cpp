@@ -74,7 +74,6 @@ void VORTInterpreter::_PrintModel(unsigned* errors, VORTScriptCommand* command, 
   // The tabular formats write systems, not models: refused before the result file is opened,
   // which would empty it.
   if (_RefuseFormat(errors, command, format)) return;
-  if (model == nullptr) return;
   QUILFileStream* output = nullptr;
   OpenOutputStream(errors, command, output);
   if (output == nullptr) return;

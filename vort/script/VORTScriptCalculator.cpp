@@ -10,6 +10,7 @@
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Containers/QUILCursor.h"
 #include "quil/src/Containers/QUILList.h"
+#include "quil/src/Containers/QUILListCursor.h"
 #include "vort/script/VORTInterpreter.h"
 #include "vort/script/VORTScriptEnvironment.h"
 #include "vort/script/VORTScriptExpression.h"
@@ -65,17 +66,12 @@ VORTScriptCalculator::~VORTScriptCalculator() {
 void VORTScriptCalculator::Accumulate(VORTScriptExpression* node,
                                       void (QUILManagedValue::*operation)(QUILManagedValue*)) {
   QUILManagedValue* value = node->GetValue();
-  QUILCursor* cursor = node->GetChildren()->NewCursor();
-  try {
-    for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-      QUILManagedValue* operand = Evaluate(static_cast<VORTScriptExpression*>(cursor->GetItem()));
-      (value->*operation)(operand);
-    }
-  } catch (...) {
-    delete cursor;
-    throw;
+  if (node->GetChildren() == nullptr) return;
+  QUILListCursor cursor(node->GetChildren());
+  for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
+    QUILManagedValue* operand = Evaluate(static_cast<VORTScriptExpression*>(cursor.GetItem()));
+    (value->*operation)(operand);
   }
-  delete cursor;
 }
 
 QUILManagedValue* VORTScriptCalculator::Evaluate(VORTScriptExpression* node) {
@@ -207,15 +203,11 @@ QUILManagedValue* VORTScriptCalculator::Evaluate(VORTScriptExpression* node) {
   }
   case VORT_EXPRESSION_LIST: {
     ListUnderConstruction list;
-    QUILCursor* cursor = node->GetChildren()->NewCursor();
-    try {
-      for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment())
-        list.AppendCopy(Evaluate(static_cast<VORTScriptExpression*>(cursor->GetItem())));
-    } catch (...) {
-      delete cursor;
-      throw;
+    if (node->GetChildren() != nullptr) {
+      QUILListCursor cursor(node->GetChildren());
+      for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment())
+        list.AppendCopy(Evaluate(static_cast<VORTScriptExpression*>(cursor.GetItem())));
     }
-    delete cursor;
     list.Into(value);
     break;
   }

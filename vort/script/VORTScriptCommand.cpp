@@ -14,15 +14,8 @@ VORTScriptCommand::VORTScriptCommand(int kind)
     : _kind(kind), _name(nullptr), _arguments(nullptr), _options(nullptr), _children(nullptr),
       _fileName(nullptr), _line(0) {
   QUILMemoryManager::TraceNew(this, "VORTScriptCommand");
-  try {
-    _arguments = new QUILList();
-    _options = new QUILAVLTree(VORTScriptCommandOption::CompareNames);
-    _children = new QUILList();
-    _fileName = new QUILString(32, 32);
-  } catch (...) {
-    this->~VORTScriptCommand();
-    throw;
-  }
+  // The lists and the tree are made with their first item, and the file name with the
+  // location: most statements need few of them.
 }
 
 VORTScriptCommand::~VORTScriptCommand() {
@@ -40,18 +33,22 @@ void VORTScriptCommand::SetName(const char* name) {
   _name = copy;
 }
 
-int VORTScriptCommand::GetNumberOfArguments() const { return _arguments->GetNumberOfItems(); }
+int VORTScriptCommand::GetNumberOfArguments() const {
+  return _arguments != nullptr ? _arguments->GetNumberOfItems() : 0;
+}
 
 VORTScriptExpression* VORTScriptCommand::GetArgument(int i) const {
-  if (i < 1) return nullptr;
+  if (i < 1 || _arguments == nullptr) return nullptr;
   return static_cast<VORTScriptExpression*>(_arguments->GetNthItem(i));
 }
 
 void VORTScriptCommand::AppendArgument(VORTScriptExpression* argument) {
+  if (_arguments == nullptr) _arguments = new QUILList();
   _arguments->InsertItemLast(argument);
 }
 
 VORTScriptCommandOption* VORTScriptCommand::GetOption(const char* name) const {
+  if (_options == nullptr) return nullptr;
   return static_cast<VORTScriptCommandOption*>(
       _options->LookForItem(VORTScriptCommandOption::CompareWithName, const_cast<char*>(name)));
 }
@@ -69,22 +66,37 @@ void VORTScriptCommand::SetOption(const char* name, VORTScriptExpression* value)
     VORTScriptExpression::Delete(value);
     throw;
   }
-  _options->InsertItem(option);
+  try {
+    if (_options == nullptr) _options = new QUILAVLTree(VORTScriptCommandOption::CompareNames);
+    _options->InsertItem(option);
+  } catch (...) {
+    VORTScriptCommandOption::Delete(option);
+    throw;
+  }
 }
 
-int VORTScriptCommand::GetNumberOfChildren() const { return _children->GetNumberOfItems(); }
+int VORTScriptCommand::GetNumberOfChildren() const {
+  return _children != nullptr ? _children->GetNumberOfItems() : 0;
+}
 
 VORTScriptCommand* VORTScriptCommand::GetChild(int i) const {
-  if (i < 1) return nullptr;
+  if (i < 1 || _children == nullptr) return nullptr;
   return static_cast<VORTScriptCommand*>(_children->GetNthItem(i));
 }
 
 void VORTScriptCommand::AppendChild(VORTScriptCommand* child) {
+  if (_children == nullptr) _children = new QUILList();
   _children->InsertItemLast(child);
 }
 
 void VORTScriptCommand::SetLocation(QUILString* fileName, int line) {
-  if (fileName != nullptr) _fileName->Set(fileName);
+  if (fileName != nullptr) {
+    if (_fileName == nullptr) {
+      _fileName = new QUILString(fileName);
+    } else {
+      _fileName->Set(fileName);
+    }
+  }
   _line = line;
 }
 

@@ -18,8 +18,9 @@ enum VORTStatementKind {
   VORT_STATEMENT_BLOCK = 6
 };
 
-// Owns its name, arguments, options and children. The file name shares the text of the file
-// name of the statement's first token (empty for the root and for branches). Counted as
+// Owns its name, arguments, options and children; the lists and the option tree are made with
+// their first item, so their accessors give null before. The file name shares the text of the
+// file name of the statement's first token (none for the root and for branches). Counted as
 // "VORTScriptCommand".
 class VORTScriptCommand {
 public:
@@ -45,9 +46,10 @@ public:
   int GetNumberOfChildren() const;
   VORTScriptCommand* GetChild(int i) const;
   void AppendChild(VORTScriptCommand* child);
+  // Null while no location was set (the root and the branches).
   QUILString* GetFileName() const { return _fileName; }
   int GetLine() const { return _line; }
-  // The file name shares the text of fileName (null leaves it empty).
+  // The file name shares the text of fileName (null leaves it as it was).
   void SetLocation(QUILString* fileName, int line);
 
   // Frees the statement and everything below it; null does nothing.

@@ -10,13 +10,7 @@
 VORTScriptExpression::VORTScriptExpression(int kind)
     : _kind(kind), _children(nullptr), _value(nullptr), _name(nullptr) {
   QUILMemoryManager::TraceNew(this, "VORTScriptExpression");
-  try {
-    _children = new QUILList();
-    _value = new QUILManagedValue(QUILManagedValue::NIL);
-  } catch (...) {
-    this->~VORTScriptExpression();
-    throw;
-  }
+  _value = new QUILManagedValue(QUILManagedValue::NIL);
 }
 
 VORTScriptExpression::~VORTScriptExpression() {
@@ -26,14 +20,18 @@ VORTScriptExpression::~VORTScriptExpression() {
   if (_name != nullptr) QUILRawString::Delete(_name);
 }
 
-int VORTScriptExpression::GetNumberOfChildren() const { return _children->GetNumberOfItems(); }
+int VORTScriptExpression::GetNumberOfChildren() const {
+  return _children != nullptr ? _children->GetNumberOfItems() : 0;
+}
 
 VORTScriptExpression* VORTScriptExpression::GetChild(int i) const {
-  if (i < 1) return nullptr;
+  if (i < 1 || _children == nullptr) return nullptr;
   return static_cast<VORTScriptExpression*>(_children->GetNthItem(i));
 }
 
 void VORTScriptExpression::AppendChild(VORTScriptExpression* child) {
+  // Most nodes are leaves: the list is made with the first child.
+  if (_children == nullptr) _children = new QUILList();
   _children->InsertItemLast(child);
 }
 

@@ -48,8 +48,8 @@ enum VORTExpressionKind {
   VORT_EXPRESSION_QUOTED_IDENTIFIER = 38
 };
 
-// Owns its children (1-based list), its value (one reference) and its name. Counted as
-// "VORTScriptExpression".
+// Owns its children (1-based list, made with the first child), its value (one reference) and
+// its name. Counted as "VORTScriptExpression".
 class VORTScriptExpression {
 public:
   explicit VORTScriptExpression(int kind);
@@ -59,6 +59,7 @@ public:
 
   int GetKind() const { return _kind; }
   void SetKind(int kind) { _kind = kind; }
+  // Null while the node has no child.
   QUILList* GetChildren() const { return _children; }
   int GetNumberOfChildren() const;
   // 1-based; null outside.

@@ -166,6 +166,22 @@ int VORTScriptLexer::GetNumberOfTokens() {
   return _tokens != nullptr ? _tokens->GetNumberOfItems() : 0;
 }
 
+int VORTScriptLexer::DiscardTokensBefore(int position) {
+  int count = GetNumberOfTokens();
+  int discarded = position - 1 < count ? position - 1 : count;
+  if (discarded <= 0) return position;
+  for (int i = 0; i < discarded; ++i) {
+    VORTToken::Delete(_tokens->GetItem(i));
+    _tokens->SetItem(i, nullptr);
+  }
+  for (int j = discarded; j < count; ++j) {
+    void* token = _tokens->GetItem(j);
+    _tokens->SetItem(j, nullptr);
+    _tokens->SetItem(j - discarded, token);
+  }
+  return position - discarded;
+}
+
 VORTToken* VORTScriptLexer::GetToken(int position) {
   if (_tokens == nullptr || position < 1) return nullptr;
   while (_tokens->GetNumberOfItems() < position && _state != kFinished) ScanToken();

@@ -61,6 +61,10 @@ public:
   // "keyword".
   const char* GetTokenName(int kind);
   int GetNumberOfTokens();
+  // Frees the tokens before the position, which the parser will not ask for again, and moves
+  // the others down; returns 1, the new position of the token that was at that position. A long
+  // script then holds the tokens of one top-level statement at a time.
+  int DiscardTokensBefore(int position);
 
   FileState SaveFile() const;
   // Frees the current file fields (tokens included), then puts the saved ones back.

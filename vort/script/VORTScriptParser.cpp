@@ -174,7 +174,10 @@ void VORTScriptParser::ParseFile(unsigned* errors, FILE* file, const char* path,
   _lexer->Open(path, file);
   _position = 1;
   _depth = 0;
-  while (*errors == 0 && _Current() != nullptr) ParseStatement(errors, root);
+  while (*errors == 0 && _Current() != nullptr) {
+    ParseStatement(errors, root);
+    _position = static_cast<unsigned>(_lexer->DiscardTokensBefore(static_cast<int>(_position)));
+  }
   if (*errors != 0) _interpreter->PrintMessages();
 }
 

@@ -65,6 +65,8 @@ public:
   // Test seam: the n-th allocation from now (NewCell or ResizeCell) fails as if the system had
   // no memory left; 0 switches the seam off.
   static void FailAllocationAfter(long n);
+  // Allocations still to go before the one that fails (0 when the seam is off).
+  static long GetFailingAllocationCountdown() { return _failingAllocationCountdown; }
 
 private:
   static bool _IsAllocationFailing();

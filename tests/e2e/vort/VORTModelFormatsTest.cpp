@@ -202,11 +202,6 @@ TEST(VORTModelFormats, TabularFormatsNeverEmptyTheResultFile) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "ERROR code: 11058 file: s.vs line: 2\nUnknown format TSV\n---\n\n");
   EXPECT_EQ(folder.Read("keep.txt"), "kept\n");
-  // Without a source model nothing is written and no file is opened.
-  folder.Write("empty.vs", "print model output = \"none.txt\";\n");
-  run = folder.Host({"empty.vs"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_FALSE(fs::exists(folder.Path() / "none.txt"));
 }
 
 TEST(VORTModelFormats, AScriptThatLoadsItselfStopsAt64) {

@@ -12,7 +12,11 @@
 #include "quil/src/Containers/QUILAVLTree.h"
 #include "quil/src/Messengers/QUILMessage.h"
 #include "quil/src/Messengers/QUILMessenger.h"
+#include "quil/src/Containers/QUILList.h"
 #include "tests/vort/script/VORTScriptTestSupport.h"
+#include "vort/model/VORTModel.h"
+#include "vort/model/VORTPath.h"
+#include "vort/model/VORTVariable.h"
 #include "vort/script/VORTCutoff.h"
 #include "vort/script/VORTInterpreter.h"
 #include "vort/script/VORTMessenger.h"
@@ -267,6 +271,69 @@ TEST(VORTOptions, OutputStreamWritesOrAppends) {
   EXPECT_EQ(script.Messages(),
             "ERROR code: 11306 file: s.vs line: 3 | The value of option output must be a string.\n"
             "ERROR code: 10003 file: s.vs line: 4 | Unable to open file no/such/dir/r.txt\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VORTOptions, TargetVariablesByName) {
+  Script script(
+      "skip x top;\nskip x a [a, b];\nskip x g g;\nskip x none [a, none];\nskip x p 3;\n"
+      "skip x a [a, 3];\n");
+  VORTInterpreter& in = script.Get();
+  unsigned errors = 0;
+  EXPECT_EQ(in.GetTargetVariable(&errors, script.Command(1)), nullptr);
+  EXPECT_EQ(script.Messages(),
+            "ERROR code: 11001 file: s.vs line: 1 | The target model has not been built yet.\n");
+
+  // The source model serves as target.
+  VORTModel* model = in.GetSourceModel();
+  model->NewVariable(302, new VORTPath("a", true));
+  model->NewVariable(301, new VORTPath("b", true));
+  model->NewVariable(303, new VORTPath("g", true));
+  model->NewParameter(new VORTPath("p", true));
+  in.SetTargetModel(model);
+
+  errors = 0;
+  VORTVariable* a = in.GetTargetVariable(&errors, script.Command(2));
+  ASSERT_NE(a, nullptr);
+  EXPECT_STREQ(a->GetName(), "a");
+  EXPECT_NE(in.GetTargetVariable(&errors, script.Command(3)), nullptr);
+  QUILList* list = in.GetTargetVariables(&errors, script.Command(2));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetNumberOfItems(), 2);
+  delete list;
+  EXPECT_EQ(errors, 0u);
+
+  struct Case {
+    int command;
+    bool several;
+    const char* message;
+  };
+  const Case cases[] = {
+      {4, false, "ERROR code: 10039 file: s.vs line: 4 | Variable (event) none is not defined\n"},
+      {5, false, "ERROR code: 10061 file: s.vs line: 5 | Type conflict: p is not declared as a "
+                 "variable (event)\n"},
+      {3, true, "ERROR code: 10061 file: s.vs line: 3 | Type conflict: g is not declared as a "
+                "variable (event)\n"},
+      {4, true, "ERROR code: 10039 file: s.vs line: 4 | Variable (event) none is not defined\n"},
+      {5, true, "ERROR code: 11207 file: s.vs line: 5 | The value of argument 3 must be a list "
+                "of identifiers.\n"},
+      {6, true, "ERROR code: 11207 file: s.vs line: 6 | The value of argument 3 must be a list "
+                "of identifiers.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    errors = 0;
+    if (c.several) {
+      EXPECT_EQ(in.GetTargetVariables(&errors, script.Command(c.command)), nullptr);
+    } else {
+      EXPECT_EQ(in.GetTargetVariable(&errors, script.Command(c.command)), nullptr);
+    }
+    EXPECT_EQ(errors, 1u);
+    EXPECT_EQ(script.Messages(), c.message);
+  }
 }
 
 }  // namespace

@@ -17,6 +17,13 @@ if [ "$(id -u)" = 0 ]; then
   fi
 fi
 
+# scram, Debian's Open-PSA engine, reads what vort writes in an end-to-end test, which is skipped
+# where scram is missing: installed when possible, never required.
+if [ "$(id -u)" = 0 ] && ! command -v scram >/dev/null 2>&1; then
+  { apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q scram; } ||
+    echo "scram could not be installed: the test that runs it is skipped"
+fi
+
 jobs=$(nproc)
 
 # The sanitizer build allocates every small object on its own so that the checks see it; the

@@ -60,6 +60,8 @@ VORTModelLexer::VORTModelLexer()
     : _keywordsByCode(nullptr),
       _keywordsByText(nullptr),
       _tokens(nullptr),
+      _tokenCount(0),
+      _discarded(0),
       _tokenText(nullptr),
       _fileName(nullptr),
       _file(nullptr),
@@ -120,6 +122,8 @@ void VORTModelLexer::Open(const char* fileName, FILE* file) {
   _fileName->Set(fileName != nullptr ? fileName : "");
   _file = file;
   _tokens = new QUILArray(1024);
+  _tokenCount = 0;
+  _discarded = 0;
   _tokenText = NewWorkString();
   _lineText = NewWorkString();
   _pushBack = NewWorkString();
@@ -133,6 +137,8 @@ void VORTModelLexer::Open(const char* fileName, FILE* file) {
 
 void VORTModelLexer::SaveFileState(FileState* state) const {
   state->tokens = _tokens;
+  state->tokenCount = _tokenCount;
+  state->discarded = _discarded;
   state->tokenText = _tokenText;
   state->fileName = _fileName;
   state->file = _file;
@@ -146,6 +152,8 @@ void VORTModelLexer::SaveFileState(FileState* state) const {
 
 void VORTModelLexer::RestoreFileState(const FileState* state) {
   _tokens = state->tokens;
+  _tokenCount = state->tokenCount;
+  _discarded = state->discarded;
   _tokenText = state->tokenText;
   _fileName = state->fileName;
   _file = state->file;
@@ -159,11 +167,12 @@ void VORTModelLexer::RestoreFileState(const FileState* state) {
 
 void VORTModelLexer::ReleaseFile() {
   if (_tokens != nullptr) {
-    int n = _tokens->GetNumberOfItems();
-    for (int i = 0; i < n; ++i) VORTToken::Delete(_tokens->GetItem(i));
+    for (int i = 0; i < _tokenCount; ++i) VORTToken::Delete(_tokens->GetItem(i));
     delete _tokens;
     _tokens = nullptr;
   }
+  _tokenCount = 0;
+  _discarded = 0;
   delete _tokenText;
   _tokenText = nullptr;
   delete _lineText;
@@ -177,11 +186,24 @@ void VORTModelLexer::ReleaseFile() {
 }
 
 VORTToken* VORTModelLexer::GetToken(int position) {
-  if (position < 1 || _tokens == nullptr) return nullptr;
+  if (position <= _discarded || _tokens == nullptr) return nullptr;
   // One token beyond the one asked for is scanned, as the parser's look-ahead expects.
-  while (_state != kDone && _tokens->GetNumberOfItems() <= position) _Step();
-  if (position > _tokens->GetNumberOfItems()) return nullptr;
-  return static_cast<VORTToken*>(_tokens->GetItem(position - 1));
+  while (_state != kDone && _discarded + _tokenCount <= position) _Step();
+  if (position > _discarded + _tokenCount) return nullptr;
+  return static_cast<VORTToken*>(_tokens->GetItem(position - 1 - _discarded));
+}
+
+void VORTModelLexer::DiscardBefore(int position) {
+  if (_tokens == nullptr) return;
+  int k = position - 1 - _discarded;
+  if (k <= 0) return;
+  if (k > _tokenCount) k = _tokenCount;
+  for (int i = 0; i < k; ++i) VORTToken::Delete(_tokens->GetItem(i));
+  // What stays is the look-ahead: a token or two.
+  for (int i = k; i < _tokenCount; ++i) _tokens->SetItem(i - k, _tokens->GetItem(i));
+  for (int i = _tokenCount - k; i < _tokenCount; ++i) _tokens->SetItem(i, nullptr);
+  _tokenCount -= k;
+  _discarded += k;
 }
 
 const char* VORTModelLexer::GetTokenName(int kind) {
@@ -263,7 +285,9 @@ void VORTModelLexer::_NewToken(int kind) {
         _keywordsByText->LookForItem(VORTKeyword::CompareWithText, const_cast<char*>(text)));
     if (keyword != nullptr) kind = keyword->GetCode();
   }
-  _tokens->PushItem(new VORTToken(kind, text, _fileName, _line, _column));
+  VORTToken* token = new VORTToken(kind, text, _fileName, _line, _column);
+  _tokens->SetItem(_tokenCount, token);
+  ++_tokenCount;
 }
 
 void VORTModelLexer::_Set(int c) {

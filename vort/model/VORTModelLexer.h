@@ -39,6 +39,8 @@ public:
   // The per-file fields, saved and restored around a parse so that one lexer serves nested reads.
   struct FileState {
     QUILArray* tokens;
+    int tokenCount;
+    int discarded;
     QUILString* tokenText;
     QUILString* fileName;
     FILE* file;
@@ -68,8 +70,12 @@ public:
   // Deletes the tokens and strings of the current file (not the file itself).
   void ReleaseFile();
 
-  // The token at a 1-based position, scanning on demand; null when the input ends first.
+  // The token at a 1-based position, scanning on demand; null when the input ends first or
+  // when the position was discarded.
   VORTToken* GetToken(int position);
+  // Deletes the tokens before the position: the parser holds none of them any more, so a large
+  // file needs memory for one declaration's tokens only.
+  void DiscardBefore(int position);
   // The name of a kind for messages ("'('", "identifier", a keyword's text, "keyword").
   const char* GetTokenName(int kind);
 
@@ -105,8 +111,11 @@ private:
 
   QUILAVLTree* _keywordsByCode;
   QUILAVLTree* _keywordsByText;
-  // Indexed by position - 1: the parser asks by position, which a list would walk to.
+  // The tokens from position _discarded + 1 on, slot 0 first: the parser asks by position, which
+  // a list would walk to.
   QUILArray* _tokens;
+  int _tokenCount;
+  int _discarded;
   QUILString* _tokenText;
   QUILString* _fileName;
   FILE* _file;

@@ -126,6 +126,8 @@ void VORTModelParser::ParseTextFile(unsigned* errors, FILE* file, const char* fi
 // declarations ::= { declaration }   (up to `end` or the end of the input)
 void VORTModelParser::ParseDeclarations(unsigned* errors, VORTContainer* container) {
   while (*errors == 0) {
+    // Nothing before the declaration's first token is looked at again.
+    _lexer->DiscardBefore(_position);
     VORTToken* token = _Current();
     if (token == nullptr || token->GetKind() == kEnd) return;
     ParseDeclaration(errors, container);

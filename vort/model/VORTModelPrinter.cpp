@@ -2,6 +2,7 @@
 // bodies indented, formulas and expressions parenthesised only where the reader needs it.
 #include "vort/model/VORTModelPrinter.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "quil/extensions/QUILAttributeList.h"
@@ -79,8 +80,11 @@ VORTModelPrinter::~VORTModelPrinter() {
 
 void VORTModelPrinter::PutVerbatim(const char* text, QUILStream* output) {
   if (text == nullptr) return;
-  if (std::strchr(text, '\\') == nullptr) {
-    output->Put(text);
+  // A file stream takes the text whole; any other stream one character at a time, which is the
+  // form of its output that interprets nothing.
+  FILE* file = output->GetFile();
+  if (file != nullptr && !output->IsInputStream()) {
+    std::fputs(text, file);
     return;
   }
   for (const char* p = text; *p != '\0'; ++p) output->Put(*p);
@@ -88,16 +92,16 @@ void VORTModelPrinter::PutVerbatim(const char* text, QUILStream* output) {
 
 void VORTModelPrinter::PutXMLText(const char* text, QUILStream* output) {
   if (text == nullptr) return;
-  if (std::strpbrk(text, "\\&<>\"") == nullptr) {
-    output->Put(text);
+  if (std::strpbrk(text, "&<>\"") == nullptr) {
+    PutVerbatim(text, output);
     return;
   }
   for (const char* p = text; *p != '\0'; ++p) {
     switch (*p) {
-      case '&': output->Put("&amp;"); break;
-      case '<': output->Put("&lt;"); break;
-      case '>': output->Put("&gt;"); break;
-      case '"': output->Put("&quot;"); break;
+      case '&': PutVerbatim("&amp;", output); break;
+      case '<': PutVerbatim("&lt;", output); break;
+      case '>': PutVerbatim("&gt;", output); break;
+      case '"': PutVerbatim("&quot;", output); break;
       default: output->Put(*p); break;
     }
   }
@@ -110,9 +114,9 @@ void VORTModelPrinter::_PrintIndentation(QUILFileStream* stream) {
 void VORTModelPrinter::_PrintLabel(VORTDeclaration* declaration, QUILFileStream* stream) {
   const char* label = declaration->GetLabel();
   if (label == nullptr) return;
-  stream->Put(" \"\"\"");
+  PutVerbatim(" \"\"\"", stream);
   PutVerbatim(label, stream);
-  stream->Put("\"\"\"");
+  PutVerbatim("\"\"\"", stream);
 }
 
 void VORTModelPrinter::_PrintReal(double value, QUILFileStream* stream) {
@@ -123,7 +127,7 @@ void VORTModelPrinter::_PrintReal(double value, QUILFileStream* stream) {
 
 void VORTModelPrinter::PrintModel(unsigned* errors, VORTModel* model, QUILFileStream* stream) {
   if (model->IsPure()) {
-    stream->Put("#pure-model");
+    PutVerbatim("#pure-model", stream);
     stream->Put('\n');
     stream->Flush();
   }
@@ -146,7 +150,7 @@ void VORTModelPrinter::_PrintBody(unsigned* errors, VORTContainer* container,
   PrintDeclarations(errors, container, stream);
   DecrementDepth();
   _PrintIndentation(stream);
-  stream->Put("end");
+  PutVerbatim("end", stream);
 }
 
 void VORTModelPrinter::PrintDeclaration(unsigned* errors, VORTDeclaration* declaration,
@@ -169,31 +173,31 @@ void VORTModelPrinter::PrintDeclaration(unsigned* errors, VORTDeclaration* decla
       _PrintIndentation(stream);
       if (kind == 104) {
         PutVerbatim(PathText(block->GetTargetPath()), stream);
-        stream->Put(" ");
+        PutVerbatim(" ", stream);
         PutVerbatim(name, stream);
       } else if (kind == 105) {
-        stream->Put("extends ");
+        PutVerbatim("extends ", stream);
         PutVerbatim(PathText(block->GetTargetPath()), stream);
-        stream->Put(" ");
+        PutVerbatim(" ", stream);
       } else {
-        stream->Put("clones ");
+        PutVerbatim("clones ", stream);
         PutVerbatim(PathText(block->GetTargetPath()), stream);
-        stream->Put(" as ");
+        PutVerbatim(" as ", stream);
         PutVerbatim(name, stream);
       }
       _PrintLabel(declaration, stream);
       if (block->GetDeclarations()->GetNumberOfItems() > 0) _PrintBody(errors, block, stream);
-      else stream->Put(";");
+      else PutVerbatim(";", stream);
       break;
     }
     case 107:
       _PrintIndentation(stream);
-      stream->Put("embeds ");
+      PutVerbatim("embeds ", stream);
       PutVerbatim(PathText(static_cast<VORTAliasing*>(declaration)->GetTargetPath()), stream);
-      stream->Put(" as ");
+      PutVerbatim(" as ", stream);
       PutVerbatim(name, stream);
       _PrintLabel(declaration, stream);
-      stream->Put(";");
+      PutVerbatim(";", stream);
       break;
     case 201:
     case 302:
@@ -209,13 +213,13 @@ void VORTModelPrinter::PrintDeclaration(unsigned* errors, VORTDeclaration* decla
       VORTTerm* right = kind == 302 ? static_cast<VORTVariable*>(declaration)->GetProbabilityExpression()
                                     : static_cast<VORTPort*>(declaration)->GetDefinition();
       if (right != nullptr) {
-        stream->Put(" = ");
+        PutVerbatim(" = ", stream);
         if (kind == 201 || kind == 302)
           PrintExpression(errors, static_cast<VORTStochasticExpression*>(right), stream);
         else
           PrintFormula(errors, static_cast<VORTGate*>(right), stream);
       }
-      stream->Put(";");
+      PutVerbatim(";", stream);
       break;
     }
     case 401:
@@ -228,42 +232,40 @@ void VORTModelPrinter::PrintDeclaration(unsigned* errors, VORTDeclaration* decla
       return;
   }
   stream->Put('\n');
-  stream->Flush();
 }
 
 void VORTModelPrinter::PrintCCFGroup(unsigned* errors, VORTCCFGroup* group,
                                      QUILFileStream* stream) {
   static const char* const kModels[] = {"beta-factor ", "MGL ", "alpha-factor ", "phi-factor "};
   _PrintIndentation(stream);
-  stream->Put("CCF-group ");
+  PutVerbatim("CCF-group ", stream);
   PutVerbatim(group->GetName(), stream);
-  stream->Put(" = ");
+  PutVerbatim(" = ", stream);
   stream->Put(kModels[group->GetKind() - 401]);
   _PrintLabel(group, stream);
-  stream->Put("[");
+  PutVerbatim("[", stream);
   const int m = group->GetNumberOfMembers();
   for (int i = 0; i < m; ++i) {
     VORTTerm* member = static_cast<VORTTerm*>(group->GetMembers()->GetItem(i));
-    if (i > 0) stream->Put(", ");
+    if (i > 0) PutVerbatim(", ", stream);
     if (member != nullptr) PutVerbatim(PathText(member->GetReferredPortPath()), stream);
   }
-  stream->Put("] [");
+  PutVerbatim("] [", stream);
   const int first = group->GetKind() == 401 ? m : group->GetKind() == 402 ? 2 : 1;
   bool written = false;
   // An empty level slot has nothing to write; groups read from files always fill their levels.
   for (int level = first; level <= m; ++level) {
     VORTTerm* factor = static_cast<VORTTerm*>(group->GetFactors()->GetItem(level));
     if (factor == nullptr) continue;
-    if (written) stream->Put(", ");
+    if (written) PutVerbatim(", ", stream);
     PrintExpression(errors, static_cast<VORTStochasticExpression*>(factor), stream);
     written = true;
   }
-  stream->Put("] ");
+  PutVerbatim("] ", stream);
   if (group->GetTotal() != nullptr)
     PrintExpression(errors, static_cast<VORTStochasticExpression*>(group->GetTotal()), stream);
-  stream->Put(";");
+  PutVerbatim(";", stream);
   stream->Put('\n');
-  stream->Flush();
 }
 
 void VORTModelPrinter::PrintFormula(unsigned* errors, VORTGate* term, QUILFileStream* stream) {
@@ -284,33 +286,33 @@ void VORTModelPrinter::PrintFormula(unsigned* errors, VORTGate* term, QUILFileSt
     case 5:
       stream->Put(term->GetKind() == 4 ? "nand(" : "nor(");
       PrintFormulaArguments(errors, term, ", ", stream);
-      stream->Put(")");
+      PutVerbatim(")", stream);
       break;
     case 6:
-      stream->Put("atleast ");
+      PutVerbatim("atleast ", stream);
       stream->Put(term->GetMinimum());
-      stream->Put(" (");
+      PutVerbatim(" (", stream);
       PrintFormulaArguments(errors, term, ", ", stream);
-      stream->Put(")");
+      PutVerbatim(")", stream);
       break;
     case 7:
-      stream->Put("atmost ");
+      PutVerbatim("atmost ", stream);
       stream->Put(term->GetMaximum());
-      stream->Put(" (");
+      PutVerbatim(" (", stream);
       PrintFormulaArguments(errors, term, ", ", stream);
-      stream->Put(")");
+      PutVerbatim(")", stream);
       break;
     case 8:
-      stream->Put("cardinality ");
+      PutVerbatim("cardinality ", stream);
       stream->Put(term->GetMinimum());
-      stream->Put(", ");
+      PutVerbatim(", ", stream);
       stream->Put(term->GetMaximum());
-      stream->Put(" (");
+      PutVerbatim(" (", stream);
       PrintFormulaArguments(errors, term, ", ", stream);
-      stream->Put(")");
+      PutVerbatim(")", stream);
       break;
     case 9:
-      stream->Put("not ");
+      PutVerbatim("not ", stream);
       PrintFormulaArguments(errors, term, " ", stream);
       break;
     default:
@@ -328,9 +330,9 @@ void VORTModelPrinter::PrintFormulaArguments(unsigned* errors, VORTGate* term,
     if (!first) stream->Put(separator);
     first = false;
     const bool parenthesised = parentLevel > 0 && FormulaLevel(child) >= parentLevel;
-    if (parenthesised) stream->Put("(");
+    if (parenthesised) PutVerbatim("(", stream);
     PrintFormula(errors, child, stream);
-    if (parenthesised) stream->Put(")");
+    if (parenthesised) PutVerbatim(")", stream);
   }
   delete cursor;
 }
@@ -355,15 +357,15 @@ void VORTModelPrinter::PrintExpression(unsigned* errors, VORTStochasticExpressio
       _PrintReal(value != nullptr && value->IsNumber() ? value->ToDouble() : 0.0, stream);
       return;
     case 4:
-      stream->Put("\"");
+      PutVerbatim("\"", stream);
       if (value != nullptr) PutVerbatim(StringOf(value), stream);
-      stream->Put("\"");
+      PutVerbatim("\"", stream);
       return;
     case 5:
-      stream->Put("pi");
+      PutVerbatim("pi", stream);
       return;
     case 6:
-      stream->Put("mission-time");
+      PutVerbatim("mission-time", stream);
       return;
     case 7:
       PrintExpressionArguments(errors, term, " and ", stream);
@@ -372,7 +374,7 @@ void VORTModelPrinter::PrintExpression(unsigned* errors, VORTStochasticExpressio
       PrintExpressionArguments(errors, term, " or ", stream);
       return;
     case 9:
-      stream->Put("not ");
+      PutVerbatim("not ", stream);
       PrintExpressionArguments(errors, term, " ", stream);
       return;
     case 10: PrintExpressionArguments(errors, term, " == ", stream); return;
@@ -382,7 +384,7 @@ void VORTModelPrinter::PrintExpression(unsigned* errors, VORTStochasticExpressio
     case 14: PrintExpressionArguments(errors, term, " <= ", stream); return;
     case 15: PrintExpressionArguments(errors, term, " >= ", stream); return;
     case 16:
-      stream->Put("-");
+      PutVerbatim("-", stream);
       PrintExpressionArguments(errors, term, " ", stream);
       return;
     case 17: PrintExpressionArguments(errors, term, " + ", stream); return;
@@ -401,26 +403,26 @@ void VORTModelPrinter::PrintExpression(unsigned* errors, VORTStochasticExpressio
         stream->Put(words[k]);
         if (child == nullptr) continue;
         const bool parenthesised = NeedsParenthesesAsOperand(child);
-        if (parenthesised) stream->Put("(");
+        if (parenthesised) PutVerbatim("(", stream);
         PrintExpression(errors, child, stream);
-        if (parenthesised) stream->Put(")");
+        if (parenthesised) PutVerbatim(")", stream);
       }
-      if (kind == 44) stream->Put(", ");
+      if (kind == 44) PutVerbatim(", ", stream);
       return;
     }
     case 43: {
-      stream->Put("switch {");
+      PutVerbatim("switch {", stream);
       QUILCursor* cursor = term->GetChildren()->NewCursor();
       for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
         VORTStochasticExpression* child = static_cast<VORTStochasticExpression*>(cursor->GetItem());
-        if (child->GetKind() != 44) stream->Put(" else ");
+        if (child->GetKind() != 44) PutVerbatim(" else ", stream);
         const bool parenthesised = child->GetKind() != 44 && NeedsParenthesesAsOperand(child);
-        if (parenthesised) stream->Put("(");
+        if (parenthesised) PutVerbatim("(", stream);
         PrintExpression(errors, child, stream);
-        if (parenthesised) stream->Put(")");
+        if (parenthesised) PutVerbatim(")", stream);
       }
       delete cursor;
-      stream->Put("}");
+      PutVerbatim("}", stream);
       return;
     }
     case 56:
@@ -430,21 +432,21 @@ void VORTModelPrinter::PrintExpression(unsigned* errors, VORTStochasticExpressio
                                                              : "__HISTOGRAM__"));
       stream->Put(kind == 56 ? "empirical-distribution(\"" : "histogram(\"");
       if (distribution != nullptr) PutVerbatim(distribution->GetFile(), stream);
-      stream->Put("\"");
+      PutVerbatim("\"", stream);
       if (kind == 56 && distribution != nullptr) {
-        if (distribution->GetMode() == 0) stream->Put(", step");
-        else if (distribution->GetMode() == 1) stream->Put(", piecewise-linear");
+        if (distribution->GetMode() == 0) PutVerbatim(", step", stream);
+        else if (distribution->GetMode() == 1) PutVerbatim(", piecewise-linear", stream);
       }
-      stream->Put(")");
+      PutVerbatim(")", stream);
       return;
     }
     default: {
       const char* functor = VORTStochasticExpression::GetFunctor(kind);
       if (functor == nullptr) return;
       stream->Put(functor);
-      stream->Put("(");
+      PutVerbatim("(", stream);
       PrintExpressionArguments(errors, term, ", ", stream);
-      stream->Put(")");
+      PutVerbatim(")", stream);
       return;
     }
   }
@@ -462,9 +464,9 @@ void VORTModelPrinter::PrintExpressionArguments(unsigned* errors, VORTStochastic
     // An ite or switch operand written bare would take in what follows it.
     const bool parenthesised = (parentLevel > 0 && child->GetPrecedence() >= parentLevel) ||
                                NeedsParenthesesAsOperand(child);
-    if (parenthesised) stream->Put("(");
+    if (parenthesised) PutVerbatim("(", stream);
     PrintExpression(errors, child, stream);
-    if (parenthesised) stream->Put(")");
+    if (parenthesised) PutVerbatim(")", stream);
   }
   delete cursor;
 }

@@ -65,39 +65,39 @@ const char* StringOf(QUILManagedValue* value) {
 
 void VORTModelPrinter::PrintTag(const char* name, QUILStream* output) {
   PrintIndentation(output);
-  output->Put("<");
+  PutVerbatim("<", output);
   PutVerbatim(name, output);
-  output->Put(" />\n");
+  PutVerbatim(" />\n", output);
 }
 
 void VORTModelPrinter::PrintOpenTag(const char* name, QUILStream* output) {
   PrintIndentation(output);
-  output->Put("<");
+  PutVerbatim("<", output);
   PutVerbatim(name, output);
-  output->Put(" >\n");
+  PutVerbatim(" >\n", output);
   IncrementDepth();
 }
 
 void VORTModelPrinter::PrintOpenTagOpening(const char* name, QUILStream* output) {
   PrintIndentation(output);
-  output->Put("<");
+  PutVerbatim("<", output);
   PutVerbatim(name, output);
 }
 
 void VORTModelPrinter::PrintCloseTag(const char* name, QUILStream* output) {
   DecrementDepth();
   PrintIndentation(output);
-  output->Put("</");
+  PutVerbatim("</", output);
   PutVerbatim(name, output);
-  output->Put(">\n");
+  PutVerbatim(">\n", output);
 }
 
 void VORTModelPrinter::PrintAttribute(const char* name, const char* value, QUILStream* output) {
-  output->Put(" ");
+  PutVerbatim(" ", output);
   PutVerbatim(name, output);
-  output->Put("=\"");
+  PutVerbatim("=\"", output);
   PutXMLText(value, output);
-  output->Put("\"");
+  PutVerbatim("\"", output);
 }
 
 void VORTModelPrinter::PrintAttribute(QUILXMLAttribute* attribute, QUILStream* output) {

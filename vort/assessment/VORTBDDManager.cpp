@@ -2,12 +2,16 @@
 #include "vort/assessment/VORTBDDManager.h"
 
 #include <cmath>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "vort/assessment/VORTBDDCache.h"
 #include "vort/assessment/VORTBDDEntry.h"
 #include "vort/assessment/VORTBDDEntryTable.h"
+#include "vort/assessment/VORTBDDHashTable.h"
+#include "vort/assessment/VORTBDDPage.h"
 #include "vort/assessment/VORTBDDUniqueTable.h"
 
 VORTBDDManager::VORTBDDManager() : _uniqueTable(nullptr), _entryTable(nullptr), _overflow(0), _cache(nullptr) {
@@ -148,4 +152,54 @@ void VORTBDDManager::SetHashTableMaximumSize(int size) { _entryTable->SetHashTab
 double VORTBDDManager::_GetWeight(int index) const {
   VORTBDDEntry* entry = _entryTable->LookForEntry(index);
   return entry != nullptr ? entry->GetWeight() : 0.0;
+}
+
+int VORTBDDManager::CheckTables() {
+  int violations = 0;
+  long chained = 0;
+  std::set<const VORTBDDNode*> seen;
+  int highest = _entryTable->GetHighestIndex();
+  for (int i = _entryTable->GetLowestIndex(); i <= highest && i > 0; i++) {
+    VORTBDDEntry* entry = _entryTable->LookForEntry(i);
+    if (entry == nullptr) continue;
+    VORTBDDHashTable* table = entry->GetHashTable();
+    std::set<std::pair<const VORTBDDNode*, const VORTBDDNode*>> pairs;
+    int count = 0;
+    for (int b = 0; b < table->GetCurrentSize(); b++) {
+      for (VORTBDDNode* n = table->GetBucket(b); n != nullptr; n = n->next) {
+        count++;
+        if (n->GetIndex() != i) violations++;
+        if (table->FindNode(n->thenChild, n->elseChild) == nullptr) violations++;
+        if (!pairs.insert({n->thenChild, n->elseChild}).second) violations++;
+        if (!seen.insert(n).second) violations++;
+        for (VORTBDDNode* child : {n->thenChild, n->elseChild})
+          if (child == nullptr || (!IsTerminal(child) && child->GetIndex() <= i)) violations++;
+      }
+    }
+    if (count != table->GetNodeCount()) violations++;
+    chained += count;
+  }
+  long active = 0;
+  long cleared = 0;
+  for (VORTBDDPage* page = _uniqueTable->GetFirstPage(); page != nullptr; page = page->GetNextPage()) {
+    VORTBDDNode* nodes = page->GetNodes();
+    for (int k = 0; k < page->GetNumberOfNodes(); k++) {
+      if (nodes[k].GetIndex() == 0) {
+        cleared++;
+        continue;
+      }
+      if (_entryTable->LookForEntry(nodes[k].GetIndex()) != nullptr) {
+        active++;
+        if (seen.count(&nodes[k]) == 0) violations++;
+      }
+    }
+  }
+  if (active != chained) violations++;
+  long free = 0;
+  for (VORTBDDNode* n = _uniqueTable->GetFreeList(); n != nullptr && free <= cleared; n = n->next) {
+    free++;
+    if (n->GetIndex() != 0) violations++;
+  }
+  if (free != cleared) violations++;
+  return violations;
 }

@@ -33,6 +33,8 @@ public:
   VORTBDDNode* GetZero() { return &_zero; }
   VORTBDDNode* GetOne() { return &_one; }
   bool IsTerminal(const VORTBDDNode* node) const { return node == &_zero || node == &_one; }
+  // The first free slot (the others follow through their links).
+  VORTBDDNode* GetFreeList() const { return _freeList; }
 
   // A fresh slot: index, count 1, mark 0, the children (one reference taken on each), no link.
   // Adds a page while the table size allows, else collects garbage; raises QUILException

@@ -10,17 +10,17 @@
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Basics/QUILRawString.h"
 #include "quil/src/Containers/QUILAVLTree.h"
+#include "quil/src/Containers/QUILArray.h"
 #include "quil/src/Containers/QUILList.h"
 #include "vort/model/VORTAliasing.h"
 #include "vort/model/VORTBlock.h"
 #include "vort/model/VORTCCFGroup.h"
 #include "vort/model/VORTGate.h"
+#include "vort/model/VORTListWalk.h"
 #include "vort/model/VORTParameter.h"
 #include "vort/model/VORTPath.h"
 #include "vort/model/VORTStochasticExpression.h"
 #include "vort/model/VORTVariable.h"
-#include "vort/model/VORTListWalk.h"
-#include "quil/src/Containers/QUILArray.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "quil/src/Basics/QUILFunction.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Containers/QUILList.h"
+#include "vort/model/VORTListWalk.h"
 #include "vort/model/VORTPath.h"
 #include "vort/model/VORTPort.h"
-#include "vort/model/VORTListWalk.h"
 
 namespace {
 

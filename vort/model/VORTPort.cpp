@@ -5,9 +5,9 @@
 #include "quil/src/Basics/QUILFunction.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Containers/QUILList.h"
+#include "vort/model/VORTListWalk.h"
 #include "vort/model/VORTTerm.h"
 #include "vort/model/VORTVariable.h"
-#include "vort/model/VORTListWalk.h"
 
 VORTPort::VORTPort(VORTContainer* parent, int kind, VORTPath* path)
     : VORTDeclaration(parent, kind, path), _definition(nullptr) {

@@ -8,10 +8,10 @@
 #include "quil/extensions/QUILAttributeList.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Containers/QUILList.h"
+#include "vort/model/VORTListWalk.h"
 #include "vort/model/VORTObjectComparator.h"
 #include "vort/model/VORTPort.h"
 #include "vort/model/VORTVariable.h"
-#include "vort/model/VORTListWalk.h"
 
 VORTTerm::VORTTerm(VORTContainer* owner, int kind)
     : VORTObject(kind), _owner(owner), _parent(nullptr), _children(new QUILList()) {
@@ -25,6 +25,8 @@ VORTTerm::~VORTTerm() {
   for (;;) {
     VORTTerm* child = static_cast<VORTTerm*>(current->_children->GetFirstItem());
     if (child != nullptr) {
+      // The way back up is the parent link, set here in case a list was filled by hand.
+      child->_parent = current;
       current = child;
       continue;
     }

@@ -8,15 +8,15 @@
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Containers/QUILAVLTree.h"
 #include "quil/src/Containers/QUILList.h"
+#include "vort/model/VORTListWalk.h"
 #include "vort/model/VORTPath.h"
 #include "vort/model/VORTTerm.h"
-#include "vort/model/VORTListWalk.h"
 
 namespace {
 
-// The handle tree is ordered by handle name; handles are made and compared by the handle class
-// of the assessment, which registers them here. Until a handle exists nothing is compared.
-int CompareHandles(void* a, void* b) { return a == b ? 0 : (a < b ? -1 : 1); }
+// The handle tree is ordered by handle name once the handle class is there; until then every
+// handle compares equal, so that handles keep their insertion order (never an address order).
+int CompareHandles(void*, void*) { return 0; }
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 // Benchmark of the BDD package: And/Or node creation rate on generated diagrams and the time of
 // a garbage collection, at one size and at ten times that size.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <initializer_list>
 
 #include "quil/src/Basics/QUILMemoryManager.h"
@@ -12,9 +12,8 @@
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+// Processor time, so that the figures suffer less from other loads of the machine.
+double Seconds(std::clock_t start) { return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC; }
 
 long ActiveNodes(VORTBDDManager* m) {
   long n = 0;
@@ -35,8 +34,10 @@ struct Figures {
 Figures Run(int blocks, int pairs) {
   VORTBDDManager m;
   m.SetTableSize(1 << 28);
-  if (std::getenv("VORT_BENCH_CACHE") != nullptr) m.SetCacheSize(std::atoi(std::getenv("VORT_BENCH_CACHE")));
-  auto start = std::chrono::steady_clock::now();
+  // The cache capacity ("BDD-cache-size") may be set through VORT_BENCH_CACHE.
+  const char* cache = std::getenv("VORT_BENCH_CACHE");
+  if (cache != nullptr && std::atoi(cache) > 0) m.SetCacheSize(std::atoi(cache));
+  std::clock_t start = std::clock();
   VORTBDDNode* all = m.GetZero();
   for (int b = blocks - 1; b >= 0; b--) {
     int base = b * 2 * pairs;
@@ -58,7 +59,7 @@ Figures Run(int blocks, int pairs) {
   f.buildSeconds = Seconds(start);
   f.nodes = ActiveNodes(&m);
   VORTBDDManager::Release(all);
-  start = std::chrono::steady_clock::now();
+  start = std::clock();
   m.GetUniqueTable()->CollectGarbage();
   f.collectSeconds = Seconds(start);
   return f;
@@ -66,8 +67,10 @@ Figures Run(int blocks, int pairs) {
 
 }  // namespace
 
+// vort_bdd_bench [BLOCKS [PAIRS]]: BLOCKS blocks (default 3) of PAIRS pairs (default 16), then
+// ten times as many blocks.
 int main(int argc, char** argv) {
-  int blocks = argc > 1 ? std::atoi(argv[1]) : 8;
+  int blocks = argc > 1 ? std::atoi(argv[1]) : 3;
   int pairs = argc > 2 ? std::atoi(argv[2]) : 16;
   QUILMemoryManager::Start();
   Figures small = Run(blocks, pairs);

@@ -107,6 +107,19 @@ TEST_F(VORTBDDCore, CollectionOnAOnePageTable) {
   EXPECT_EQ(kept->GetIndex(), 1);
   EXPECT_EQ(e->GetIndex(), 3);
   EXPECT_EQ(fresh->GetIndex(), 9);
+  EXPECT_EQ(manager->CheckTables(), 0);
+}
+
+TEST_F(VORTBDDCore, CheckTablesFindsABrokenStore) {
+  VORTBDDNode* a = manager->MakeVariable(2);
+  VORTBDDNode* b = manager->MakeNode(1, a, manager->GetZero());
+  EXPECT_EQ(manager->CheckTables(), 0);
+  // A child that is not below its parent, and a node lost from its table.
+  b->elseChild = b;
+  EXPECT_GT(manager->CheckTables(), 0);
+  b->elseChild = manager->GetZero();
+  manager->GetEntryTable()->GetEntry(2)->GetHashTable()->RemoveNode(a);
+  EXPECT_GT(manager->CheckTables(), 0);
 }
 
 TEST_F(VORTBDDCore, FreedNodesAreUnregisteredWithTheirChildren) {

@@ -170,12 +170,14 @@ TEST_F(VORTBDDOperations, IdentitiesHoldOnRandomFormulas) {
       expected += (Evaluate(m, k, mask) ? Evaluate(m, f, mask) : Evaluate(m, g, mask)) ? '1' : '0';
     ASSERT_EQ(TruthTable(m, ite, n), expected);
     for (VORTBDDNode* x : {f, g, k, nf, ng, nor, lhs, rhs, ite}) VORTBDDManager::Release(x);
+    if (round % 50 == 0) ASSERT_EQ(m->CheckTables(), 0);
   }
   // Everything released: a collection frees every node.
   testing::internal::CaptureStdout();
   m->GetUniqueTable()->CollectGarbage();
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(m->GetUniqueTable()->GetFirstPage()->CountActiveNodes(), 0);
+  EXPECT_EQ(m->CheckTables(), 0);
 }
 
 TEST_F(VORTBDDOperations, MinimalCutsetsOfASmallFaultTree) {
@@ -252,6 +254,7 @@ TEST_F(VORTBDDOperations, ConversionsMatchBruteForceOnRandomMonotoneFormulas) {
     ASSERT_EQ(unbounded, plain);
     for (VORTBDDNode* x : {f, z, wz, g, plain, weighted, unbounded, ng, wng}) VORTBDDManager::Release(x);
   }
+  EXPECT_EQ(m->CheckTables(), 0);
 }
 
 TEST_F(VORTBDDOperations, WeightedEdgeCases) {
@@ -405,6 +408,7 @@ TEST(VORTBDDPackage, ExhaustedMemoryRaisesAndKeepsThePackageSound) {
     }
     QUILMemoryManager::FailAllocationAfter(0);
     if (m != nullptr) {
+      EXPECT_EQ(m->CheckTables(), 0);
       // Still usable after the failure.
       VORTBDDNode* a = m->MakeVariable(1);
       VORTBDDNode* b = m->MakeVariable(2);

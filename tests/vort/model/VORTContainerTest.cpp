@@ -6,10 +6,10 @@
 
 #include "quil/extensions/QUILAttributeList.h"
 #include "quil/extensions/QUILException.h"
+#include "tests/vort/model/VORTModelTestHelpers.h"
 #include "vort/model/VORTBlock.h"
 #include "vort/model/VORTModel.h"
 #include "vort/model/VORTParameter.h"
-#include "tests/vort/model/VORTModelTestHelpers.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "quil/extensions/QUILAttributeList.h"
 #include "quil/extensions/QUILManagedValue.h"
 #include "quil/src/Basics/QUILString.h"
+#include "tests/vort/model/VORTModelTestHelpers.h"
 #include "vort/model/VORTModel.h"
 #include "vort/model/VORTParameter.h"
-#include "tests/vort/model/VORTModelTestHelpers.h"
 
 namespace {
 

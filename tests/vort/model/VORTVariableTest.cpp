@@ -8,11 +8,11 @@
 #include "quil/extensions/QUILManagedMatrix.h"
 #include "quil/extensions/QUILMeasure.h"
 #include "quil/src/Containers/QUILArray.h"
+#include "tests/vort/model/VORTModelTestHelpers.h"
 #include "vort/model/VORTCCFGroup.h"
 #include "vort/model/VORTEmpiricalDistribution.h"
 #include "vort/model/VORTModel.h"
 #include "vort/model/VORTParameter.h"
-#include "tests/vort/model/VORTModelTestHelpers.h"
 
 namespace {
 

@@ -3,6 +3,9 @@
 #include "vort/script/VORTInterpreter.h"
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -204,17 +207,36 @@ TEST(VORTInterpreter, NegativeBalanceOfAnEarlierCallIsForgotten) {
   EXPECT_FALSE(QUILMemoryManager::HasNegativeBalance());
 }
 
+// A locale whose numbers have a decimal comma, made in the scratch folder when this machine has
+// the locale sources; empty when it cannot be made.
+std::string MakeCommaLocale(const ScratchFolder& folder) {
+  if (std::system("command -v localedef > /dev/null 2>&1") != 0) return "";
+  if (!std::filesystem::exists("/usr/share/i18n/locales/de_DE")) return "";
+  std::string command = "localedef -i de_DE -f UTF-8 '" + folder.GetPath().string() +
+                        "/de_DE.UTF-8' > /dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return "";
+  return folder.GetPath().string();
+}
+
 TEST(VORTInterpreter, NumbersReadAndWrittenInTheCForm) {
   ScratchFolder folder;
-  // A host whose numeric locale writes a decimal comma must not change the script's reals.
+  std::string localePath = MakeCommaLocale(folder);
+  if (localePath.empty()) GTEST_SKIP() << "no locale with a decimal comma can be made here";
+  setenv("LOCPATH", localePath.c_str(), 1);
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   std::string saved = previous != nullptr ? previous : "C";
-  bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr ||
-                  std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") != nullptr;
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+  char text[16];
+  std::snprintf(text, sizeof text, "%g", 2.5);
+  EXPECT_STREQ(text, "2,5") << "the host's locale writes a decimal comma";
+  // The script's reals are read and written in the C form all the same.
   RunResult run = EvalText(folder, "x == 2.5 * 2;\nif x == 5 skip; else build;\nwhile 0.5 skip;");
+  std::snprintf(text, sizeof text, "%g", 2.5);
   std::setlocale(LC_NUMERIC, saved.c_str());
-  EXPECT_EQ(run.err, "ERROR code: 11210 file: s.vs line: 3\nInvalid value 0.5 of argument 1.\n---\n\n");
-  if (!switched) GTEST_SKIP() << "no locale with a decimal comma on this machine";
+  unsetenv("LOCPATH");
+  EXPECT_STREQ(text, "2,5") << "the host's locale is back after the call";
+  EXPECT_EQ(run.err,
+            "ERROR code: 11210 file: s.vs line: 3\nInvalid value 0.5 of argument 1.\n---\n\n");
 }
 
 }  // namespace

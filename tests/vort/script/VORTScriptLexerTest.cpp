@@ -1,6 +1,7 @@
 // Script lexer: token kinds, texts and positions, on texts read as files.
 #include "vort/script/VORTScriptLexer.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,20 @@ TEST(VORTScriptLexer, LastLineWithoutLineFeedDeliversItsToken) {
   EXPECT_EQ(tokens[1].text, "b");
   EXPECT_EQ(tokens[1].line, 2);
   EXPECT_EQ(tokens[1].column, 2);
+}
+
+TEST(VORTScriptLexer, ReadErrorEndsTheInput) {
+  // A file open for writing only fails every read without reaching its end.
+  vorttest::ScratchFolder folder;
+  FILE* file = std::fopen("w.vs", "w");
+  ASSERT_NE(file, nullptr);
+  VORTInterpreter interpreter;
+  VORTScriptLexer* lexer = interpreter.GetScriptParser()->GetLexer();
+  VORTScriptLexer::FileState saved = lexer->SaveFile();
+  lexer->Open("w.vs", file);
+  EXPECT_EQ(lexer->GetToken(1), nullptr);
+  lexer->RestoreFile(saved);
+  std::fclose(file);
 }
 
 TEST(VORTScriptLexer, TokenNames) {

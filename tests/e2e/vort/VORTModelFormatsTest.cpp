@@ -154,6 +154,13 @@ TEST(VORTModelFormats, BadInputGivesItsMessage) {
        "ERROR code: 11058 file: s.vs line: 1\nUnknown format xml\n---\n\n"},
       {"format as a string", "load model \"m.sbe\" format = \"open-psa\";", nullptr, nullptr,
        "ERROR code: 11305 file: s.vs line: 1\nThe value of option format must be an identifier.\n---\n\n"},
+      {"pure-model not a Boolean", "load model \"m.sbe\" pure-model = 1;", nullptr, nullptr,
+       "ERROR code: 11302 file: s.vs line: 1\nThe value of option pure-model must be a Boolean.\n"
+       "---\n\n"},
+      {"tabular format on print", "print model format = tansel;", nullptr, nullptr,
+       "ERROR code: 11058 file: s.vs line: 1\nUnknown format tansel\n---\n\n"},
+      {"unknown script format", "load script \"s.vs\" format = xml;", nullptr, nullptr,
+       "ERROR code: 11058 file: s.vs line: 1\nUnknown format xml\n---\n\n"},
       {"missing file", "load model \"nothere.sbe\";", nullptr, nullptr,
        "ERROR code: 10003\nUnable to open file nothere.sbe\n---\n\n"},
       {"folder", "load model \".\" format = open-psa;", nullptr, nullptr,

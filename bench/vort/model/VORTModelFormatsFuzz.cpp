@@ -1,6 +1,7 @@
 // vort_model_formats_fuzz: feeds random mutations of the model fixtures to the native and the
-// Open-PSA readers, in-process, for a given number of seconds, and writes every model read in
-// both formats; meant to run under the sanitizers. Messages go to /dev/null.
+// Open-PSA readers, and of the data-file fixtures to the table reader, in-process, for a given
+// number of seconds, and writes every model read in both formats; meant to run under the
+// sanitizers. Messages go to /dev/null.
 // Usage: vort_model_formats_fuzz [seconds] [seed]
 #include <stdio.h>
 #include <unistd.h>
@@ -98,16 +99,23 @@ void WriteBoth(VORTInterpreter& interpreter, VORTModel* model) {
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 60;
   std::mt19937_64 random(argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1);
-  std::vector<std::pair<std::string, bool>> seeds;  // text, Open-PSA
+  // Text and kind: 0 native, 1 Open-PSA, 2 data file.
+  std::vector<std::pair<std::string, int>> seeds;
   for (const auto& entry : fs::directory_iterator(VORT_MODEL_FIXTURES)) {
     const std::string ext = entry.path().extension().string();
-    if (ext == ".xml") seeds.push_back({ReadFile(entry.path()), true});
-    if (ext == ".sbe") seeds.push_back({ReadFile(entry.path()), false});
+    if (ext == ".xml") seeds.push_back({ReadFile(entry.path()), 1});
+    if (ext == ".sbe") seeds.push_back({ReadFile(entry.path()), 0});
   }
-  seeds.push_back({ReadFile(VORT_MODEL_EXAMPLE), false});
+  for (const auto& entry : fs::directory_iterator(fs::path(VORT_MODEL_FIXTURES) / "tables"))
+    seeds.push_back({ReadFile(entry.path()), 2});
+  seeds.push_back({ReadFile(VORT_MODEL_EXAMPLE), 0});
   std::string pattern = (fs::temp_directory_path() / "vort-fuzz-XXXXXX").string();
   if (mkdtemp(&pattern[0]) == nullptr) return 1;
   const fs::path input = fs::path(pattern) / "input";
+  const fs::path table = fs::path(pattern) / "table.tsv";
+  const std::string tableModel = std::string("basic-event e = empirical-distribution(\"") +
+                                 table.string() + "\", step) + histogram(\"" + table.string() +
+                                 "\");\n";
   // The readers' messages are not the point here.
   if (std::freopen("/dev/null", "w", stderr) == nullptr) return 1;
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -115,12 +123,17 @@ int main(int argc, char** argv) {
   while (std::chrono::steady_clock::now() < end) {
     const auto& seed = seeds[random() % seeds.size()];
     const std::string text = Mutate(seed.first, random);
-    std::ofstream(input, std::ios::binary) << text;
+    if (seed.second == 2) {
+      std::ofstream(table, std::ios::binary) << text;
+      std::ofstream(input, std::ios::binary) << tableModel;
+    } else {
+      std::ofstream(input, std::ios::binary) << text;
+    }
     try {
       VORTInterpreter interpreter;
       VORTModel* model = new VORTModel(false);
       unsigned errors = 0;
-      if (seed.second) {
+      if (seed.second == 1) {
         interpreter.GetModelParser()->ParseOpenPSAFile(&errors, input.c_str(), model);
       } else {
         FILE* file = std::fopen(input.c_str(), "r");

@@ -1,0 +1,192 @@
+// Tests of the compilation of sums of products into fault trees.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "treegen/kova/KOVAConstant.h"
+#include "treegen/kova/KOVADomain.h"
+#include "treegen/kova/KOVAEvent.h"
+#include "treegen/kova/KOVAFactory.h"
+#include "treegen/kova/KOVAFaultTree.h"
+#include "treegen/kova/KOVAHandle.h"
+#include "treegen/kova/KOVANode.h"
+#include "treegen/kova/KOVAVariable.h"
+#include "utility/UTAVLTree.h"
+#include "utility/UTRawString.h"
+
+namespace {
+
+// "name(child child ...)" for a gate, the name alone otherwise.
+std::string Shape(KOVAEvent* event) {
+  std::string text = event->GetName();
+  if (event->GetNumberOfChildren() == 0) return text;
+  text += "(";
+  KOVACursor* cursor = event->NewCursorOnChildren();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    if (!cursor->IsOnFirstItem()) text += " ";
+    text += static_cast<KOVAEvent*>(cursor->GetItem())->GetName();
+  }
+  delete cursor;
+  return text + ")";
+}
+
+std::string Events(KOVAFaultTree& tree) {
+  std::string text;
+  KOVACursor* cursor = tree.GetEvents().NewCursor();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    text += Shape(static_cast<KOVAEvent*>(cursor->GetItem())) + ";";
+  }
+  delete cursor;
+  return text;
+}
+
+struct WorkedShape {
+  WorkedShape() {
+    boolean = factory.NewDomain("Boolean");
+    no = factory.NewConstant(false);
+    yes = factory.NewConstant(true);
+    boolean->InsertConstant(no);
+    boolean->InsertConstant(yes);
+    e1 = factory.NewVariable("e1", boolean);
+    e2 = factory.NewVariable("e2", boolean);
+    e3 = factory.NewVariable("e3", boolean);
+  }
+  // (e1 = c and e2 = true) or (e3 = true), held by v_ok.
+  KOVAHandle* Sum(KOVAConstant* c) {
+    KOVANode* one = factory.GetEmptyProductLeaf();
+    KOVANode* zero = factory.GetEmptySetLeaf();
+    KOVANode* b = factory.NewNode(e2, yes, one, zero);
+    KOVANode* tail = factory.NewNode(e3, yes, one, zero);
+    return factory.NewHandle(factory.NewNode(e1, c, b, tail), "v_ok");
+  }
+  KOVAFactory factory;
+  KOVADomain* boolean;
+  KOVAConstant* no;
+  KOVAConstant* yes;
+  KOVAVariable* e1;
+  KOVAVariable* e2;
+  KOVAVariable* e3;
+};
+
+}  // namespace
+
+TEST(KOVAFaultTree, WorkedShape) {
+  WorkedShape w;
+  KOVAHandle* handle = w.Sum(w.yes);
+  KOVAFaultTree tree;
+  w.factory.CompileSumOfProductsIntoFaultTree(handle, &tree);
+  EXPECT_EQ("e2_true;e3_true;e1_true;Gate1(e1_true e2_true);v_ok(Gate1 e3_true);", Events(tree));
+  EXPECT_EQ(2, tree.GetTopFreshGateIndex());
+  ASSERT_NE(nullptr, handle->GetRootEvent());
+  EXPECT_EQ(KOVAEvent::OR, handle->GetRootEvent()->GetType());
+  EXPECT_EQ(w.e1, tree.NewLiteralEvent(w.e1, w.yes)->GetVariable());
+  EXPECT_EQ(0, handle->GetRootNode()->GetFlag());
+
+  KOVAList collected;
+  handle->GetRootEvent()->CollectDescendants(&collected);
+  std::string order;
+  KOVACursor* cursor = collected.NewCursor();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    order += std::string(static_cast<KOVAEvent*>(cursor->GetItem())->GetName()) + " ";
+  }
+  delete cursor;
+  EXPECT_EQ("e1_true e2_true Gate1 e3_true v_ok ", order);
+
+  // The next tree of the file starts after the highest gate number used.
+  KOVAFaultTree next;
+  next.SetTopFreshGateIndex(tree.GetTopFreshGateIndex());
+  KOVAHandle* again = w.Sum(w.no);
+  w.factory.CompileSumOfProductsIntoFaultTree(again, &next);
+  EXPECT_EQ("e2_true;e3_true;e1_false;Gate3(e1_false e2_true);v_ok(Gate3 e3_true);",
+            Events(next));
+}
+
+TEST(KOVAFaultTree, LeavesLiteralsAndFreshNames) {
+  WorkedShape w;
+  KOVAFactory& f = w.factory;
+  struct Case {
+    const char* name;
+    KOVANode* root;
+    const char* handleName;
+    const char* expected;
+    int type;
+    bool value;
+  };
+  KOVANode* single = f.NewNode(w.e1, w.yes, f.GetEmptyProductLeaf(), f.GetEmptySetLeaf());
+  const Case cases[] = {
+      {"true sum", f.GetEmptyProductLeaf(), "x_true", "x_true;", KOVAEvent::CONSTANT, true},
+      {"false sum", f.GetEmptySetLeaf(), "x_false", "x_false;", KOVAEvent::CONSTANT, false},
+      {"unnamed leaf", f.GetEmptyProductLeaf(), nullptr, "Gate1;", KOVAEvent::CONSTANT, true},
+      {"single literal", single, "x_on", "e1_true;x_on(e1_true);", KOVAEvent::GATE, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KOVAFaultTree tree;
+    KOVAHandle* handle = f.NewHandle(c.root, c.handleName);
+    f.CompileSumOfProductsIntoFaultTree(handle, &tree);
+    EXPECT_EQ(c.expected, Events(tree));
+    ASSERT_NE(nullptr, handle->GetRootEvent());
+    EXPECT_EQ(c.type, handle->GetRootEvent()->GetType());
+    EXPECT_EQ(c.value, handle->GetRootEvent()->GetValue());
+  }
+  // An unnamed handle over an internal root gets no root event.
+  KOVAFaultTree tree;
+  KOVAHandle* unnamed = f.NewHandle(single, nullptr);
+  f.CompileSumOfProductsIntoFaultTree(unnamed, &tree);
+  EXPECT_EQ(nullptr, unnamed->GetRootEvent());
+
+  // Fresh gates skip the tree's names and the reserved ones.
+  KOVAFaultTree named;
+  named.NewEvent("Gate1", KOVAEvent::GATE);
+  UTAVLTree reserved(UTRawString::Compare);
+  char gate2[] = "Gate2";
+  reserved.InsertItem(gate2);
+  named.SetReservedNames(&reserved);
+  EXPECT_STREQ("Gate3", named.GetFreshGate(KOVAEvent::AND)->GetName());
+  EXPECT_EQ(3, named.GetTopFreshGateIndex());
+  EXPECT_EQ(named.LookForEvent("Gate1"), named.NewEvent("Gate1", KOVAEvent::OR));
+  EXPECT_EQ(KOVAEvent::GATE, named.LookForEvent("Gate1")->GetType());
+}
+
+TEST(KOVAFaultTree, AnEventAndAVariableOfOneNameGiveTwoLiterals) {
+  KOVAFactory factory;
+  KOVADomain* boolean = factory.NewDomain("Boolean");
+  KOVAConstant* yes = factory.NewConstant(true);
+  boolean->InsertConstant(factory.NewConstant(false));
+  boolean->InsertConstant(yes);
+  KOVAVariable* event = factory.NewEventVariable(nullptr, "a", boolean);
+  KOVAVariable* value = factory.NewVariable("a", boolean);
+  KOVANode* one = factory.GetEmptyProductLeaf();
+  KOVANode* zero = factory.GetEmptySetLeaf();
+  KOVANode* root = factory.NewNode(event, yes, one, factory.NewNode(value, yes, one, zero));
+  KOVAHandle* handle = factory.NewHandle(root, "a_true");
+  KOVAFaultTree tree;
+  factory.CompileSumOfProductsIntoFaultTree(handle, &tree);
+  KOVAEvent* top = handle->GetRootEvent();
+  ASSERT_EQ(2, top->GetNumberOfChildren());
+  KOVAEvent* first = static_cast<KOVAEvent*>(top->GetChildren().GetNthItem(1));
+  KOVAEvent* second = static_cast<KOVAEvent*>(top->GetChildren().GetNthItem(2));
+  EXPECT_NE(first, second);
+  EXPECT_EQ(event, first->GetVariable());
+  EXPECT_EQ(value, second->GetVariable());
+  EXPECT_EQ(KOVAEvent::OR, top->GetType());
+  EXPECT_STREQ("a_true", top->GetName());
+}
+
+TEST(KOVAFaultTree, SharedGatesAreCopiedNotMoved) {
+  // Two values of e1 share the sub-sum e2 = true and e3 = true: its and-gate is coalesced
+  // into both parents and must keep its children for the second.
+  WorkedShape w;
+  KOVAFactory& f = w.factory;
+  KOVANode* one = f.GetEmptyProductLeaf();
+  KOVANode* zero = f.GetEmptySetLeaf();
+  KOVANode* shared = f.NewNode(w.e2, w.yes, f.NewNode(w.e3, w.yes, one, zero), zero);
+  KOVANode* root = f.NewNode(w.e1, w.no, shared, f.NewNode(w.e1, w.yes, shared, zero));
+  KOVAHandle* handle = f.NewHandle(root, "top");
+  KOVAFaultTree tree;
+  f.CompileSumOfProductsIntoFaultTree(handle, &tree);
+  EXPECT_EQ(
+      "e3_true;e2_true;Gate1(e2_true e3_true);e1_true;Gate2(e1_true e2_true e3_true);"
+      "e1_false;Gate3(e1_false e2_true e3_true);top(Gate3 Gate2);",
+      Events(tree));
+}

@@ -1,0 +1,25 @@
+// KOVAPrinter: the Open-PSA gate definitions of one compiled fault tree. A literal is written
+// after what its decision variable stands for: a model event gives "basic-event" (under "not"
+// for false), a variable value a "gate" reference to "<variable>_<value>"; a constant event is
+// defined as a gate holding "constant" and referred to as a gate.
+#pragma once
+
+class KOVAEvent;
+class KOVAHandle;
+class UTAVLTree;
+class UTXMLTerm;
+
+class KOVAPrinter {
+public:
+  // Appends to the parent, children before parents, one "define-gate" per gate or constant
+  // event reachable from the handle's root event; nothing without root event. The status is
+  // left unchanged; events is the model's event tree (not consulted).
+  void UploadCompiledDecisionDiagramAtOpenPSAFormat(int& status, KOVAHandle* handle,
+                                                    UTXMLTerm* parent, UTAVLTree& events);
+  void UploadEventAtOpenPSAFormat(int& status, KOVAEvent* event, UTXMLTerm* parent,
+                                  UTAVLTree& events);
+
+private:
+  void _UploadEventChildrenAtOpenPSAFormat(int& status, KOVAEvent* event, UTXMLTerm* term,
+                                           UTAVLTree& events);
+};

@@ -343,3 +343,29 @@ TEST(VORTModelParserOpenPSA, MissingFilesAndFoldersAreReportedAndKept) {
   EXPECT_EQ(errors, 3u);
   EXPECT_EQ(engine.Reports(), "10001 10003 10003");
 }
+
+TEST(VORTModelParserOpenPSA, WrittenDocumentsReadBackTheSame) {
+  const char* text =
+      "#pure-model\n"
+      "gate top \"\"\"say \"x\" & <y>\"\"\" = a.b or cardinality 1, 1 (a.b, c) or not h;\n"
+      "basic-event a.b = true;\n"
+      "basic-event c = 1.23456789e-05 * mission-time;\n"
+      "house-event h = false;\n"
+      "CCF-group G = MGL [x, y, z] [0.1, 0.2] 0.001;\n";
+  Folder folder;
+  Engine first;
+  ASSERT_EQ(first.ReadText(text), 0u) << first.ReportTexts();
+  const std::string xml = first.OpenPSA();
+  for (const char* piece :
+       {"<!DOCTYPE opsa-mef>", "<attribute name=\"pure\" value=\"true\" />",
+        "say &quot;x&quot; &amp; &lt;y&gt;", "<bool value=\"true\" />", "<xor >",
+        "<system-mission-time />", "<float value=\"1.23456789e-05\" />",
+        "<constant value=\"false\" />", "<factor level=\"3\" >"}) {
+    SCOPED_TRACE(piece);
+    EXPECT_NE(xml.find(piece), std::string::npos) << xml;
+  }
+  Engine second;
+  ASSERT_EQ(second.ReadOpenPSA(xml, folder.File("w.xml")), 0u);
+  EXPECT_EQ(second.Native(), text);
+  EXPECT_EQ(second.OpenPSA(), xml);
+}

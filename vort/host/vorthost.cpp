@@ -52,6 +52,9 @@ int main(int argc, char** argv) {
   int result = 0;
   for (const char* script : scripts) result = evalScript(script);
   dlclose(handle);
-  if (result < 0) return kCannotRun;
+  if (result < 0) {
+    std::fprintf(stderr, "vorthost: VORT_EvalScript returned %d\n", result);
+    return kCannotRun;
+  }
   return result > kLargestStatus ? kLargestStatus : result;
 }

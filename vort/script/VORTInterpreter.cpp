@@ -19,6 +19,7 @@
 #include "quil/src/Messengers/QUILMessenger.h"
 #include "quil/src/XML/QUILXMLNode.h"
 #include "quil/src/XML/QUILXMLParser.h"
+#include "vort/assessment/VORTBDDManager.h"
 #include "vort/model/VORTChecker.h"
 #include "vort/model/VORTModel.h"
 #include "vort/model/VORTModelParser.h"
@@ -35,7 +36,8 @@
 
 VORTInterpreter::VORTInterpreter()
     : _sourceModel(nullptr), _targetModel(nullptr), _modelParser(nullptr), _modelPrinter(nullptr),
-      _checker(nullptr), _loadedScriptDepth(0), _managedPrinter(nullptr), _scriptParser(nullptr),
+      _checker(nullptr), _loadedScriptDepth(0), _bddManager(nullptr), _managedPrinter(nullptr),
+      _scriptParser(nullptr),
       _scriptPrinter(nullptr), _environment(nullptr), _scriptCalculator(nullptr),
       _messenger(nullptr) {
   QUILMemoryManager::TraceNew(this, "VORTInterpreter");
@@ -47,6 +49,7 @@ VORTInterpreter::VORTInterpreter()
     _modelParser = new VORTModelParser(this);
     _modelPrinter = new VORTModelPrinter(this);
     _checker = new VORTChecker(this);
+    _bddManager = new VORTBDDManager();
     _managedPrinter = new QUILManagedPrinter();
     _messenger->InitializeMessages(_modelParser->GetMessenger());
     _scriptParser = new VORTScriptParser(this);
@@ -81,6 +84,7 @@ void VORTInterpreter::_DeleteMembers() {
   delete _modelParser;
   if (_targetModel != _sourceModel) delete _targetModel;
   delete _sourceModel;
+  delete _bddManager;
   delete _messenger;
   _scriptCalculator = nullptr;
   _environment = nullptr;
@@ -90,6 +94,7 @@ void VORTInterpreter::_DeleteMembers() {
   _modelParser = nullptr;
   _targetModel = nullptr;
   _sourceModel = nullptr;
+  _bddManager = nullptr;
   _messenger = nullptr;
 }
 

@@ -10,6 +10,7 @@ class QUILManagedPrinter;
 class QUILManagedValue;
 class QUILXMLNode;
 class QUILXMLParser;
+class VORTBDDManager;
 class VORTCutoff;
 class VORTMessenger;
 class VORTMissionProfile;
@@ -50,6 +51,7 @@ public:
   VORTModelParser* GetModelParser() const { return _modelParser; }
   VORTModelPrinter* GetModelPrinter() const { return _modelPrinter; }
   VORTChecker* GetChecker() const { return _checker; }
+  VORTBDDManager* GetBDDManager() const { return _bddManager; }
   QUILManagedPrinter* GetManagedPrinter() const { return _managedPrinter; }
   VORTScriptParser* GetScriptParser() const { return _scriptParser; }
   VORTScriptPrinter* GetScriptPrinter() const { return _scriptPrinter; }
@@ -156,6 +158,7 @@ private:
   VORTChecker* _checker;
   // Scripts started by load commands and still running: each one runs inside the command.
   int _loadedScriptDepth;
+  VORTBDDManager* _bddManager;
   QUILManagedPrinter* _managedPrinter;
   VORTScriptParser* _scriptParser;
   VORTScriptPrinter* _scriptPrinter;

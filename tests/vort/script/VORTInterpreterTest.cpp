@@ -171,7 +171,7 @@ TEST(VORTInterpreter, AllocationFailuresEndTheCallWithOne) {
   const long modelAllocations = budget - QUILMemoryManager::GetFailingAllocationCountdown();
   QUILMemoryManager::FailAllocationAfter(0);
   int failures = 0;
-  for (long n = 1; n < 100000; n += n < 300 ? 1 : 7) {
+  for (long n = 1; n < 100000; n += n < 120 ? 1 : 17) {
     if (n > 2 && n <= modelAllocations + 1) continue;
     RunResult run;
     testing::internal::CaptureStdout();

@@ -67,4 +67,15 @@ status=0
 "$build/vort/host/vorthost" examples/vort_options.vs || status=$?
 echo "vorthost exit status: $status (the number of errors reported)"
 echo
+echo "== vort: examples/tree.sbe written as Open-PSA, read back and written natively"
+cp examples/tree.sbe "$out/"
+printf '%s\n' 'load model "tree.sbe";' \
+  'print model format = open-psa output = "tree.xml";' > "$out/tree_write.vs"
+printf '%s\n' 'load model "tree.xml" format = open-psa;' \
+  'print model output = "tree_again.sbe";' > "$out/tree_read.vs"
+vorthost=$(cd "$build" && pwd)/vort/host/vorthost
+(cd "$out" && "$vorthost" tree_write.vs tree_read.vs)
+cat "$out/tree.xml"
+cat "$out/tree_again.sbe"
+echo
 echo "Outputs are in $out."

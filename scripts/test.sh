@@ -17,11 +17,11 @@ if [ "$(id -u)" = 0 ]; then
   fi
 fi
 
-# scram loads treegen's Open-PSA outputs in an end-to-end test, which is skipped without it; a
-# failed install does not stop the tests.
+# scram, Debian's Open-PSA engine, loads treegen's and vort's Open-PSA outputs in end-to-end
+# tests, which are skipped where it is missing: installed when possible, never required.
 if [ "$(id -u)" = 0 ] && ! command -v scram >/dev/null 2>&1; then
   { apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q scram; } ||
-    echo "scram could not be installed: treegen's Open-PSA outputs will not be checked by it"
+    echo "scram could not be installed: the tests that run it are skipped"
 fi
 
 jobs=$(nproc)

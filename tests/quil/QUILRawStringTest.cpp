@@ -159,6 +159,28 @@ TEST(QUILRawString, ToStringWritesReadableValues) {
   }
 }
 
+TEST(QUILRawString, ShortestStringReadsBackExactly) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.001, "0.001"},         {1.23456789e-05, "1.23456789e-05"}, {0.1, "0.1"},
+      {2.0, "2"},               {-0.5, "-0.5"},                     {0.0, "0"},
+      {1.0 / 3, "0.3333333333333333"}, {1e300, "1e+300"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Take(QUILRawString::ToShortestString(c.value)), c.text);
+  }
+  for (double value : {0.1 + 0.2, 5e-324, 1.7976931348623157e308, 123456.789e-17, -2.5e-7}) {
+    SCOPED_TRACE(value);
+    char* text = QUILRawString::ToShortestString(value);
+    EXPECT_EQ(std::strtod(text, nullptr), value) << text;
+    QUILRawString::Delete(text);
+  }
+}
+
 TEST(QUILRawString, BoolTextsAreExact) {
   EXPECT_TRUE(QUILRawString::ToBool("true"));
   EXPECT_FALSE(QUILRawString::ToBool("True"));

@@ -20,7 +20,10 @@
 #include "quil/src/XML/QUILXMLNode.h"
 #include "quil/src/XML/QUILXMLParser.h"
 #include "vort/assessment/VORTBDDManager.h"
+#include "vort/model/VORTChecker.h"
 #include "vort/model/VORTModel.h"
+#include "vort/model/VORTModelParser.h"
+#include "vort/model/VORTModelPrinter.h"
 #include "vort/script/VORTMessenger.h"
 #include "vort/script/VORTScriptCalculator.h"
 #include "vort/script/VORTScriptCommand.h"
@@ -32,7 +35,9 @@
 #include "vort/script/VORTToken.h"
 
 VORTInterpreter::VORTInterpreter()
-    : _sourceModel(nullptr), _targetModel(nullptr), _modelParser(nullptr), _bddManager(nullptr), _managedPrinter(nullptr), _scriptParser(nullptr),
+    : _sourceModel(nullptr), _targetModel(nullptr), _modelParser(nullptr), _modelPrinter(nullptr),
+      _checker(nullptr), _loadedScriptDepth(0), _bddManager(nullptr), _managedPrinter(nullptr),
+      _scriptParser(nullptr),
       _scriptPrinter(nullptr), _environment(nullptr), _scriptCalculator(nullptr),
       _messenger(nullptr) {
   QUILMemoryManager::TraceNew(this, "VORTInterpreter");
@@ -41,7 +46,9 @@ VORTInterpreter::VORTInterpreter()
     _messenger = new VORTMessenger(this);
     // The model parser's messenger already holds the XML syntax patterns; the catalogue joins
     // them so that every message of a run lands in one list.
-    _modelParser = new QUILXMLParser();
+    _modelParser = new VORTModelParser(this);
+    _modelPrinter = new VORTModelPrinter(this);
+    _checker = new VORTChecker(this);
     _bddManager = new VORTBDDManager();
     _managedPrinter = new QUILManagedPrinter();
     _messenger->InitializeMessages(_modelParser->GetMessenger());
@@ -64,6 +71,10 @@ VORTInterpreter::~VORTInterpreter() {
 }
 
 void VORTInterpreter::_DeleteMembers() {
+  delete _checker;
+  delete _modelPrinter;
+  _checker = nullptr;
+  _modelPrinter = nullptr;
   delete _scriptCalculator;
   delete _environment;
   delete _scriptPrinter;
@@ -253,13 +264,6 @@ void VORTInterpreter::ExecuteCompute(unsigned* errors, VORTScriptCommand* comman
   _NotImplemented(errors, command);
 }
 
-void VORTInterpreter::ExecuteLoad(unsigned* errors, VORTScriptCommand* command) {
-  _NotImplemented(errors, command);
-}
-
-void VORTInterpreter::ExecutePrint(unsigned* errors, VORTScriptCommand* command) {
-  _NotImplemented(errors, command);
-}
 
 void VORTInterpreter::ExecuteReset(unsigned* errors, VORTScriptCommand* command) {
   _NotImplemented(errors, command);

@@ -14,7 +14,10 @@ class VORTBDDManager;
 class VORTCutoff;
 class VORTMessenger;
 class VORTMissionProfile;
+class VORTChecker;
 class VORTModel;
+class VORTModelParser;
+class VORTModelPrinter;
 class VORTScriptCalculator;
 class VORTScriptCommand;
 class VORTScriptEnvironment;
@@ -45,7 +48,9 @@ public:
   VORTModel* GetTargetModel() const { return _targetModel; }
   // Deletes the former target model unless it is the source model.
   void SetTargetModel(VORTModel* model);
-  QUILXMLParser* GetModelParser() const { return _modelParser; }
+  VORTModelParser* GetModelParser() const { return _modelParser; }
+  VORTModelPrinter* GetModelPrinter() const { return _modelPrinter; }
+  VORTChecker* GetChecker() const { return _checker; }
   VORTBDDManager* GetBDDManager() const { return _bddManager; }
   QUILManagedPrinter* GetManagedPrinter() const { return _managedPrinter; }
   VORTScriptParser* GetScriptParser() const { return _scriptParser; }
@@ -130,6 +135,15 @@ private:
                                     const char* name, bool basicOnly);
   void _ExecuteIf(unsigned* errors, VORTScriptCommand* statement);
   void _ExecuteWhile(unsigned* errors, VORTScriptCommand* statement);
+  // The load and print commands (VORTInterpreter_Load.cpp, VORTInterpreter_Print.cpp).
+  void _LoadModel(unsigned* errors, VORTScriptCommand* command, const char* path);
+  void _LoadScript(unsigned* errors, VORTScriptCommand* command, const char* path);
+  void PrintSourceModel(unsigned* errors, VORTScriptCommand* command);
+  void PrintTargetModel(unsigned* errors, VORTScriptCommand* command);
+  void _PrintModel(unsigned* errors, VORTScriptCommand* command, VORTModel* model);
+  // The command's "format" as written when it names a format that the command cannot use
+  // ("tansel" and "tsv" for models): reported as 11058 at the command.
+  bool _RefuseFormat(unsigned* errors, VORTScriptCommand* command, const char* format);
   // The condition's value when it is a Boolean; otherwise 11210 at the statement and false.
   bool _TestCondition(unsigned* errors, VORTScriptCommand* statement,
                       VORTScriptCommand* holder);
@@ -139,7 +153,11 @@ private:
 
   VORTModel* _sourceModel;
   VORTModel* _targetModel;
-  QUILXMLParser* _modelParser;
+  VORTModelParser* _modelParser;
+  VORTModelPrinter* _modelPrinter;
+  VORTChecker* _checker;
+  // Scripts started by load commands and still running: each one runs inside the command.
+  int _loadedScriptDepth;
   VORTBDDManager* _bddManager;
   QUILManagedPrinter* _managedPrinter;
   VORTScriptParser* _scriptParser;

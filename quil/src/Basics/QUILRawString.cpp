@@ -97,6 +97,27 @@ char* QUILRawString::ToString(double value) {
   return Copy(text);
 }
 
+char* QUILRawString::ToShortestString(double value) {
+  // Room for any %g text of a double, so that the compiler sees no truncation.
+  char text[400];
+  if (!std::isfinite(value)) {
+    std::snprintf(text, sizeof text, "%g", value);
+    return Copy(text);
+  }
+  // A text of d significant digits that reads back exactly stays exact with more digits, so the
+  // least such d is found by bisection between 1 and DBL_DECIMAL_DIG (always exact).
+  int low = 1;
+  int high = DBL_DECIMAL_DIG;
+  while (low < high) {
+    int middle = (low + high) / 2;
+    std::snprintf(text, sizeof text, "%.*g", middle, value);
+    if (std::strtod(text, nullptr) == value) high = middle;
+    else low = middle + 1;
+  }
+  std::snprintf(text, sizeof text, "%.*g", low, value);
+  return Copy(text);
+}
+
 bool QUILRawString::ToBool(const char* text) { return std::strcmp(text, "true") == 0; }
 
 bool QUILRawString::IsBool(const char* text) {

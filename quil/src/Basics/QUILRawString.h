@@ -35,6 +35,10 @@ public:
   // "%g" for a value that is not integral; an integral value in the shortest form that reads
   // back through atof as the same value (0 to 9 as one digit).
   static char* ToString(double value);
+  // The shortest "%.Ng" text that strtod reads back as the same double (0.001, 1.23456789e-05);
+  // "inf", "-inf" and "nan" for values that are not finite. Model writers use it so that a model
+  // written and read back keeps its numbers exactly.
+  static char* ToShortestString(double value);
   static bool ToBool(const char* text);
   static bool IsBool(const char* text);
   // The atoi reading; a value beyond the int range is clamped to it.

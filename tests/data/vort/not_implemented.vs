@@ -1,2 +1,2 @@
 skip;
-load model "m.sbe" format = open-psa;
+build target-model;

@@ -10,3 +10,10 @@ if(TARGET vorthost)
   add_test(NAME vort_exports_VORT_EvalScript_alone
     COMMAND sh -c "test \"$(nm -D --defined-only '$<TARGET_FILE:vort>' | awk '{print $NF}')\" = VORT_EvalScript")
 endif()
+
+# Model files through the load and print commands (and scram, when installed, on what is written).
+if(TARGET vorthost)
+  ovt_add_test(vort_model_formats_e2e_tests SOURCES vort/VORTModelFormatsTest.cpp LIBS)
+  target_compile_definitions(vort_model_formats_e2e_tests PRIVATE VORTHOST_EXE="$<TARGET_FILE:vorthost>")
+  add_dependencies(vort_model_formats_e2e_tests vorthost vort)
+endif()

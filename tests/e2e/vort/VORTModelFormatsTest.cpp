@@ -1,0 +1,265 @@
+// End-to-end runs of the load and print commands through vorthost: fixtures in both formats
+// load without a message, written models read back into the same files, bad input gives its
+// catalogue message, and what vort writes in Open-PSA reads in scram (when installed) with the
+// same top probability as the original.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kData = fs::path(OVT_TEST_DATA_DIR) / "vort";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct RunResult {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+// A fresh temporary folder that the runs use as working directory.
+class Folder {
+public:
+  Folder() {
+    std::string pattern = (fs::temp_directory_path() / "vort-formats-XXXXXX").string();
+    if (mkdtemp(&pattern[0]) != nullptr) _path = pattern;
+  }
+  ~Folder() {
+    std::error_code ignored;
+    if (!_path.empty()) fs::remove_all(_path, ignored);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  const fs::path& Path() const { return _path; }
+  void Copy(const fs::path& from) const {
+    fs::copy_file(from, _path / from.filename(), fs::copy_options::overwrite_existing);
+  }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(_path / name, std::ios::binary) << text;
+  }
+  std::string Read(const std::string& name) const { return ReadFile(_path / name); }
+  // Runs a shell command inside the folder.
+  RunResult Shell(const std::string& command) const {
+    std::string line = "cd '" + _path.string() + "' && " + command + " > run.out 2> run.err";
+    int raw = std::system(line.c_str());
+    RunResult run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = Read("run.out");
+    run.err = Read("run.err");
+    return run;
+  }
+  RunResult Host(const std::vector<std::string>& scripts) const {
+    std::string command = "'" VORTHOST_EXE "'";
+    for (const std::string& script : scripts) command += " '" + script + "'";
+    return Shell(command);
+  }
+
+private:
+  fs::path _path;
+};
+
+struct Fixture {
+  const char* file;
+  const char* options;
+};
+
+const Fixture kFixtures[] = {
+    {"standard.xml", "format = open-psa"},
+    {"treegen.xml", "format = OPSA pure-model = true"},
+    {"components.xml", "format = open-psa"},
+    {"blocks.sbe", ""},
+    {"tree.sbe", "format = sbe"},
+};
+
+fs::path FixturePath(const char* file) {
+  // The bundled example lives with the examples.
+  if (std::string(file) == "tree.sbe") return fs::path(OVT_TEST_DATA_DIR) / ".." / ".." / "examples" / file;
+  return kData / file;
+}
+
+}  // namespace
+
+TEST(VORTModelFormats, FixturesLoadAndReadBackTheSame) {
+  for (const Fixture& f : kFixtures) {
+    SCOPED_TRACE(f.file);
+    Folder folder;
+    folder.Copy(FixturePath(f.file));
+    folder.Write("write.vs", std::string("load model \"") + f.file + "\" " + f.options +
+                                 ";\nprint model output = \"a.sbe\";\n"
+                                 "print model format = open-psa output = \"a.xml\";\n");
+    folder.Write("native.vs", "load model \"a.sbe\";\nprint model output = \"b.sbe\";\n");
+    folder.Write("xml.vs",
+                 "load model \"a.xml\" format = open-psa;\nprint model output = \"c.sbe\";\n"
+                 "print model format = open-psa output = \"c.xml\";\n");
+    RunResult run = folder.Host({"write.vs", "native.vs", "xml.vs"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const std::string native = folder.Read("a.sbe");
+    const std::string xml = folder.Read("a.xml");
+    EXPECT_FALSE(native.empty());
+    EXPECT_NE(xml.find("<define-fault-tree name=\"model\" >"), std::string::npos);
+    EXPECT_EQ(folder.Read("b.sbe"), native);
+    EXPECT_EQ(folder.Read("c.sbe"), native);
+    EXPECT_EQ(folder.Read("c.xml"), xml);
+  }
+}
+
+TEST(VORTModelFormats, TextsAreWrittenAsEntitiesAndVerbatim) {
+  Folder folder;
+  folder.Copy(kData / "standard.xml");
+  folder.Write("s.vs",
+               "load model \"standard.xml\" format = open-psa;\n"
+               "print model output = \"a.sbe\";\nprint model format = open-psa output = \"a.xml\";\n");
+  RunResult run = folder.Host({"s.vs"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string xml = folder.Read("a.xml");
+  EXPECT_NE(xml.find("Flow &lt; 10% of demand"), std::string::npos);
+  EXPECT_NE(xml.find("<xor >"), std::string::npos);
+  EXPECT_NE(xml.find("<system-mission-time />"), std::string::npos);
+  EXPECT_NE(xml.find("<factor level=\"2\" >"), std::string::npos);
+  EXPECT_NE(xml.find("<float value=\"1.23456789e-05\" />"), std::string::npos);
+  EXPECT_NE(folder.Read("a.sbe").find("gate top \"\"\"Flow < 10% of demand\"\"\""), std::string::npos);
+}
+
+TEST(VORTModelFormats, BadInputGivesItsMessage) {
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* file;
+    const char* content;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"tabular format on load", "load model \"m.sbe\" format = tansel;", nullptr, nullptr,
+       "ERROR code: 11058 file: s.vs line: 1\nUnknown format tansel\n---\n\n"},
+      {"unknown format", "load model \"m.sbe\" format = xml;", nullptr, nullptr,
+       "ERROR code: 11058 file: s.vs line: 1\nUnknown format xml\n---\n\n"},
+      {"format as a string", "load model \"m.sbe\" format = \"open-psa\";", nullptr, nullptr,
+       "ERROR code: 11305 file: s.vs line: 1\nThe value of option format must be an identifier.\n---\n\n"},
+      {"pure-model not a Boolean", "load model \"m.sbe\" pure-model = 1;", nullptr, nullptr,
+       "ERROR code: 11302 file: s.vs line: 1\nThe value of option pure-model must be a Boolean.\n"
+       "---\n\n"},
+      {"tabular format on print", "print model format = tansel;", nullptr, nullptr,
+       "ERROR code: 11058 file: s.vs line: 1\nUnknown format tansel\n---\n\n"},
+      {"unknown script format", "load script \"s.vs\" format = xml;", nullptr, nullptr,
+       "ERROR code: 11058 file: s.vs line: 1\nUnknown format xml\n---\n\n"},
+      {"missing file", "load model \"nothere.sbe\";", nullptr, nullptr,
+       "ERROR code: 10003\nUnable to open file nothere.sbe\n---\n\n"},
+      {"folder", "load model \".\" format = open-psa;", nullptr, nullptr,
+       "ERROR code: 10003\nUnable to open file .\n---\n\n"},
+      {"path not a string", "load model m;", nullptr, nullptr,
+       "ERROR code: 11206 file: s.vs line: 1\nThe value of argument 2 must be a string.\n---\n\n"},
+      {"one argument", "load model;", nullptr, nullptr,
+       "ERROR code: 11202\nWrong number of arguments: 2 expected, 1 given.\n---\n\n"},
+      {"neither model nor script", "load table \"t\";", nullptr, nullptr,
+       "ERROR code: 11210 file: s.vs line: 1\nInvalid value table of argument 1.\n---\n\n"},
+      {"native syntax error", "load model \"bad.sbe\";", "bad.sbe", "gate g = ;\n",
+       "ERROR code: 10090 file: bad.sbe line: 1 column: 10\nSyntax error\n---\n\n"},
+      {"Open-PSA error", "load model \"bad.xml\" format = open-psa;", "bad.xml",
+       "<?xml version=\"1.0\"?>\n<opsa-mef>\n<define-gate>\n<and/>\n</define-gate>\n</opsa-mef>\n",
+       "ERROR code: 10070 file: bad.xml line: 3\nAttribute \"name\" is missing\n---\n\n"},
+      {"malformed XML", "load model \"bad.xml\" format = open-psa;", "bad.xml",
+       "<?xml version=\"1.0\"?>\n<opsa-mef>\n<define-gate name=\"g\">\n</opsa-mef>\n", nullptr},
+      {"no root", "load model \"bad.xml\" format = open-psa;", "bad.xml",
+       "<?xml version=\"1.0\"?>\n<model/>\n",
+       "ERROR code: 10004\nNo root element \"open-psa\".\n---\n\n"},
+      {"target model before a build", "print target-model;", nullptr, nullptr,
+       "ERROR code: 11001 file: s.vs line: 1\nThe target model has not been built yet.\n---\n\n"},
+      {"print word with a capital", "print Gates;", nullptr, nullptr,
+       "ERROR code: 11210 file: s.vs line: 1\nInvalid value Gates of argument 1.\n---\n\n"},
+      {"print model with two arguments", "print model x;", nullptr, nullptr,
+       "ERROR code: 11202\nWrong number of arguments: 1 expected, 2 given.\n---\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder folder;
+    if (c.file != nullptr) folder.Write(c.file, c.content);
+    folder.Write("s.vs", c.script);
+    RunResult run = folder.Host({"s.vs"});
+    EXPECT_EQ(run.status, 1);
+    if (c.err != nullptr) EXPECT_EQ(run.err, c.err);
+    else EXPECT_EQ(run.err.rfind("ERROR code: 10", 0), 0u) << run.err;
+  }
+}
+
+TEST(VORTModelFormats, TabularFormatsNeverEmptyTheResultFile) {
+  Folder folder;
+  folder.Copy(kData / "blocks.sbe");
+  folder.Write("keep.txt", "kept\n");
+  folder.Write("s.vs", "load model \"blocks.sbe\";\nprint model format = TSV output = \"keep.txt\";\n");
+  RunResult run = folder.Host({"s.vs"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "ERROR code: 11058 file: s.vs line: 2\nUnknown format TSV\n---\n\n");
+  EXPECT_EQ(folder.Read("keep.txt"), "kept\n");
+}
+
+TEST(VORTModelFormats, AScriptThatLoadsItselfStopsAt64) {
+  Folder folder;
+  folder.Write("self.vs", "load script \"self.vs\";\n");
+  RunResult run = folder.Host({"self.vs"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "ERROR code: 11210 file: self.vs line: 1\nInvalid value self.vs of argument 2.\n---\n\n");
+  // 64 scripts start; the error stops each of them before its done line.
+  size_t loads = 0;
+  for (size_t at = run.out.find("load VORT script"); at != std::string::npos;
+       at = run.out.find("load VORT script", at + 1))
+    ++loads;
+  EXPECT_EQ(loads, 64u);
+}
+
+TEST(VORTModelFormats, LoadedScriptsRunInsideTheCommand) {
+  Folder folder;
+  folder.Copy(kData / "blocks.sbe");
+  folder.Write("inner.vs", "load model \"blocks.sbe\";\n");
+  folder.Write("outer.vs", "load script \"inner.vs\" format = VORT;\nprint model output = \"out.sbe\";\n");
+  RunResult run = folder.Host({"outer.vs"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "load VORT script outer.vs\nexecute VORT script outer.vs\n"
+            "load VORT script inner.vs\nexecute VORT script inner.vs\ndone VORT script inner.vs\n"
+            "done VORT script outer.vs\n");
+  EXPECT_NE(folder.Read("out.sbe").find("class Train"), std::string::npos);
+}
+
+// scram (Debian's package) reads what vort writes from a model in the standard's vocabulary, and
+// finds the same top probability as in the original.
+TEST(VORTModelFormats, ScramReadsWhatVortWrites) {
+  if (std::system("command -v scram > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "scram is not installed: the Open-PSA output is not checked against it";
+  Folder folder;
+  folder.Copy(kData / "standard.xml");
+  folder.Write("s.vs",
+               "load model \"standard.xml\" format = open-psa;\n"
+               "print model format = open-psa output = \"written.xml\";\n");
+  ASSERT_EQ(folder.Host({"s.vs"}).status, 0);
+  const std::regex top("<sum-of-products name=\"top\"[^>]* probability=\"([^\"]+)\"");
+  std::string probabilities[2];
+  const char* files[2] = {"standard.xml", "written.xml"};
+  for (int k = 0; k < 2; ++k) {
+    RunResult run = folder.Shell(std::string("scram --probability true ") + files[k]);
+    ASSERT_EQ(run.status, 0) << files[k] << ": " << run.err;
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(run.out, match, top)) << run.out;
+    probabilities[k] = match[1];
+  }
+  EXPECT_EQ(probabilities[1], probabilities[0]);
+}

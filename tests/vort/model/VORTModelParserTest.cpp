@@ -1,0 +1,222 @@
+// Tests of VORTModelParser on the native text format: declarations, formulas and expressions,
+// their reports, and the text written back by VORTModelPrinter.
+#include "vort/model/VORTModelParser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "quil/extensions/QUILAttributeList.h"
+#include "quil/src/Containers/QUILList.h"
+#include "tests/vort/model/VORTFormatsTestHelpers.h"
+#include "vort/model/VORTDeclaration.h"
+#include "vort/model/VORTGate.h"
+#include "vort/model/VORTPath.h"
+#include "vort/model/VORTVariable.h"
+
+using vorttest::Engine;
+
+namespace {
+
+// After an error the declaration in hand still checks its closing token, which may add a 10093
+// (or 10091) to the first report.
+struct Case {
+  const char* name;
+  const char* text;
+  // Reports as code@line:column, empty when the text reads without error.
+  const char* reports;
+  // The model written back (after an error: what the model kept).
+  const char* written;
+};
+
+void RunCases(const Case* cases, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    unsigned errors = engine.ReadText(c.text);
+    std::string reports = engine.Reports(true);
+    EXPECT_EQ(reports, c.reports);
+    EXPECT_EQ(errors != 0, !reports.empty());
+    EXPECT_EQ(engine.Native(), c.written);
+  }
+}
+
+}  // namespace
+
+TEST(VORTModelParser, Declarations) {
+  const Case cases[] = {
+      {"pure model", "#pure-model\ngate g = a;", "", "#pure-model\ngate g = a;\n"},
+      {"pure directive after a declaration", "gate g = a;\n#pure-model", "12101@2:1",
+       "gate g = a;\n"},
+      {"pure directive in a block", "block B #pure-model end", "12101@1:9 10093@1:20", "block B\nend\n"},
+      {"other word after #", "#pure", "10090@1:1", ""},
+      {"dotted names in a pure model", "#pure-model\ngate a.b = c.d;", "",
+       "#pure-model\ngate a.b = c.d;\n"},
+      {"block in a pure model", "#pure-model\nblock B end", "12101@2:6", "#pure-model\n"},
+      {"class at the top", "class C basic-event e = 0.1; end", "",
+       "class C\n\tbasic-event e = 0.1;\nend\n"},
+      {"class in a block", "block B class C end end", "12101@1:14 10093@1:14", "block B\nend\n"},
+      {"instance without body", "C c1;", "", "C c1;\n"},
+      {"instance with body", "C c1 gate g = e; end", "", "C c1\n\tgate g = e;\nend\n"},
+      {"instance at the end of input", "C c1", "10091@-1:-1", "C c1;\n"},
+      {"embeds", "embeds a.b as x;", "", "embeds a.b as x;\n"},
+      {"embeds without semicolon", "embeds a.b as x end", "10093@1:20", "embeds a.b as x;\n"},
+      {"extends and clones", "extends A.B; clones B as C gate g = a; end", "",
+       "extends A.B ;\nclones B as C\n\tgate g = a;\nend\n"},
+      {"labels", "block B \"\"\"Main\"\"\" basic-event e \"\"\"E\"\"\" = 0.5; end", "",
+       "block B \"\"\"Main\"\"\"\n\tbasic-event e \"\"\"E\"\"\" = 0.5;\nend\n"},
+      {"end at the top stops reading", "gate a = b; end gate c = d;", "", "gate a = b;\n"},
+      {"missing final semicolon keeps the formula", "gate g = a", "10091@-1:-1", "gate g = a;\n"},
+      {"missing equal sign", "gate g a;", "10093@1:9", "gate g;\n"},
+      {"not a declaration", "= a;", "10090@1:2", ""},
+      {"house event and parameter", "house-event h = true; parameter p = 2;", "",
+       "house-event h = true;\nparameter p = 2;\n"},
+      {"synonyms", "state s = 0.5; flow f = s; source x = false;", "",
+       "basic-event s = 0.5;\ngate f = s;\nhouse-event x = false;\n"},
+      {"beta factor", "CCF-group G = beta-factor [a, b, c] [0.1] 1e-3;", "",
+       "CCF-group G = beta-factor [a, b, c] [0.1] 0.001;\n"},
+      {"MGL", "CCF-group G = MGL [a, b, c] [0.1, 0.2] 1e-3;", "",
+       "CCF-group G = MGL [a, b, c] [0.1, 0.2] 0.001;\n"},
+      {"MGL with too many factors", "CCF-group G = MGL [a, b, c] [0.1, 0.2, 0.3] 1e-3;",
+       "12103@1:10", "CCF-group G = MGL [a, b, c] [0.3] 0.001;\n"},
+      {"alpha factor", "CCF-group G = alpha-factor [a, b] [0.9, 0.1] 1e-3;", "",
+       "CCF-group G = alpha-factor [a, b] [0.9, 0.1] 0.001;\n"},
+      {"unknown CCF model", "CCF-group G = delta [a] [1] 1;", "10082@1:20", ""},
+      {"CCF group with a label", "CCF-group G = phi-factor \"\"\"L\"\"\" [a, b] [1, 0] 0.5;", "",
+       "CCF-group G = phi-factor  \"\"\"L\"\"\"[a, b] [1, 0] 0.5;\n"},
+  };
+  RunCases(cases, sizeof cases / sizeof cases[0]);
+}
+
+TEST(VORTModelParser, Formulas) {
+  const Case cases[] = {
+      {"precedence", "gate g = a or b and not c;", "", "gate g = a or b and not c;\n"},
+      {"one and of three", "gate g = a and b and c;", "", "gate g = a and b and c;\n"},
+      {"call form", "gate g = and(a, b, c);", "", "gate g = a and b and c;\n"},
+      {"parentheses", "gate g = (a or b) and c;", "", "gate g = (a or b) and c;\n"},
+      {"double negation", "gate g = not not a;", "", "gate g = not (not a);\n"},
+      {"atleast", "gate g = atleast 2 (a, b, c);", "", "gate g = atleast 2 (a, b, c);\n"},
+      {"atmost", "gate g = atmost 1 (a, b);", "", "gate g = atmost 1 (a, b);\n"},
+      {"cardinality", "gate g = cardinality 1, 2 (a, b);", "",
+       "gate g = cardinality 1, 2 (a, b);\n"},
+      {"nand and nor", "gate g = nand(a, nor(b, c));", "", "gate g = nand(a, nor(b, c));\n"},
+      {"atleast without count", "gate g = atleast (a, b);", "10093@1:18 10093@1:18", "gate g;\n"},
+      {"count beyond 32 bits", "gate g = atleast 99999999999 (a);", "10072@1:29 10093@1:30", "gate g;\n"},
+      {"empty argument list", "gate g = or();", "10090@1:13", "gate g;\n"},
+      {"event keywords", "gate g = basic-event e or gate h or house-event x;", "",
+       "gate g = e or h or x;\n"},
+      {"constants", "gate g = true and false;", "", "gate g = true and false;\n"},
+      {"missing closing parenthesis", "gate g = (a or b;", "10093@1:17", "gate g;\n"},
+  };
+  RunCases(cases, sizeof cases / sizeof cases[0]);
+}
+
+TEST(VORTModelParser, Expressions) {
+  const Case cases[] = {
+      {"chained minus stops", "basic-event e = 1 - 2 - 3;", "10093@1:23", "basic-event e = 1 - 2;\n"},
+      {"grouped minus", "basic-event e = (1 - 2) - 3;", "", "basic-event e = (1 - 2) - 3;\n"},
+      {"sum of a difference", "basic-event e = a + b - c;", "", "basic-event e = a + b - c;\n"},
+      {"difference of a sum", "basic-event e = (a + b) - c;", "",
+       "basic-event e = (a + b) - c;\n"},
+      {"product of a quotient", "basic-event e = 2 * 3 / 4;", "", "basic-event e = 2 * 3 / 4;\n"},
+      {"quotient then product", "basic-event e = 2 / 3 * 4;", "", "basic-event e = 2 / 3 * 4;\n"},
+      {"negations", "basic-event e = 1 - -x;", "", "basic-event e = 1 - -x;\n"},
+      {"negated sum", "basic-event e = -(a + b);", "", "basic-event e = -(a + b);\n"},
+      {"function with one argument", "basic-event e = exponential(0.001);", "",
+       "basic-event e = exponential(0.001);\n"},
+      {"function with two arguments", "basic-event e = exponential(0.001, 0.5);", "",
+       "basic-event e = exponential(0.001, 0.5);\n"},
+      {"function without argument", "basic-event e = exponential();", "10090@1:29 10093@1:29",
+       "basic-event e;\n"},
+      {"function with too many arguments", "basic-event e = exponential(1, 2, 3);", "10094@1:28",
+       "basic-event e;\n"},
+      {"conditional", "basic-event e = if p > 0.5 then 1 else 0;", "",
+       "basic-event e = if p > 0.5 then 1 else 0;\n"},
+      {"conditional as an operand is parenthesised", "basic-event e = (if c then 1 else 0) + 2;",
+       "", "basic-event e = (if c then 1 else 0) + 2;\n"},
+      {"bare conditional operand", "basic-event e = 2 * if c then 1 else 0;", "10090@1:23 10093@1:23",
+       "basic-event e;\n"},
+      {"switch", "basic-event e = switch { case x == 1 : 0.1, case x == 2 : 0.2, else 0.3 };", "",
+       "basic-event e = switch {case x == 1: 0.1, case x == 2: 0.2,  else 0.3};\n"},
+      {"switch inside a sum", "basic-event e = 1 + (switch { case x : 0.1, else 0.3 });", "",
+       "basic-event e = 1 + (switch {case x: 0.1,  else 0.3});\n"},
+      {"case without comma", "basic-event e = switch { case x == 1 : 0.1 else 0.3 };",
+       "10093@1:48 10093@1:48", "basic-event e;\n"},
+      {"string in place of a number", "basic-event e = \"x\";", "10090@1:19 10093@1:19",
+       "basic-event e;\n"},
+      {"integer beyond 32 bits", "parameter p = 4294967296;", "10072@1:25", "parameter p;\n"},
+      {"reals keep their digits", "parameter p = 1.23456789e-05 + 0.1 + 2.0 + 3;", "",
+       "parameter p = 1.23456789e-05 + 0.1 + 2 + 3;\n"},
+      {"constants and keywords", "parameter p = pi * mission-time + parameter q;", "",
+       "parameter p = pi * mission-time + q;\n"},
+      {"logic and comparison", "parameter p = not a and b or c <= 2;", "",
+       "parameter p = not a and b or c <= 2;\n"},
+      {"comparison of comparisons", "parameter p = (a == b) != c;", "",
+       "parameter p = (a == b) != c;\n"},
+  };
+  RunCases(cases, sizeof cases / sizeof cases[0]);
+}
+
+TEST(VORTModelParser, PureNamesAreSingleComponents) {
+  Engine engine;
+  ASSERT_EQ(engine.ReadText("#pure-model\ngate a.b = c.d;"), 0u);
+  VORTVariable* gate = static_cast<VORTVariable*>(engine.model->GetDeclarations()->GetFirstItem());
+  EXPECT_EQ(gate->GetPath()->GetNumberOfComponents(), 1);
+  EXPECT_EQ(gate->GetDefinition()->GetReferredPortPath()->GetNumberOfComponents(), 1);
+  engine.Reset();
+  ASSERT_EQ(engine.ReadText("gate g = a.b;"), 0u);
+  gate = static_cast<VORTVariable*>(engine.model->GetDeclarations()->GetFirstItem());
+  EXPECT_EQ(gate->GetDefinition()->GetReferredPortPath()->GetNumberOfComponents(), 2);
+}
+
+TEST(VORTModelParser, ReferenceKindsFollowTheKeyword) {
+  Engine engine;
+  ASSERT_EQ(engine.ReadText("gate g = basic-event e or f;"), 0u);
+  VORTVariable* gate = static_cast<VORTVariable*>(engine.model->GetDeclarations()->GetFirstItem());
+  QUILList* children = gate->GetDefinition()->GetChildren();
+  auto type = [](void* term) {
+    return static_cast<VORTTerm*>(term)->GetAttributes()->GetAttributeValueAsInt(
+        "__REFERRED_PORT_TYPE__", 0);
+  };
+  EXPECT_EQ(type(children->GetFirstItem()), 302);
+  EXPECT_EQ(type(children->GetLastItem()), 301);
+}
+
+TEST(VORTModelParser, DeepNestingIsASyntaxError) {
+  for (const char* open : {"(", "not ", "-"}) {
+    SCOPED_TRACE(open);
+    std::string text = "gate g = ";
+    std::string expression = "basic-event e = ";
+    for (int k = 0; k < 5000; ++k) {
+      text += std::string(open) == "-" ? "(" : open;
+      expression += open;
+    }
+    Engine engine;
+    EXPECT_NE(engine.ReadText(text + "a"), 0u);
+    EXPECT_EQ(engine.Reports().substr(0, 5), "10090");
+    EXPECT_NE(engine.ReadText(expression + "1"), 0u);
+    EXPECT_EQ(engine.Reports().substr(0, 5), "10090");
+  }
+}
+
+TEST(VORTModelParser, WrittenModelsReadBackTheSame) {
+  const char* text =
+      "#pure-model\n"
+      "gate top \"\"\"Top \\t event & <more>\"\"\" = a or b and not (c or d) or atleast 2 (a, b, c);\n"
+      "basic-event a = 0.001;\n"
+      "basic-event b = exponential(1.23456789e-05, mission-time);\n"
+      "basic-event c = (if p > 0.5 then 1 else 0) * 2;\n"
+      "basic-event d = Weibull(0.5, 2, 0, mission-time) / (1 + p);\n"
+      "parameter p = switch {case q == 1: 0.1,  else 0.3};\n"
+      "parameter q = 1;\n"
+      "house-event h = true;\n"
+      "CCF-group G = MGL [x, y, z] [0.1, 0.2] 0.001;\n";
+  Engine first;
+  ASSERT_EQ(first.ReadText(text), 0u) << first.ReportTexts();
+  const std::string written = first.Native();
+  EXPECT_EQ(written, text);
+  Engine second;
+  ASSERT_EQ(second.ReadText(written), 0u) << second.ReportTexts();
+  EXPECT_EQ(second.Native(), written);
+}

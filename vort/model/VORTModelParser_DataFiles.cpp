@@ -1,0 +1,78 @@
+// VORTModelParser: the data files of empirical distributions and histograms, tab-separated
+// tables of two numeric columns read with the library's table parser and then checked.
+#include "vort/model/VORTModelParser.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "quil/extensions/QUILManagedMatrix.h"
+#include "quil/extensions/QUILManagedParser.h"
+#include "quil/extensions/QUILManagedValue.h"
+#include "quil/src/Messengers/QUILMessenger.h"
+#include "vort/model/VORTEmpiricalDistribution.h"
+#include "vort/script/VORTInterpreter.h"
+#include "vort/script/VORTToken.h"
+
+FILE* VORTModelParser::OpenInputFile(const char* fileName) {
+  if (fileName == nullptr) return nullptr;
+  FILE* file = std::fopen(fileName, "r");
+  if (file == nullptr) return nullptr;
+  struct stat status;
+  if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
+}
+
+void VORTModelParser::ReadEmpiricalDistributionFile(unsigned* errors,
+                                                    VORTEmpiricalDistribution* distribution) {
+  QUILManagedParser* parser = new QUILManagedParser();
+  const char* fileName = distribution->GetFile();
+  FILE* file = OpenInputFile(fileName);
+  if (file == nullptr) {
+    *errors = 1;
+    parser->_RaiseError(fileName);
+  } else {
+    parser->SetFileName(fileName);
+    parser->ParseFile(errors, distribution->GetTable(), file);
+    parser->SetFileName(nullptr);
+    std::fclose(file);
+  }
+  if (*errors != 0) {
+    // The table reader's messages are its own and are printed at once.
+    parser->GetMessenger()->PrintMessages();
+    delete parser;
+    return;
+  }
+  delete parser;
+  CheckEmpiricalDistribution(errors, distribution);
+  if (*errors != 0) return;
+  distribution->SetFirstRow(0);
+  distribution->SetLastRow(distribution->GetTable()->GetNumberOfRows() - 1);
+  distribution->SetAbscissaColumn(0);
+  distribution->SetValueColumn(1);
+}
+
+void VORTModelParser::CheckEmpiricalDistribution(unsigned* errors,
+                                                 VORTEmpiricalDistribution* distribution) {
+  QUILManagedMatrix* table = distribution->GetTable();
+  const bool histogram = distribution->GetMode() == 2;
+  bool valid = table->GetNumberOfRows() > 2 && table->GetNumberOfColumns() == 2;
+  for (int row = 0; valid && row < table->GetNumberOfRows(); ++row) {
+    QUILManagedValue* x = table->GetItem(row, 0);
+    QUILManagedValue* y = table->GetItem(row, 1);
+    if (x == nullptr || y == nullptr || !x->IsNumber() || !y->IsNumber()) {
+      valid = false;
+      break;
+    }
+    const double a = x->ToDouble();
+    const double v = y->ToDouble();
+    // Written so that a NaN fails every bound.
+    if (!(a >= 0) || (histogram && !(a <= 1))) valid = false;
+    if (!histogram && !(v >= 0 && v <= 1)) valid = false;
+  }
+  if (!valid)
+    _interpreter->RaiseUnlocatedError(errors, 14001, distribution->GetFile());
+}

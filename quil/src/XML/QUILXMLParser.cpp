@@ -45,6 +45,7 @@ QUILXMLParser::QUILXMLParser()
       _parseError(false),
       _messenger(new QUILMessenger()),
       _printer(nullptr),
+      _observer(nullptr),
       _inputBuffer(new unsigned char[kInputBufferSize]),
       _inputLength(0),
       _inputPosition(0),
@@ -263,7 +264,9 @@ void QUILXMLParser::_ParseTag() {
         _RaiseSyntaxError(1011);
         return;
       }
-      _LinkTerm(_PopTerm());
+      QUILXMLNode* element = _PopTerm();
+      _LinkTerm(element);
+      if (_observer) _observer->Closed(element, _topTermStack + 2);
       return;
     } else {
       _RaiseSyntaxError(1012);
@@ -319,7 +322,11 @@ bool QUILXMLParser::_ParseStartTag(int line) {
     }
     return false;
   }
-  if (closed) _LinkTerm(_PopTerm());
+  if (_observer) _observer->Opened(element, _topTermStack + 1);
+  if (closed) {
+    _LinkTerm(_PopTerm());
+    if (_observer) _observer->Closed(element, _topTermStack + 2);
+  }
   return true;
 }
 

@@ -1,6 +1,7 @@
 // OV3CGTSModelGenerator: synchronisation products. A transition becomes the list of its flat
 // members (guard and action) as the Cartesian product of its members' alternatives; each
-// transition is expanded once, and later uses share the members the memo keeps.
+// transition is expanded once, and later uses share the members the memo keeps. The products'
+// guards and actions share their parts with the members wherever a copy would equal them.
 #include "ov3c/compiler/OV3CGTSModelGenerator.h"
 
 #include <unordered_set>
@@ -40,6 +41,81 @@ void FreeTuples(UTList& tuples) { tuples.DeleteItems(UTList::Free); }
 void AddNew(UTList& out, std::unordered_set<void*>& seen, UTList& source) {
   for (UTListCell* cell = source.GetNthCell(1); cell; cell = cell->GetNextCell())
     if (seen.insert(cell->GetItem()).second) out.InsertItemLast(cell->GetItem());
+}
+
+// Whether the plain copy the products used to take (OV3CModelCloner, empty prefix, no parameter
+// trees) would equal the source: it would not when a name starts with "main." or holds
+// "owner." (both are cut), when a reference carries the template mark (not copied), or when a
+// list holds a gap (skipped or ending the copy) or an element misses a part (no copy or a
+// failure). Where it equals the source, the products share the source instead: expressions
+// and instructions belong to their factories and are never changed after they are built.
+bool CopiesUnchanged(OV3Expression& expression) {
+  static const UTString main("main.");
+  static const UTString owner("owner.");
+  switch (expression.GetType()) {
+    case OV3Expression::CONSTANT:
+      return true;
+    case OV3Expression::CURVE:
+      if (!expression.GetElements()) return true;
+      for (UTListCell* cell = expression.GetElements()->GetNthCell(1); cell;
+           cell = cell->GetNextCell())
+        if (!cell->GetItem()) return false;
+      return true;
+    case OV3Expression::OPERATOR:
+      if (!expression.GetElements()) return false;
+      for (UTListCell* cell = expression.GetElements()->GetNthCell(1); cell;
+           cell = cell->GetNextCell())
+        if (!cell->GetItem() || !CopiesUnchanged(*static_cast<OV3Expression*>(cell->GetItem())))
+          return false;
+      return true;
+    case OV3Expression::ELEMENT:
+    case OV3Expression::PARAMETER:
+      return !expression.GetIsTemplate() && !expression.GetName().Starts(main) &&
+             expression.GetName().SearchLastOccurrence(owner) < 0;
+  }
+  return false;
+}
+
+bool CopiesUnchanged(OV3Instruction& instruction) {
+  switch (instruction.GetType()) {
+    case OV3Instruction::SKIP:
+      return true;
+    case OV3Instruction::ASSIGNMENT:
+    case OV3Instruction::BIDIRECTIONAL:
+      return instruction.GetLeftHandSide() && instruction.GetRightHandSide() &&
+             CopiesUnchanged(*instruction.GetLeftHandSide()) &&
+             CopiesUnchanged(*instruction.GetRightHandSide());
+    case OV3Instruction::IF_THEN:
+      return instruction.GetCondition() && instruction.GetThenInstruction() &&
+             CopiesUnchanged(*instruction.GetCondition()) &&
+             CopiesUnchanged(*instruction.GetThenInstruction());
+    case OV3Instruction::BLOCK:
+      if (!instruction.GetBlockOfInstructions()) return false;
+      for (UTListCell* cell = instruction.GetBlockOfInstructions()->GetNthCell(1); cell;
+           cell = cell->GetNextCell())
+        if (!cell->GetItem() || !CopiesUnchanged(*static_cast<OV3Instruction*>(cell->GetItem())))
+          return false;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The source itself when a copy would equal it, else a copy (see CopiesUnchanged).
+int ShareOrCopy(OV3CModelCloner& cloner, OV3Expression& source, OV3Expression*& copy) {
+  if (CopiesUnchanged(source)) {
+    copy = &source;
+    return 0;
+  }
+  return cloner.CloneExpression(UTString(), source, copy);
+}
+
+int ShareOrCopy(OV3CModelCloner& cloner, OV3Instruction& source, OV3Instruction*& copy) {
+  if (CopiesUnchanged(source)) {
+    copy = &source;
+    return 0;
+  }
+  return cloner.CloneInstruction(UTString(), source, copy);
 }
 
 void AddNew(UTList& out, UTList& source) {
@@ -216,9 +292,8 @@ int OV3CGTSModelGenerator::GenerateGuard(UTList& mandatoryGuards, UTList& option
   UTList* from = nullptr;
   OV3Expression::OV3OperatorName op = OV3Expression::AND;
   if (mandatoryGuards.GetItemNumber() == 1) {
-    return cloner.CloneExpression(empty,
-                                  *static_cast<OV3Expression*>(mandatoryGuards.GetFirstItem()),
-                                  guard);
+    return ShareOrCopy(cloner, *static_cast<OV3Expression*>(mandatoryGuards.GetFirstItem()),
+                       guard);
   }
   if (mandatoryGuards.GetItemNumber() >= 2) {
     from = &mandatoryGuards;
@@ -235,7 +310,7 @@ int OV3CGTSModelGenerator::GenerateGuard(UTList& mandatoryGuards, UTList& option
   int result = 0;
   for (UTListCell* cell = from->GetNthCell(1); cell; cell = cell->GetNextCell()) {
     OV3Expression* copy = nullptr;
-    result = cloner.CloneExpression(empty, *static_cast<OV3Expression*>(cell->GetItem()), copy);
+    result = ShareOrCopy(cloner, *static_cast<OV3Expression*>(cell->GetItem()), copy);
     if (!IsGood(result)) {
       delete arguments;  // the copies belong to the expression factory
       return result;
@@ -257,8 +332,7 @@ int OV3CGTSModelGenerator::GenerateAction(UTList& mandatoryActions, UTList& opti
   UTList* instructions = new UTList();
   for (UTListCell* cell = mandatoryActions.GetNthCell(1); cell; cell = cell->GetNextCell()) {
     OV3Instruction* copy = nullptr;
-    int result =
-        cloner.CloneInstruction(empty, *static_cast<OV3Instruction*>(cell->GetItem()), copy);
+    int result = ShareOrCopy(cloner, *static_cast<OV3Instruction*>(cell->GetItem()), copy);
     if (!IsGood(result)) {
       delete instructions;
       return result;
@@ -271,11 +345,9 @@ int OV3CGTSModelGenerator::GenerateAction(UTList& mandatoryActions, UTList& opti
        guardCell = guardCell->GetNextCell(), actionCell = actionCell->GetNextCell()) {
     OV3Expression* guard = nullptr;
     OV3Instruction* then = nullptr;
-    int result =
-        cloner.CloneExpression(empty, *static_cast<OV3Expression*>(guardCell->GetItem()), guard);
+    int result = ShareOrCopy(cloner, *static_cast<OV3Expression*>(guardCell->GetItem()), guard);
     if (IsGood(result))
-      result = cloner.CloneInstruction(
-          empty, *static_cast<OV3Instruction*>(actionCell->GetItem()), then);
+      result = ShareOrCopy(cloner, *static_cast<OV3Instruction*>(actionCell->GetItem()), then);
     if (!IsGood(result)) {
       delete instructions;
       return result;

@@ -17,6 +17,7 @@
 #include "ov3c/compiler/OV3StructurePrinter.h"
 #include "ov3c/frontend/OV3AttributeFactory.h"
 #include "ov3c/frontend/OV3CASTMemoryProcessor.h"
+#include "ov3c/frontend/OV3CDataMemory.h"
 #include "ov3c/frontend/OV3CGrammarManager.h"
 #include "ov3c/frontend/OV3CLoader.h"
 #include "ov3c/frontend/OV3CMessenger.h"
@@ -58,6 +59,27 @@ bool IsSameFile(const UTString& a, const UTString& b) {
 void DeleteStringList(UTList*& list) {
   if (list != nullptr) list->DeleteWithItems(UTString::Free);
   list = nullptr;
+}
+
+// Once the model is built nothing reads the syntax tree again (the model holds its own
+// strings): dropping it here keeps it out of the peak, about an eighth of it on a large
+// model, and frees it while the heap is small instead of at the end, where freeing its blocks
+// made malloc sort every small block freed before them (perf: a tenth of the run). The data
+// memory's lists point into the tree: they are emptied with it.
+void DropSyntaxTree() {
+  OV3CGrammarManager* grammar = OV3CGrammarManager::Get();
+  if (grammar == nullptr) return;
+  OV3CLoader* loader = grammar->GetLoader();
+  if (loader != nullptr && loader->GetASTFactory() != nullptr)
+    loader->GetASTFactory()->DeleteNodes();
+  OV3CDataMemory* memory = grammar->GetDataMemory();
+  if (memory == nullptr) return;
+  UTList* lists[] = {memory->GetPathIdentifierList(), memory->GetExternParameterList(),
+                     memory->GetDomainList(),         memory->GetFunctionList(),
+                     memory->GetOperatorList(),       memory->GetRecordList(),
+                     memory->GetClassList(),          memory->GetBlockList()};
+  for (UTList* list : lists)
+    if (list != nullptr) list->RemoveItems();
 }
 
 }  // namespace
@@ -210,6 +232,7 @@ int OV3CKernel::ExecuteFromAST() {
       Always("Read Orvane Model: FAILED.\n");
       r = 1;
     } else {
+      DropSyntaxTree();
       Progress("Read Orvane Model: OK.\n");
       if (m_OrvaneInformation) {
         OV3InformationPrinter printer;

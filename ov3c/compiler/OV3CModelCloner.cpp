@@ -64,7 +64,83 @@ int InsertUnique(UTAVLTree& target, T* copy,
 OV3CModelCloner::OV3CModelCloner(UTAVLTree* modelParameters, UTAVLTree* usedParameters)
     : m_Instructions(OV3InstructionFactory::Get()), m_Expressions(OV3ExpressionFactory::Get()),
       m_Attributes(OV3AttributeFactory::Get()), m_ModelParameters(modelParameters),
-      m_UsedParameters(usedParameters), m_IsClassWithBlocks(false) {}
+      m_UsedParameters(usedParameters), m_IsClassWithBlocks(false), m_Levels(nullptr),
+      m_Joined(nullptr) {}
+
+void OV3CModelCloner::SetEnclosingLevels(const std::vector<UTString>* levels,
+                                         const std::vector<UTString>* joined) {
+  bool none = !levels || !joined || levels->empty() || levels->size() != joined->size();
+  m_Levels = none ? nullptr : levels;
+  m_Joined = none ? nullptr : joined;
+}
+
+bool OV3CModelCloner::CollectModelParameter(const UTString& name) {
+  if (!m_ModelParameters || !m_UsedParameters) return false;
+  void* parameter = Find<OV3NamedElement>(m_ModelParameters, name);
+  if (!parameter) return false;
+  m_UsedParameters->InsertItemUnique(parameter);
+  return true;
+}
+
+UTString OV3CModelCloner::DeclaredName(const UTString& prefix, const UTString& name) const {
+  if (!m_Levels) return Prefixed(prefix, name);
+  UTString result(m_Joined->back());
+  result.Append(prefix);
+  result.Append(name);
+  return result;
+}
+
+// Level by level, a name is either left alone, shortened ("main." or the last "owner."
+// removed) or prefixed. Once a level prefixes it, every level above does too: the name then
+// starts with a prefix (so not with "main."), the prefixes hold no "owner." and no "owner."
+// can straddle a prefix's final '.', and the marks no longer change. The loop therefore stops
+// at the first prefixing level and takes the joined prefixes from there up in one piece.
+void OV3CModelCloner::QualifyName(const UTString& prefix, const UTString& name, bool isEmbedded,
+                                  bool isResolvedPath, bool isTemplate, bool parameters,
+                                  UTString& result, bool& resultIsEmbedded,
+                                  bool& resultIsResolvedPath, bool& isParameter) {
+  isParameter = false;
+  if (parameters && CollectModelParameter(name)) {
+    result.Append(name);
+    isParameter = true;
+    return;
+  }
+  if (!m_Levels) {
+    CloneName(prefix, result, name, isEmbedded, resultIsEmbedded, isResolvedPath,
+              resultIsResolvedPath, isTemplate);
+    return;
+  }
+  UTString current;
+  bool embedded = false;
+  bool resolved = false;
+  CloneName(prefix, current, name, isEmbedded, embedded, isResolvedPath, resolved, isTemplate);
+  for (size_t level = m_Levels->size(); level-- > 0;) {
+    // A parameter reference keeps no mark.
+    if (parameters && CollectModelParameter(current)) {
+      result.Append(current);
+      isParameter = true;
+      return;
+    }
+    if (current.Starts(MainPrefix())) {
+      current = current.Extract(5, current.GetLength() - 5);
+      resolved = true;
+      continue;
+    }
+    const int owner = current.SearchLastOccurrence(OwnerPrefix());
+    if (owner >= 0) {
+      current.RemoveSafe(owner, 6);
+      continue;
+    }
+    if (resolved || embedded) break;
+    UTString prefixed((*m_Joined)[level]);
+    prefixed.Append(current);
+    current = prefixed;
+    break;
+  }
+  result.Append(current);
+  if (embedded) resultIsEmbedded = true;
+  if (resolved) resultIsResolvedPath = true;
+}
 
 void OV3CModelCloner::CloneName(const UTString& prefix, UTString& result, const UTString& name,
                                 bool isEmbedded, bool& resultIsEmbedded, bool isResolvedPath,
@@ -139,19 +215,16 @@ int OV3CModelCloner::CloneExpression(const UTString& prefix, OV3Expression& sour
     }
     case OV3Expression::ELEMENT:
     case OV3Expression::PARAMETER: {
-      if (m_ModelParameters && m_UsedParameters) {
-        if (void* parameter = Find<OV3NamedElement>(m_ModelParameters, source.GetName())) {
-          m_UsedParameters->InsertItemUnique(parameter);
-          made = m_Expressions->CreateExpression(file, line, OV3Expression::PARAMETER,
-                                                 source.GetName());
-          break;
-        }
-      }
       UTString name;
       bool embedded = false;
       bool resolved = false;
-      CloneName(prefix, name, source.GetName(), source.GetIsEmbedded(), embedded,
-                source.GetIsResolvedPath(), resolved, source.GetIsTemplate());
+      bool parameter = false;
+      QualifyName(prefix, source.GetName(), source.GetIsEmbedded(), source.GetIsResolvedPath(),
+                  source.GetIsTemplate(), true, name, embedded, resolved, parameter);
+      if (parameter) {
+        made = m_Expressions->CreateExpression(file, line, OV3Expression::PARAMETER, name);
+        break;
+      }
       made = m_Expressions->CreateExpression(file, line, source.GetType(), name);
       if (made && embedded) made->SetIsEmbedded();
       if (made && resolved) made->SetIsResolvedPath();
@@ -266,7 +339,7 @@ int OV3CModelCloner::CloneVariable(const UTString& prefix, OV3Variable& source,
   OV3TypedElement::Type type = source.GetType();
   OV3Variable::Kind kind = source.GetKind();
   copy = new OV3Variable(source.GetFileDeclaration(), source.GetLineDeclaration(),
-                         Prefixed(prefix, source.GetName()), type, kind, attributes,
+                         DeclaredName(prefix, source.GetName()), type, kind, attributes,
                          source.GetTypeName());
   return 0;
 }
@@ -290,7 +363,7 @@ int OV3CModelCloner::CloneParameter(const UTString& prefix, OV3Parameter& source
   if (!IsGood(result)) return result;
   OV3TypedElement::Type type = source.GetType();
   copy = new OV3Parameter(source.GetFileDeclaration(), source.GetLineDeclaration(),
-                          Prefixed(prefix, source.GetName()), type, value, source.GetTypeName());
+                          DeclaredName(prefix, source.GetName()), type, value, source.GetTypeName());
   return 0;
 }
 
@@ -313,7 +386,7 @@ int OV3CModelCloner::CloneObserver(const UTString& prefix, OV3Observer& source,
   if (!IsGood(result)) return result;
   OV3TypedElement::Type type = source.GetType();
   copy = new OV3Observer(source.GetFileDeclaration(), source.GetLineDeclaration(),
-                         Prefixed(prefix, source.GetName()), type, source.GetTypeName(), value);
+                         DeclaredName(prefix, source.GetName()), type, source.GetTypeName(), value);
   return 0;
 }
 
@@ -340,8 +413,9 @@ int OV3CModelCloner::CloneEvent(const UTString& prefix, OV3Event& source, OV3Eve
   UTString name;
   bool embedded = false;
   bool resolved = false;
-  CloneName(prefix, name, source.GetName(), source.GetIsEmbedded(), embedded,
-            source.GetIsResolvedPath(), resolved, false);
+  bool parameter = false;
+  QualifyName(prefix, source.GetName(), source.GetIsEmbedded(), source.GetIsResolvedPath(), false,
+              false, name, embedded, resolved, parameter);
   OV3Event* made =
       new OV3Event(source.GetFileDeclaration(), source.GetLineDeclaration(), name, attributes);
   if (embedded) made->SetIsEmbedded();
@@ -368,8 +442,9 @@ int OV3CModelCloner::CloneSynchronizedEvent(const UTString& prefix, OV3Synchroni
     UTString name;
     bool embedded = false;
     bool resolved = false;
-    CloneName(prefix, name, source.GetName(), source.GetIsEmbedded(), embedded,
-              source.GetIsResolvedPath(), resolved, source.GetIsTemplate());
+    bool parameter = false;
+    QualifyName(prefix, source.GetName(), source.GetIsEmbedded(), source.GetIsResolvedPath(),
+                source.GetIsTemplate(), false, name, embedded, resolved, parameter);
     OV3SynchronizedEvent* made = new OV3SynchronizedEvent(file, line, name, source.IsMandatory());
     if (embedded) made->SetIsEmbedded();
     if (resolved) made->SetIsResolvedPath();
@@ -404,8 +479,9 @@ int OV3CModelCloner::CloneTransition(const UTString& prefix, OV3Transition& sour
   UTString name;
   bool embedded = false;
   bool resolved = false;
-  CloneName(prefix, name, source.GetName(), source.GetIsEmbedded(), embedded,
-            source.GetIsResolvedPath(), resolved, false);
+  bool parameter = false;
+  QualifyName(prefix, source.GetName(), source.GetIsEmbedded(), source.GetIsResolvedPath(), false,
+              false, name, embedded, resolved, parameter);
   OV3Transition* made =
       new OV3Transition(source.GetFileDeclaration(), source.GetLineDeclaration(), name, members);
   if (embedded) made->SetIsEmbedded();
@@ -426,7 +502,7 @@ int OV3CModelCloner::CloneTransitions(const UTString& prefix, UTList& source, UT
 
 int OV3CModelCloner::CloneHiddenEvents(const UTString& prefix, UTList& source, UTList& target) {
   ForList(&source, [&](void* item) -> int {
-    if (item) target.InsertItemLast(new UTString(Prefixed(prefix, *static_cast<UTString*>(item))));
+    if (item) target.InsertItemLast(new UTString(DeclaredName(prefix, *static_cast<UTString*>(item))));
     return 0;
   });
   return 0;

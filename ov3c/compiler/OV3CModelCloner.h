@@ -3,6 +3,8 @@
 // as a plain copier by the synchronisation products.
 #pragma once
 
+#include <vector>
+
 #include "utility/UTString.h"
 
 class OV3Attribute;
@@ -33,6 +35,16 @@ public:
   ~OV3CModelCloner() {}
   OV3CModelCloner(const OV3CModelCloner&) = delete;
   OV3CModelCloner& operator=(const OV3CModelCloner&) = delete;
+
+  // Makes every copy come out as if it were then copied again through the given enclosing
+  // levels, each with its own prefix and without the class-with-blocks mark: the flattener thus
+  // copies a nested element once instead of once per level. levels holds the prefixes from the
+  // outermost to the innermost; joined[i] is the concatenation of levels[0..i]. Both vectors
+  // (owned by the caller, same size) must outlive the copying; null for plain copies. No prefix
+  // may be "main." or end with "owner.": text around such a prefix changes how the names that
+  // pass through it are qualified, and the flattener copies through it level by level instead.
+  void SetEnclosingLevels(const std::vector<UTString>* levels,
+                          const std::vector<UTString>* joined);
 
   // Appends the qualified form of a referring name to result; the output marks are only ever
   // set to true.
@@ -66,10 +78,22 @@ public:
                     UTList& transitions, UTList& hiddenEvents, UTList& assertion);
 
 private:
+  // Whether the name is that of a model parameter, collected when it is (both trees needed).
+  bool CollectModelParameter(const UTString& name);
+  // The name a declared element gets: the enclosing prefixes, then prefix and name.
+  UTString DeclaredName(const UTString& prefix, const UTString& name) const;
+  // CloneName at this level, then through the enclosing levels; with parameters, a name that is
+  // a model parameter's at some level stops there and comes back with isParameter set.
+  void QualifyName(const UTString& prefix, const UTString& name, bool isEmbedded,
+                   bool isResolvedPath, bool isTemplate, bool parameters, UTString& result,
+                   bool& resultIsEmbedded, bool& resultIsResolvedPath, bool& isParameter);
+
   OV3InstructionFactory* m_Instructions;
   OV3ExpressionFactory* m_Expressions;
   OV3AttributeFactory* m_Attributes;
   UTAVLTree* m_ModelParameters;
   UTAVLTree* m_UsedParameters;
   bool m_IsClassWithBlocks;
+  const std::vector<UTString>* m_Levels;
+  const std::vector<UTString>* m_Joined;
 };

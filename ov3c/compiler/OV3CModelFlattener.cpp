@@ -83,7 +83,55 @@ bool HasItems(UTList* list) { return list && !list->IsEmpty(); }
 OV3CModelFlattener::OV3CModelFlattener()
     : m_ModelParameters(nullptr), m_Classes(nullptr), m_Domains(nullptr), m_Records(nullptr),
       m_FlatDomains(nullptr), m_ClassCache(nullptr), m_RecordCache(nullptr),
-      m_UsedParameters(nullptr) {}
+      m_UsedParameters(nullptr), m_Direct(false) {}
+
+// Flattens a class or record on its own (for its cache) inside a nested level: the enclosing
+// prefixes are set aside meanwhile.
+class OV3CModelFlattener::Standalone {
+public:
+  explicit Standalone(OV3CModelFlattener& flattener) : m_Flattener(flattener) {
+    m_Levels.swap(flattener.m_Levels);
+    m_Joined.swap(flattener.m_Joined);
+  }
+  ~Standalone() {
+    m_Levels.swap(m_Flattener.m_Levels);
+    m_Joined.swap(m_Flattener.m_Joined);
+  }
+  Standalone(const Standalone&) = delete;
+  Standalone& operator=(const Standalone&) = delete;
+
+private:
+  OV3CModelFlattener& m_Flattener;
+  std::vector<UTString> m_Levels;
+  std::vector<UTString> m_Joined;
+};
+
+bool OV3CModelFlattener::CanEnclose(const UTString& prefix, OV3StructuralNode& node) const {
+  static const UTString main("main.");
+  static const UTString owner("owner.");
+  return prefix != main && !prefix.Ends(owner) && !HasItems(node.GetExtendedClasses());
+}
+
+void OV3CModelFlattener::Attach(OV3CModelCloner& cloner) const {
+  cloner.SetEnclosingLevels(&m_Levels, &m_Joined);
+}
+
+UTString OV3CModelFlattener::Enclosed(const UTString& name) const {
+  return m_Joined.empty() ? name : Concat(m_Joined.back(), name);
+}
+
+void OV3CModelFlattener::ResetCaches() {
+  if (m_ClassCache) m_ClassCache->DeleteWithItems(OV3FlatNode::Free);
+  if (m_RecordCache) m_RecordCache->DeleteWithItems(OV3Record::Free);
+  delete m_UsedParameters;
+  if (m_FlatDomains) m_FlatDomains->DeleteWithItems(OV3Domain::Free);
+  m_ClassCache = nullptr;
+  m_RecordCache = nullptr;
+  m_UsedParameters = nullptr;
+  m_FlatDomains = nullptr;
+  m_Levels.clear();
+  m_Joined.clear();
+}
 
 OV3CModelFlattener::~OV3CModelFlattener() {
   if (m_ClassCache) m_ClassCache->DeleteWithItems(OV3FlatNode::Free);
@@ -117,6 +165,18 @@ void OV3CModelFlattener::FreeTargetSet(TargetSet& set) {
 }
 
 int OV3CModelFlattener::Flatten(OV3Model& model, OV3FlatModel*& flatModel) {
+  OV3CMessenger* messenger = OV3CMessenger::Get();
+  if (messenger) messenger->SetMuted(true);
+  m_Direct = true;
+  int result = FlattenModel(model, flatModel);
+  m_Direct = false;
+  if (messenger) messenger->SetMuted(false);
+  if (IsGood(result)) return result;
+  ResetCaches();
+  return FlattenModel(model, flatModel);
+}
+
+int OV3CModelFlattener::FlattenModel(OV3Model& model, OV3FlatModel*& flatModel) {
   m_ModelParameters = model.GetParameters();
   m_Classes = model.GetClasses();
   m_Domains = model.GetDomains();
@@ -175,6 +235,7 @@ int OV3CModelFlattener::Flatten(OV3Model& model, OV3FlatModel*& flatModel) {
 int OV3CModelFlattener::FlattenOwnElements(const UTString& prefix, OV3StructuralNode& node,
                                            TargetSet& target) {
   OV3CModelCloner cloner(m_ModelParameters, m_UsedParameters);
+  Attach(cloner);
   int result = 0;
   if (HasItems(node.GetParameters()))
     result = cloner.CloneParameters(prefix, *node.GetParameters(), *target.parameters);
@@ -225,6 +286,7 @@ int OV3CModelFlattener::FlattenClass(const UTString& prefix, OV3StructuralNode& 
 int OV3CModelFlattener::CopyTargetSet(const UTString& prefix, TargetSet& source,
                                       TargetSet& target) {
   OV3CModelCloner cloner(m_ModelParameters, m_UsedParameters);
+  Attach(cloner);
   int result = cloner.CloneVariables(prefix, *source.variables, *target.variables);
   if (IsGood(result)) result = cloner.CloneEvents(prefix, *source.events, *target.events);
   if (IsGood(result))
@@ -245,12 +307,24 @@ int OV3CModelFlattener::FlattenDeclaredBlocks(const UTString& prefix, OV3Structu
   return ForEachInTree(node.GetDeclaredBlocks(), [&](void* item) {
     OV3StructuralNode* block = static_cast<OV3StructuralNode*>(item);
     if (!block) return 1;
+    if (m_Direct && CanEnclose(prefix, node)) {
+      m_Levels.push_back(prefix);
+      m_Joined.push_back(m_Joined.empty() ? prefix : Concat(m_Joined.back(), prefix));
+      int result = FlattenBlock(Concat(block->GetName(), UTString(".")), *block, target);
+      m_Levels.pop_back();
+      m_Joined.pop_back();
+      return result;
+    }
     TargetSet fresh = TargetSet();
     if (!NewTargetSet(fresh)) {
       FreeTargetSet(fresh);
       return 2;
     }
-    int result = FlattenBlock(Concat(block->GetName(), UTString(".")), *block, fresh);
+    int result = 0;
+    {
+      Standalone standalone(*this);
+      result = FlattenBlock(Concat(block->GetName(), UTString(".")), *block, fresh);
+    }
     if (IsGood(result)) result = CopyTargetSet(prefix, fresh, target);
     FreeTargetSet(fresh);
     return result;
@@ -284,7 +358,11 @@ int OV3CModelFlattener::FlattenDeclaredClass(const UTString& className, const UT
       FreeTargetSet(fresh);
       return 2;
     }
-    int result = FlattenClass(UTString(), *aClass, fresh);
+    int result = 0;
+    {
+      Standalone standalone(*this);
+      result = FlattenClass(UTString(), *aClass, fresh);
+    }
     if (!IsGood(result)) {
       FreeTargetSet(fresh);
       return result;
@@ -301,6 +379,7 @@ int OV3CModelFlattener::FlattenDeclaredClass(const UTString& className, const UT
     m_ClassCache->InsertItem(cached);
   }
   OV3CModelCloner cloner(m_ModelParameters, m_UsedParameters);
+  Attach(cloner);
   return cloner.CloneFlatNode(prefix, *cached, *target.variables, *target.events,
                               *target.parameters, *target.observers, *target.transitions,
                               *target.hiddenEvents, *target.assertion);
@@ -314,6 +393,7 @@ int OV3CModelFlattener::FlattenVariables(const UTString& prefix, UTAVLTree& vari
     const UTString& typeName = variable->GetTypeName();
     if (variable->GetType() != OV3TypedElement::NAMED) {
       OV3CModelCloner cloner(m_ModelParameters, m_UsedParameters);
+      Attach(cloner);
       OV3Variable* copy = nullptr;
       int result = cloner.CloneVariable(prefix, *variable, copy);
       if (!IsGood(result) || !copy) return IsGood(result) ? 0 : result;
@@ -349,13 +429,14 @@ int OV3CModelFlattener::FlattenVariable(const UTString& prefix, OV3Variable& var
   UTAVLTree* attributes = new UTAVLTree(OV3NamedElement::CompareByName);
   if (!attributes) return 2;
   OV3CModelCloner cloner(m_ModelParameters, m_UsedParameters);
+  Attach(cloner);
   int result = cloner.CloneAttributes(prefix, *variable.GetAttributes(), *attributes);
   if (!IsGood(result)) {
     delete attributes;
     return result;
   }
   copy = new OV3Variable(variable.GetFileDeclaration(), variable.GetLineDeclaration(),
-                         Concat(prefix, variable.GetName()), variable.GetType(),
+                         Enclosed(Concat(prefix, variable.GetName())), variable.GetType(),
                          variable.GetKind(), attributes, variable.GetTypeName());
   if (!copy) {
     delete attributes;
@@ -391,7 +472,11 @@ int OV3CModelFlattener::FlattenRecord(const UTString& name, const UTString& pref
       delete extended;
       return 2;
     }
-    int result = FlattenRecord(*record, *fields);
+    int result = 0;
+    {
+      Standalone standalone(*this);
+      result = FlattenRecord(*record, *fields);
+    }
     if (!IsGood(result)) {
       fields->DeleteWithItems(OV3Variable::Free);
       delete extended;
@@ -408,6 +493,7 @@ int OV3CModelFlattener::FlattenRecord(const UTString& name, const UTString& pref
   }
   if (!cached->GetVariables()) return 0;
   OV3CModelCloner cloner(m_ModelParameters, m_UsedParameters);
+  Attach(cloner);
   return cloner.CloneVariables(prefix, *cached->GetVariables(), variables);
 }
 
@@ -444,6 +530,7 @@ int OV3CModelFlattener::FlattenRecordVariables(OV3Record& record, UTAVLTree& var
     int result = 0;
     if (field->GetType() != OV3TypedElement::NAMED) {
       OV3CModelCloner cloner(m_ModelParameters, m_UsedParameters);
+      Attach(cloner);
       result = cloner.CloneVariable(empty, *field, copy);
     } else {
       OV3Domain* domain = FindModelDomain(field->GetTypeName());
@@ -472,7 +559,7 @@ int OV3CModelFlattener::ModifyVariableAttributes(const UTString& prefix,
     UTString element = dot < 0 ? UTString() : name.Extract(0, dot);
     UTString attribute = dot < 0 ? name : name.Extract(dot + 1, name.GetLength() - dot - 1);
     UTString targetName = Concat(head, element);
-    OV3Variable* variable = Find<OV3Variable>(&variables, targetName);
+    OV3Variable* variable = Find<OV3Variable>(&variables, Enclosed(targetName));
     if (!variable) {
       OV3CMessenger::Get()->ReportErrorUndeclaredElement(targetName, UTString(), -1);
       return 1;
@@ -489,10 +576,12 @@ int OV3CModelFlattener::ModifyAttributesOfElements(const UTString& prefix,
     OV3Attribute* override = static_cast<OV3Attribute*>(item);
     if (!override) return 1;
     const UTString& name = override->GetName();
-    OV3Parameter* parameter = Find<OV3Parameter>(target.parameters, Concat(head, name));
+    OV3Parameter* parameter =
+        Find<OV3Parameter>(target.parameters, Enclosed(Concat(head, name)));
     if (parameter) {
       if (!override->GetExpression()) return 1;
       OV3CModelCloner cloner(m_ModelParameters, m_UsedParameters);
+      Attach(cloner);
       OV3Expression* value = nullptr;
       int result = cloner.CloneExpression(prefix, *override->GetExpression(), value);
       if (!IsGood(result)) return result;
@@ -504,7 +593,7 @@ int OV3CModelFlattener::ModifyAttributesOfElements(const UTString& prefix,
     int dot = name.GetLastCharPosition('.');
     UTString element = dot < 0 ? UTString() : name.Extract(0, dot);
     UTString attribute = dot < 0 ? name : name.Extract(dot + 1, name.GetLength() - dot - 1);
-    UTString elementName = Concat(head, element);
+    UTString elementName = Enclosed(Concat(head, element));
     if (OV3Variable* variable = Find<OV3Variable>(target.variables, elementName))
       return ModifyAttribute(prefix, attribute, *override, variable->GetAttributes());
     if (OV3Event* event = Find<OV3Event>(target.events, elementName))
@@ -519,6 +608,7 @@ int OV3CModelFlattener::ModifyAttribute(const UTString& prefix, const UTString& 
                                         OV3Attribute& override, UTAVLTree* attributes) {
   if (!override.GetExpression() || !attributes) return 1;
   OV3CModelCloner cloner(m_ModelParameters, m_UsedParameters);
+  Attach(cloner);
   OV3Expression* value = nullptr;
   int result = cloner.CloneExpression(prefix, *override.GetExpression(), value);
   if (!IsGood(result)) return result;
@@ -603,6 +693,7 @@ int OV3CModelFlattener::IntegrateExternalParameters(UTAVLTree& parameters) {
         return 1;
       }
       OV3CModelCloner cloner(m_ModelParameters, m_UsedParameters);
+      Attach(cloner);
       OV3Parameter* copy = nullptr;
       int code = cloner.CloneParameter(UTString(), *parameter, copy);
       if (!IsGood(code)) return code;

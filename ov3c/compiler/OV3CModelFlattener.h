@@ -2,6 +2,8 @@
 // every element of the main element and of what it contains, under full dotted names.
 #pragma once
 
+#include <vector>
+
 #include "utility/UTString.h"
 
 class OV3Attribute;
@@ -39,6 +41,12 @@ public:
 
   // Sets flatModel (owned by the caller) only on success; a model without main element gives 0
   // and no flat model.
+  //
+  // Flatten copies each element of a nested block once, straight into the flat node with every
+  // enclosing prefix applied (see OV3CModelCloner::SetEnclosingLevels), instead of once per
+  // level; the result is the same flat model. The operations below, called on their own, copy
+  // level by level. A failure of the direct route is not reported: the model is then flattened
+  // again level by level, which reports the failure at the level where it is met.
   int Flatten(OV3Model& model, OV3FlatModel*& flatModel);
 
   int FlattenBlock(const UTString& prefix, OV3StructuralNode& block, TargetSet& target);
@@ -72,6 +80,19 @@ public:
   int FlattenTransitions(TargetSet& target);
 
 private:
+  class Standalone;
+
+  int FlattenModel(OV3Model& model, OV3FlatModel*& flatModel);
+  void ResetCaches();
+  // Whether the blocks declared in node may be copied straight through node's level: the
+  // prefix is neither "main." nor ends with "owner." (see the cloner), and node has no
+  // inherited classes (a class copies those before its blocks, so that names of the node's
+  // scope would be in the flat node before the blocks' own elements).
+  bool CanEnclose(const UTString& prefix, OV3StructuralNode& node) const;
+  void Attach(OV3CModelCloner& cloner) const;
+  // The name under which an element named name at the current level stands in the flat node.
+  UTString Enclosed(const UTString& name) const;
+
   bool NewTargetSet(TargetSet& set);
   static void FreeTargetSet(TargetSet& set);
   int CopyTargetSet(const UTString& prefix, TargetSet& source, TargetSet& target);
@@ -87,4 +108,9 @@ private:
   UTAVLTree* m_ClassCache;
   UTAVLTree* m_RecordCache;
   UTAVLTree* m_UsedParameters;
+  // Direct route: the prefixes of the levels enclosing the current one, outermost first, and
+  // their running concatenations.
+  bool m_Direct;
+  std::vector<UTString> m_Levels;
+  std::vector<UTString> m_Joined;
 };

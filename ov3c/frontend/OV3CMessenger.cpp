@@ -9,6 +9,19 @@
 
 OV3CMessenger* OV3CMessenger::m_Messenger = nullptr;
 
+namespace {
+
+// The writer of a muted messenger.
+class DiscardWriter : public UTTextWriter {
+public:
+  void Write(char const&) override {}
+  void Write(UTString const&) override {}
+};
+
+DiscardWriter g_Discard;
+
+}  // namespace
+
 OV3CMessenger::OV3CMessenger()
     : m_StandardStream(false, stdout), m_StandardWriter(m_StandardStream), m_LogStream(nullptr),
       m_LogWriter(nullptr), m_Writer(&m_StandardWriter) {}
@@ -47,6 +60,13 @@ int OV3CMessenger::SetLogStream(const UTString& path) {
 UTFileStream& OV3CMessenger::GetStream() { return m_LogStream ? *m_LogStream : m_StandardStream; }
 
 UTTextWriter& OV3CMessenger::GetWriter() { return *m_Writer; }
+
+void OV3CMessenger::SetMuted(bool muted) {
+  if (muted)
+    m_Writer = &g_Discard;
+  else
+    m_Writer = m_LogWriter ? static_cast<UTTextWriter*>(m_LogWriter) : &m_StandardWriter;
+}
 
 void OV3CMessenger::Write(const UTString& text) { m_Writer->Write(text); }
 

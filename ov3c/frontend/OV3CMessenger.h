@@ -24,6 +24,9 @@ public:
   // The log stream when one is open, else the standard-output stream.
   UTFileStream& GetStream();
   UTTextWriter& GetWriter();
+  // While muted, every report and text is dropped rather than written (a step that may run a
+  // second time to report); unmuting goes back to the log or standard output.
+  void SetMuted(bool muted);
   // Written as it stands (no escape processing).
   void Write(const UTString& text);
   void Flush();

@@ -406,3 +406,66 @@ TEST(QUILXMLParser, ReadTermsAreCountedByClassName) {
   document.Reset();
   EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
 }
+
+namespace {
+
+// Notes each call as "+name@depth" or "-name@depth"; drops the complete elements below the
+// roots when asked to.
+class Recorder : public QUILXMLParser::Observer {
+public:
+  explicit Recorder(bool drop) : _drop(drop) {}
+  void Opened(QUILXMLNode* element, int depth) override {
+    calls.push_back("+" + std::string(element->GetName()) + "@" + std::to_string(depth));
+  }
+  void Closed(QUILXMLNode* element, int depth) override {
+    calls.push_back("-" + std::string(element->GetName()) + "@" + std::to_string(depth));
+    // Linked already: last child of its parent, the document for a root.
+    ASSERT_NE(element->GetParent(), nullptr);
+    EXPECT_EQ(element->GetParent()->GetLastChild(), element);
+    if (_drop && depth >= 2) element->GetParent()->DeleteDescendants();
+  }
+  std::vector<std::string> calls;
+
+private:
+  bool _drop;
+};
+
+}  // namespace
+
+TEST(QUILXMLParser, ObserverSeesElementsOpenAndCloseWithTheirDepth) {
+  const std::string text = std::string(kHeader) +
+                           "<a><b x=\"1\"><c/>text<d></d></b><!-- note --><e/></a><f/>";
+  const std::vector<std::string> expected = {"+a@1", "+b@2", "+c@3", "-c@3", "+d@3", "-d@3",
+                                             "-b@2", "+e@2", "-e@2", "-a@1", "+f@1", "-f@1"};
+  for (bool drop : {false, true}) {
+    SCOPED_TRACE(drop ? "dropping" : "keeping");
+    long before = QUILMemoryManager::GetAllocationBalance();
+    {
+      QUILXMLParser parser;
+      QUILXMLDocument document;
+      Recorder recorder(drop);
+      parser.SetObserver(&recorder);
+      EXPECT_EQ(ParseText(parser, document, text), 0);
+      EXPECT_EQ(recorder.calls, expected);
+      // Dropping leaves the roots without children: the text and the comment between the
+      // elements go with the next drop.
+      ASSERT_EQ(document.GetNumberOfChildren(), 2);
+      EXPECT_EQ(document.GetFirstRoot()->HasChild(), !drop);
+      EXPECT_EQ(Printed(document).find("<d") != std::string::npos, !drop);
+      parser.SetObserver(nullptr);
+      EXPECT_EQ(ParseText(parser, document, text), 0);
+      EXPECT_EQ(recorder.calls.size(), expected.size());
+    }
+    EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
+  }
+}
+
+TEST(QUILXMLParser, ObserverSeesNoElementOfAFailedStartTag) {
+  QUILXMLParser parser;
+  QUILXMLDocument document;
+  Recorder recorder(true);
+  parser.SetObserver(&recorder);
+  EXPECT_EQ(ParseText(parser, document, std::string(kHeader) + "<a><b/><c x=1/></a>"), 1);
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"+a@1", "+b@2", "-b@2"}));
+  EXPECT_FALSE(document.HasChild());
+}

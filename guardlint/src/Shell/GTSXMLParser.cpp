@@ -79,8 +79,28 @@ const OperatorName kOperators[] = {
 
 }  // namespace
 
+// First reading: drops every element below the roots once it is complete.
+class GTSXMLParser::CheckingObserver : public QUILXMLParser::Observer {
+public:
+  void Opened(QUILXMLNode*, int) override {}
+  void Closed(QUILXMLNode* element, int depth) override {
+    if (depth >= 2) element->GetParent()->DeleteDescendants();
+  }
+};
+
+class GTSXMLParser::LoadingObserver : public QUILXMLParser::Observer {
+public:
+  explicit LoadingObserver(GTSXMLParser& reader) : _reader(reader) {}
+  void Opened(QUILXMLNode* element, int depth) override { _reader._OpenElement(element, depth); }
+  void Closed(QUILXMLNode* element, int depth) override { _reader._CloseElement(element, depth); }
+
+private:
+  GTSXMLParser& _reader;
+};
+
 GTSXMLParser::GTSXMLParser(GTSShell* shell)
-    : _shell(shell), _messenger(nullptr), _model(nullptr), _inputFileName(nullptr) {
+    : _shell(shell), _messenger(nullptr), _model(nullptr), _inputFileName(nullptr),
+      _inOrvane(false), _orvaneMet(false), _openBlock(nullptr) {
   QUILMemoryManager::TraceNew(this, "GTSXMLParser");
   _parser = new QUILXMLParser();
   _messenger = _parser->GetMessenger();
@@ -140,6 +160,11 @@ int GTSXMLParser::LoadModel(const char* fileName) {
   }
   _inputFileName = fileName;
   _parser->SetInputFileName(fileName);
+  if (S_ISREG(status.st_mode)) {
+    _LoadModelPieceByPiece(input);
+    std::fclose(input);
+    return 0;
+  }
   QUILXMLDocument* document = new QUILXMLDocument();
   int syntaxError = _parser->ParseFile(document, input);
   std::fclose(input);
@@ -147,6 +172,64 @@ int GTSXMLParser::LoadModel(const char* fileName) {
   if (syntaxError == 0) _LoadModel(document);
   delete document;
   return 0;
+}
+
+void GTSXMLParser::_LoadModelPieceByPiece(FILE* input) {
+  QUILXMLDocument* document = new QUILXMLDocument();
+  CheckingObserver checking;
+  _parser->SetObserver(&checking);
+  int syntaxError = _parser->ParseFile(document, input);
+  if (syntaxError == 0) {
+    std::rewind(input);
+    _inOrvane = false;
+    _orvaneMet = false;
+    _openBlock = nullptr;
+    LoadingObserver loading(*this);
+    _parser->SetObserver(&loading);
+    _parser->ParseFile(document, input);
+    // As _LoadModel(document) says when the document has no such root.
+    if (!_orvaneMet) {
+      QUILMessage* message =
+          _messenger->NewMessageFromPattern(GTSParseError_MissingElement, "orvane");
+      if (message != nullptr) message->SetMetaData(_inputFileName, -1, -1);
+    }
+    _openBlock = nullptr;
+  }
+  _parser->SetObserver(nullptr);
+  delete document;
+}
+
+// The loading order is that of _LoadModel(root) on the whole document: the children of the
+// first "orvane" root in document order, a block's name when its element opens (its children
+// follow it), a domain and each child of a block when its element is complete. Complete
+// elements below the roots are dropped once loaded: nothing refers to them afterwards.
+void GTSXMLParser::_OpenElement(QUILXMLNode* element, int depth) {
+  if (depth == 1) {
+    if (!_orvaneMet && IsElement(element, "orvane")) {
+      _orvaneMet = true;
+      _inOrvane = true;
+    }
+  } else if (depth == 2 && _inOrvane && IsElement(element, "define-block")) {
+    const char* name = _LoadXMLAttribute(element, "name");
+    _openBlock = name != nullptr ? _model->NewBlock(name, name) : nullptr;
+  }
+}
+
+void GTSXMLParser::_CloseElement(QUILXMLNode* element, int depth) {
+  if (depth == 1) {
+    _inOrvane = false;
+    return;
+  }
+  QUILXMLNode* parent = element->GetParent();
+  if (depth == 2) {
+    if (_inOrvane && IsElement(element, "define-domain")) _LoadDomainDeclaration(element);
+    _openBlock = nullptr;
+    parent->DeleteDescendants();
+    return;
+  }
+  if (depth != 3 || !_inOrvane || !IsElement(parent, "define-block")) return;
+  if (_openBlock != nullptr) _LoadBlockChild(element, _openBlock);
+  parent->DeleteDescendants();
 }
 
 void GTSXMLParser::_LoadModel(QUILXMLDocument* document) {
@@ -198,20 +281,23 @@ void GTSXMLParser::_LoadGTSDeclaration(QUILXMLNode* node) {
   GTSBlock* block = _model->NewBlock(name, name);
   // Document order: a transition can only name an event declared before it.
   for (QUILXMLNode* child = node->GetFirstChild(); child != nullptr;
-       child = child->GetNextSibling()) {
-    if (IsElement(child, "define-variable")) {
-      _LoadVariableDeclaration(child, block);
-    } else if (IsElement(child, "define-parameter")) {
-      _LoadParameterDeclaration(child, block);
-    } else if (IsElement(child, "define-event")) {
-      _LoadEventDeclaration(child, block);
-    } else if (IsElement(child, "define-observer")) {
-      _LoadObserverDeclaration(child, block);
-    } else if (IsElement(child, "assertion")) {
-      _LoadAssertion(child, block);
-    } else if (IsElement(child, "transition")) {
-      _LoadTransition(child, block);
-    }
+       child = child->GetNextSibling())
+    _LoadBlockChild(child, block);
+}
+
+void GTSXMLParser::_LoadBlockChild(QUILXMLNode* child, GTSBlock* block) {
+  if (IsElement(child, "define-variable")) {
+    _LoadVariableDeclaration(child, block);
+  } else if (IsElement(child, "define-parameter")) {
+    _LoadParameterDeclaration(child, block);
+  } else if (IsElement(child, "define-event")) {
+    _LoadEventDeclaration(child, block);
+  } else if (IsElement(child, "define-observer")) {
+    _LoadObserverDeclaration(child, block);
+  } else if (IsElement(child, "assertion")) {
+    _LoadAssertion(child, block);
+  } else if (IsElement(child, "transition")) {
+    _LoadTransition(child, block);
   }
 }
 

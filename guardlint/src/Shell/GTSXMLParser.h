@@ -2,6 +2,8 @@
 // after the other into the same model, reporting every problem and skipping the element at fault.
 #pragma once
 
+#include <cstdio>
+
 class QUILMessage;
 class QUILMessenger;
 class QUILXMLDocument;
@@ -57,7 +59,19 @@ public:
   static bool IsParseErrorCode(int code);
 
 private:
+  class CheckingObserver;
+  class LoadingObserver;
+
   void _InitializeMessagePatterns();
+  // Loads a regular file in two readings that never hold the document whole: the first checks
+  // the syntax, dropping each element once complete; the second, only when the first found no
+  // syntax error, loads each declaration as soon as its element is complete, then drops it.
+  // Messages and model are those of loading the whole document; a syntax error leaves the XML
+  // reader's messages of the first reading only, as a whole reading would.
+  void _LoadModelPieceByPiece(FILE* input);
+  // Called as the second reading opens and closes elements.
+  void _OpenElement(QUILXMLNode* element, int depth);
+  void _CloseElement(QUILXMLNode* element, int depth);
   // A message of the reader located at the node's line in the current file.
   QUILMessage* _Raise(QUILXMLNode* node, int code, const char* argument1 = nullptr,
                       const char* argument2 = nullptr);
@@ -65,6 +79,8 @@ private:
   void _LoadModel(QUILXMLNode* root);
   void _LoadDomainDeclaration(QUILXMLNode* node);
   void _LoadGTSDeclaration(QUILXMLNode* node);
+  // A child of a block's element: a declaration, an assertion or a transition; others ignored.
+  void _LoadBlockChild(QUILXMLNode* child, GTSBlock* block);
   void _LoadVariableDeclaration(QUILXMLNode* node, GTSBlock* block);
   void _LoadParameterDeclaration(QUILXMLNode* node, GTSBlock* block);
   void _LoadEventDeclaration(QUILXMLNode* node, GTSBlock* block);
@@ -103,6 +119,11 @@ private:
   QUILMessenger* _messenger;
   GTSModel* _model;
   const char* _inputFileName;
+  // State of the second reading: inside the first root named "orvane" (met once it has been),
+  // and the block whose children are being loaded (null inside a block left out).
+  bool _inOrvane;
+  bool _orvaneMet;
+  GTSBlock* _openBlock;
 };
 
 }  // namespace guardlint

@@ -2,7 +2,14 @@
 // dump files of the QUIL library.
 #include "quil/src/Basics/QUILMemoryManager.h"
 
+#if !QUIL_ENGINE_BUILD
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +33,31 @@ long QUILMemoryManager::_failingAllocationCountdown = 0;
 namespace {
 
 const char* const kDumpFileName = "quil-dump.txt";
+
+#if !QUIL_ENGINE_BUILD
+// Loading a large model builds millions of small cells: with 4 KiB pages the first touch of
+// each page costs more than the loading itself (perf: most of the reader's time on one store
+// into fresh heap). The heap therefore grows in large steps, each marked as a candidate for
+// huge pages before it is used. Programs only: the engine's variant lives in a shared library
+// and leaves its host's heap as it is.
+constexpr size_t kHeapStep = size_t{32} << 20;
+constexpr uintptr_t kPage = 4096;
+char* g_AdvisedHeapTop = nullptr;
+
+// Advises the part of the heap added since the last call.
+void WatchHeap() {
+  char* top = static_cast<char*>(sbrk(0));
+  if (top == reinterpret_cast<char*>(-1) || top <= g_AdvisedHeapTop) return;
+  if (g_AdvisedHeapTop == nullptr) {
+    mallopt(M_TOP_PAD, static_cast<int>(kHeapStep));
+  } else {
+    uintptr_t from = reinterpret_cast<uintptr_t>(g_AdvisedHeapTop) & ~(kPage - 1);
+    uintptr_t to = (reinterpret_cast<uintptr_t>(top) + kPage - 1) & ~(kPage - 1);
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  }
+  g_AdvisedHeapTop = top;
+}
+#endif
 #if QUIL_ENGINE_BUILD
 const char* const kDumpBanner = "QUIL version 1.5.1 ";
 #else
@@ -118,7 +150,14 @@ void QUILMemoryManager::_ReportMemoryOverflow() {
 void* QUILMemoryManager::NewCell(size_t size) {
   // calloc(0) may give null on success; one byte keeps null meaning exhaustion.
   void* cell = _IsAllocationFailing() ? nullptr : std::calloc(size != 0 ? size : 1, 1);
-  if (cell == nullptr) _ReportMemoryOverflow();
+  if (cell == nullptr) {
+    _ReportMemoryOverflow();
+    return cell;
+  }
+#if !QUIL_ENGINE_BUILD
+  // Only a cell beyond the part already advised can come from a grown heap.
+  if (static_cast<char*>(cell) + size > g_AdvisedHeapTop) WatchHeap();
+#endif
   return cell;
 }
 

@@ -45,6 +45,7 @@ QUILXMLParser::QUILXMLParser()
       _parseError(false),
       _messenger(nullptr),
       _printer(nullptr),
+      _observer(nullptr),
       _inputBuffer(nullptr),
       _inputLength(0),
       _inputPosition(0),
@@ -278,7 +279,9 @@ void QUILXMLParser::_ParseTag() {
         _RaiseSyntaxError(1011);
         return;
       }
-      _LinkTerm(_PopTerm());
+      QUILXMLNode* element = _PopTerm();
+      _LinkTerm(element);
+      if (_observer) _observer->Closed(element, _topTermStack + 2);
       return;
     } else {
       _RaiseSyntaxError(1012);
@@ -334,7 +337,11 @@ bool QUILXMLParser::_ParseStartTag(int line) {
     }
     return false;
   }
-  if (closed) _LinkTerm(_PopTerm());
+  if (_observer) _observer->Opened(element, _topTermStack + 1);
+  if (closed) {
+    _LinkTerm(_PopTerm());
+    if (_observer) _observer->Closed(element, _topTermStack + 2);
+  }
   return true;
 }
 

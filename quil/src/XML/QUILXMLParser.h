@@ -18,6 +18,18 @@ class QUILXMLPrinter;
 // Entities are not decoded. Counted as "QUILXMLParser".
 class QUILXMLParser {
 public:
+  // Watches a parse, for a reader that handles a large document piece by piece rather than
+  // whole. Opened is called for each element once its start tag has been read, Closed once the
+  // element is complete and linked to its parent (or made a root of the document); depth is 1
+  // for a root. Closed may delete the children of the element's parent, the element among them
+  // (QUILXMLNode::DeleteDescendants), but nothing else of the document.
+  class Observer {
+  public:
+    virtual ~Observer() {}
+    virtual void Opened(QUILXMLNode* element, int depth) = 0;
+    virtual void Closed(QUILXMLNode* element, int depth) = 0;
+  };
+
   // Most elements open at once; a deeper start tag is a syntax error (1013, with the text
   // "Elements nested too deeply").
   static constexpr int kMaximumDepth = 1023;
@@ -46,6 +58,8 @@ public:
   QUILXMLPrinter* GetPrinter() const { return _printer; }
   // Deletes the printer it replaces.
   void SetPrinter(QUILXMLPrinter* printer);
+  // The observer of the following parses (not owned); null for none, as at construction.
+  void SetObserver(Observer* observer) { _observer = observer; }
 
   // Reads the whole file into the document (whose roots are deleted first); 0 on success, 1
   // after a syntax error. A file that cannot be read gives 1004. The file is not closed.
@@ -126,6 +140,7 @@ private:
   bool _parseError;
   QUILMessenger* _messenger;
   QUILXMLPrinter* _printer;
+  Observer* _observer;
   // Block reads of the input file, so that reading costs no library call per byte.
   unsigned char* _inputBuffer;
   int _inputLength;

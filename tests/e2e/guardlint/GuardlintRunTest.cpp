@@ -432,3 +432,32 @@ TEST(GuardlintRun, DirectoryAsInputCannotBeOpened) {
             std::string::npos)
       << run.out;
 }
+
+// A regular file is loaded piece by piece as it is read, anything else (here a pipe) from the
+// whole document: both give one report, whatever stands where in the file, several files
+// included. The pipe's name is replaced by the file's before the comparison.
+TEST(GuardlintRun, FileReadPieceByPieceGivesTheReportOfTheWholeDocument) {
+  const std::vector<std::string> fixtures = {
+      "roots_and_left_out_elements.xml", "late_syntax_error.xml", "parse_errors.xml",
+      "type_errors.xml", "wrong_root.xml", "unknown_element.xml", "not_xml.xml"};
+  RunFolder folder;
+  for (const std::string& fixture : fixtures) folder.Copy(fixture);
+  folder.Copy("clean.xml");
+  folder.Copy("warnings_only.xml");
+  for (const std::string& fixture : fixtures) {
+    SCOPED_TRACE(fixture);
+    for (const char* format : {"-t", "-x"}) {
+      RunResult file = folder.Execute({format, "clean.xml", fixture, "warnings_only.xml"});
+      std::string command = "cd '" + folder.GetPath().string() + "' && cat '" + fixture +
+                            "' | '" GUARDLINT_EXE "' " + format +
+                            " clean.xml /dev/stdin warnings_only.xml > pipe.out 2>&1";
+      int raw = std::system(command.c_str());
+      std::string piped = folder.Read("pipe.out");
+      for (size_t at = piped.find("/dev/stdin"); at != std::string::npos;
+           at = piped.find("/dev/stdin", at + fixture.size()))
+        piped.replace(at, 10, fixture);
+      EXPECT_EQ(file.out + file.err, piped);
+      EXPECT_EQ(file.status, WIFEXITED(raw) ? WEXITSTATUS(raw) : -1);
+    }
+  }
+}

@@ -339,3 +339,29 @@ TEST(OV3CProgram, DirectoryAsInputCannotBeOpened) {
   EXPECT_EQ("PreParse error: unable to open file \"adir\"\nPreParse Orvane Model(s): FAILED.\n",
             run.out);
 }
+
+// Nested blocks are flattened straight into the flat model rather than copied once per level;
+// these runs were recorded with the copy per level and must not change by a byte: messages,
+// exit status, flat model and GTS XML, on successes and on failures met below the top.
+TEST(OV3CProgram, NestedAndSynchronisedModelsKeepTheirRecordedOutputs) {
+  const std::string folder = Folder();
+  if (!ChainComplete(folder)) GTEST_SKIP() << "the compile chain is not complete in this build";
+  const std::string data = std::string(OVT_TEST_DATA_DIR) + "/ov3c/flatten";
+  for (const char* name :
+       {"nested_six_deep", "nested_references", "nested_class_extends", "nested_owner_like_names",
+        "nested_duplicate_variable", "nested_undeclared_override", "nested_undeclared_event",
+        "synchronised_three_by_three"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove(folder + "/g.xml");
+    std::filesystem::remove(folder + "/flat.ov");
+    const std::string base = data + "/" + name;
+    ProgramRun run = Ov3c(folder, {"--gts-xml", "g.xml", "-f", "flat.ov", base + ".ov"});
+    std::string out = run.out + "exit " + std::to_string(run.status) + "\n";
+    for (size_t at = out.find(data); at != std::string::npos; at = out.find(data))
+      out.replace(at, data.size(), "<data>");
+    EXPECT_EQ(ReadFile(base + ".out"), out);
+    // A missing file reads as empty: a failed run writes neither.
+    EXPECT_EQ(ReadFile(base + "_flat.ov"), ReadFile(folder + "/flat.ov"));
+    EXPECT_EQ(ReadFile(base + ".xml"), ReadFile(folder + "/g.xml"));
+  }
+}

@@ -94,6 +94,7 @@ struct Work {
   std::vector<int> children;              // live children of each gate's formula
   std::vector<char> touched;              // a child of the formula was taken out
   std::unordered_set<VORTTerm*> removed;  // taken-out children and the references inside them
+  int lastGroupNumber = 0;                // of the group gate made last
 
   int IndexOf(VORTVariable* gate) { return gate->GetAttributes()->GetAttributeValueAsInt("PTINDEX", 0) - 1; }
 
@@ -115,17 +116,20 @@ void MakeGroup(VORTRewriter* rewriter, VORTModel* model, Work& work, const std::
   int connective = s->GetConnective();
   bool polarity = s->GetPolarity();
   int m = static_cast<int>(members.size());
-  const char* prefix = rewriter->GetPrefix();
+  // Counting from 0 for each group would find the first free name after every name taken by the
+  // groups before it: starting from the last group's number gives the same name without walking
+  // the taken ones again (quadratic in the number of groups).
   rewriter->SetPrefix("GROUP");
-  rewriter->SetCounter(0);
+  rewriter->SetCounter(work.lastGroupNumber);
   VORTVariable* group;
   try {
     group = rewriter->NewFreshGate(model);
   } catch (...) {
-    rewriter->SetPrefix(prefix);
+    rewriter->SetPrefix("G");
     rewriter->SetCounter(0);
     throw;
   }
+  work.lastGroupNumber = rewriter->GetCounter();
   rewriter->SetPrefix("G");
   rewriter->SetCounter(0);
   VORTGate* definition = connective == VORTGate::AND ? VORTGate::NewAnd(model) : VORTGate::NewOr(model, nullptr);

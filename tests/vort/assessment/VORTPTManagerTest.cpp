@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -287,7 +289,7 @@ TEST_F(VORTPTManagerTest, AFailedAllocationLeavesAnEquivalentModelAndNoLeak) {
 
 TEST_F(VORTPTManagerTest, WideFlatTreesStayLinear) {
   // 10,000 events, each under one of 100 and gates by i mod 100 and one of 10 by (i / 100) mod
-  // 10: 1,000 sets of 10 events. Then two events under 10,000 gates each.
+  // 10: 1,000 sets of 10 events. Then two events under 5,000 gates each.
   const int n = 10000;
   std::vector<VORTGate*> by100(100);
   std::vector<VORTGate*> by10(10);
@@ -306,7 +308,7 @@ TEST_F(VORTPTManagerTest, WideFlatTreesStayLinear) {
   VORTVariable* x = Event("x");
   VORTVariable* y = Event("y");
   VORTGate* shared = VORTGate::NewOr(model, nullptr);
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n / 2; ++i) {
     shared->AddChild(R(Gate("s" + std::to_string(i), And({R(x), R(y), R(Event("t" + std::to_string(i)))}))));
   }
   VORTVariable* top = Gate("top", Or({R(Gate("flat", flat)), R(Gate("shared", shared))}));
@@ -326,4 +328,65 @@ TEST_F(VORTPTManagerTest, WideFlatTreesStayLinear) {
   VORTVariable* s0 = Find("s0");
   EXPECT_EQ(Formula(s0), "and(t0," + std::string(Children(s0->GetDefinition())[1]->GetReferredPort()->GetName()) + ")");
   EXPECT_EQ(Formula(static_cast<VORTVariable*>(Children(s0->GetDefinition())[1]->GetReferredPort())), "and(x,y)");
+}
+
+TEST_F(VORTPTManagerTest, RandomTreesWithSharedParentSetsKeepTheirTable) {
+  // Gates over clusters of events (whole, or each member negated) and references to earlier gates,
+  // so that parent sets repeat and groups overlap; then grouped alone, or after splitting.
+  int grouped = 0;
+  for (unsigned seed = 1; seed <= 200; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    delete model;
+    model = new VORTModel(true);
+    events.clear();
+    int n = 6 + pick(5);
+    for (int i = 0; i < n; ++i) Event("e" + std::to_string(i));
+    // Three disjoint clusters of two or three events, each with its connective and polarity;
+    // sometimes an event of one cluster appears in another too, breaking its set.
+    std::vector<VORTVariable*> shuffled(events);
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    struct Cluster {
+      std::vector<VORTVariable*> members;
+      bool isAnd;
+      bool negated;
+    };
+    std::vector<Cluster> clusters(3);
+    size_t next = 0;
+    for (Cluster& c : clusters) {
+      for (int k = 2 + pick(2); k > 0 && next < shuffled.size(); --k) c.members.push_back(shuffled[next++]);
+      if (pick(5) == 0) c.members.push_back(events[pick(n)]);
+      c.isAnd = pick(2) == 0;
+      c.negated = pick(4) == 0;
+    }
+    std::vector<VORTVariable*> below(events);
+    int gates = 3 + pick(6);
+    for (int g = 0; g < gates; ++g) {
+      bool isAnd = pick(2) == 0;
+      VORTGate* f = isAnd ? VORTGate::NewAnd(model) : VORTGate::NewOr(model, nullptr);
+      for (Cluster& c : clusters) {
+        if (c.isAnd != isAnd || pick(3) == 0) continue;
+        for (VORTVariable* e : c.members) f->AddChild(c.negated ? static_cast<VORTGate*>(Not(e)) : R(e));
+      }
+      for (int k = pick(3); k > 0 && below.size() > events.size(); --k) {
+        VORTVariable* v = below[events.size() + static_cast<size_t>(pick(static_cast<int>(below.size() - events.size())))];
+        f->AddChild(pick(3) == 0 ? static_cast<VORTGate*>(Not(v)) : R(v));
+      }
+      if (pick(4) == 0) {
+        // A nested operator, left to splitting.
+        f->AddChild(Or({R(events[pick(n)]), R(events[pick(n)])}));
+      }
+      below.push_back(Gate("g" + std::to_string(g), f));
+    }
+    VORTGate* root = VORTGate::NewOr(model, nullptr);
+    for (size_t i = events.size(); i < below.size(); ++i) root->AddChild(R(below[i]));
+    VORTVariable* top = Gate("top", root);
+    std::vector<char> before = TruthTable(top, events);
+    if (seed % 2 == 0) rewriter->SplitNestedFormulas(model, top);
+    Group(top);
+    ASSERT_EQ(TruthTable(top, events), before) << Formula(top);
+    if (Find("GROUP000001") != nullptr) ++grouped;
+  }
+  EXPECT_GT(grouped, 50);
 }

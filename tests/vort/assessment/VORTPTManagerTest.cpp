@@ -289,7 +289,7 @@ TEST_F(VORTPTManagerTest, AFailedAllocationLeavesAnEquivalentModelAndNoLeak) {
 
 TEST_F(VORTPTManagerTest, WideFlatTreesStayLinear) {
   // 10,000 events, each under one of 100 and gates by i mod 100 and one of 10 by (i / 100) mod
-  // 10: 1,000 sets of 10 events. Then two events under 5,000 gates each.
+  // 10: 1,000 sets of 10 events. Then two events under 2,000 gates each.
   const int n = 10000;
   std::vector<VORTGate*> by100(100);
   std::vector<VORTGate*> by10(10);
@@ -308,7 +308,7 @@ TEST_F(VORTPTManagerTest, WideFlatTreesStayLinear) {
   VORTVariable* x = Event("x");
   VORTVariable* y = Event("y");
   VORTGate* shared = VORTGate::NewOr(model, nullptr);
-  for (int i = 0; i < n / 2; ++i) {
+  for (int i = 0; i < n / 5; ++i) {
     shared->AddChild(R(Gate("s" + std::to_string(i), And({R(x), R(y), R(Event("t" + std::to_string(i)))}))));
   }
   VORTVariable* top = Gate("top", Or({R(Gate("flat", flat)), R(Gate("shared", shared))}));

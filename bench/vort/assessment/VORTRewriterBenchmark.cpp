@@ -1,6 +1,6 @@
 // Benchmark of the preprocessing chain (common-cause expansion, normalisation, constant
-// propagation, bypass, modularisation, coalescing, duplicate removal, splitting, module
-// detection) on generated trees of 1,000, 10,000 and 100,000 gates with sharing, k-out-of-n
+// propagation, bypass, modularisation, coalescing, duplicate removal, splitting, grouping,
+// module detection) on generated trees of 1,000, 10,000 and 100,000 gates with sharing, k-out-of-n
 // gates and common-cause groups. Processor time per pass.
 #include <cstdio>
 #include <ctime>
@@ -11,6 +11,7 @@
 #include "quil/src/Containers/QUILArray.h"
 #include "quil/src/Containers/QUILList.h"
 #include "vort/assessment/VORTModuleRecord.h"
+#include "vort/assessment/VORTPTManager.h"
 #include "vort/assessment/VORTRewriter.h"
 #include "vort/model/VORTCCFGroup.h"
 #include "vort/model/VORTGate.h"
@@ -77,7 +78,7 @@ void Run(int n) {
   VORTModel* model = new VORTModel(true);
   VORTVariable* top = Generate(model, n);
   VORTRewriter rewriter(nullptr);
-  double times[8];
+  double times[9];
   std::clock_t all = std::clock();
   std::clock_t t = std::clock();
   rewriter.ExpandCCFGroups(model);
@@ -103,6 +104,12 @@ void Run(int n) {
   rewriter.SplitNestedFormulas(model, top);
   times[6] = Seconds(t);
   t = std::clock();
+  {
+    VORTPTManager manager(&rewriter);
+    manager.GroupVariables(model, top);
+  }
+  times[8] = Seconds(t);
+  t = std::clock();
   rewriter.DetectModules(0, top);
   times[7] = Seconds(t);
   double total = Seconds(all);
@@ -112,8 +119,9 @@ void Run(int n) {
   VORTForEachItem(list, [&modules](void* v) { modules += VORTModuleRecord::IsModuleGate(static_cast<VORTDeclaration*>(v)); });
   delete list;
   std::printf("%7d gates (%d after, %d modules): ccf %.3f norm %.3f const %.3f bypass %.3f modularize %.3f "
-              "coalesce %.3f split %.3f detect %.3f  chain %.3f s\n",
-              n, gates, modules, times[0], times[1], times[2], times[3], times[4], times[5], times[6], times[7], total);
+              "coalesce %.3f split %.3f group %.3f detect %.3f  chain %.3f s\n",
+              n, gates, modules, times[0], times[1], times[2], times[3], times[4], times[5], times[6], times[8], times[7],
+              total);
   std::fflush(stdout);
   delete model;
 }

@@ -13,6 +13,7 @@
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "tests/vort/assessment/VORTRewriterTestHelpers.h"
 #include "vort/assessment/VORTModuleRecord.h"
+#include "vort/assessment/VORTPTManager.h"
 
 using namespace rewriter_test;
 
@@ -144,6 +145,10 @@ TEST(VORTRewriterProperty, EveryPassAndTheChainKeepTheTruthTable) {
          });
        }},
       {"splitting", [](VORTRewriter& r, RandomTree& t) { r.SplitNestedFormulas(t.model, t.top); }},
+      {"grouping", [](VORTRewriter& r, RandomTree& t) {
+         VORTPTManager manager(&r);
+         manager.GroupVariables(t.model, t.top);
+       }},
       {"module detection", [](VORTRewriter& r, RandomTree& t) { r.DetectModules(0, t.top); }},
   };
   for (unsigned seed = 1; seed <= 100; ++seed) {

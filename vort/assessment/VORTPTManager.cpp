@@ -1,0 +1,363 @@
+// VORTPTManager: grouping by parent sets. Every variable below the top gets the set of its
+// parent entries (gate, connective, polarity), as shared nodes; variables holding the same node
+// and only and (or only or) parents of one polarity become one group gate.
+#include "vort/assessment/VORTPTManager.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "quil/extensions/QUILAttributeList.h"
+#include "quil/src/Basics/QUILFunction.h"
+#include "quil/src/Basics/QUILMemoryManager.h"
+#include "quil/src/Containers/QUILAVLTree.h"
+#include "quil/src/Containers/QUILList.h"
+#include "vort/assessment/VORTPTNode.h"
+#include "vort/assessment/VORTRewriter.h"
+#include "vort/model/VORTGate.h"
+#include "vort/model/VORTListWalk.h"
+#include "vort/model/VORTModel.h"
+#include "vort/model/VORTPath.h"
+#include "vort/model/VORTVariable.h"
+
+namespace {
+
+const char* const kParentSet = "_PT_PARENT_SET";
+const char* const kOccurrences = "_PT_OCCURRENCE_LIST";
+
+struct Entry {
+  VORTVariable* gate;
+  int connective;
+  bool polarity;
+};
+
+// The datum of a node lookup: a set given by its first entry and its (canonical) rest.
+struct Probe {
+  VORTVariable* gate;
+  bool polarity;
+  VORTPTNode* rest;
+};
+
+int CompareNodeToProbe(void* node, void* probe) {
+  const VORTPTNode* n = static_cast<VORTPTNode*>(node);
+  const Probe* p = static_cast<Probe*>(probe);
+  return VORTPTNode::Compare(n->GetGate(), n->GetPolarity(), n->GetNext(), p->gate, p->polarity, p->rest);
+}
+
+VORTPTNode* ParentSetOf(VORTVariable* v) { return static_cast<VORTPTNode*>(v->GetAttributes()->GetAttributeValue(kParentSet)); }
+
+QUILList* OccurrencesOf(VORTVariable* v) { return static_cast<QUILList*>(v->GetAttributes()->GetAttributeValue(kOccurrences)); }
+
+std::vector<VORTTerm*> ChildrenOf(VORTTerm* term) {
+  std::vector<VORTTerm*> out;
+  VORTForEachItem(term->GetChildren(), [&out](void* child) { out.push_back(static_cast<VORTTerm*>(child)); });
+  return out;
+}
+
+// The variable a not term negates, or null when it is not a not over a resolved reference.
+VORTVariable* NegatedVariable(VORTTerm* t) {
+  if (t->GetKind() != VORTGate::NOT) return nullptr;
+  VORTTerm* inner = static_cast<VORTTerm*>(t->GetChildren()->GetFirstItem());
+  if (inner == nullptr || !inner->IsReference()) return nullptr;
+  return static_cast<VORTVariable*>(inner->GetReferredPort());
+}
+
+int IsNotRemoved(void* child, void* removed) {
+  return static_cast<std::unordered_set<VORTTerm*>*>(removed)->count(static_cast<VORTTerm*>(child)) != 0 ? 0 : 1;
+}
+
+void DeleteTerm(void* term) { delete static_cast<VORTTerm*>(term); }
+
+// Points a reference at another variable, its kind and path following.
+void Redirect(VORTTerm* reference, VORTVariable* target) {
+  QUILAttributeList* a = reference->GetAttributes();
+  VORTPath* path = new VORTPath(target->GetPath());
+  try {
+    a->SetAttribute("__REFERRED_PORT_PATH__", path, VORTPath::Delete);
+  } catch (...) {
+    delete path;
+    throw;
+  }
+  a->SetAttribute("__REFERRED_PORT_TYPE__", target->GetKind());
+  a->SetAttribute("__REFERRED_PORT__", target, QUILFunction::DoNothing);
+}
+
+// The work of one grouping: the gates by index and what the groups have done to their formulas.
+// Children that a group takes out of a formula stay in place, listed in `removed`, until every
+// group is made: the occurrence lists were gathered before any group, so a taken-out reference
+// must still be recognised (and skipped) by the groups that come after; the formulas are then
+// compacted in one pass each.
+struct Work {
+  std::vector<VORTVariable*> gates;       // by "PTINDEX" - 1
+  std::vector<int> children;              // live children of each gate's formula
+  std::vector<char> touched;              // a child of the formula was taken out
+  std::unordered_set<VORTTerm*> removed;  // taken-out children and the references inside them
+  int lastGroupNumber = 0;                // of the group gate made last
+
+  int IndexOf(VORTVariable* gate) { return gate->GetAttributes()->GetAttributeValueAsInt("PTINDEX", 0) - 1; }
+
+  void Compact() {
+    // touched is filled last: after a failure it may be the shortest.
+    for (size_t i = 0; i < touched.size(); ++i) {
+      if (!touched[i]) continue;
+      touched[i] = 0;
+      // One pass over the list, without allocation: the cells go with the terms.
+      gates[i]->GetDefinition()->GetChildren()->DeleteItems(IsNotRemoved, &removed, DeleteTerm);
+    }
+    removed.clear();
+  }
+};
+
+// Makes the group of the members, whose common parent set is s.
+void MakeGroup(VORTRewriter* rewriter, VORTModel* model, Work& work, const std::vector<VORTVariable*>& members,
+               VORTPTNode* s) {
+  int connective = s->GetConnective();
+  bool polarity = s->GetPolarity();
+  int m = static_cast<int>(members.size());
+  // Counting from 0 for each group would find the first free name after every name taken by the
+  // groups before it: starting from the last group's number gives the same name without walking
+  // the taken ones again (quadratic in the number of groups).
+  rewriter->SetPrefix("GROUP");
+  rewriter->SetCounter(work.lastGroupNumber);
+  VORTVariable* group;
+  try {
+    group = rewriter->NewFreshGate(model);
+  } catch (...) {
+    rewriter->SetPrefix("G");
+    rewriter->SetCounter(0);
+    throw;
+  }
+  work.lastGroupNumber = rewriter->GetCounter();
+  rewriter->SetPrefix("G");
+  rewriter->SetCounter(0);
+  VORTGate* definition = connective == VORTGate::AND ? VORTGate::NewAnd(model) : VORTGate::NewOr(model, nullptr);
+  try {
+    for (VORTVariable* x : members) {
+      VORTGate* reference = VORTGate::NewReference(model, x);
+      definition->AddChild(polarity ? reference : VORTGate::NewNot(model, reference));
+    }
+  } catch (...) {
+    delete definition;
+    throw;
+  }
+  group->SetDefinition(definition);
+
+  // The parents, each once: a member listed twice in a parent gives the parent twice in the set,
+  // and once its members are replaced the parent must not be taken for the group itself.
+  std::vector<VORTVariable*> parents;
+  for (VORTPTNode* e = s; e != nullptr; e = e->GetNext()) {
+    if (parents.empty() || parents.back() != e->GetGate()) parents.push_back(e->GetGate());
+  }
+  std::unordered_map<VORTTerm*, int> shrinking;  // formula -> gate index
+  std::vector<VORTVariable*> appended;
+  for (VORTVariable* p : parents) {
+    int index = work.IndexOf(p);
+    if (work.children[index] == m) {
+      // The formula holds only the members: whoever refers to the parent now refers to the group.
+      VORTForEachItem(OccurrencesOf(p), [&work, group](void* item) {
+        VORTTerm* reference = static_cast<VORTTerm*>(item);
+        if (work.removed.count(reference) == 0) Redirect(reference, group);
+      });
+    } else {
+      shrinking[p->GetDefinition()] = index;
+      appended.push_back(p);
+    }
+  }
+  if (appended.empty()) return;
+  // The group's references come first: should memory run out before the members are taken
+  // out, every parent still holds them all and stays equivalent.
+  for (VORTVariable* p : appended) {
+    p->GetDefinition()->AddChild(VORTGate::NewReference(model, group));
+    work.children[work.IndexOf(p)] += 1;
+  }
+  // The members' children of the shrinking parents, found through the members' occurrences
+  // rather than by scanning the parents: a wide parent shared by many groups stays linear.
+  for (VORTVariable* x : members) {
+    VORTForEachItem(OccurrencesOf(x), [&](void* item) {
+      VORTTerm* reference = static_cast<VORTTerm*>(item);
+      if (work.removed.count(reference) != 0 || reference->GetReferredPort() != x) return;
+      VORTTerm* child = polarity ? reference : reference->GetParent();
+      if (child == nullptr || (!polarity && child->GetKind() != VORTGate::NOT)) return;
+      auto parent = shrinking.find(child->GetParent());
+      if (parent == shrinking.end()) return;
+      work.removed.insert(reference);
+      work.removed.insert(child);
+      work.children[parent->second] -= 1;
+      work.touched[parent->second] = 1;
+    });
+  }
+}
+
+}  // namespace
+
+VORTPTManager::VORTPTManager(VORTRewriter* rewriter) : _rewriter(rewriter), _nodes(nullptr), _model(nullptr) {
+  _nodes = new QUILAVLTree(CompareNodes);
+  QUILMemoryManager::TraceNew(this, "VORTPTManager");
+}
+
+VORTPTManager::~VORTPTManager() {
+  _nodes->DeleteItems(VORTPTNode::Release);
+  delete _nodes;
+  QUILMemoryManager::TraceDelete(this, "VORTPTManager");
+}
+
+int VORTPTManager::CompareNodes(void* node1, void* node2) {
+  return VORTPTNode::CompareNodes(static_cast<VORTPTNode*>(node1), static_cast<VORTPTNode*>(node2));
+}
+
+int VORTPTManager::CompareVariables(void* variable1, void* variable2) {
+  return VORTPTNode::CompareNodes(ParentSetOf(static_cast<VORTVariable*>(variable1)),
+                                  ParentSetOf(static_cast<VORTVariable*>(variable2)));
+}
+
+void VORTPTManager::GroupVariables(VORTModel* model, VORTVariable* top) {
+  if (model == nullptr || top == nullptr) return;
+  _model = model;
+  std::vector<VORTVariable*> variables;
+  {
+    QUILList list;
+    top->CollectPorts(VORTPort::IsNotVariable, &list);
+    VORTForEachItem(&list, [&variables](void* v) { variables.push_back(static_cast<VORTVariable*>(v)); });
+  }
+  Work work;
+  try {
+    std::unordered_map<VORTVariable*, size_t> position;
+    for (size_t i = 0; i < variables.size(); ++i) position[variables[i]] = i;
+    std::vector<std::vector<Entry>> entries(variables.size());
+    auto listed = [&position](VORTPort* port) { return port != nullptr && position.count(static_cast<VORTVariable*>(port)) != 0; };
+
+    for (VORTVariable* v : variables) {
+      if (v->GetKind() != VORT_GATE) continue;
+      work.gates.push_back(v);
+      // Numbered in list order: every set lists its gates by increasing index.
+      v->GetAttributes()->SetAttribute("PTINDEX", static_cast<int>(work.gates.size()));
+      VORTTerm* f = v->GetDefinition();
+      work.children.push_back(f != nullptr ? f->GetNumberOfChildren() : 0);
+      work.touched.push_back(0);
+      if (f == nullptr) continue;
+      // Occurrences: every reference of the formula, constants aside.
+      std::vector<VORTTerm*> stack(1, f);
+      while (!stack.empty()) {
+        VORTTerm* t = stack.back();
+        stack.pop_back();
+        if (t->GetKind() == VORTGate::CONSTANT) continue;
+        if (t->IsReference()) {
+          if (!listed(t->GetReferredPort())) continue;
+          VORTVariable* w = static_cast<VORTVariable*>(t->GetReferredPort());
+          QUILList* occurrences = OccurrencesOf(w);
+          if (occurrences == nullptr) {
+            occurrences = new QUILList();
+            try {
+              w->GetAttributes()->SetAttribute(kOccurrences, occurrences, QUILList::Delete);
+            } catch (...) {
+              delete occurrences;
+              throw;
+            }
+          }
+          occurrences->InsertItemLast(t);
+          continue;
+        }
+        std::vector<VORTTerm*> children = ChildrenOf(t);
+        for (size_t i = children.size(); i-- > 0;) stack.push_back(children[i]);
+      }
+      // Parent entries.
+      auto add = [&](VORTTerm* t, int connective) {
+        VORTVariable* w = nullptr;
+        bool polarity = t->IsReference();
+        if (polarity) {
+          w = static_cast<VORTVariable*>(t->GetReferredPort());
+        } else {
+          w = NegatedVariable(t);
+        }
+        if (listed(w)) entries[position[w]].push_back({v, connective, polarity});
+      };
+      if (f->IsReference() || f->GetKind() == VORTGate::NOT) {
+        add(f, 0);
+      } else if (f->GetKind() != VORTGate::CONSTANT) {
+        VORTForEachItem(f->GetChildren(), [&](void* c) { add(static_cast<VORTTerm*>(c), f->GetKind()); });
+      }
+    }
+
+    // Each set is made once, from its end, from the entries gathered for its variable (appending
+    // entry by entry would rebuild a set of n entries n times); every node is looked up first,
+    // so equal sets are one node.
+    for (size_t i = 0; i < variables.size(); ++i) {
+      VORTPTNode* rest = nullptr;
+      for (size_t k = entries[i].size(); k-- > 0;) {
+        const Entry& e = entries[i][k];
+        Probe probe = {e.gate, e.polarity, rest};
+        VORTPTNode* node = static_cast<VORTPTNode*>(_nodes->LookForItem(CompareNodeToProbe, &probe));
+        if (node == nullptr) {
+          node = new VORTPTNode(e.gate, e.connective, e.polarity, rest);
+          try {
+            _nodes->InsertItem(node);
+          } catch (...) {
+            VORTPTNode::Release(node);
+            throw;
+          }
+          node->Retain();
+        }
+        rest = node;
+      }
+      if (rest == nullptr) continue;
+      rest->Retain();
+      try {
+        variables[i]->GetAttributes()->SetAttribute(kParentSet, rest, VORTPTNode::Release);
+      } catch (...) {
+        VORTPTNode::Release(rest);
+        throw;
+      }
+    }
+    std::vector<std::vector<Entry>>().swap(entries);
+
+    // Candidates: equal sets come next to each other, in list order.
+    std::vector<VORTVariable*> candidates;
+    for (VORTVariable* v : variables) {
+      VORTPTNode* s = ParentSetOf(v);
+      if (s != nullptr && s->GetLength() > 1 && s->GetReferences() > 2) candidates.push_back(v);
+    }
+    // A stable sort: variables with equal sets stay in list order, as after insertion into an
+    // ordered tree where equal items go last.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](VORTVariable* v1, VORTVariable* v2) { return CompareVariables(v1, v2) < 0; });
+
+    // Groups.
+    size_t first = 0;
+    while (first < candidates.size()) {
+      VORTPTNode* s = ParentSetOf(candidates[first]);
+      size_t end = first + 1;
+      while (end < candidates.size() && ParentSetOf(candidates[end]) == s) ++end;
+      int connective = s->GetConnective();
+      bool uniform = connective == VORTGate::AND || connective == VORTGate::OR;
+      for (VORTPTNode* e = s; uniform && e != nullptr; e = e->GetNext()) {
+        uniform = e->GetConnective() == connective && e->GetPolarity() == s->GetPolarity();
+      }
+      if (uniform && end - first >= 2) {
+        std::vector<VORTVariable*> members(candidates.begin() + static_cast<long>(first),
+                                           candidates.begin() + static_cast<long>(end));
+        MakeGroup(_rewriter, model, work, members, s);
+      }
+      first = end;
+    }
+  } catch (...) {
+    // The taken-out children are still in place beside the group references: compacting is
+    // optional for equivalence but never allocates, so the formulas end as after a success.
+    work.Compact();
+    for (VORTVariable* v : variables) {
+      v->GetAttributes()->SetAttribute(kParentSet, nullptr, nullptr);
+      v->GetAttributes()->SetAttribute(kOccurrences, nullptr, nullptr);
+    }
+    _nodes->DeleteItems(VORTPTNode::Release);
+    _model = nullptr;
+    throw;
+  }
+  work.Compact();
+  _nodes->DeleteItems(VORTPTNode::Release);
+  for (VORTVariable* v : variables) {
+    v->GetAttributes()->SetAttribute(kParentSet, nullptr, nullptr);
+    v->GetAttributes()->SetAttribute(kOccurrences, nullptr, nullptr);
+  }
+  _model = nullptr;
+}

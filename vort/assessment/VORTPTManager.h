@@ -1,0 +1,35 @@
+// VORTPTManager: groups the variables that always occur together (same parents, same
+// connective, same polarity) under one new gate each, so that decision diagrams see fewer,
+// larger shared subformulas.
+#pragma once
+
+class QUILAVLTree;
+class VORTModel;
+class VORTRewriter;
+class VORTVariable;
+
+// Made for one grouping and deleted after it. An allocation failure raises QUILException; the
+// formulas are then left equivalent to what they were, the temporary attributes removed.
+// Counted as "VORTPTManager".
+class VORTPTManager {
+public:
+  // The rewriter (not owned) makes the group gates under the prefix "GROUP".
+  explicit VORTPTManager(VORTRewriter* rewriter);
+  ~VORTPTManager();
+  VORTPTManager(const VORTPTManager&) = delete;
+  VORTPTManager& operator=(const VORTPTManager&) = delete;
+
+  // Rewrites the gate formulas below the top in place and adds the group gates to the model.
+  // The gates below the top keep "PTINDEX" (1, 2, ... in post-order). Nothing for a null top.
+  void GroupVariables(VORTModel* model, VORTVariable* top);
+
+  // Tree order of parent-set nodes.
+  static int CompareNodes(void* node1, void* node2);
+  // Order of candidate variables: the parent-set comparison of their "_PT_PARENT_SET".
+  static int CompareVariables(void* variable1, void* variable2);
+
+private:
+  VORTRewriter* _rewriter;
+  QUILAVLTree* _nodes;
+  VORTModel* _model;
+};

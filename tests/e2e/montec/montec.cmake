@@ -1,0 +1,42 @@
+# Simulators built with scripts/build-simulator.sh at build time (the build's compiler, and the
+# sanitizers in a sanitizer build) and run by the end-to-end tests of montec and its runtime.
+set(MONTEC_RUNTIME_DIR ${PROJECT_SOURCE_DIR}/montec/runtime)
+set(MONTEC_RUNTIME_SOURCES
+  ${MONTEC_RUNTIME_DIR}/src/L40B2A9Z2.cpp
+  ${MONTEC_RUNTIME_DIR}/src/U4VQ1T37DMQ3.cpp
+  ${MONTEC_RUNTIME_DIR}/src/VNAJP34FRSZV.cpp
+  ${MONTEC_RUNTIME_DIR}/src/X16IF6C9PG.cpp
+  ${MONTEC_RUNTIME_DIR}/src/ZTJRNFI0LMB.cpp
+  ${MONTEC_RUNTIME_DIR}/src/main.cpp
+)
+set(MONTEC_SIM_FLAGS_OF_BUILD "")
+if(OVT_SANITIZE)
+  set(MONTEC_SIM_FLAGS_OF_BUILD "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer")
+endif()
+set(MONTEC_SIM_DIR ${CMAKE_CURRENT_BINARY_DIR}/montec_simulators)
+
+# montec_e2e_simulator(<name> <folder> [DEPENDS files...]): builds the model in <folder> into
+# ${MONTEC_SIM_DIR}/<name>.
+function(montec_e2e_simulator name folder)
+  cmake_parse_arguments(S "" "" "DEPENDS" ${ARGN})
+  add_custom_command(
+    OUTPUT ${MONTEC_SIM_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${MONTEC_SIM_DIR}
+    COMMAND ${CMAKE_COMMAND} -E env CXX=${CMAKE_CXX_COMPILER}
+            "MONTEC_SIM_FLAGS=${MONTEC_SIM_FLAGS_OF_BUILD}"
+            bash ${PROJECT_SOURCE_DIR}/scripts/build-simulator.sh ${folder} ${MONTEC_SIM_DIR}/${name}
+    DEPENDS ${PROJECT_SOURCE_DIR}/scripts/build-simulator.sh ${MONTEC_RUNTIME_SOURCES} ${S_DEPENDS}
+    COMMENT "Building the simulator ${name}"
+    VERBATIM)
+endfunction()
+
+montec_e2e_simulator(handmade ${OVT_TEST_DATA_DIR}/montec/handmade
+  DEPENDS ${OVT_TEST_DATA_DIR}/montec/handmade/STOModel.cpp
+          ${OVT_TEST_DATA_DIR}/montec/handmade/STOModel.hpp)
+add_custom_target(montec_e2e_simulators DEPENDS ${MONTEC_SIM_DIR}/handmade)
+
+ovt_add_test(montec_simulator_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SimulatorRunTest.cpp
+  LIBS)
+target_compile_definitions(montec_simulator_tests PRIVATE MONTEC_SIM_DIR="${MONTEC_SIM_DIR}")
+add_dependencies(montec_simulator_tests montec_e2e_simulators)

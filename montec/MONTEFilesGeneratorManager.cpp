@@ -22,13 +22,13 @@ UTString MONTEFilesGeneratorManager::GetPath(char const* name) const {
 
 int MONTEFilesGeneratorManager::CreateFiles() {
   m_Header = new UTFileStream(false, GetPath("STOModel.hpp"));
-  if (!m_Header->CanWrite()) {
+  if (!m_Header->GetFile()) {
     if (MONTECMessenger::Get())
       MONTECMessenger::Get()->ReportErrorToCreateFile(m_Folder);
     return 1;
   }
   m_Source = new UTFileStream(false, GetPath("STOModel.cpp"));
-  if (!m_Source->CanWrite()) {
+  if (!m_Source->GetFile()) {
     if (MONTECMessenger::Get())
       MONTECMessenger::Get()->ReportErrorToCreateFile(m_Folder);
     return 1;
@@ -38,7 +38,7 @@ int MONTEFilesGeneratorManager::CreateFiles() {
 
 MONTEGenerator* MONTEFilesGeneratorManager::CreateGTSGenerator(MONTEDataMemory& memory,
                                                                GTSModel* model) {
-  if (!m_Header || !m_Source || !m_Header->CanWrite() || !m_Source->CanWrite())
+  if (!m_Header || !m_Source || !m_Header->GetFile() || !m_Source->GetFile())
     return nullptr;
   m_Generator = new MONTEGenerator(*m_Header, *m_Source, memory, model);
   return m_Generator;

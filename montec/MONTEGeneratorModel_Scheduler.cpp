@@ -225,7 +225,7 @@ int MONTEGeneratorModel::PrintDelay(GTSTransition& transition, UTString const& n
     keep(MONTEEvalExpressionsFiles::createEventDelayExponentialParameter(out, m_Memory, delay));
     out.Write(")) * std::log( 1 - ");
     out.Write(kUniform);
-    out.Write(" ) ) )");
+    out.Write(" ) )");
     tail(", ");
     break;
   case 3: // Dirac or a plain expression

@@ -2,6 +2,7 @@
 // many walks (some stop early, some are read twice); null containers give no item.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "utility/UTAVLTree.h"
@@ -12,7 +13,7 @@ inline std::vector<void*> MONTEItems(UTList* list) {
   std::vector<void*> items;
   if (!list)
     return items;
-  items.reserve(static_cast<size_t>(list->GetItemNumber()));
+  items.reserve(static_cast<std::size_t>(list->GetItemNumber()));
   UTListCursor cursor(*list);
   for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment())
     items.push_back(cursor.GetItem());
@@ -23,7 +24,7 @@ inline std::vector<void*> MONTEItems(UTAVLTree* tree) {
   std::vector<void*> items;
   if (!tree)
     return items;
-  items.reserve(static_cast<size_t>(tree->GetItemNumber()));
+  items.reserve(static_cast<std::size_t>(tree->GetItemNumber()));
   UTAVLTreeCursor* cursor = tree->NewCursor();
   for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment())
     items.push_back(cursor->GetItem());

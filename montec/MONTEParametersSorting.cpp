@@ -47,8 +47,8 @@ MONTEParametersSorting::MONTEParametersSorting()
     : m_Equations(MONTESortedEquation::CompareBySortedParameterName) {}
 
 MONTEParametersSorting::~MONTEParametersSorting() {
-  m_Sorted.DeleteItems(MONTESortedParameter::Free);
-  // Sorted parameters of unplaced equations are freed with them.
+  // Sorted parameters of unplaced equations are freed with them; the placed ones after, with the
+  // sorted list, since the equations still read them.
   UTList equations;
   m_Equations.CollectItems(equations);
   for (UTListCell* cell = equations.GetNthCell(1); cell; cell = cell->GetNextCell()) {
@@ -58,6 +58,7 @@ MONTEParametersSorting::~MONTEParametersSorting() {
     }
     delete equation;
   }
+  m_Sorted.DeleteItems(MONTESortedParameter::Free);
 }
 
 int MONTEParametersSorting::SortParameters(UTAVLTree& parameters) {

@@ -114,3 +114,52 @@ TEST(MontecSimulator, BadCommandLinesGiveOneErrorLine)
     EXPECT_EQ(c.message, run.out);
   }
 }
+
+namespace
+{
+// The confidence interval of an observer's "down" indicator contains the value.
+void ExpectWithin(const std::string& out, const std::string& observer, double expected)
+{
+  const std::vector<std::string> ci = FindLine(out, observer + "\tdown\tconfidence\t0.999\t");
+  ASSERT_EQ(6u, ci.size()) << observer << "\n" << out;
+  EXPECT_LE(std::atof(ci[4].c_str()), expected) << observer << "\n" << out;
+  EXPECT_GE(std::atof(ci[5].c_str()), expected) << observer << "\n" << out;
+}
+} // namespace
+
+// Components failing at rate 1e-3, observed at t = 1000, with and without the optimiser.
+TEST(MontecSimulator, GeneratedSystemsHitTheirClosedForms)
+{
+  const double p = 1.0 - std::exp(-1.0);
+  for (const char* simulator : {"systems", "systems_optimized"})
+  {
+    SCOPED_TRACE(simulator);
+    const Outcome run = RunSimulator(simulator, "-n 20000 -t 1000 -s 1");
+    ASSERT_EQ(0, run.status) << run.out;
+    ExpectWithin(run.out, "series_down", 1.0 - std::exp(-2.0));
+    ExpectWithin(run.out, "parallel_down", p * p);
+    ExpectWithin(run.out, "voting_down", 3 * p * p - 2 * p * p * p);
+    ExpectWithin(run.out, "flow_down", p * p);
+    // x := y; y := x reads the state before the firing: the values are exchanged.
+    EXPECT_EQ(4u, FindLine(run.out, "swapped\tdown\tmean\t1").size()) << run.out;
+  }
+}
+
+TEST(MontecSimulator, OptimizedAssertionGivesTheSameEstimates)
+{
+  const Outcome plain = RunSimulator("systems", "-n 3000 -t 1000 -s 5");
+  const Outcome optimized = RunSimulator("systems_optimized", "-n 3000 -t 1000 -s 5");
+  ASSERT_EQ(0, plain.status);
+  const std::size_t body = plain.out.find("\n# firings");
+  EXPECT_EQ(plain.out.substr(body), optimized.out.substr(optimized.out.find("\n# firings")));
+}
+
+// The demo's model: the plant is rarely lost, and the first failure does not lose it.
+TEST(MontecSimulator, PumpsPlantIsRarelyLost)
+{
+  const Outcome run = RunSimulator("pumps", "-n 2000 -t 1000 -s 1");
+  ASSERT_EQ(0, run.status) << run.out;
+  const std::vector<std::string> mean = FindLine(run.out, "lost\thas-value-true\tmean\t");
+  ASSERT_EQ(4u, mean.size()) << run.out;
+  EXPECT_LT(std::atof(mean[3].c_str()), 0.01) << run.out;
+}

@@ -33,7 +33,44 @@ endfunction()
 montec_e2e_simulator(handmade ${OVT_TEST_DATA_DIR}/montec/handmade
   DEPENDS ${OVT_TEST_DATA_DIR}/montec/handmade/STOModel.cpp
           ${OVT_TEST_DATA_DIR}/montec/handmade/STOModel.hpp)
-add_custom_target(montec_e2e_simulators DEPENDS ${MONTEC_SIM_DIR}/handmade)
+set(MONTEC_E2E_SIMULATORS ${MONTEC_SIM_DIR}/handmade)
+
+# montec_e2e_generated(<name> <model> [OPTIONS words...] [DEPENDS files...]): montec writes the
+# model's simulation into ${MONTEC_SIM_DIR}/<name>.model, which is built into <name>.
+function(montec_e2e_generated name model)
+  cmake_parse_arguments(G "" "" "OPTIONS;DEPENDS" ${ARGN})
+  set(folder ${MONTEC_SIM_DIR}/${name}.model)
+  add_custom_command(
+    OUTPUT ${folder}/STOModel.cpp ${folder}/STOModel.hpp
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND $<TARGET_FILE:montec> ${G_OPTIONS} -o ${folder} ${model}
+    DEPENDS montec ${model} ${G_DEPENDS}
+    COMMENT "Generating the simulation model ${name}"
+    VERBATIM)
+  montec_e2e_simulator(${name} ${folder} DEPENDS ${folder}/STOModel.cpp ${folder}/STOModel.hpp)
+  set(MONTEC_E2E_SIMULATORS ${MONTEC_E2E_SIMULATORS} ${MONTEC_SIM_DIR}/${name} PARENT_SCOPE)
+endfunction()
+
+if(TARGET montec)
+  # Series, parallel, 2-out-of-3 and flow-wired systems and a swap, with and without the
+  # assertion optimiser; one simulator holds them all, so one compilation serves every check.
+  set(systems_config ${OVT_TEST_DATA_DIR}/montec/down_confidence.xml)
+  montec_e2e_generated(systems ${OVT_TEST_DATA_DIR}/montec/systems.xml
+    OPTIONS -c ${systems_config} DEPENDS ${systems_config})
+  montec_e2e_generated(systems_optimized ${OVT_TEST_DATA_DIR}/montec/systems.xml
+    OPTIONS -O assertion -c ${systems_config} DEPENDS ${systems_config})
+  if(TARGET ov3c)
+    set(pumps_xml ${MONTEC_SIM_DIR}/pumps.xml)
+    add_custom_command(
+      OUTPUT ${pumps_xml}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${MONTEC_SIM_DIR}
+      COMMAND $<TARGET_FILE:ov3c> --gts-xml ${pumps_xml} ${PROJECT_SOURCE_DIR}/examples/pumps.ov
+      DEPENDS ov3c ${PROJECT_SOURCE_DIR}/examples/pumps.ov
+      VERBATIM)
+    montec_e2e_generated(pumps ${pumps_xml})
+  endif()
+endif()
+add_custom_target(montec_e2e_simulators DEPENDS ${MONTEC_E2E_SIMULATORS})
 
 ovt_add_test(montec_simulator_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SimulatorRunTest.cpp

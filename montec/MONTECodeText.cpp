@@ -28,9 +28,10 @@ UTString MONTECodeText::Comment(UTString const& text) {
     char c = text.GetChar(i);
     if (c == '\n' || c == '\r') {
       out.Append(' ');
-    } else if (c == '/' && i > 0 && text.GetChar(i - 1) == '*') {
+    } else if ((c == '/' && i > 0 && text.GetChar(i - 1) == '*') ||
+               (c == '*' && i > 0 && text.GetChar(i - 1) == '/')) {
       out.Append(' ');
-      out.Append('/');
+      out.Append(c);
     } else {
       out.Append(c);
     }

@@ -11,7 +11,7 @@ public:
   // octal escapes (a hexadecimal escape would swallow the hexadecimal digits that follow). The
   // literal gives the same bytes back.
   static UTString Literal(UTString const& text);
-  // "*/" broken as "* /" and line breaks turned into blanks, so that the text stays inside its
-  // comment on its own line.
+  // "*/" and "/*" broken by a blank ("* /", "/ *") and line breaks turned into blanks, so that
+  // the text stays inside its comment, on its own line.
   static UTString Comment(UTString const& text);
 };

@@ -163,3 +163,17 @@ TEST(MontecSimulator, PumpsPlantIsRarelyLost)
   ASSERT_EQ(4u, mean.size()) << run.out;
   EXPECT_LT(std::atof(mean[3].c_str()), 0.01) << run.out;
 }
+
+// Names holding "*/", "/*", backslashes, a line feed and non-ASCII bytes reach the generated code
+// only as escaped literals and neutralised comments, and come back unchanged.
+TEST(MontecSimulator, ModelTextsComeBackByteForByte)
+{
+  const Outcome run = RunSimulator("injection", "-n 1000 -t 10 -s 1");
+  ASSERT_EQ(0, run.status) << run.out;
+  EXPECT_EQ(0u, run.out.find("# model: m */ int x = 1; /* \\\n\xc3\xa9\\\n# file: ")) << run.out;
+  // The event fires at rate 0.5 before t = 10 with probability 1 - e^-5.
+  const std::vector<std::string> off = FindLine(run.out, "is off\\\toff\\\tmean\t");
+  ASSERT_EQ(4u, off.size()) << run.out;
+  EXPECT_NEAR(1.0 - std::exp(-5.0), std::atof(off[3].c_str()), 0.01);
+  EXPECT_EQ(off[3], FindLine(run.out, "which\\\tv\\\tmean\t")[3]);
+}

@@ -59,6 +59,10 @@ if(TARGET montec)
     OPTIONS -c ${systems_config} DEPENDS ${systems_config})
   montec_e2e_generated(systems_optimized ${OVT_TEST_DATA_DIR}/montec/systems.xml
     OPTIONS -O assertion -c ${systems_config} DEPENDS ${systems_config})
+  # Model texts that would close a comment or a string literal: the names come back byte for byte.
+  set(injection_config ${OVT_TEST_DATA_DIR}/montec/injection_config.xml)
+  montec_e2e_generated(injection ${OVT_TEST_DATA_DIR}/montec/injection.xml
+    OPTIONS -c ${injection_config} DEPENDS ${injection_config})
   if(TARGET ov3c)
     set(pumps_xml ${MONTEC_SIM_DIR}/pumps.xml)
     add_custom_command(

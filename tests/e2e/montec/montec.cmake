@@ -81,3 +81,11 @@ ovt_add_test(montec_simulator_tests
   LIBS)
 target_compile_definitions(montec_simulator_tests PRIVATE MONTEC_SIM_DIR="${MONTEC_SIM_DIR}")
 add_dependencies(montec_simulator_tests montec_e2e_simulators)
+
+if(TARGET montec)
+  ovt_add_test(montec_e2e_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/MontecProgramTest.cpp
+    LIBS)
+  target_compile_definitions(montec_e2e_tests PRIVATE MONTEC_EXE="$<TARGET_FILE:montec>")
+  add_dependencies(montec_e2e_tests montec)
+endif()

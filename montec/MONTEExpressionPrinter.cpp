@@ -3,6 +3,7 @@
 #include "montec/MONTEExpressionPrinter.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "gtscore/GTSConstant.h"
 #include "gtscore/GTSEvent.h"
@@ -116,7 +117,9 @@ int MONTEExpressionPrinter::VisitConstant(GTSConstant& node) {
     case 0: return 0;
     case 3:
       if (!std::isfinite(value.ToReal())) {
-        if (messenger) messenger->ReportErrorNotFiniteReal(value.ToString());
+        char text[16];
+        std::snprintf(text, sizeof text, "%g", value.ToReal());
+        if (messenger) messenger->ReportErrorNotFiniteReal(UTString(text));
         return 1;
       }
       // Every digit the value needs: "%g" alone would round a rate to six digits.

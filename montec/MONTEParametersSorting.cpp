@@ -47,8 +47,7 @@ MONTEParametersSorting::MONTEParametersSorting()
     : m_Equations(MONTESortedEquation::CompareBySortedParameterName) {}
 
 MONTEParametersSorting::~MONTEParametersSorting() {
-  // Sorted parameters of unplaced equations are freed with them; the placed ones after, with the
-  // sorted list, since the equations still read them.
+  // Sorted parameters of unplaced equations are freed with them, the others with the list.
   UTList equations;
   m_Equations.CollectItems(equations);
   for (UTListCell* cell = equations.GetNthCell(1); cell; cell = cell->GetNextCell()) {

@@ -5,6 +5,9 @@
 
 #include "gtscore/GTSAttribute.h"
 #include "gtscore/GTSDistribution.h"
+#include "gtscore/GTSDistributionPoint.h"
+#include "gtscore/GTSDistributionVisitor.h"
+#include "gtscore/GTSEmpiricalDistribution.h"
 #include "gtscore/GTSEvent.h"
 #include "gtscore/GTSExpression.h"
 #include "gtscore/GTSInstruction.h"
@@ -13,6 +16,7 @@
 #include "gtscore/GTSObserver.h"
 #include "gtscore/GTSParameter.h"
 #include "gtscore/GTSResultCode.h"
+#include "gtscore/GTSStandardDistribution.h"
 #include "gtscore/GTSTransition.h"
 #include "gtscore/GTSVariable.h"
 #include "montec/MONTEAffectedActionVisitor.h"
@@ -59,6 +63,45 @@ int ForEachTransition(UTArray& transitions, F f) {
     if (transition) result = f(transition, slot, ++position);
   }
   return result;
+}
+
+// The symbols of every expression a distribution holds: the arguments of a standard
+// distribution and the coordinates of an empirical one are printed into the code too.
+class DistributionSymbols : public GTSDistributionVisitor {
+public:
+  explicit DistributionSymbols(MONTEDataMemory& memory) : m_Memory(memory) {}
+  int VisitStandardDistribution(GTSStandardDistribution& distribution) override {
+    if (distribution.GetArguments()) Collect(*distribution.GetArguments());
+    return 0;
+  }
+  int VisitEmpiricalDistribution(GTSEmpiricalDistribution& distribution) override {
+    UTList* points = distribution.GetPoints();
+    for (UTListCell* cell = points ? points->GetNthCell(1) : nullptr; cell;
+         cell = cell->GetNextCell()) {
+      GTSDistributionPoint* point = static_cast<GTSDistributionPoint*>(cell->GetItem());
+      if (point && point->GetCoordinates()) Collect(*point->GetCoordinates());
+    }
+    return 0;
+  }
+  int VisitExpression(GTSExpression& expression) override {
+    MONTEStoreDataMemory::storeSymbolsFromExpression(m_Memory, &expression);
+    return 0;
+  }
+
+private:
+  void Collect(UTList& expressions) {
+    for (UTListCell* cell = expressions.GetNthCell(1); cell; cell = cell->GetNextCell()) {
+      MONTEStoreDataMemory::storeSymbolsFromExpression(
+          m_Memory, static_cast<GTSExpression*>(cell->GetItem()));
+    }
+  }
+  MONTEDataMemory& m_Memory;
+};
+
+void CollectDistribution(MONTEDataMemory& memory, GTSDistribution* distribution) {
+  if (!distribution) return;
+  DistributionSymbols visitor(memory);
+  distribution->Accept(visitor);
 }
 
 }  // namespace
@@ -226,20 +269,22 @@ int MONTEStoreDataMemory::storeRemainingSymbols(MONTEDataMemory& memory, GTSMode
   for (UTListCell* cell = elements.GetNthCell(1); cell; cell = cell->GetNextCell()) {
     GTSVariable* variable = static_cast<GTSVariable*>(cell->GetItem());
     if (!variable) continue;
-    storeSymbolsFromVariable(memory, variable, true);
-    storeSymbolsFromVariable(memory, variable, false);
+    for (char const* name : {"init", "reset"}) {
+      GTSDistribution* distribution = nullptr;
+      if (variable->GetAttributeDistribution(UTString(name), distribution) == 0) {
+        CollectDistribution(memory, distribution);
+      }
+    }
   }
   elements.RemoveItems();
   Collect(model->GetEvents(), elements);
   for (UTListCell* cell = elements.GetNthCell(1); cell; cell = cell->GetNextCell()) {
     GTSEvent* event = static_cast<GTSEvent*>(cell->GetItem());
     GTSDistribution* distribution = nullptr;
-    if (event && event->GetDelay(distribution) == 0) {
-      storeSymbolsFromDistribution(memory, distribution);
-    }
+    if (event && event->GetDelay(distribution) == 0) CollectDistribution(memory, distribution);
     distribution = nullptr;
     if (event && event->GetExpectation(distribution) == 0) {
-      storeSymbolsFromDistribution(memory, distribution);
+      CollectDistribution(memory, distribution);
     }
   }
   return 0;

@@ -17,6 +17,7 @@
 #include "montec/MONTEDistributionPrinter.h"
 #include "montec/MONTEExpressionPrinter.h"
 #include "montec/MONTEGenerator.h"
+#include "montec/MONTEGeneratorModel.h"
 #include "montec/MONTEIndicator.h"
 #include "montec/MONTEItems.h"
 #include "montec/MONTEObfuscation.h"
@@ -209,8 +210,12 @@ int MONTEGeneratorInterface::PrintInitModelVariables() {
         break;
       result = item ? explorer.ExploreAssertion(*static_cast<GTSInstruction*>(item)) : 1;
     }
-  } else if (m_Model->GetAssertion()) {
-    result = explorer.ExploreAssertion(*m_Model->GetAssertion());
+  } else {
+    if (m_Model->GetAssertion())
+      result = explorer.ExploreAssertion(*m_Model->GetAssertion());
+    for (GTSInstruction* instruction : MONTEGeneratorModel::GetNamedPostInstructions(*m_Model))
+      if (MONTEIsGood(result))
+        result = explorer.ExploreAssertion(*instruction);
   }
   if (MONTEIsGood(result)) {
     for (void* item : MONTEItems(m_Model->GetVariables())) {

@@ -46,6 +46,11 @@ public:
   int PrintAssertionsFunctionsOptimized();
   int PrintAssertionsFunctionsNotOptimized();
 
+  // The named post-instructions of the transitions that are not the model's assertion, each once,
+  // in transition order: a model whose assertion is not optimised may still have some (a
+  // procedure named in the file), and their functions must exist for the firing functions.
+  static std::vector<GTSInstruction*> GetNamedPostInstructions(GTSModel& model);
+
 private:
   MONTEGeneratorModel(MONTEGeneratorModel const&) = delete;
   MONTEGeneratorModel& operator=(MONTEGeneratorModel const&) = delete;

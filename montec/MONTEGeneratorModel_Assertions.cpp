@@ -8,6 +8,7 @@
 #include "gtscore/GTSInstruction.h"
 #include "gtscore/GTSInstructionManager.h"
 #include "gtscore/GTSModel.h"
+#include "gtscore/GTSTransition.h"
 #include "gtscore/GTSVariable.h"
 #include "montec/MONTEAssertionPrinter.h"
 #include "montec/MONTEFixPointInstructionExplorer.h"
@@ -16,6 +17,7 @@
 #include "montec/MONTEInstructionSearchFixPoint.h"
 #include "montec/MONTEItems.h"
 #include "montec/MONTEObfuscation.h"
+#include "utility/UTArray.h"
 #include "utility/UTList.h"
 #include "utility/UTStreamWriter.h"
 #include "utility/UTString.h"
@@ -153,21 +155,45 @@ int MONTEGeneratorModel::PrintAssertionsOptimized() {
   return result;
 }
 
+std::vector<GTSInstruction*> MONTEGeneratorModel::GetNamedPostInstructions(GTSModel& model) {
+  std::vector<GTSInstruction*> named;
+  UTArray* transitions = model.GetTransitions();
+  for (int slot = 0; transitions && slot < transitions->GetSize(); ++slot) {
+    GTSTransition* transition = static_cast<GTSTransition*>(transitions->GetCell(slot));
+    GTSInstruction* instruction = transition ? transition->GetAssertion() : nullptr;
+    if (!instruction || instruction == model.GetAssertion() || instruction->GetName().IsEmpty())
+      continue;
+    if (std::find(named.begin(), named.end(), instruction) == named.end())
+      named.push_back(instruction);
+  }
+  return named;
+}
+
 int MONTEGeneratorModel::PrintAssertionsNotOptimized() {
   GTSInstruction* assertion = m_Model->GetAssertion();
   MONTEObfuscation* renamer = MONTEObfuscation::Get();
-  if (!assertion || !renamer)
+  if (!renamer)
     return 0;
-  UTString* name = renamer->GetAssertionName();
-  MONTEInstructionSearchFixPoint search;
-  int found = search.searchFixPoint(*assertion);
-  if (found == 1)
-    return 0;
-  if (found == 0) {
-    PrintFixPointFamily(*assertion, *name, false);
-    return 0;
+  int result = 0;
+  if (assertion) {
+    UTString* name = renamer->GetAssertionName();
+    MONTEInstructionSearchFixPoint search;
+    int found = search.searchFixPoint(*assertion);
+    if (found == 0)
+      PrintFixPointFamily(*assertion, *name, false);
+    else if (found != 1)
+      result = PrintStraightLine(*assertion, *name);
   }
-  return PrintStraightLine(*assertion, *name);
+  for (GTSInstruction* instruction : GetNamedPostInstructions(*m_Model)) {
+    UTString* name = renamer->GetInstructionName(instruction);
+    MONTEInstructionSearchFixPoint search;
+    int found = search.searchFixPoint(*instruction);
+    if (found == 0)
+      PrintFixPointFamily(*instruction, *name, true);
+    else if (found != 1)
+      result = PrintStraightLine(*instruction, *name);
+  }
+  return result;
 }
 
 int MONTEGeneratorModel::PrintAssertionsFunctionsOptimized() {
@@ -190,13 +216,18 @@ int MONTEGeneratorModel::PrintAssertionsFunctionsOptimized() {
 }
 
 int MONTEGeneratorModel::PrintAssertionsFunctionsNotOptimized() {
-  GTSInstruction* assertion = m_Model->GetAssertion();
-  if (!assertion)
-    return 0;
+  std::vector<GTSInstruction*> instructions = GetNamedPostInstructions(*m_Model);
+  if (m_Model->GetAssertion())
+    instructions.insert(instructions.begin(), m_Model->GetAssertion());
   UTList printed;
   MONTEFixPointPrinter printer(m_Memory, m_Source, m_Header, &printed);
-  printer.setSourcePrinter(m_Source);
-  int result = printer.printNamedInstruction(*assertion);
-  m_Source.Write("\n");
-  return result == 3 ? 0 : result;
+  int result = 0;
+  for (GTSInstruction* instruction : instructions) {
+    printer.setSourcePrinter(m_Source);
+    result = printer.printNamedInstruction(*instruction);
+    m_Source.Write("\n");
+    if (result == 3)
+      result = 0;
+  }
+  return result;
 }

@@ -89,3 +89,12 @@ if(TARGET montec)
   target_compile_definitions(montec_e2e_tests PRIVATE MONTEC_EXE="$<TARGET_FILE:montec>")
   add_dependencies(montec_e2e_tests montec)
 endif()
+
+if(TARGET montec)
+  ovt_add_test(montec_fixture_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/FixturesCompileTest.cpp
+    LIBS)
+  target_compile_definitions(montec_fixture_tests PRIVATE MONTEC_EXE="$<TARGET_FILE:montec>"
+    MONTEC_CXX="${CMAKE_CXX_COMPILER}" MONTEC_RUNTIME_INCLUDE="${MONTEC_RUNTIME_DIR}/include")
+  add_dependencies(montec_fixture_tests montec)
+endif()

@@ -172,7 +172,7 @@ int MONTEGeneratorInterface::PrintInitModelParameters() {
         break;
       MONTESortedParameter* sorted = static_cast<MONTESortedParameter*>(item);
       UTString name = sorted ? sorted->GetName() : UTString();
-      GTSParameter* parameter = sorted ? static_cast<GTSParameter*>(parameters->SearchItem(
+      GTSParameter* parameter = sorted ? static_cast<GTSParameter*>(parameters->LookForItem(
                                              GTSTypedElement::CompareToName, &name))
                                        : nullptr;
       if (!parameter) {

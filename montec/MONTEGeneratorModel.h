@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "montec/MONTEDataMemory.h"
@@ -12,9 +13,11 @@
 
 class GTSInstruction;
 class GTSModel;
+class GTSObserver;
 class GTSTransition;
 class MONTEConfiguration;
 class MONTEGenerator;
+class MONTEObserver;
 class UTStreamWriter;
 class UTString;
 
@@ -66,8 +69,13 @@ private:
   int PrintStraightLine(GTSInstruction& instruction, UTString const& name);
   // The flag-reset and completion functions of an instruction with fixpoint.
   void PrintFixPointFamily(GTSInstruction& instruction, UTString const& name, bool optimized);
-  // For each transition, its index in the rescheduling table (see PrintTransitionsFire).
+  // The transitions whose guard reads each variable (see PrintTransitionsFire).
   void IndexGuards();
+  // The model's observers with their configuration, and the observers that read each variable.
+  void IndexObservers();
+  // The event observers of the configuration by the name of their event; 1 after the report of
+  // an event observer whose expression is no event reference.
+  int IndexEventObservers();
 
   std::set<std::string> m_ParameterHeaders;
   std::set<std::string> m_VariableHeaders;
@@ -82,4 +90,21 @@ private:
   // built on the first firing function so that rescheduling costs what it finds.
   std::vector<std::vector<int>> m_GuardReaders;
   bool m_GuardsIndexed;
+  // The model's observers in name order, with their configuration observer (null when absent or
+  // empty) and whether one of its indicators is called after every firing.
+  struct ObserverEntry {
+    GTSObserver* observer;
+    MONTEObserver* configured;
+    bool always;
+  };
+  std::vector<ObserverEntry> m_Observers;
+  std::vector<int> m_AlwaysObservers;
+  // Variable identifier -> positions in m_Observers of the observers whose expression reads it.
+  std::vector<std::vector<int>> m_ObserverReaders;
+  bool m_ObserversIndexed;
+  // Set when an observer container holds a null item: the end-of-fire step then fails.
+  bool m_ObserversBroken;
+  std::unordered_map<std::string, std::vector<MONTEObserver*>> m_EventObservers;
+  bool m_EventObserversIndexed;
+  bool m_EventObserversBroken;
 };

@@ -82,6 +82,75 @@ void MONTEGeneratorModel::IndexGuards() {
   }
 }
 
+int MONTEGeneratorModel::IndexEventObservers() {
+  m_EventObserversIndexed = true;
+  if (!m_Configuration)
+    return 0;
+  for (void* item : MONTEItems(&m_Configuration->GetObservers())) {
+    MONTEObserver* observer = static_cast<MONTEObserver*>(item);
+    if (!observer) {
+      m_EventObserversBroken = true;
+      return 1;
+    }
+    if (observer->IsEmpty() || observer->GetType() != 6 || !observer->GetGTSObserver())
+      continue;
+    // An event observer's expression names the event it counts; anything else has no firing.
+    GTSEventReference* reference =
+        dynamic_cast<GTSEventReference*>(observer->GetGTSObserver()->GetExpression());
+    if (!reference || !reference->GetEvent()) {
+      if (MONTECMessenger::Get())
+        MONTECMessenger::Get()->ReportErrorWithDatum("no event reference in the event observer",
+                                                     observer->GetName());
+      m_EventObserversBroken = true;
+      return 1;
+    }
+    m_EventObservers[reference->GetEvent()->GetName().ToCString()].push_back(observer);
+  }
+  return 0;
+}
+
+void MONTEGeneratorModel::IndexObservers() {
+  m_ObserversIndexed = true;
+  for (void* item : MONTEItems(m_Model->GetObservers())) {
+    GTSObserver* observer = static_cast<GTSObserver*>(item);
+    if (!observer) {
+      m_ObserversBroken = true;
+      continue;
+    }
+    UTString observerName(observer->GetName());
+    MONTEObserver* configured =
+        m_Configuration ? static_cast<MONTEObserver*>(m_Configuration->GetObservers().LookForItem(
+                              MONTEObserver::CompareToName, &observerName))
+                        : nullptr;
+    // Observers that get no call after a firing are left out.
+    if (!configured || configured->IsEmpty() || configured->GetIndicators().IsEmpty())
+      continue;
+    bool always = false;
+    for (void* entry : MONTEItems(&configured->GetIndicators())) {
+      MONTEIndicator* indicator = static_cast<MONTEIndicator*>(entry);
+      if (!indicator)
+        m_ObserversBroken = true;
+      else if (indicator->NeedCallEndOfFireWithTransition() && indicator->NeedCallEndOfFire())
+        always = true;
+    }
+    int position = static_cast<int>(m_Observers.size());
+    m_Observers.push_back(ObserverEntry{observer, configured, always});
+    if (always)
+      m_AlwaysObservers.push_back(position);
+    for (int identifier : Identifiers(m_Memory.getAffectedObservers(), observer->GetId())) {
+      if (identifier < 0) {
+        m_ObserversBroken = true;
+        continue;
+      }
+      if (static_cast<size_t>(identifier) >= m_ObserverReaders.size())
+        m_ObserverReaders.resize(static_cast<size_t>(identifier) + 1);
+      std::vector<int>& readers = m_ObserverReaders[static_cast<size_t>(identifier)];
+      if (readers.empty() || readers.back() != position)
+        readers.push_back(position);
+    }
+  }
+}
+
 int MONTEGeneratorModel::PrintTransitionFire(GTSTransition& transition, int slot) {
   MONTEObfuscation* renamer = MONTEObfuscation::Get();
   UTString* name = m_Generator->GetTransitionCPPName(&transition);
@@ -95,46 +164,33 @@ int MONTEGeneratorModel::PrintTransitionFire(GTSTransition& transition, int slot
   m_Source.Write(*name);
   m_Source.Write("( void )\n{\n");
 
-  // 2. Indicators of event observers watching this transition's event, before the action.
-  if (m_Configuration) {
-    for (void* item : MONTEItems(&m_Configuration->GetObservers())) {
-      if (!MONTEIsGood(result))
-        break;
-      MONTEObserver* observer = static_cast<MONTEObserver*>(item);
-      if (!observer) {
-        result = 1;
-        break;
-      }
-      if (observer->IsEmpty() || observer->GetType() != 6 || !observer->GetGTSObserver())
-        continue;
-      GTSEventReference* reference =
-          dynamic_cast<GTSEventReference*>(observer->GetGTSObserver()->GetExpression());
-      if (!reference || !reference->GetEvent()) {
-        if (MONTECMessenger::Get())
-          MONTECMessenger::Get()->ReportErrorWithDatum("no event reference in the event observer",
-                                                       observer->GetName());
-        result = 1;
-        break;
-      }
-      if (!transition.GetEvent() ||
-          !reference->GetEvent()->GetName().Equals(transition.GetEvent()->GetName()))
-        continue;
-      for (void* entry : MONTEItems(&observer->GetIndicators())) {
-        if (!MONTEIsGood(result))
-          break;
-        MONTEIndicator* indicator = static_cast<MONTEIndicator*>(entry);
-        if (!indicator) {
-          result = 1;
-          break;
+  // 2. Indicators of event observers watching this transition's event, before the action; the
+  // event observers are indexed by event name once.
+  if (!m_EventObserversIndexed)
+    result = IndexEventObservers();
+  else if (m_EventObserversBroken)
+    result = 1;
+  if (MONTEIsGood(result) && transition.GetEvent()) {
+    auto watchers = m_EventObservers.find(transition.GetEvent()->GetName().ToCString());
+    if (watchers != m_EventObservers.end()) {
+      for (MONTEObserver* observer : watchers->second) {
+        for (void* entry : MONTEItems(&observer->GetIndicators())) {
+          if (!MONTEIsGood(result))
+            break;
+          MONTEIndicator* indicator = static_cast<MONTEIndicator*>(entry);
+          if (!indicator) {
+            result = 1;
+            break;
+          }
+          if (!indicator->NeedCallStartOfFire())
+            continue;
+          m_Source.Write("\t");
+          m_Source.Write(*m_Generator->GetObserverCPPName(indicator));
+          m_Source.Write("->HZP4ZEQR7X8( ");
+          if (indicator->NeedCallEndOfFireWithTime())
+            m_Source.Write("HA5W6VFET1->E7XJH6UUEX");
+          m_Source.Write(" );\n");
         }
-        if (!indicator->NeedCallStartOfFire())
-          continue;
-        m_Source.Write("\t");
-        m_Source.Write(*m_Generator->GetObserverCPPName(indicator));
-        m_Source.Write("->HZP4ZEQR7X8( ");
-        if (indicator->NeedCallEndOfFireWithTime())
-          m_Source.Write("HA5W6VFET1->E7XJH6UUEX");
-        m_Source.Write(" );\n");
       }
     }
   }
@@ -244,37 +300,34 @@ int MONTEGeneratorModel::PrintTransitionFire(GTSTransition& transition, int slot
     good = MONTEIsGood(result);
   }
 
-  // 8. Indicators of the observers that read a marked variable, and sequence indicators.
+  // 8. Indicators of the observers that read a marked variable, and those called after every
+  // firing (sequences), in observer name order; the observers are indexed by the variables they
+  // read instead of scanning every observer for every transition.
   if (good && m_Model->GetObservers() && map) {
-    for (void* item : MONTEItems(m_Model->GetObservers())) {
+    if (!m_ObserversIndexed)
+      IndexObservers();
+    if (m_ObserversBroken)
+      result = 1;
+    std::vector<int> candidates;
+    std::unordered_set<int> affectedObservers;
+    for (int identifier : marked)
+      if (identifier >= 0 && static_cast<size_t>(identifier) < m_ObserverReaders.size())
+        for (int position : m_ObserverReaders[static_cast<size_t>(identifier)])
+          if (affectedObservers.insert(position).second)
+            candidates.push_back(position);
+    for (int position : m_AlwaysObservers)
+      if (!affectedObservers.count(position))
+        candidates.push_back(position);
+    std::sort(candidates.begin(), candidates.end());
+    for (int position : candidates) {
       if (!MONTEIsGood(result))
         break;
-      GTSObserver* observer = static_cast<GTSObserver*>(item);
-      if (!observer) {
-        result = 1;
-        break;
-      }
-      bool affected = false;
-      for (int identifier : Identifiers(m_Memory.getAffectedObservers(), observer->GetId())) {
-        if (identifier < 0) {
-          result = 1;
-          break;
-        }
-        affected = map->IsCellAffected(identifier);
-        if (affected)
-          break;
-      }
-      if (!MONTEIsGood(result) || !m_Configuration)
-        break;
-      UTString observerName(observer->GetName());
-      MONTEObserver* configured = static_cast<MONTEObserver*>(m_Configuration->GetObservers().SearchItem(
-          MONTEObserver::CompareToName, &observerName));
-      if (!configured || configured->IsEmpty())
-        continue;
-      for (void* entry : MONTEItems(&configured->GetIndicators())) {
+      ObserverEntry const& entry = m_Observers[static_cast<size_t>(position)];
+      bool affected = affectedObservers.count(position) > 0;
+      for (void* item : MONTEItems(&entry.configured->GetIndicators())) {
         if (!MONTEIsGood(result))
           break;
-        MONTEIndicator* indicator = static_cast<MONTEIndicator*>(entry);
+        MONTEIndicator* indicator = static_cast<MONTEIndicator*>(item);
         if (!indicator) {
           result = 1;
           break;
@@ -291,9 +344,9 @@ int MONTEGeneratorModel::PrintTransitionFire(GTSTransition& transition, int slot
         if (indicator->NeedCallEndOfFireWithValue()) {
           if (time)
             m_Source.Write(", ");
-          if (observer->GetExpression()) {
+          if (entry.observer->GetExpression()) {
             MONTEExpressionPrinter printer(m_Memory, 0);
-            result = printer.PrintExpression(*observer->GetExpression(), m_Source);
+            result = printer.PrintExpression(*entry.observer->GetExpression(), m_Source);
           }
         }
         if (indicator->NeedCallEndOfFireWithTransition()) {

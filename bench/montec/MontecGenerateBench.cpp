@@ -34,9 +34,8 @@ int main(int argc, char** argv)
     MONTECKernel::TearDown();
     const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("components %d transitions %d result %d seconds %.3f source bytes %llu\n", n,
-                2 * n, result, seconds,
-                static_cast<unsigned long long>(std::filesystem::file_size(folder + "/STOModel.cpp")));
+    std::printf("components %d transitions %d result %d seconds %.3f\n", n, 2 * n, result,
+                seconds);
   }
   return 0;
 }

@@ -4,7 +4,7 @@
 #   bench/montec/simulate.sh <build folder with -DOVT_BUILD_BENCH=ON> [histories]
 set -euo pipefail
 build=$(cd "$1" && pwd)
-histories=${2:-100}
+histories=${2:-200}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -13,9 +13,10 @@ mkdir -p "$work/out"
 "$build/montec/montec" -o "$work/out" "$work/model.xml" > /dev/null
 # The default indicator of a Boolean observer is measured at the mission time only.
 "$root/scripts/build-simulator.sh" "$work/out" "$work/simulator"
-start=$(date +%s.%N)
-firings=$("$work/simulator" -n "$histories" -t 10000 | awk '/^# firings:/ { print $3 }')
-end=$(date +%s.%N)
-echo "generated: firings $firings seconds $(echo "$end - $start" | bc) firings-per-second $(echo "$firings / ($end - $start)" | bc)"
+# Processor time of the whole run, start-up included.
+TIMEFORMAT=%U
+seconds=$( { time "$work/simulator" -n "$histories" -t 10000 > "$work/results.txt"; } 2>&1 )
+firings=$(awk '/^# firings:/ { print $3 }' "$work/results.txt")
+echo "generated: firings $firings seconds $seconds firings-per-second $(echo "$firings / $seconds" | bc)"
 echo -n "hand-written: "
 "$build/bench/montec/montec_hand_simulation" 1000 "$histories" 10000

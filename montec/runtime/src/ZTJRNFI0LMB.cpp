@@ -1,5 +1,5 @@
-// ZTJRNFI0LMB: the schedule's heap. Invariant: every pending firing sits at m_Heap[m_HeapIndex]
-// and comes no later than its children, by date and then by scheduling order.
+// ZTJRNFI0LMB: the schedule's heap. Invariant: every pending firing sits at m_Heap[m_HeapIndex],
+// whose key is its date and scheduling order, and comes no later than its children.
 #include "PZ9A1S5JZ1/ZTJRNFI0LMB.hpp"
 
 #include <cmath>
@@ -46,7 +46,7 @@ void ZTJRNFI0LMB::V2ORMGW5RW(double delay, UMDVIUR54V** slot, void (*fire)(), do
     delay = std::numeric_limits<double>::infinity();
   firing->U7DMQLUSYCS = IM54Q6ZI5RLAN + (delay > 0.0 ? delay : 0.0);
   firing->m_HeapIndex = m_Heap.size();
-  m_Heap.push_back(firing);
+  m_Heap.push_back(Entry{firing->U7DMQLUSYCS, firing->m_Order, firing});
   SiftUp(firing->m_HeapIndex);
   if (slot)
     *slot = firing;
@@ -59,17 +59,17 @@ void ZTJRNFI0LMB::SSNS9ZELYHG7(UMDVIUR54V** slot, void (*fire)())
 
 void ZTJRNFI0LMB::Clear()
 {
-  for (UMDVIUR54V* firing : m_Heap)
-    Release(firing);
+  for (const Entry& entry : m_Heap)
+    Release(entry.firing);
   m_Heap.clear();
   IM54Q6ZI5RLAN = 0.0;
 }
 
 bool ZTJRNFI0LMB::FireNext(double limit)
 {
-  if (m_Heap.empty() || !(m_Heap.front()->U7DMQLUSYCS <= limit))
+  if (m_Heap.empty() || !(m_Heap.front().date <= limit))
     return false;
-  UMDVIUR54V* firing = m_Heap.front();
+  UMDVIUR54V* firing = m_Heap.front().firing;
   RemoveAt(0);
   IM54Q6ZI5RLAN = firing->U7DMQLUSYCS;
   ++m_Firings;
@@ -91,36 +91,29 @@ void ZTJRNFI0LMB::Cancel(UMDVIUR54V* firing)
   Release(firing);
 }
 
-bool ZTJRNFI0LMB::Before(const UMDVIUR54V* a, const UMDVIUR54V* b) const
+void ZTJRNFI0LMB::Place(std::size_t index, const Entry& entry)
 {
-  if (a->U7DMQLUSYCS != b->U7DMQLUSYCS)
-    return a->U7DMQLUSYCS < b->U7DMQLUSYCS;
-  return a->m_Order < b->m_Order;
-}
-
-void ZTJRNFI0LMB::Place(std::size_t index, UMDVIUR54V* firing)
-{
-  m_Heap[index] = firing;
-  firing->m_HeapIndex = index;
+  m_Heap[index] = entry;
+  entry.firing->m_HeapIndex = index;
 }
 
 void ZTJRNFI0LMB::SiftUp(std::size_t index)
 {
-  UMDVIUR54V* firing = m_Heap[index];
+  const Entry entry = m_Heap[index];
   while (index > 0)
   {
     const std::size_t parent = (index - 1) / 2;
-    if (!Before(firing, m_Heap[parent]))
+    if (!Before(entry, m_Heap[parent]))
       break;
     Place(index, m_Heap[parent]);
     index = parent;
   }
-  Place(index, firing);
+  Place(index, entry);
 }
 
 void ZTJRNFI0LMB::SiftDown(std::size_t index)
 {
-  UMDVIUR54V* firing = m_Heap[index];
+  const Entry entry = m_Heap[index];
   const std::size_t size = m_Heap.size();
   for (;;)
   {
@@ -129,21 +122,21 @@ void ZTJRNFI0LMB::SiftDown(std::size_t index)
       break;
     if (child + 1 < size && Before(m_Heap[child + 1], m_Heap[child]))
       ++child;
-    if (!Before(m_Heap[child], firing))
+    if (!Before(m_Heap[child], entry))
       break;
     Place(index, m_Heap[child]);
     index = child;
   }
-  Place(index, firing);
+  Place(index, entry);
 }
 
 void ZTJRNFI0LMB::RemoveAt(std::size_t index)
 {
-  UMDVIUR54V* last = m_Heap.back();
+  const Entry last = m_Heap.back();
   m_Heap.pop_back();
   if (index == m_Heap.size())
     return;
   Place(index, last);
   SiftDown(index);
-  SiftUp(last->m_HeapIndex);
+  SiftUp(last.firing->m_HeapIndex);
 }

@@ -1,5 +1,6 @@
 // ZTJRNFI0LMB: the schedule of pending firings, a binary heap ordered by date and then by
 // scheduling order; each firing knows its heap slot, so a cancellation costs a logarithm too.
+// The heap's entries carry their keys, so that sifting reads no firing object.
 #pragma once
 
 #include <cstddef>
@@ -37,13 +38,22 @@ public:
 private:
   UMDVIUR54V* Allocate();
   void Release(UMDVIUR54V* firing);
-  bool Before(const UMDVIUR54V* a, const UMDVIUR54V* b) const;
-  void Place(std::size_t index, UMDVIUR54V* firing);
+  struct Entry
+  {
+    double date;
+    unsigned long long order;
+    UMDVIUR54V* firing;
+  };
+  static bool Before(const Entry& a, const Entry& b)
+  {
+    return a.date < b.date || (a.date == b.date && a.order < b.order);
+  }
+  void Place(std::size_t index, const Entry& entry);
   void SiftUp(std::size_t index);
   void SiftDown(std::size_t index);
   void RemoveAt(std::size_t index);
 
-  std::vector<UMDVIUR54V*> m_Heap;
+  std::vector<Entry> m_Heap;
   std::vector<std::unique_ptr<UMDVIUR54V>> m_Pool; // every firing object ever made
   std::vector<UMDVIUR54V*> m_Free;
   unsigned long long m_NextOrder = 0;

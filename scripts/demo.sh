@@ -2,7 +2,8 @@
 # Builds the tool chain in Release and runs it end to end on the bundled example: ov3c compiles
 # the Orvane model into GTS text and GTS XML with its counts, guardlint type-checks the XML, and
 # walksim steps through it and saves its state as a model that reloads in that state, and pathgen
-# lists the event sequences that lose the supply, the first of which walksim replays.
+# lists the event sequences that lose the supply, the first of which walksim replays; montec
+# writes the C++ simulation of the model, built with the stand-in runtime to estimate `lost`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,5 +44,11 @@ echo "== walksim: replaying the first sequence (its separator line is not a comm
 awk 'NR > 1 && /^=/ { exit } NF { print }' "$out/pumps_sequences.simu" > "$out/first.scr"
 printf 'print o\nquit\n' >> "$out/first.scr"
 "$build/walksim/walksim" --script "$out/first.scr" "$out/pumps.xml" < /dev/null
+echo
+echo "== montec: the C++ simulation model of $out/pumps.xml, built with the stand-in runtime"
+"$build/montec/montec" -v -o "$out" "$out/pumps.xml"
+scripts/build-simulator.sh "$out" "$out/pumps_simulator"
+echo "Estimate of lost at t = 10000 (10000 histories):"
+"$out/pumps_simulator" -n 10000 -t 10000 -s 1 | grep -E '^# |^lost'
 echo
 echo "Outputs are in $out."

@@ -94,6 +94,10 @@ void MONTECMessenger::ReportErrorNotFiniteReal(UTString const& text) {
   ReportErrorWithDatum("real constant that is not finite", text);
 }
 
+void MONTECMessenger::ReportErrorObserverReference(UTString const& name) {
+  ReportErrorWithDatum("observer references cannot be written into the code", name);
+}
+
 void MONTECMessenger::ReportErrorIndicator(UTString const& observer, UTString const& indicator,
                                            char const* problem, UTString const* datum) {
   ReportError();

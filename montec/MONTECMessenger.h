@@ -31,6 +31,7 @@ public:
   void ReportErrorFlowVariableInAction(UTString const& name);
   void ReportErrorStringConstant(UTString const& text);
   void ReportErrorNotFiniteReal(UTString const& text);
+  void ReportErrorObserverReference(UTString const& name);
   // "Error: indicator "<indicator>" of the observer "<observer>": <problem>", then, when a
   // datum is given, a blank and the datum between double quotes; ".\n".
   void ReportErrorIndicator(UTString const& observer, UTString const& indicator,

@@ -120,6 +120,7 @@ MONTEConfiguration::~MONTEConfiguration() { m_Observers.DeleteItems(MONTEObserve
 
 int MONTEConfiguration::LoadConfiguration(MONTEConfiguration*& configuration, GTSModel* model,
                                           UTFileStream& file) {
+  if (!file.GetFile()) return 1;
   UTXMLDocument document;
   document.Load(file.GetFile(), false);
   UTXMLTerm* root = document.FindRoot(UTString("ov3ccp"));

@@ -23,9 +23,10 @@ public:
   void SetFileName(UTString const& name) { m_FileName = name; }
   GTSModel* GetModel() const { return m_Model; }
 
-  // Both loaders: 0 on success; 1 without "ov3ccp" root (no configuration is created), without
-  // observer tree or on an unknown "observer-type"; 4 on a configuration error, reported through
-  // MONTECMessenger. The configuration, once created, is the caller's even on failure.
+  // Both loaders: 0 on success; 1 on a stream without file or without "ov3ccp" root (no
+  // configuration is created), without observer tree or on an unknown "observer-type"; 4 on a
+  // configuration error, reported through MONTECMessenger. The configuration, once created, is
+  // the caller's even on failure.
   static int LoadConfiguration(MONTEConfiguration*& configuration, GTSModel* model,
                                UTFileStream& file);
   static int LoadDefaultConfiguration(MONTEConfiguration*& configuration, GTSModel* model);

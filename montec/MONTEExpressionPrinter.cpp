@@ -9,6 +9,8 @@
 #include "gtscore/GTSEvent.h"
 #include "gtscore/GTSEventReference.h"
 #include "gtscore/GTSExpression.h"
+#include "gtscore/GTSObserver.h"
+#include "gtscore/GTSObserverReference.h"
 #include "gtscore/GTSOperator.h"
 #include "gtscore/GTSParameter.h"
 #include "gtscore/GTSParameterReference.h"
@@ -97,7 +99,15 @@ int MONTEExpressionPrinter::VisitParameterReference(GTSParameterReference& node)
   return result;
 }
 
-int MONTEExpressionPrinter::VisitObserverReference(GTSObserverReference&) { return 0; }
+// The generated code has no object for an observer that an expression could read: writing
+// nothing in its place would leave code that does not compile.
+int MONTEExpressionPrinter::VisitObserverReference(GTSObserverReference& node) {
+  if (MONTECMessenger* messenger = MONTECMessenger::Get()) {
+    messenger->ReportErrorObserverReference(node.GetObserver() ? node.GetObserver()->GetName()
+                                                               : UTString());
+  }
+  return 1;
+}
 
 int MONTEExpressionPrinter::VisitEventReference(GTSEventReference& node) {
   if (m_Condition) return 0;

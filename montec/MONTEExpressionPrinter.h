@@ -1,7 +1,8 @@
 // MONTEExpressionPrinter: writes a GTS expression as one C++ expression of the generated source,
 // every model element by its generated name. What C++ cannot hold (an operator kept by name, a
-// missing argument, a string constant, a real that is not finite) fails the printing with a
-// report through MONTECMessenger; a "::NOK::" marker stands in the text written so far.
+// missing argument, a string constant, a real that is not finite, a reference to an observer)
+// fails the printing with a report through MONTECMessenger; a "::NOK::" marker stands in the
+// text written so far where one is defined.
 #pragma once
 
 #include "gtscore/GTSExpressionVisitor.h"

@@ -11,36 +11,41 @@
 
 UTString* MONTEInstructionHasher::HashInstruction(GTSInstruction& instruction) {
   m_Text = new UTString();
+  Build(instruction);
   UTString* text = m_Text;
   m_Text = nullptr;
+  return text;
+}
+
+void MONTEInstructionHasher::Build(GTSInstruction& instruction) {
   bool conditional = instruction.IsConditionalAssignment();
   if (!instruction.IsAssignment() || !instruction.GetExpression() ||
       (conditional && !instruction.GetCondition())) {
-    return text;
+    return;
   }
   GTSVariableReference* reference = instruction.GetVariableReference();
-  if (!reference || !reference->GetVariable()) return text;
+  if (!reference || !reference->GetVariable()) return;
   UTString const& target = reference->GetVariable()->GetName();
   bool flow = m_Memory.getVariableKindFromName(target) == 1;
   UTString name = MONTEExpressionHasher::Name(target);
   if (conditional) {
-    UTString* condition = MONTEConditionHasher(m_Memory, 0).HashExpression(*instruction.GetCondition());
-    text->Append("if( ");
-    text->Append(*condition);
-    text->Append(" )\n");
+    UTString* condition =
+        MONTEConditionHasher(m_Memory, 0).HashExpression(*instruction.GetCondition());
+    m_Text->Append("if( ");
+    m_Text->Append(*condition);
+    m_Text->Append(" )\n");
     delete condition;
   }
   MONTEExpressionHasher right(flow ? 6 : 5);
   UTString* value = right.HashExpression(*instruction.GetExpression());
-  text->Append(flow ? "{g_f_" : "g_s_");
-  text->Append(name);
-  text->Append("_value = ");
-  text->Append(*value);
-  text->Append(conditional ? " ;\n" : ";\n");
+  m_Text->Append(flow ? "{g_f_" : "g_s_");
+  m_Text->Append(name);
+  m_Text->Append("_value = ");
+  m_Text->Append(*value);
+  m_Text->Append(conditional ? " ;\n" : ";\n");
   if (flow) {
-    text->Append("g_f_");
-    text->Append(name);
-    text->Append("_set = true;}\n");
+    m_Text->Append("g_f_");
+    m_Text->Append(name);
+    m_Text->Append("_set = true;}\n");
   }
-  return text;
 }

@@ -20,7 +20,11 @@ public:
   // kind or a missing part. T is the target's name in its exact form.
   UTString* HashInstruction(GTSInstruction& instruction);
 
+  INSTRUCTION_PRINTER_TYPE GetType() const { return m_Type; }
+
 private:
+  void Build(GTSInstruction& instruction);
+
   MONTEDataMemory const& m_Memory;
   INSTRUCTION_PRINTER_TYPE m_Type;
   bool m_TypeFixed;

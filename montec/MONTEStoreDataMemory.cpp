@@ -1,6 +1,7 @@
 // MONTEStoreDataMemory: the filling steps of the data memory.
 #include "montec/MONTEStoreDataMemory.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "gtscore/GTSAttribute.h"
@@ -245,8 +246,19 @@ int MONTEStoreDataMemory::storeAffectedVarsByActions(MONTEDataMemory& memory, GT
 int MONTEStoreDataMemory::storeSymbols(MONTEDataMemory& memory, GTSModel* model) {
   UTArray* transitions = model->GetTransitions();
   if (!transitions) return 1;
+  // Every transition of a model as read runs the same assertion: walking it once per transition
+  // would cost transitions times assertion size, and a second walk of an instruction finds no
+  // symbol that the first did not store.
+  std::unordered_set<GTSInstruction*> walked;
   int result = ForEachTransition(*transitions, [&](GTSTransition* transition, int, int) {
-    return storeSymbolsFromTransition(memory, transition);
+    if (!transition->GetGuard() || !transition->GetAction()) return 1;
+    storeSymbolsFromExpression(memory, transition->GetGuard());
+    storeSymbolsFromInstruction(memory, transition->GetAction());
+    GTSInstruction* assertion = transition->GetAssertion();
+    if (assertion && walked.insert(assertion).second) {
+      storeSymbolsFromInstruction(memory, assertion);
+    }
+    return 0;
   });
   if (!IsSuccess(result)) return result;
   if (!model->GetInitialisations()) return 0;

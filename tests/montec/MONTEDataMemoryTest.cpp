@@ -130,6 +130,15 @@ TEST(MONTEDataMemory, RefusedAndToleratedModels) {
     EXPECT_EQ(writer.text, "\n\nNo variable.\nParameter(s): 2\n\t(p,int)\n\t(q,int)\n"
                            "No data observer.\nNo symbol.\n");
   }
+  {
+    // A transition without post-instruction runs no assertion, as the execution engine does.
+    std::unique_ptr<GTSModel> model(Load("transition_without_assertion.xml"));
+    ASSERT_NE(model, nullptr);
+    MONTEDataMemory memory;
+    EXPECT_EQ(MONTEStoreDataMemory::storeData(memory, model.get()), 0);
+    EXPECT_EQ(memory.getSymbols()->GetItemNumber(), 2);
+    EXPECT_EQ(Ids(memory.getAffectedVarsByActions(), 0), "0;");
+  }
 }
 
 TEST(MONTEDataMemory, RecordsAndCounters) {

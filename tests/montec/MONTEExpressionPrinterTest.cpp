@@ -129,12 +129,18 @@ TEST_F(PrinterTest, WritesEachNodeAsThePartsExamplesShow) {
   }
 }
 
-TEST_F(PrinterTest, ObserverReferencesWriteNothing) {
+TEST_F(PrinterTest, ObserverReferencesAreRefused) {
   GTSObserver observer(UTString("o"), 1, UTString(), 0, nullptr);
+  Messages messages;
   int result = -1;
   EXPECT_EQ(Print(Op(GTSOperator::And, {Ref(this->y), new GTSObserverReference(observer)}), &result),
             "( " + Y + "->HJJJLEGR  &&  )");
-  EXPECT_EQ(result, 0);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Condition(new GTSObserverReference(observer), &result), "");
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(messages.Text(),
+            "Error: observer references cannot be written into the code \"o\".\n"
+            "Error: observer references cannot be written into the code \"o\".\n");
 }
 
 TEST_F(PrinterTest, SymbolsAndEventsWriteTheirGeneratedNames) {

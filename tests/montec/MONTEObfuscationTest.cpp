@@ -136,3 +136,25 @@ TEST_F(GeneratorTest, MemoryPolicyIsTheStringMemoryOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MONTECMessenger, ReportTexts) {
+  Messages messages;
+  MONTECMessenger& messenger = *MONTECMessenger::Get();
+  messenger.ReportErrorToCreateFile(UTString("out"));
+  messenger.ReportErrorConfigurationFileUnknownTag(UTString("x"));
+  messenger.ReportErrorNotfoundObserverFromConfiguration(UTString("o"));
+  messenger.ReportErrorNotfoundObserverInConfiguration();
+  EXPECT_EQ(messages.Text(),
+            "Error: files cannot be created into the folder \"out\".\n"
+            "Error: unknown tag \"x\" in configuration file.\n"
+            "Error: observer \"o\" from configuration file cannot be found.\n"
+            "Error: not found observer declaration in configuration file.\n");
+  // A second set-up keeps the first writer.
+  StringWriter other;
+  EXPECT_EQ(MONTECMessenger::SetUp(other), 0);
+  EXPECT_EQ(&MONTECMessenger::Get()->GetWriter(), &messages.writer);
+}
+
+}  // namespace

@@ -81,9 +81,8 @@ inline std::string DataPath(char const* name) {
 
 inline std::string Text(UTString const* s) { return s ? std::string(s->ToCString()) : "<null>"; }
 
-// Loads a fixture of tests/data/montec; null on failure.
-inline GTSModel* Load(char const* name) {
-  FILE* file = std::fopen(DataPath(name).c_str(), "r");
+// Reads an open GTS XML file; null on failure.
+inline GTSModel* LoadFile(FILE* file) {
   if (!file) return nullptr;
   StringWriter writer;
   GTSXMLReaderErrorMessenger messenger(writer);
@@ -98,23 +97,16 @@ inline GTSModel* Load(char const* name) {
   return model;
 }
 
+// Loads a fixture of tests/data/montec; null on failure.
+inline GTSModel* Load(char const* name) { return LoadFile(std::fopen(DataPath(name).c_str(), "r")); }
+
 // Loads a GTS XML text through a temporary file; null on failure.
 inline GTSModel* LoadText(std::string const& xml) {
   FILE* file = std::tmpfile();
   if (!file) return nullptr;
   std::fputs(xml.c_str(), file);
   std::rewind(file);
-  StringWriter writer;
-  GTSXMLReaderErrorMessenger messenger(writer);
-  GTSXMLReader reader(messenger);
-  GTSModel* model = nullptr;
-  int result = reader.LoadGTSFile(*file, model);
-  std::fclose(file);
-  if (result != 0 && result != 3 && result != 5) {
-    delete model;
-    return nullptr;
-  }
-  return model;
+  return LoadFile(file);
 }
 
 // Builders; operators and constants own what they are given, as the model does.

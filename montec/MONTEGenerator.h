@@ -39,6 +39,14 @@ public:
   // transition) keys its name.
   UTString* GetTransitionCPPName(GTSTransition* transition);
 
+  // Writes both files: the frame's sections, the model part, the interface part, the footer.
+  // The result of the last step run; a failure leaves the text written so far and the footer.
+  int CreateAllFiles();
+  void PrintHeaders();
+  void PrintFunctionsCreationBegin();
+  void PrintFunctionsCreationEnd();
+  void PrintFooters();
+
   // True when the transition's event has a "policy" attribute holding the string constant
   // "MEMORY": its firing keeps the remaining delay when cancelled.
   bool IsTransitionPolicyMemory(GTSTransition* transition);

@@ -4,7 +4,8 @@
 # walksim steps through it and saves its state as a model that reloads in that state, and pathgen
 # lists the event sequences that lose the supply, the first of which walksim replays, treegen
 # compiles the model into fault trees (Open-PSA XML and text) and shows the one of lost = true,
-# and vorthost runs a vort script through the engine's shared library.
+# montec writes the C++ simulation of the model, built with the stand-in runtime to estimate
+# `lost`, and vorthost runs vort scripts through the engine's shared library.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -61,6 +62,12 @@ for gate in lost_true supplied_false P1.output_false P2.output_false P1.status_F
             P2.status_FAILED; do
   grep "^flow $gate = " "$out/pumps_ft.txt"
 done
+echo
+echo "== montec: the C++ simulation model of $out/pumps.xml, built with the stand-in runtime"
+"$build/montec/montec" -v -o "$out" "$out/pumps.xml"
+scripts/build-simulator.sh "$out" "$out/pumps_simulator"
+echo "Estimate of lost at t = 10000 (10000 histories):"
+"$out/pumps_simulator" -n 10000 -t 10000 -s 1 | grep -E '^# |^lost'
 echo
 echo "== vort: running examples/vort_options.vs through vorthost and libvort.so"
 status=0

@@ -1,0 +1,6 @@
+// APZ2R0WZUSCAYVK9JKLK: first-occurrence-date indicator of a symbol observer.
+#pragma once
+
+#include "X16IF6C9PG/L40B2A9Z2.hpp"
+
+typedef OUY6DWYY9I::IndicatorOf<3> APZ2R0WZUSCAYVK9JKLK;

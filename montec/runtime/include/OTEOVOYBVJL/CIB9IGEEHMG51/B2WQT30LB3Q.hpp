@@ -1,0 +1,6 @@
+// B2WQT30LB3Q: trace or firing indicator of an event observer.
+#pragma once
+
+#include "X16IF6C9PG/L40B2A9Z2.hpp"
+
+typedef OUY6DWYY9I::IndicatorOf<7> B2WQT30LB3Q;

@@ -1,0 +1,6 @@
+// I9AFUTUCFZYB01VPIX6N8Z: mean-value indicator of a Boolean observer.
+#pragma once
+
+#include "X16IF6C9PG/L40B2A9Z2.hpp"
+
+typedef OUY6DWYY9I::IndicatorOf<9> I9AFUTUCFZYB01VPIX6N8Z;

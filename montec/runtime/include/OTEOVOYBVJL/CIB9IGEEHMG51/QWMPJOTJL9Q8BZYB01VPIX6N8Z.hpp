@@ -1,0 +1,6 @@
+// QWMPJOTJL9Q8BZYB01VPIX6N8Z: mean-value indicator of a real observer.
+#pragma once
+
+#include "X16IF6C9PG/L40B2A9Z2.hpp"
+
+typedef OUY6DWYY9I::IndicatorOf<9> QWMPJOTJL9Q8BZYB01VPIX6N8Z;

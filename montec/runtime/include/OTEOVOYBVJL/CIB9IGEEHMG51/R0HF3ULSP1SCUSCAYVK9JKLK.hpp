@@ -1,0 +1,6 @@
+// R0HF3ULSP1SCUSCAYVK9JKLK: first-occurrence-date indicator of a integer observer.
+#pragma once
+
+#include "X16IF6C9PG/L40B2A9Z2.hpp"
+
+typedef OUY6DWYY9I::IndicatorOf<3> R0HF3ULSP1SCUSCAYVK9JKLK;

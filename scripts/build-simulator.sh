@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Compiles the simulation model that montec generated into <folder> (STOModel.hpp, STOModel.cpp)
+# with the stand-in simulation runtime into the executable <executable>.
+#   scripts/build-simulator.sh <folder> <executable>
+# The compiler is ${CXX:-g++}; MONTEC_SIM_FLAGS adds flags (sanitizers, for instance).
+set -euo pipefail
+
+if [ $# -ne 2 ]; then
+  echo "Usage: $0 <folder> <executable>" >&2
+  exit 2
+fi
+folder=$1
+executable=$2
+runtime=$(cd "$(dirname "${BASH_SOURCE[0]}")/../montec/runtime" && pwd)
+
+if [ ! -f "$folder/STOModel.cpp" ] || [ ! -f "$folder/STOModel.hpp" ]; then
+  echo "Error: no generated model in the folder \"$folder\"." >&2
+  exit 1
+fi
+
+# shellcheck disable=SC2086
+"${CXX:-g++}" -std=c++17 -O2 -Wall ${MONTEC_SIM_FLAGS:-} \
+  -I "$folder" -I "$runtime/include" \
+  -o "$executable" \
+  "$folder/STOModel.cpp" \
+  "$runtime/src/L40B2A9Z2.cpp" \
+  "$runtime/src/U4VQ1T37DMQ3.cpp" \
+  "$runtime/src/VNAJP34FRSZV.cpp" \
+  "$runtime/src/X16IF6C9PG.cpp" \
+  "$runtime/src/ZTJRNFI0LMB.cpp" \
+  "$runtime/src/main.cpp"

@@ -10,7 +10,7 @@
 #include "gtscore/GTSTxtPrinter.h"
 #include "gtscore/GTSXMLReader.h"
 #include "gtscore/GTSXMLReaderErrorMessenger.h"
-#include "gtscore/OV3CLInterface.h"
+#include "gtscore/GTSProgramInformation.h"
 #include "gtsengine/GTSAssertionOptimizer.h"
 #include "montec/MONTECMessenger.h"
 #include "montec/MONTEConfiguration.h"
@@ -21,7 +21,6 @@
 #include "montec/MONTEPrintInformation.h"
 #include "montec/MONTEStoreDataMemory.h"
 #include "utility/UTFileStream.h"
-#include "utility/UTInterface.h"
 #include "utility/UTStreamWriter.h"
 
 MONTECKernel* MONTECKernel::m_Kernel = nullptr;
@@ -30,14 +29,6 @@ namespace {
 void Write(UTFileStream& out, UTString const& text) {
   UTStreamWriter writer(out);
   writer.Write(text);
-}
-
-// True when both names lead to one existing file, however each is written.
-bool SameFile(UTString const& a, UTString const& b) {
-  if (a.IsEmpty() || b.IsEmpty())
-    return false;
-  std::error_code error;
-  return std::filesystem::equivalent(a.ToCString(), b.ToCString(), error);
 }
 
 // A folder opens for reading and then reads as an empty file: it counts as a missing file.
@@ -91,35 +82,20 @@ int MONTECKernel::ToExitStatus(int result) {
 }
 
 void MONTECKernel::PrintPresentation(UTFileStream& out) {
-  Write(out, m_DisplayName);
-  Write(out, ": ");
-  Write(out, m_Description);
-  out.Flush();
+  GTSProgramInformation::PrintPresentation(out, m_DisplayName, m_Description);
 }
 
 void MONTECKernel::PrintVersion(UTFileStream& out) {
-  Write(out, "Version ");
-  Write(out, m_Version);
-  Write(out, " (r");
-  Write(out, m_BuildStamp);
-  Write(out, ")\n");
-  out.Flush();
+  GTSProgramInformation::PrintVersion(out, m_Version, m_BuildStamp);
 }
 
 void MONTECKernel::PrintInformation(UTFileStream& out) {
-  PrintPresentation(out);
-  PrintVersion(out);
-  Write(out, "Used Libraries:\n - ");
-  UTInterface::PrintInformation(out);
-  Write(out, " - ");
-  OV3CLInterface::PrintInformation(out);
-  out.Flush();
+  GTSProgramInformation::PrintInformation(out, m_DisplayName, m_Description, m_Version,
+                                          m_BuildStamp);
 }
 
 void MONTECKernel::PrintWhere(UTFileStream& out) {
-  Write(out, m_InvocationName);
-  Write(out, "\n");
-  out.Flush();
+  GTSProgramInformation::PrintWhere(out, m_InvocationName);
 }
 
 void MONTECKernel::PrintHelp(UTFileStream& out) {
@@ -284,7 +260,8 @@ int MONTECKernel::Run(UTFileStream& out) {
   // The generated files are emptied when created: neither may be an input of the run.
   for (char const* name : {"STOModel.hpp", "STOModel.cpp"}) {
     UTString path = files.GetPath(name);
-    if (SameFile(path, m_ModelFileName) || SameFile(path, m_ConfigurationFileName)) {
+    if (GTSProgramInformation::IsSameFile(path, m_ModelFileName) ||
+        GTSProgramInformation::IsSameFile(path, m_ConfigurationFileName)) {
       PrintError(out, "the output file is an input file", path.ToCString());
       delete model;
       return 1;

@@ -9,13 +9,12 @@
 #include "gtscore/GTSModel.h"
 #include "gtscore/GTSXMLReader.h"
 #include "gtscore/GTSXMLReaderErrorMessenger.h"
-#include "gtscore/OV3CLInterface.h"
+#include "gtscore/GTSProgramInformation.h"
 #include "pathgen/PATHGENConfiguration.h"
 #include "pathgen/PATHGENGenerator.h"
 #include "pathgen/PATHGENMessenger.h"
 #include "pathgen/UTExecutionTime.h"
 #include "utility/UTFileStream.h"
-#include "utility/UTInterface.h"
 #include "utility/UTList.h"
 #include "utility/UTStreamWriter.h"
 
@@ -27,12 +26,6 @@ void Write(UTFileStream& out, UTString const& text) {
   writer.Write(text);
 }
 
-// True when both names lead to one existing file, however each is written.
-bool SameFile(UTString const& a, UTString const& b) {
-  if (a.IsEmpty() || b.IsEmpty()) return false;
-  std::error_code error;
-  return std::filesystem::equivalent(a.ToCString(), b.ToCString(), error);
-}
 }  // namespace
 
 void PATHGENKernel::SetUp() {
@@ -69,35 +62,20 @@ int PATHGENKernel::ToExitStatus(int result) {
 }
 
 void PATHGENKernel::PrintPresentation(UTFileStream& out) {
-  Write(out, m_DisplayName);
-  Write(out, ": ");
-  Write(out, m_Description);
-  out.Flush();
+  GTSProgramInformation::PrintPresentation(out, m_DisplayName, m_Description);
 }
 
 void PATHGENKernel::PrintVersion(UTFileStream& out) {
-  Write(out, "Version ");
-  Write(out, m_Version);
-  Write(out, " (r");
-  Write(out, m_BuildStamp);
-  Write(out, ")\n");
-  out.Flush();
+  GTSProgramInformation::PrintVersion(out, m_Version, m_BuildStamp);
 }
 
 void PATHGENKernel::PrintInformation(UTFileStream& out) {
-  PrintPresentation(out);
-  PrintVersion(out);
-  Write(out, "Used Libraries:\n - ");
-  UTInterface::PrintInformation(out);
-  Write(out, " - ");
-  OV3CLInterface::PrintInformation(out);
-  out.Flush();
+  GTSProgramInformation::PrintInformation(out, m_DisplayName, m_Description, m_Version,
+                                          m_BuildStamp);
 }
 
 void PATHGENKernel::PrintWhere(UTFileStream& out) {
-  Write(out, m_InvocationName);
-  Write(out, "\n");
-  out.Flush();
+  GTSProgramInformation::PrintWhere(out, m_InvocationName);
 }
 
 void PATHGENKernel::PrintHelp(UTFileStream& out) {
@@ -206,8 +184,9 @@ int PATHGENKernel::Execute(int argc, char** argv) {
   }
   if (result == 0) {
     // The log is emptied when it is opened, before the inputs are read: it must not be one.
-    if (!m_LogFileName.IsEmpty() && (SameFile(m_LogFileName, m_ModelFileName) ||
-                                     SameFile(m_LogFileName, m_ConfigurationFileName))) {
+    if (!m_LogFileName.IsEmpty() &&
+        (GTSProgramInformation::IsSameFile(m_LogFileName, m_ModelFileName) ||
+         GTSProgramInformation::IsSameFile(m_LogFileName, m_ConfigurationFileName))) {
       PrintError(out, "the log file is an input file", m_LogFileName.ToCString());
       result = 1;
     } else if (m_LogFileName.IsEmpty()) {

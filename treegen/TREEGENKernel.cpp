@@ -3,8 +3,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
 
 #include "gtscore/GTSAttribute.h"
 #include "gtscore/GTSEvent.h"
@@ -20,7 +18,7 @@
 #include "gtscore/GTSVariableReference.h"
 #include "gtscore/GTSXMLReader.h"
 #include "gtscore/GTSXMLReaderErrorMessenger.h"
-#include "gtscore/OV3CLInterface.h"
+#include "gtscore/GTSProgramInformation.h"
 #include "treegen/TREEGENBooleanExpressionCompiler.h"
 #include "treegen/TREEGENComposedModel.h"
 #include "treegen/TREEGENComposedModelOptimizer.h"
@@ -35,7 +33,6 @@
 #include "utility/UTArray.h"
 #include "utility/UTAVLTree.h"
 #include "utility/UTFileStream.h"
-#include "utility/UTInterface.h"
 #include "utility/UTList.h"
 #include "utility/UTListCell.h"
 #include "utility/UTMap.h"
@@ -56,13 +53,6 @@ void Write(UTFileStream& out, UTString const& text) {
 }
 
 void Write(UTTextWriter& out, char const* text) { out.Write(UTString(text)); }
-
-// True when both names lead to one existing file, however each is written.
-bool SameFile(UTString const& a, UTString const& b) {
-  if (a.IsEmpty() || b.IsEmpty()) return false;
-  std::error_code error;
-  return std::filesystem::equivalent(a.ToCString(), b.ToCString(), error) && !error;
-}
 
 void PrintRunningTime(UTTextWriter& out, std::clock_t start) {
   double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
@@ -167,35 +157,20 @@ void TREEGENKernel::PrintError(UTFileStream& out, char const* message, char cons
 }
 
 void TREEGENKernel::PrintPresentation(UTFileStream& out) {
-  Write(out, m_DisplayName);
-  Write(out, ": ");
-  Write(out, m_Description);
-  out.Flush();
+  GTSProgramInformation::PrintPresentation(out, m_DisplayName, m_Description);
 }
 
 void TREEGENKernel::PrintVersion(UTFileStream& out) {
-  Write(out, "Version ");
-  Write(out, m_Version);
-  Write(out, " (r");
-  Write(out, m_BuildStamp);
-  Write(out, ")\n");
-  out.Flush();
+  GTSProgramInformation::PrintVersion(out, m_Version, m_BuildStamp);
 }
 
 void TREEGENKernel::PrintInformation(UTFileStream& out) {
-  PrintPresentation(out);
-  PrintVersion(out);
-  Write(out, "Used Libraries:\n - ");
-  UTInterface::PrintInformation(out);
-  Write(out, " - ");
-  OV3CLInterface::PrintInformation(out);
-  out.Flush();
+  GTSProgramInformation::PrintInformation(out, m_DisplayName, m_Description, m_Version,
+                                          m_BuildStamp);
 }
 
 void TREEGENKernel::PrintWhere(UTFileStream& out) {
-  Write(out, m_InvocationName);
-  Write(out, "\n");
-  out.Flush();
+  GTSProgramInformation::PrintWhere(out, m_InvocationName);
 }
 
 void TREEGENKernel::PrintHelp(UTFileStream& out) {
@@ -279,7 +254,7 @@ int TREEGENKernel::ReadCommandLine(int argc, char** argv, UTFileStream& out) {
   // Opening an output empties it: none may be the model it would destroy.
   UTString const* outputs[] = {&m_XmlFileName, &m_TextFileName, &m_LogFileName};
   for (UTString const* output : outputs) {
-    if (SameFile(*output, m_ModelFileName)) {
+    if (GTSProgramInformation::IsSameFile(*output, m_ModelFileName)) {
       PrintError(out, "the output file is the input model", output->ToCString());
       return 1;
     }

@@ -3,13 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <initializer_list>
 
-#include "gtscore/OV3CLInterface.h"
+#include "gtscore/GTSProgramInformation.h"
 #include "gtsengine/GTSStepperErrorMessenger.h"
 #include "utility/UTFileStream.h"
-#include "utility/UTInterface.h"
 #include "utility/UTStreamWriter.h"
 #include "walksim/WALKSIMShell.h"
 #include "walksim/WALKSIMShellMessenger.h"
@@ -55,13 +53,6 @@ void Write(UTFileStream& out, UTString const& text) {
   writer.Write(text);
 }
 
-bool SameFile(UTString const& a, UTString const& b) {
-  if (a.IsEmpty() || b.IsEmpty()) return false;
-  std::error_code error;
-  // Both must exist to be the same file; an output file not yet there is no input.
-  return std::filesystem::equivalent(a.ToCString(), b.ToCString(), error) && !error;
-}
-
 }  // namespace
 
 void WALKSIMKernel::SetUp() {
@@ -98,38 +89,20 @@ int WALKSIMKernel::ToExitStatus(int result) {
 }
 
 void WALKSIMKernel::PrintPresentation(UTFileStream& out) {
-  UTString text(m_DisplayName);
-  text.Append(": ");
-  text.Append(m_Description);
-  Write(out, text);
-  out.Flush();
+  GTSProgramInformation::PrintPresentation(out, m_DisplayName, m_Description);
 }
 
 void WALKSIMKernel::PrintVersion(UTFileStream& out) {
-  UTString text("Version ");
-  text.Append(m_Version);
-  text.Append(" (r");
-  text.Append(m_BuildStamp);
-  text.Append(")\n");
-  Write(out, text);
+  GTSProgramInformation::PrintVersion(out, m_Version, m_BuildStamp);
 }
 
 void WALKSIMKernel::PrintInformation(UTFileStream& out) {
-  PrintPresentation(out);
-  PrintVersion(out);
-  Write(out, UTString("Used Libraries:\n - "));
-  out.Flush();
-  UTInterface::PrintInformation(out);
-  Write(out, UTString(" - "));
-  out.Flush();
-  OV3CLInterface::PrintInformation(out);
-  out.Flush();
+  GTSProgramInformation::PrintInformation(out, m_DisplayName, m_Description, m_Version,
+                                          m_BuildStamp);
 }
 
 void WALKSIMKernel::PrintWhere(UTFileStream& out) {
-  UTString text(m_InvocationName);
-  text.Append("\n");
-  Write(out, text);
+  GTSProgramInformation::PrintWhere(out, m_InvocationName);
 }
 
 void WALKSIMKernel::PrintHelp(UTFileStream& out) {
@@ -257,7 +230,7 @@ bool WALKSIMKernel::OutputIsInput(UTFileStream& out) {
   UTString const* inputs[] = {&m_ModelFileName, &m_ScriptFileName};
   for (UTString const* output : outputs) {
     for (UTString const* input : inputs) {
-      if (SameFile(*output, *input)) {
+      if (GTSProgramInformation::IsSameFile(*output, *input)) {
         PrintError(out, "the output file is an input file", output->ToCString());
         return true;
       }

@@ -1,0 +1,63 @@
+// GTSProgramInformation: shared option texts of the GTS programs.
+#include "gtscore/GTSProgramInformation.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "gtscore/OV3CLInterface.h"
+#include "utility/UTFileStream.h"
+#include "utility/UTInterface.h"
+#include "utility/UTStreamWriter.h"
+#include "utility/UTString.h"
+
+namespace {
+// Program texts go out as they stand: UTFileStream::Put would process backslash escapes.
+void Write(UTFileStream& out, UTString const& text) {
+  UTStreamWriter writer(out);
+  writer.Write(text);
+  out.Flush();
+}
+}  // namespace
+
+void GTSProgramInformation::PrintPresentation(UTFileStream& out, UTString const& displayName,
+                                              UTString const& description) {
+  UTString text(displayName);
+  text.Append(": ");
+  text.Append(description);
+  Write(out, text);
+}
+
+void GTSProgramInformation::PrintVersion(UTFileStream& out, UTString const& version,
+                                         UTString const& buildStamp) {
+  UTString text("Version ");
+  text.Append(version);
+  text.Append(" (r");
+  text.Append(buildStamp);
+  text.Append(")\n");
+  Write(out, text);
+}
+
+void GTSProgramInformation::PrintInformation(UTFileStream& out, UTString const& displayName,
+                                             UTString const& description,
+                                             UTString const& version,
+                                             UTString const& buildStamp) {
+  PrintPresentation(out, displayName, description);
+  PrintVersion(out, version, buildStamp);
+  Write(out, UTString("Used Libraries:\n - "));
+  UTInterface::PrintInformation(out);
+  Write(out, UTString(" - "));
+  OV3CLInterface::PrintInformation(out);
+  out.Flush();
+}
+
+void GTSProgramInformation::PrintWhere(UTFileStream& out, UTString const& invocationName) {
+  UTString text(invocationName);
+  text.Append("\n");
+  Write(out, text);
+}
+
+bool GTSProgramInformation::IsSameFile(UTString const& a, UTString const& b) {
+  if (a.IsEmpty() || b.IsEmpty()) return false;
+  std::error_code error;
+  return std::filesystem::equivalent(a.ToCString(), b.ToCString(), error) && !error;
+}

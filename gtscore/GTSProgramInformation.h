@@ -1,0 +1,25 @@
+// GTSProgramInformation: the texts every GTS program prints for its presentation, version,
+// information and location options, and the test that keeps an output file off an input.
+#pragma once
+
+class UTFileStream;
+class UTString;
+
+class GTSProgramInformation {
+public:
+  // "<name>: <description>", flushed.
+  static void PrintPresentation(UTFileStream& out, UTString const& displayName,
+                                UTString const& description);
+  // "Version <version> (r<build stamp>)" and a line end, flushed.
+  static void PrintVersion(UTFileStream& out, UTString const& version,
+                           UTString const& buildStamp);
+  // The presentation, the version, then the banners of the libraries the program uses.
+  static void PrintInformation(UTFileStream& out, UTString const& displayName,
+                               UTString const& description, UTString const& version,
+                               UTString const& buildStamp);
+  // The name the program was invoked by, on its own line.
+  static void PrintWhere(UTFileStream& out, UTString const& invocationName);
+  // True when both names lead to one existing file, however each is written; false when either
+  // is empty or does not exist.
+  static bool IsSameFile(UTString const& a, UTString const& b);
+};

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/FuzzText.h"
 #include "gtscore/GTSModel.h"
 #include "gtscore/GTSXMLReader.h"
 #include "gtscore/GTSXMLReaderErrorMessenger.h"
@@ -47,31 +47,6 @@ const char* const kWords[] = {
     "<distribution shrink-factor=\"-2147483648\"/>", "<trace/>", "mission-time-only=\"yes\"",
     "value=\"\"", "value=\"inf\"", "%1", "\\\\", "\\n", "<?xml version=\"1.0\"?>", "<ov3ccp>",
     "</ov3ccp>"};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string Mutate(std::string text, std::mt19937_64& random) {
-  int edits = 1 + static_cast<int>(random() % 6);
-  for (int i = 0; i < edits; ++i) {
-    size_t at = text.empty() ? 0 : random() % (text.size() + 1);
-    switch (random() % 4) {
-      case 0: text.insert(at, kWords[random() % (sizeof kWords / sizeof kWords[0])]); break;
-      case 1:
-        if (!text.empty()) text.erase(at, 1 + random() % 16);
-        break;
-      case 2:
-        if (at < text.size()) text[at] = static_cast<char>(random() % 256);
-        break;
-      default: text = text.substr(0, at); break;
-    }
-  }
-  return text;
-}
 
 GTSModel* LoadModel() {
   FILE* file = std::fopen(MONTEC_FIXTURES "/observers.xml", "r");
@@ -117,7 +92,7 @@ int main(int argc, char** argv) {
   std::mt19937_64 random(seed);
   std::vector<std::string> seeds;
   for (const auto& entry : std::filesystem::directory_iterator(MONTEC_FIXTURES "/config")) {
-    seeds.push_back(ReadFile(entry.path().string()));
+    seeds.push_back(fuzztext::ReadFile(entry.path().string()));
   }
   GTSModel* model = LoadModel();
   if (seeds.empty() || !model) {
@@ -132,7 +107,7 @@ int main(int argc, char** argv) {
   MONTECMessenger::SetUp(messages);
   std::FILE* quiet = std::freopen("/dev/null", "w", stderr);
   while (std::chrono::steady_clock::now() < stop) {
-    std::string text = Mutate(seeds[random() % seeds.size()], random);
+    std::string text = fuzztext::Mutate(seeds[random() % seeds.size()], random, kWords);
     std::ofstream(input, std::ios::binary) << text;
     FILE* file = std::fopen(input.c_str(), "r");
     if (!file) continue;

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/FuzzText.h"
 #include "pathgen/PATHGENCalculationData.h"
 #include "pathgen/PATHGENConfiguration.h"
 #include "pathgen/PATHGENMessenger.h"
@@ -33,35 +33,6 @@ const char* const kWords[] = {
     "</prefix>", "<results type=\"SIMU\" file=\"/nonexistent/r\"/>", "type=\"XML\"", "%1",
     "\\\\", "\\n", "<?xml version=\"1.0\"?>"};
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string Mutate(std::string text, std::mt19937_64& random) {
-  int edits = 1 + static_cast<int>(random() % 6);
-  for (int i = 0; i < edits; ++i) {
-    size_t at = text.empty() ? 0 : random() % (text.size() + 1);
-    switch (random() % 4) {
-      case 0:
-        text.insert(at, kWords[random() % (sizeof kWords / sizeof kWords[0])]);
-        break;
-      case 1:
-        if (!text.empty()) text.erase(at, 1 + random() % 16);
-        break;
-      case 2:
-        if (at < text.size()) text[at] = static_cast<char>(random() % 256);
-        break;
-      default:
-        text = text.substr(0, at);
-        break;
-    }
-  }
-  return text;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,7 +41,7 @@ int main(int argc, char** argv) {
   std::mt19937_64 random(seed);
   std::vector<std::string> seeds;
   for (const auto& entry : std::filesystem::directory_iterator(PATHGEN_FIXTURES "/e2e")) {
-    std::string text = ReadFile(entry.path().string());
+    std::string text = fuzztext::ReadFile(entry.path().string());
     if (text.find("<ov3seqgen>") != std::string::npos) seeds.push_back(text);
   }
   if (seeds.empty()) {
@@ -86,7 +57,7 @@ int main(int argc, char** argv) {
   long loaded = 0;
   std::freopen("/dev/null", "w", stderr);
   while (std::chrono::steady_clock::now() < stop) {
-    std::string text = Mutate(seeds[random() % seeds.size()], random);
+    std::string text = fuzztext::Mutate(seeds[random() % seeds.size()], random, kWords);
     std::ofstream(input, std::ios::binary) << text;
     PATHGENMessenger::SetUp(UTString(log.c_str()));
     {

@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/FuzzText.h"
 #include "treegen/TREEGENKernel.h"
 
 namespace {
@@ -29,35 +29,6 @@ const char* const kWords[] = {
     "<define-variable name=\"x\" type=\"Integer\">", "</define-variable>",
     "<assignment>", "</assignment>", "<count>", "</count>", "type=\"Symbol\""};
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string Mutate(std::string text, std::mt19937_64& random) {
-  int edits = 1 + static_cast<int>(random() % 6);
-  for (int i = 0; i < edits; ++i) {
-    size_t at = text.empty() ? 0 : random() % (text.size() + 1);
-    switch (random() % 4) {
-      case 0:
-        text.insert(at, kWords[random() % (sizeof kWords / sizeof kWords[0])]);
-        break;
-      case 1:
-        if (!text.empty()) text.erase(at, 1 + random() % 16);
-        break;
-      case 2:
-        if (at < text.size()) text[at] = static_cast<char>(random() % 256);
-        break;
-      default:
-        text = text.substr(0, at);
-        break;
-    }
-  }
-  return text;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,7 +39,7 @@ int main(int argc, char** argv) {
   for (const auto& entry : std::filesystem::directory_iterator(TREEGEN_FIXTURES)) {
     // The counter explores 100,000 states: too slow a seed.
     if (entry.path().extension() != ".xml" || entry.path().filename() == "counter.xml") continue;
-    seeds.push_back(ReadFile(entry.path().string()));
+    seeds.push_back(fuzztext::ReadFile(entry.path().string()));
   }
   if (seeds.empty()) {
     std::printf("no GTS fixture found\n");
@@ -90,7 +61,8 @@ int main(int argc, char** argv) {
   long runs = 0;
   long succeeded = 0;
   while (std::chrono::steady_clock::now() < stop) {
-    std::ofstream(model, std::ios::binary) << Mutate(seeds[random() % seeds.size()], random);
+    std::ofstream(model, std::ios::binary)
+        << fuzztext::Mutate(seeds[random() % seeds.size()], random, kWords);
     std::vector<std::string> words = {"treegen"};
     for (const std::string& word : roads[random() % roads.size()]) words.push_back(word);
     words.insert(words.end(), {"--print-xml", xml, "--print-txt", text, "--print-log", log, model});

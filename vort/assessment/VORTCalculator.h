@@ -6,6 +6,7 @@
 class QUILList;
 class QUILManagedValue;
 class QUILMersenneTwisterRandomizer;
+class VORTHandle;
 class VORTTerm;
 class VORTVariable;
 
@@ -51,6 +52,37 @@ public:
   void DrawDeviates(VORTTerm* expression);
   // The lognormal draw of one deviate (children already evaluated or not: they are evaluated).
   void DrawLognormalDeviate(VORTTerm* expression);
+
+  // Probabilities at a mission time. Cached measures read -1.0 when not computed; a cached
+  // probability is reused only when it lies in [0, 1].
+  // The cached measures of the handle's basic events and top back to -1.0, and its group caches.
+  void ClearCachedValues(VORTHandle* handle);
+  // In list order, so a parameter sees the values of those listed before it; a parameter without
+  // definition gets the real 0.0.
+  void ComputeValuesOfParameters(QUILList* parameters, double t);
+  // EvaluateProbability of each event's probability expression; 1.0 without one.
+  void ComputeProbabilitiesOfBasicEvents(QUILList* events, double t);
+  // Parameters below the gate, then the probabilities of the basic events below it (kinds 301
+  // and 302), their cached measures and the gate's own reset first. Null is ignored.
+  void ComputeProbabilities(VORTVariable* gate, double t);
+  // The probability of the handle's top at t (parameters, basic events, entries of the diagram,
+  // then the diagram), cached on the top; -1.0 for a system handle or a null handle.
+  double ComputeProbability(VORTHandle* handle, double t);
+  // The handle's cached group probability when in [0, 1]; otherwise the product of the entry
+  // probabilities of the listed variables (0.0 without entry, 1.0 for an empty or null list),
+  // then cached. A system handle gives its cache unchanged.
+  double ComputeProbabilityOfGroup(VORTHandle* handle, QUILList* variables);
+
+  // Term statistics. counts has a slot for every kind that can occur below the term (the
+  // connectives 2 to 9 are followed; references and constants are counted, not followed).
+  static void CountTermKinds(VORTTerm* term, int* counts);
+  // 0 unless a gate (303); else its integer attribute "__DEPTH__", computed and stored when
+  // absent. Null gives 0.
+  static int ComputeDepth(VORTVariable* variable);
+  // A reference: the depth of the referred variable (0 when unresolved); a connective: 1 plus the
+  // greatest depth of its children (1 without children); 0 otherwise. Walks with an explicit
+  // stack, storing "__DEPTH__" on every gate it reaches.
+  static int ComputeTermDepth(VORTTerm* term);
 
 private:
   struct Frame;

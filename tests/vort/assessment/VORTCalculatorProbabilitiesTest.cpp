@@ -1,0 +1,306 @@
+// Tests of the probabilities at a mission time: parameter chains, basic events, the top of BDD,
+// ZBDD, BDT and system handles on one small tree with a known probability, the caches per time
+// and per group, and the term statistics (kinds and depth).
+#include "vort/assessment/VORTCalculator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "quil/extensions/QUILAttributeList.h"
+#include "quil/extensions/QUILManagedValue.h"
+#include "quil/src/Basics/QUILMemoryManager.h"
+#include "quil/src/Containers/QUILList.h"
+#include "vort/assessment/VORTBDDEntryTable.h"
+#include "vort/assessment/VORTBDDHandle.h"
+#include "vort/assessment/VORTBDDManager.h"
+#include "vort/assessment/VORTBDTEntry.h"
+#include "vort/assessment/VORTBDTEntryTable.h"
+#include "vort/assessment/VORTBDTHandle.h"
+#include "vort/assessment/VORTBDTManager.h"
+#include "vort/assessment/VORTMinimalCutset.h"
+#include "vort/model/VORTGate.h"
+#include "vort/model/VORTHandle.h"
+#include "vort/model/VORTModel.h"
+#include "vort/model/VORTParameter.h"
+#include "vort/model/VORTPath.h"
+#include "vort/model/VORTStochasticExpression.h"
+#include "vort/model/VORTVariable.h"
+
+namespace {
+
+typedef VORTStochasticExpression Expr;
+enum { MUL = 19, EXPONENTIAL = 47 };
+const double T = 8760;
+
+// top = or(G1, c), G1 = and(a, b); a = 1e-3, b = exponential(lambda) with lambda = 2 * base and
+// base = 5e-5, c = 2e-3. BDD indexes a 1, b 2, c 3; BDT indexes the same.
+class VORTCalculatorProbabilities : public ::testing::Test {
+protected:
+  void SetUp() override {
+    balance = QUILMemoryManager::GetAllocationBalance();
+    model = new VORTModel(true);
+    calculator = new VORTCalculator();
+    base = Parameter("base", Expr::NewFloat(model, 5e-5));
+    lambda = Parameter("lambda", Expr::NewOperation(model, MUL, Ref(base), Expr::NewFloat(model, 2.0)));
+    a = Event("a", 1, Expr::NewFloat(model, 1e-3));
+    b = Event("b", 2, Expr::NewOperation(model, EXPONENTIAL, Ref(lambda), nullptr));
+    c = Event("c", 3, Expr::NewFloat(model, 2e-3));
+    g1 = Gate("G1", And({R(a), R(b)}));
+    top = Gate("top", Or({R(g1), R(c)}));
+  }
+  void TearDown() override {
+    top->DeleteHandles();
+    delete bdd;
+    delete bdt;
+    for (VORTParameter* p : parameters) p->SetDefinition(nullptr);
+    delete calculator;
+    delete model;
+    EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), balance);
+  }
+  VORTParameter* Parameter(const char* name, VORTTerm* definition) {
+    VORTParameter* p = model->NewParameter(new VORTPath(name, true));
+    p->SetDefinition(definition);
+    parameters.push_back(p);
+    return p;
+  }
+  Expr* Ref(VORTParameter* p) {
+    Expr* e = Expr::NewParameterReference(model, new VORTPath(p->GetName(), true));
+    e->GetAttributes()->SetAttribute("__REFERRED_PORT__", p, nullptr);
+    return e;
+  }
+  VORTVariable* Event(const char* name, int index, VORTTerm* probability) {
+    VORTVariable* v = model->NewVariable(VORT_BASIC_EVENT, new VORTPath(name, false));
+    v->SetProbabilityExpression(probability);
+    v->SetBDDIndex(index);
+    v->SetBDTIndex(index);
+    return v;
+  }
+  VORTVariable* Gate(const char* name, VORTTerm* formula) {
+    VORTVariable* g = model->NewVariable(VORT_GATE, new VORTPath(name, false));
+    g->SetDefinition(formula);
+    return g;
+  }
+  VORTGate* R(VORTVariable* v) { return VORTGate::NewReference(model, v); }
+  VORTGate* Op(VORTGate* op, std::initializer_list<VORTTerm*> children) {
+    for (VORTTerm* t : children) op->AddChild(t);
+    return op;
+  }
+  VORTGate* And(std::initializer_list<VORTTerm*> c) { return Op(VORTGate::NewAnd(model), c); }
+  VORTGate* Or(std::initializer_list<VORTTerm*> c) { return Op(VORTGate::NewOr(model, nullptr), c); }
+
+  // The BDD of the top on a fresh manager (owned by the fixture), under a BDD handle.
+  VORTHandle* BDDHandle() {
+    bdd = new VORTBDDManager();
+    VORTBDDNode* root = bdd->Or(bdd->And(bdd->MakeVariable(1), bdd->MakeVariable(2)), bdd->MakeVariable(3));
+    return top->NewBDDHandle("bdd", new VORTBDDHandle(bdd, root));
+  }
+  // The BDT of the products {a, b} and {c}.
+  VORTHandle* BDTHandle() {
+    bdt = new VORTBDTManager();
+    VORTBDTHandle* h = new VORTBDTHandle(bdt);
+    for (std::vector<int> product : {std::vector<int>{1, 2}, std::vector<int>{3}}) {
+      VORTMinimalCutset cutset(static_cast<int>(product.size()) + 1);
+      for (int i : product) cutset.Append(i);
+      h->InsertProduct(&cutset, nullptr);
+    }
+    return top->NewBDTHandle("bdt", h);
+  }
+
+  static double Exact(double t) {
+    double pb = 1 - std::exp(-1e-4 * t);
+    return 1 - (1 - 1e-3 * pb) * (1 - 2e-3);
+  }
+
+  long balance = 0;
+  VORTModel* model = nullptr;
+  VORTCalculator* calculator = nullptr;
+  VORTBDDManager* bdd = nullptr;
+  VORTBDTManager* bdt = nullptr;
+  std::vector<VORTParameter*> parameters;
+  VORTParameter* base = nullptr;
+  VORTParameter* lambda = nullptr;
+  VORTVariable *a = nullptr, *b = nullptr, *c = nullptr, *g1 = nullptr, *top = nullptr;
+};
+
+}  // namespace
+
+TEST_F(VORTCalculatorProbabilities, GateProbabilitiesFollowTheParameterChain) {
+  g1->SetProbability(0.5);
+  calculator->ComputeProbabilities(top, T);
+  EXPECT_DOUBLE_EQ(lambda->GetValue()->ToDouble(), 1e-4);
+  EXPECT_EQ(a->GetProbability(), 1e-3);
+  EXPECT_NEAR(b->GetProbability(), 1 - std::exp(-0.876), 1e-15);
+  EXPECT_EQ(c->GetProbability(), 2e-3);
+  EXPECT_EQ(a->GetProbabilityIfTrue(), -1.0);
+  EXPECT_EQ(a->GetMarginalImportance(), -1.0);
+  EXPECT_EQ(top->GetProbability(), -1.0);
+  // Gates are not basic events: G1 keeps what it held.
+  EXPECT_EQ(g1->GetProbability(), 0.5);
+
+  // A new time re-evaluates the whole chain.
+  calculator->ComputeProbabilities(top, 100);
+  EXPECT_NEAR(b->GetProbability(), 1 - std::exp(-0.01), 1e-15);
+}
+
+TEST_F(VORTCalculatorProbabilities, ListsAreEvaluatedInOrderWithTheirDefaults) {
+  // Listed after the parameter it reads, lambda sees base's last value; listed before, the old one.
+  QUILList order(2, lambda, base);
+  base->GetValue()->Set(1.0);
+  calculator->ComputeValuesOfParameters(&order, 0);
+  EXPECT_EQ(lambda->GetValue()->ToDouble(), 2.0);
+  EXPECT_EQ(base->GetValue()->ToDouble(), 5e-5);
+
+  VORTParameter* bare = model->NewParameter(new VORTPath("bare", true));
+  bare->GetValue()->Set(3);
+  QUILList single(1, bare);
+  calculator->ComputeValuesOfParameters(&single, 0);
+  EXPECT_EQ(bare->GetValue()->GetType(), QUILManagedValue::DOUBLE);
+  EXPECT_EQ(bare->GetValue()->ToDouble(), 0.0);
+
+  // Without probability expression: 1.0; above 1: clamped and the node rewritten.
+  VORTVariable* none = Event("none", 4, nullptr);
+  Expr* big = Expr::NewFloat(model, 1.7);
+  VORTVariable* over = Event("over", 5, big);
+  QUILList events(2, none, over);
+  calculator->ComputeProbabilitiesOfBasicEvents(&events, 0);
+  EXPECT_EQ(none->GetProbability(), 1.0);
+  EXPECT_EQ(over->GetProbability(), 1.0);
+  EXPECT_EQ(big->GetValue()->GetType(), QUILManagedValue::DOUBLE);
+  EXPECT_EQ(big->GetValue()->ToDouble(), 1.0);
+}
+
+TEST_F(VORTCalculatorProbabilities, HandlesOfEachKindGiveTheTopProbability) {
+  VORTHandle* h = BDDHandle();
+  EXPECT_NEAR(calculator->ComputeProbability(h, T), 0.00258239, 5e-9);
+  EXPECT_NEAR(top->GetProbability(), Exact(T), 1e-15);
+  // A second time: the caches are cleared, nothing from the first time is reused.
+  EXPECT_NEAR(calculator->ComputeProbability(h, 1000), Exact(1000), 1e-15);
+  // The handle's method code reaches the diagram (rare-event approximation here).
+  h->SetQuantificationMethod(2);
+  double rare = calculator->ComputeProbability(h, T);
+  EXPECT_EQ(rare, h->GetBDDHandle()->ComputeProbability(2));
+  EXPECT_EQ(top->GetProbability(), rare);
+  EXPECT_GT(rare, Exact(T));
+  double pb = 1 - std::exp(-1e-4 * T);
+
+  VORTBDDHandle* zroot = nullptr;
+  {
+    VORTBDDNode* cz = bdd->MakeZNode(3, bdd->GetOne(), bdd->GetZero());
+    VORTBDDNode* bz = bdd->MakeZNode(2, bdd->GetOne(), bdd->GetZero());
+    VORTBDDNode* abz = bdd->MakeZNode(1, bz, cz);
+    VORTBDDManager::Release(bz);
+    VORTBDDManager::Release(cz);
+    zroot = new VORTBDDHandle(bdd, abz);
+  }
+  VORTHandle* z = top->NewZBDDHandle("zbdd", zroot);
+  EXPECT_NEAR(calculator->ComputeProbability(z, T), 1e-3 * pb + 2e-3, 1e-15);
+
+  VORTHandle* t = BDTHandle();
+  EXPECT_NEAR(calculator->ComputeProbability(t, T), 1e-3 * pb + 2e-3, 1e-15);
+
+  VORTHandle system(VORTHandle::SYSTEM, top, "system");
+  EXPECT_EQ(calculator->ComputeProbability(&system, T), -1.0);
+  EXPECT_EQ(top->GetProbability(), -1.0);
+  // The system's basic events were still evaluated.
+  EXPECT_NEAR(b->GetProbability(), pb, 1e-15);
+}
+
+TEST_F(VORTCalculatorProbabilities, ABasicEventTopIsItsOwnProbability) {
+  bdd = new VORTBDDManager();
+  VORTHandle* h = c->NewBDDHandle("bdd", new VORTBDDHandle(bdd, bdd->MakeVariable(3)));
+  EXPECT_EQ(calculator->ComputeProbability(h, T), 2e-3);
+  c->DeleteHandles();
+}
+
+TEST_F(VORTCalculatorProbabilities, ClearingResetsEveryMeasureAndTheGroupCaches) {
+  VORTHandle* h = BDDHandle();
+  for (VORTVariable* v : {a, b, c, top}) {
+    v->SetProbability(0.5);
+    v->SetFailureIntensity(0.5);
+    v->SetProbabilityIfFalse(0.5);
+    v->SetProbabilityIfTrue(0.5);
+    v->SetMarginalImportance(0.5);
+  }
+  h->SetGroupProbability(0.5);
+  calculator->ClearCachedValues(h);
+  for (VORTVariable* v : {a, b, c, top}) {
+    SCOPED_TRACE(v->GetName());
+    EXPECT_EQ(v->GetProbability(), -1.0);
+    EXPECT_EQ(v->GetFailureIntensity(), -1.0);
+    EXPECT_EQ(v->GetProbabilityIfFalse(), -1.0);
+    EXPECT_EQ(v->GetProbabilityIfTrue(), -1.0);
+    EXPECT_EQ(v->GetMarginalImportance(), -1.0);
+  }
+  EXPECT_EQ(h->GetGroupProbability(), -1.0);
+  EXPECT_EQ(h->GetGroupProbabilityIfTrue(), -1.0);
+  EXPECT_EQ(h->GetGroupProbabilityIfFalse(), -1.0);
+}
+
+TEST_F(VORTCalculatorProbabilities, GroupProbabilitiesAreCachedPerGroupAndTime) {
+  double pb = 1 - std::exp(-1e-4 * T);
+  VORTVariable* unknown = Event("unknown", 9, nullptr);
+  struct Case {
+    const char* name;
+    VORTHandle* handle;
+  };
+  VORTHandle* bddHandle = BDDHandle();
+  VORTHandle* bdtHandle = BDTHandle();
+  for (const Case& k : {Case{"BDD", bddHandle}, Case{"BDT", bdtHandle}}) {
+    SCOPED_TRACE(k.name);
+    calculator->ComputeProbability(k.handle, T);
+    QUILList ab(2, a, b);
+    EXPECT_NEAR(calculator->ComputeProbabilityOfGroup(k.handle, &ab), 1e-3 * pb, 1e-18);
+    // Cached: another group reads the first group's value until the caches are cleared.
+    QUILList justC(1, c);
+    EXPECT_NEAR(calculator->ComputeProbabilityOfGroup(k.handle, &justC), 1e-3 * pb, 1e-18);
+    calculator->ClearCachedValues(k.handle);
+    EXPECT_EQ(calculator->ComputeProbabilityOfGroup(k.handle, &justC), 2e-3);
+    // Another time: cleared by the computation, then the group's own product at that time.
+    calculator->ComputeProbability(k.handle, 1000);
+    EXPECT_NEAR(calculator->ComputeProbabilityOfGroup(k.handle, &ab), 1e-3 * (1 - std::exp(-0.1)), 1e-18);
+    // A variable without entry counts 0.0; an empty group 1.0.
+    calculator->ClearCachedValues(k.handle);
+    QUILList withUnknown(2, a, unknown);
+    EXPECT_EQ(calculator->ComputeProbabilityOfGroup(k.handle, &withUnknown), 0.0);
+    calculator->ClearCachedValues(k.handle);
+    QUILList empty;
+    EXPECT_EQ(calculator->ComputeProbabilityOfGroup(k.handle, &empty), 1.0);
+  }
+  VORTHandle system(VORTHandle::SYSTEM, top, "system");
+  system.SetGroupProbability(-1.0);
+  QUILList ab(2, a, b);
+  EXPECT_EQ(calculator->ComputeProbabilityOfGroup(&system, &ab), -1.0);
+}
+
+TEST_F(VORTCalculatorProbabilities, TermKindsAndDepth) {
+  // H = and(a, or(b, c)) has depth 2; top = or(G1, c) has depth 1 + depth(G1) = 2.
+  VORTVariable* h = Gate("H", And({R(a), Or({R(b), R(c)}), VORTGate::NewConstant(model, true)}));
+  int counts[10] = {0};
+  VORTCalculator::CountTermKinds(h->GetDefinition(), counts);
+  EXPECT_EQ(counts[0], 3);  // references, not followed
+  EXPECT_EQ(counts[1], 1);
+  EXPECT_EQ(counts[2], 1);
+  EXPECT_EQ(counts[3], 1);
+
+  EXPECT_EQ(VORTCalculator::ComputeDepth(h), 2);
+  EXPECT_EQ(h->GetAttributes()->GetAttributeValueAsInt("__DEPTH__", -1), 2);
+  // The stored depth is returned, not recomputed.
+  h->GetAttributes()->SetAttribute("__DEPTH__", 7);
+  EXPECT_EQ(VORTCalculator::ComputeDepth(h), 7);
+
+  EXPECT_EQ(VORTCalculator::ComputeDepth(top), 2);
+  EXPECT_EQ(g1->GetAttributes()->GetAttributeValueAsInt("__DEPTH__", -1), 1);
+  EXPECT_EQ(VORTCalculator::ComputeDepth(a), 0);
+  VORTVariable* empty = Gate("E", And({}));
+  EXPECT_EQ(VORTCalculator::ComputeDepth(empty), 1);
+}
+
+TEST_F(VORTCalculatorProbabilities, DepthOfALongChainNeedsNoRecursion) {
+  VORTVariable* previous = a;
+  for (int i = 0; i < 20000; i++) previous = Gate(("g" + std::to_string(i)).c_str(), And({R(previous)}));
+  EXPECT_EQ(VORTCalculator::ComputeDepth(previous), 20000);
+}

@@ -55,6 +55,71 @@ bool HasStoredDepth(VORTVariable* v) {
 
 int StoredDepth(VORTVariable* v) { return v->GetAttributes()->GetAttributeValueAsInt(DEPTH, 0); }
 
+// The depth of root, the formula of rootOwner when that is not null (then stored on it).
+int TermDepth(VORTTerm* root, VORTVariable* rootOwner) {
+  if (root == nullptr) return 0;
+  // A frame is a connective collecting its children's depths, or a reference waiting for the
+  // depth of its gate's formula; owner is the gate whose formula the frame's term is.
+  struct Frame {
+    VORTTerm* term;
+    VORTVariable* owner;
+    std::vector<VORTTerm*> children;
+    size_t next;
+    int best;
+    bool waiting;
+  };
+  std::vector<Frame> stack;
+  // Gates whose formula is being walked: a gate met again through its own formula (a loop the
+  // checker reports) counts 0 instead of walking forever.
+  std::unordered_set<VORTVariable*> open;
+  if (rootOwner != nullptr) open.insert(rootOwner);
+  stack.push_back({root, rootOwner, {}, 0, 0, false});
+  int result = 0;
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    int kind = f.term->GetKind();
+    int value = 0;
+    if (IsConnective(kind)) {
+      if (f.next == 0 && f.children.empty()) f.children = ChildrenOf(f.term);
+      if (f.next < f.children.size()) {
+        VORTTerm* child = f.children[f.next++];
+        stack.push_back({child, nullptr, {}, 0, 0, false});
+        continue;
+      }
+      value = 1 + f.best;
+    } else if (kind == 0) {
+      VORTPort* port = f.term->GetReferredPort();
+      VORTVariable* v = port != nullptr && port->GetKind() == VORT_GATE ? static_cast<VORTVariable*>(port) : nullptr;
+      if (f.waiting) {
+        value = f.best;
+      } else if (v == nullptr || open.count(v) != 0) {
+        value = 0;
+      } else if (HasStoredDepth(v)) {
+        value = StoredDepth(v);
+      } else if (v->GetDefinition() == nullptr) {
+        value = 0;
+      } else {
+        f.waiting = true;
+        open.insert(v);
+        VORTTerm* definition = v->GetDefinition();
+        stack.push_back({definition, v, {}, 0, 0, false});
+        continue;
+      }
+    }
+    VORTVariable* owner = f.owner;
+    stack.pop_back();
+    if (owner != nullptr) {
+      if (owner->GetAttributes() != nullptr) owner->GetAttributes()->SetAttribute(DEPTH, value);
+      open.erase(owner);
+    }
+    if (stack.empty())
+      result = value;
+    else
+      stack.back().best = std::max(stack.back().best, value);
+  }
+  return result;
+}
+
 }  // namespace
 
 void VORTCalculator::ClearCachedValues(VORTHandle* handle) {
@@ -157,70 +222,10 @@ void VORTCalculator::CountTermKinds(VORTTerm* term, int* counts) {
 int VORTCalculator::ComputeDepth(VORTVariable* variable) {
   if (variable == nullptr || variable->GetKind() != VORT_GATE) return 0;
   if (HasStoredDepth(variable)) return StoredDepth(variable);
-  int depth = ComputeTermDepth(variable->GetDefinition());
+  int depth = TermDepth(variable->GetDefinition(), variable);
   if (variable->GetAttributes() != nullptr) variable->GetAttributes()->SetAttribute(DEPTH, depth);
   return depth;
 }
 
-int VORTCalculator::ComputeTermDepth(VORTTerm* root) {
-  if (root == nullptr) return 0;
-  // A frame is a connective collecting its children's depths, or a reference waiting for the
-  // depth of its gate's formula; owner is the gate whose formula the frame's term is.
-  struct Frame {
-    VORTTerm* term;
-    VORTVariable* owner;
-    std::vector<VORTTerm*> children;
-    size_t next;
-    int best;
-    bool waiting;
-  };
-  std::vector<Frame> stack;
-  // Gates whose formula is being walked: a gate met again through its own formula (a loop the
-  // checker reports) counts 0 instead of walking forever.
-  std::unordered_set<VORTVariable*> open;
-  stack.push_back({root, nullptr, {}, 0, 0, false});
-  int result = 0;
-  while (!stack.empty()) {
-    Frame& f = stack.back();
-    int kind = f.term->GetKind();
-    int value = 0;
-    if (IsConnective(kind)) {
-      if (f.next == 0 && f.children.empty()) f.children = ChildrenOf(f.term);
-      if (f.next < f.children.size()) {
-        VORTTerm* child = f.children[f.next++];
-        stack.push_back({child, nullptr, {}, 0, 0, false});
-        continue;
-      }
-      value = 1 + f.best;
-    } else if (kind == 0) {
-      VORTPort* port = f.term->GetReferredPort();
-      VORTVariable* v = port != nullptr && port->GetKind() == VORT_GATE ? static_cast<VORTVariable*>(port) : nullptr;
-      if (f.waiting) {
-        value = f.best;
-      } else if (v == nullptr || open.count(v) != 0) {
-        value = 0;
-      } else if (HasStoredDepth(v)) {
-        value = StoredDepth(v);
-      } else if (v->GetDefinition() == nullptr) {
-        value = 0;
-      } else {
-        f.waiting = true;
-        open.insert(v);
-        VORTTerm* definition = v->GetDefinition();
-        stack.push_back({definition, v, {}, 0, 0, false});
-        continue;
-      }
-    }
-    VORTVariable* owner = f.owner;
-    stack.pop_back();
-    if (owner != nullptr) {
-      if (owner->GetAttributes() != nullptr) owner->GetAttributes()->SetAttribute(DEPTH, value);
-      open.erase(owner);
-    }
-    if (stack.empty())
-      result = value;
-    else
-      stack.back().best = std::max(stack.back().best, value);
-  }
-  return result;
-}
+int VORTCalculator::ComputeTermDepth(VORTTerm* term) { return TermDepth(term, nullptr); }
+

@@ -304,3 +304,11 @@ TEST_F(VORTCalculatorProbabilities, DepthOfALongChainNeedsNoRecursion) {
   for (int i = 0; i < 20000; i++) previous = Gate(("g" + std::to_string(i)).c_str(), And({R(previous)}));
   EXPECT_EQ(VORTCalculator::ComputeDepth(previous), 20000);
 }
+
+TEST_F(VORTCalculatorProbabilities, AGateThroughItselfEndsTheDepthWalk) {
+  // The checker reports such loops; the walk must still end.
+  VORTVariable* loop = Gate("L", nullptr);
+  loop->SetDefinition(Or({R(a), And({R(loop), R(b)})}));
+  EXPECT_EQ(VORTCalculator::ComputeDepth(loop), 2);
+  loop->SetDefinition(nullptr);
+}

@@ -141,6 +141,18 @@ TEST_F(VORTCalculatorProbabilities, GateProbabilitiesFollowTheParameterChain) {
   // Gates are not basic events: G1 keeps what it held.
   EXPECT_EQ(g1->GetProbability(), 0.5);
 
+  // An event of unstated kind counts as a basic event; a basic-event top is reset and computed.
+  VORTVariable* unstated = model->NewVariable(VORT_EVENT, new VORTPath("u", false));
+  unstated->SetProbabilityExpression(Expr::NewFloat(model, 0.25));
+  VORTVariable* withUnstated = Gate("W", Or({R(unstated), R(a)}));
+  withUnstated->SetProbability(0.5);
+  calculator->ComputeProbabilities(withUnstated, T);
+  EXPECT_EQ(unstated->GetProbability(), 0.25);
+  EXPECT_EQ(withUnstated->GetProbability(), -1.0);
+  c->SetProbability(0.5);
+  calculator->ComputeProbabilities(c, T);
+  EXPECT_EQ(c->GetProbability(), 2e-3);
+
   // A new time re-evaluates the whole chain.
   calculator->ComputeProbabilities(top, 100);
   EXPECT_NEAR(b->GetProbability(), 1 - std::exp(-0.01), 1e-15);

@@ -12,6 +12,7 @@ class QUILXMLNode;
 class QUILXMLParser;
 class VORTBDDManager;
 class VORTCutoff;
+class VORTHandle;
 class VORTMessenger;
 class VORTMissionProfile;
 class VORTChecker;
@@ -106,6 +107,11 @@ public:
   // A new list (the caller deletes it) of the target-model events of kinds 301 and 302 named
   // by argument 3, an identifier or a list of identifiers; null after the first report.
   QUILList* GetTargetVariables(unsigned* errors, VORTScriptCommand* command);
+  // The handle of `variable` named by the command option "source-handle", or else its first
+  // handle in name order that `predicate` accepts (gives 0); null after a report (11066,
+  // 11067 or 11060 at the command).
+  VORTHandle* GetSourceHandle(unsigned* errors, VORTScriptCommand* command,
+                              VORTVariable* variable, int (*predicate)(void*, void*));
   // Command options: the command's option of that name, or the default when absent.
   bool GetBooleanCommandOption(unsigned* errors, VORTScriptCommand* command, const char* name,
                                bool defaultValue);

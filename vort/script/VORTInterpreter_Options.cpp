@@ -12,9 +12,11 @@
 #include "quil/src/Basics/QUILFileStream.h"
 #include "quil/src/Basics/QUILRawString.h"
 #include "quil/src/Basics/QUILString.h"
+#include "quil/src/Containers/QUILAVLTree.h"
 #include "quil/src/Containers/QUILCursor.h"
 #include "quil/src/Containers/QUILList.h"
 #include "vort/model/VORTDeclaration.h"
+#include "vort/model/VORTHandle.h"
 #include "vort/model/VORTModel.h"
 #include "vort/model/VORTPath.h"
 #include "vort/model/VORTVariable.h"
@@ -279,6 +281,39 @@ VORTVariable* VORTInterpreter::GetTargetVariable(unsigned* errors, VORTScriptCom
   const char* name = GetIdentifierArgument(errors, command, 2);
   if (name == nullptr) return nullptr;
   return _LookForTargetEvent(errors, command, name, false);
+}
+
+VORTHandle* VORTInterpreter::GetSourceHandle(unsigned* errors, VORTScriptCommand* command,
+                                             VORTVariable* variable,
+                                             int (*predicate)(void*, void*)) {
+  if (*errors != 0 || variable == nullptr) return nullptr;
+  const char* name = GetIdentifierCommandOption(errors, command, "source-handle", nullptr);
+  if (*errors != 0) return nullptr;
+  if (name != nullptr) {
+    VORTHandle* handle = variable->FindHandle(name);
+    if (handle == nullptr) {
+      RaiseError(errors, 11067, command, name, nullptr);
+      return nullptr;
+    }
+    if (predicate(handle, nullptr) != 0) {
+      RaiseError(errors, 11066, command, name, nullptr);
+      return nullptr;
+    }
+    return handle;
+  }
+  // The handle tree is in name order, so the first suitable handle does not depend on the order
+  // in which the handles were built.
+  VORTHandle* found = nullptr;
+  QUILCursor* cursor = variable->GetHandles()->NewCursor();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    if (predicate(cursor->GetItem(), nullptr) == 0) {
+      found = static_cast<VORTHandle*>(cursor->GetItem());
+      break;
+    }
+  }
+  delete cursor;
+  if (found == nullptr) RaiseError(errors, 11060, command, nullptr, nullptr);
+  return found;
 }
 
 QUILList* VORTInterpreter::GetTargetVariables(unsigned* errors, VORTScriptCommand* command) {

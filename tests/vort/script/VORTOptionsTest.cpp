@@ -14,6 +14,7 @@
 #include "quil/src/Messengers/QUILMessenger.h"
 #include "quil/src/Containers/QUILList.h"
 #include "tests/vort/script/VORTScriptTestSupport.h"
+#include "vort/model/VORTHandle.h"
 #include "vort/model/VORTModel.h"
 #include "vort/model/VORTPath.h"
 #include "vort/model/VORTVariable.h"
@@ -333,6 +334,55 @@ TEST(VORTOptions, TargetVariablesByName) {
     }
     EXPECT_EQ(errors, 1u);
     EXPECT_EQ(script.Messages(), c.message);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Handles are picked by the "source-handle" option, else the first suitable one in name order.
+TEST(VORTOptions, SourceHandleByNameOrFirstSuitable) {
+  Script script(
+      "skip x a;\nskip x a source-handle = Z1;\nskip x a source-handle = B1;\n"
+      "skip x a source-handle = none;\nskip x a source-handle = 3;\n");
+  VORTInterpreter& in = script.Get();
+  VORTModel* model = in.GetSourceModel();
+  VORTVariable* a = model->NewVariable(302, new VORTPath("a", true));
+  in.SetTargetModel(model);
+  unsigned errors = 0;
+  EXPECT_EQ(in.GetSourceHandle(&errors, script.Command(1), a, VORTHandle::IsNotBDD), nullptr);
+  EXPECT_EQ(script.Messages(), "ERROR code: 11060 file: s.vs line: 1 | No suitable source handle\n");
+
+  // Built in another order than their names: the choice follows the names.
+  a->NewZBDDHandle("Z1", nullptr);
+  a->NewBDDHandle("B2", nullptr);
+  a->NewBDDHandle("B1", nullptr);
+  errors = 0;
+  VORTHandle* first = in.GetSourceHandle(&errors, script.Command(1), a, VORTHandle::IsNotBDD);
+  ASSERT_NE(first, nullptr);
+  EXPECT_STREQ(first->GetName(), "B1");
+  VORTHandle* named = in.GetSourceHandle(&errors, script.Command(2), a, VORTHandle::IsNotDiagram);
+  ASSERT_NE(named, nullptr);
+  EXPECT_STREQ(named->GetName(), "Z1");
+  EXPECT_EQ(errors, 0u);
+
+  struct Case {
+    int command;
+    const char* message;
+  };
+  const Case cases[] = {
+      {2, "ERROR code: 11066 file: s.vs line: 2 | Non suitable handle Z1\n"},
+      {4, "ERROR code: 11067 file: s.vs line: 4 | No handle none\n"},
+      {5, "ERROR code: 11305 file: s.vs line: 5 | "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    errors = 0;
+    EXPECT_EQ(in.GetSourceHandle(&errors, script.Command(c.command), a, VORTHandle::IsNotBDD),
+              nullptr);
+    EXPECT_EQ(errors, 1u);
+    EXPECT_EQ(script.Messages().rfind(c.message, 0), 0u) << script.Messages();
   }
 }
 

@@ -1,7 +1,6 @@
 // MONTEExpressionHasher: exact canonical texts of right-hand sides and conditions.
 #include "montec/MONTEExpressionHasher.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "gtscore/GTSConstant.h"
@@ -16,6 +15,7 @@
 #include "gtscore/GTSResultCode.h"
 #include "gtscore/GTSVariable.h"
 #include "gtscore/GTSVariableReference.h"
+#include "montec/MONTECodeText.h"
 #include "montec/MONTEDataMemory.h"
 #include "montec/MONTEObfuscation.h"
 #include "utility/UTList.h"
@@ -66,19 +66,7 @@ void MONTEExpressionHasher::FixType(EXPRESSION_PRINTER_TYPE type) {
 
 UTString MONTEExpressionHasher::Quote(UTString const& text) {
   UTString quoted("\"");
-  for (int i = 0; i < text.GetLength(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text.GetChar(i));
-    if (c == '\\' || c == '"') {
-      quoted.Append('\\');
-      quoted.Append(static_cast<char>(c));
-    } else if (c < 0x20 || c == 0x7f) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\%03o", c);
-      quoted.Append(escape);
-    } else {
-      quoted.Append(static_cast<char>(c));
-    }
-  }
+  quoted.Append(MONTECodeText::Literal(text));
   quoted.Append('"');
   return quoted;
 }

@@ -2,13 +2,12 @@
 #include "pathgen/PATHGENGenerator.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "gtscore/GTSAttribute.h"
 #include "gtscore/GTSEvent.h"
 #include "gtscore/GTSModel.h"
 #include "gtscore/GTSObserver.h"
+#include "gtscore/GTSProgramInformation.h"
 #include "gtscore/GTSResultCode.h"
 #include "pathgen/GTSSequenceGenerator.h"
 #include "pathgen/GTSSequenceNodeFactory.h"
@@ -185,8 +184,7 @@ bool PATHGENGenerator::IsInputFile(UTString const& file) const {
   for (UTListCell* cell = m_InputFiles->GetNthCell(1); cell; cell = cell->GetNextCell()) {
     UTString* input = static_cast<UTString*>(cell->GetItem());
     if (!input) continue;
-    std::error_code error;
-    if (std::filesystem::equivalent(file.ToCString(), input->ToCString(), error)) return true;
+    if (GTSProgramInformation::IsSameFile(file, *input)) return true;
   }
   return false;
 }

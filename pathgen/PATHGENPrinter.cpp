@@ -14,24 +14,7 @@
 #include "utility/UTAVLTree.h"
 #include "utility/UTFileStream.h"
 #include "utility/UTString.h"
-
-namespace {
-// Event names may hold any character; the XML format alone needs them escaped.
-UTString EscapedForXML(UTString const& text) {
-  UTString escaped;
-  for (char const* c = text.ToCString(); *c; ++c) {
-    switch (*c) {
-      case '&': escaped.Append("&amp;"); break;
-      case '<': escaped.Append("&lt;"); break;
-      case '>': escaped.Append("&gt;"); break;
-      case '"': escaped.Append("&quot;"); break;
-      case '\'': escaped.Append("&apos;"); break;
-      default: escaped.Append(*c); break;
-    }
-  }
-  return escaped;
-}
-}  // namespace
+#include "utility/UTXMLPrinter.h"
 
 PATHGENPrinter::PATHGENPrinter(GTSModel& model, GTSSequenceNodeFactory& trie,
                                UTFileStream& stream, PATHGENResultsType::ResultsType type,
@@ -118,7 +101,8 @@ void PATHGENPrinter::PrintSequenceNode(GTSSequenceNode const& node) {
     case PATHGENResultsType::XML:
       PrintIndent();
       Write("<ov3event name=\"");
-      Write(EscapedForXML(name));
+      // Event names may hold any character; the XML format alone needs them escaped.
+      Write(UTXMLPrinter::Escape(name));
       Write("\" transition-index=\"");
       Write(number);
       Write("\"/>\n");

@@ -16,6 +16,7 @@
 #include "utility/UTListCursor.h"
 #include "utility/UTTextWriter.h"
 #include "utility/UTXMLAttribute.h"
+#include "utility/UTXMLPrinter.h"
 #include "utility/UTXMLTerm.h"
 
 namespace {
@@ -120,7 +121,7 @@ void TREEGENOPSACreator::PrintTerm(std::string& text, UTXMLTerm* term, int depth
   for (attributes.ResetOnFirstItem(); !attributes.IsAfterLastItem(); attributes.Increment()) {
     UTXMLAttribute* attribute = static_cast<UTXMLAttribute*>(attributes.GetItem());
     text += std::string(" ") + attribute->GetName().ToCString() + "=\"" +
-            TREEGENOPSANames::EscapeAttribute(attribute->GetValue()).ToCString() + "\"";
+            UTXMLPrinter::Escape(attribute->GetValue()).ToCString() + "\"";
   }
   if (term->GetNumberOfChildren() == 0) {
     text += spaced ? " />\n" : "/>\n";

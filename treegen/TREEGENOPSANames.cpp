@@ -19,33 +19,6 @@ UTString TREEGENOPSANames::ToIdentifier(const UTString& name) {
   return UTString(text.c_str());
 }
 
-UTString TREEGENOPSANames::EscapeAttribute(const UTString& value) {
-  std::string text;
-  const char* s = value.ToCString();
-  for (; *s; ++s) {
-    switch (*s) {
-      case '&':
-        text += "&amp;";
-        break;
-      case '<':
-        text += "&lt;";
-        break;
-      case '>':
-        text += "&gt;";
-        break;
-      case '"':
-        text += "&quot;";
-        break;
-      case '\'':
-        text += "&apos;";
-        break;
-      default:
-        text += *s;
-    }
-  }
-  return UTString(text.c_str());
-}
-
 bool TREEGENOPSANames::Register(const UTString& name, Kind kind) {
   static const char* const kKinds[] = {"event", "gate", "parameter"};
   std::string original = name.ToCString();

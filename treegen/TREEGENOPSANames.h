@@ -18,8 +18,6 @@ public:
   // Every character other than a letter, a digit or "_" becomes "_"; a leading digit (or an
   // empty name) gets a leading "_".
   static UTString ToIdentifier(const UTString& name);
-  // Text of an attribute value with the five XML special characters escaped.
-  static UTString EscapeAttribute(const UTString& value);
 
   // What a name is written for: basic events and gates share one name space in a file.
   enum Kind { EVENT = 0, GATE = 1, PARAMETER = 2 };

@@ -12,6 +12,21 @@
 #include "utility/UTXMLDocument.h"
 #include "utility/UTXMLTerm.h"
 
+UTString UTXMLPrinter::Escape(UTString const& text) {
+  UTString escaped;
+  for (char const* c = text.ToCString(); *c; ++c) {
+    switch (*c) {
+      case '&': escaped.Append("&amp;"); break;
+      case '<': escaped.Append("&lt;"); break;
+      case '>': escaped.Append("&gt;"); break;
+      case '"': escaped.Append("&quot;"); break;
+      case '\'': escaped.Append("&apos;"); break;
+      default: escaped.Append(*c); break;
+    }
+  }
+  return escaped;
+}
+
 UTXMLPrinter::UTXMLPrinter() : m_Depth(0), m_Indentation(" ") {}
 
 UTXMLPrinter::~UTXMLPrinter() = default;

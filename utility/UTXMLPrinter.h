@@ -16,6 +16,10 @@ class UTXMLPrinter {
   UTXMLPrinter();
   virtual ~UTXMLPrinter();
 
+  // The text with the five characters XML reserves (& < > " ') written as entities, for the
+  // writers that put outside texts into attributes or content.
+  static UTString Escape(UTString const& text);
+
   // Hooks; the exact characters are the output format. The term forms call the string forms
   // virtually. Nothing is escaped; the stream's backslash-escape processing applies.
   virtual void PrintTag(UTString const& name, UTFileStream& stream);

@@ -2,11 +2,10 @@
 // outputs the command line asks for, with the progress lines printed between the steps.
 #include "ov3c/compiler/OV3CKernel.h"
 
-#include <sys/stat.h>
-
 #include <new>
 
 #include "gtscore/GTSModel.h"
+#include "gtscore/GTSProgramInformation.h"
 #include "gtscore/GTSTxtPrinter.h"
 #include "gtscore/GTSXmlPrinter.h"
 #include "ov3c/compiler/GTSInformationPrinter.h"
@@ -45,15 +44,6 @@ int FailedStepResult(int r) {
   if (r == 3) return 4;
   if (IsGood(r)) return 1;
   return r;
-}
-
-// True when both names lead to one existing file: the same device and inode, so that "./m.ov",
-// an absolute path or a link all count as m.ov.
-bool IsSameFile(const UTString& a, const UTString& b) {
-  struct stat first;
-  struct stat second;
-  if (stat(a.ToCString(), &first) != 0 || stat(b.ToCString(), &second) != 0) return false;
-  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 void DeleteStringList(UTList*& list) {
@@ -184,7 +174,7 @@ int OV3CKernel::RefuseOutputsNamingInputs(UTList* inputs, bool withLog) {
     if (output->IsEmpty() || (output == &m_LogFileName && !withLog)) continue;
     for (UTListCell* cell = inputs->GetNthCell(1); cell != nullptr; cell = cell->GetNextCell()) {
       const UTString* input = static_cast<const UTString*>(cell->GetItem());
-      if (input == nullptr || !IsSameFile(*output, *input)) continue;
+      if (input == nullptr || !GTSProgramInformation::IsSameFile(*output, *input)) continue;
       OV3CMessenger::Get()->PrintError("the output file is an input file", output->ToCString());
       r = 1;
       break;

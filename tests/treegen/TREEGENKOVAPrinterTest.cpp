@@ -12,6 +12,7 @@
 #include "treegen/kova/KOVAHandle.h"
 #include "utility/UTList.h"
 #include "utility/UTPair.h"
+#include "utility/UTXMLPrinter.h"
 
 using treegentest::Diagrams;
 using treegentest::OutputPath;
@@ -32,7 +33,7 @@ TEST(TREEGENOPSANames, IdentifiersAndEscapes) {
     EXPECT_STREQ(c.identifier, TREEGENOPSANames::ToIdentifier(UTString(c.name)).ToCString());
   }
   EXPECT_STREQ("a&amp;b&lt;&gt;&quot;&apos;\\n",
-               TREEGENOPSANames::EscapeAttribute(UTString("a&b<>\"'\\n")).ToCString());
+               UTXMLPrinter::Escape(UTString("a&b<>\"'\\n")).ToCString());
   TREEGENOPSANames names;
   EXPECT_TRUE(names.Register(UTString("a.b"), TREEGENOPSANames::EVENT));
   EXPECT_TRUE(names.Register(UTString("a.b"), TREEGENOPSANames::EVENT));

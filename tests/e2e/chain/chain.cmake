@@ -9,3 +9,10 @@ if(TARGET ov3c AND TARGET guardlint)
     OVT_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
   add_dependencies(chain_e2e_tests ov3c guardlint)
 endif()
+
+# The installed tool chain, moved to another place, runs the example.
+if(TARGET ov3c AND TARGET guardlint AND TARGET treegen AND TARGET montec AND TARGET pathgen
+   AND TARGET walksim AND TARGET vorthost)
+  ovt_add_test(chain_install_e2e_tests SOURCES chain/InstallTest.cpp LIBS)
+  add_dependencies(chain_install_e2e_tests ov3c guardlint treegen montec pathgen walksim vorthost)
+endif()

@@ -31,6 +31,7 @@ class VORTScriptEnvironment;
 class VORTScriptParser;
 class VORTScriptPrinter;
 class VORTScriptVariable;
+class VORTSystemBuilder;
 class VORTToken;
 class VORTVariable;
 
@@ -62,6 +63,7 @@ public:
   VORTFlattener* GetFlattener() const { return _flattener; }
   VORTOrderingManager* GetOrderingManager() const { return _orderingManager; }
   VORTAnalyzer* GetAnalyzer() const { return _analyzer; }
+  VORTSystemBuilder* GetSystemBuilder() const { return _systemBuilder; }
   VORTCalculator* GetCalculator() const { return _calculator; }
   VORTBDTManager* GetBDTManager() const { return _bdtManager; }
   VORTBDDManager* GetBDDManager() const { return _bddManager; }
@@ -178,6 +180,7 @@ private:
   VORTFlattener* _flattener;
   VORTOrderingManager* _orderingManager;
   VORTAnalyzer* _analyzer;
+  VORTSystemBuilder* _systemBuilder;
   VORTCalculator* _calculator;
   VORTBDTManager* _bdtManager;
   // Scripts started by load commands and still running: each one runs inside the command.

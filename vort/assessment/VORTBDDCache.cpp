@@ -1,6 +1,7 @@
 // VORTBDDCache: direct-mapped operation cache.
 #include "vort/assessment/VORTBDDCache.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -17,9 +18,14 @@ VORTBDDCache::~VORTBDDCache() {
   QUILMemoryManager::TraceDelete(this, "VORTBDDCache");
 }
 
-VORTBDDCache::Record* VORTBDDCache::_Slot(int code, double budget, VORTBDDNode* first, VORTBDDNode* second) {
+double VORTBDDCache::_Key(double budget) {
+  double key = std::ceil(budget);
+  return key == 0.0 ? 0.0 : key;
+}
+
+VORTBDDCache::Record* VORTBDDCache::_Slot(int code, double key, VORTBDDNode* first, VORTBDDNode* second) {
   uint64_t bits = 0;
-  if (budget != 0.0) std::memcpy(&bits, &budget, sizeof bits);  // +0.0 and -0.0 share a slot
+  std::memcpy(&bits, &key, sizeof bits);
   bits ^= bits >> 29;
   uint64_t h = (reinterpret_cast<uint64_t>(first) >> 4) * 13 + (reinterpret_cast<uint64_t>(second) >> 4) * 17 +
                bits * 7 + static_cast<uint64_t>(static_cast<int64_t>(code));
@@ -27,19 +33,28 @@ VORTBDDCache::Record* VORTBDDCache::_Slot(int code, double budget, VORTBDDNode* 
   return &_records[(capacity & (capacity - 1)) == 0 ? h & (capacity - 1) : h % capacity];
 }
 
-VORTBDDNode* VORTBDDCache::LookUp(int code, double budget, VORTBDDNode* first, VORTBDDNode* second) {
-  Record* r = _Slot(code, budget, first, second);
-  if (r->code == code && r->budget == budget && r->first == first && r->second == second) return r->result;
-  return nullptr;
+VORTBDDNode* VORTBDDCache::LookUp(int code, double budget, VORTBDDNode* first, VORTBDDNode* second, double* low,
+                                   double* high) {
+  double key = _Key(budget);
+  Record* r = _Slot(code, key, first, second);
+  if (r->code != code || r->budget != key || r->first != first || r->second != second) return nullptr;
+  if (!(r->low <= budget && budget < r->high)) return nullptr;
+  if (low != nullptr) *low = r->low;
+  if (high != nullptr) *high = r->high;
+  return r->result;
 }
 
-void VORTBDDCache::Insert(int code, double budget, VORTBDDNode* first, VORTBDDNode* second, VORTBDDNode* result) {
-  Record* r = _Slot(code, budget, first, second);
+void VORTBDDCache::Insert(int code, double budget, VORTBDDNode* first, VORTBDDNode* second, VORTBDDNode* result,
+                          double low, double high) {
+  double key = _Key(budget);
+  Record* r = _Slot(code, key, first, second);
   r->code = code;
-  r->budget = budget;
+  r->budget = key;
   r->first = first;
   r->second = second;
   r->result = result;
+  r->low = low;
+  r->high = high;
 }
 
 void VORTBDDCache::Clear() {

@@ -19,6 +19,7 @@
 #include "quil/src/Messengers/QUILMessenger.h"
 #include "quil/src/XML/QUILXMLNode.h"
 #include "quil/src/XML/QUILXMLParser.h"
+#include "vort/assessment/VORTBDDBuilder.h"
 #include "vort/assessment/VORTBDDManager.h"
 #include "vort/model/VORTChecker.h"
 #include "vort/model/VORTModel.h"
@@ -36,7 +37,7 @@
 
 VORTInterpreter::VORTInterpreter()
     : _sourceModel(nullptr), _targetModel(nullptr), _modelParser(nullptr), _modelPrinter(nullptr),
-      _checker(nullptr), _loadedScriptDepth(0), _bddManager(nullptr), _managedPrinter(nullptr),
+      _checker(nullptr), _loadedScriptDepth(0), _bddBuilder(nullptr), _bddManager(nullptr), _managedPrinter(nullptr),
       _scriptParser(nullptr),
       _scriptPrinter(nullptr), _environment(nullptr), _scriptCalculator(nullptr),
       _messenger(nullptr) {
@@ -49,6 +50,7 @@ VORTInterpreter::VORTInterpreter()
     _modelParser = new VORTModelParser(this);
     _modelPrinter = new VORTModelPrinter(this);
     _checker = new VORTChecker(this);
+    _bddBuilder = new VORTBDDBuilder(this);
     _bddManager = new VORTBDDManager();
     _managedPrinter = new QUILManagedPrinter();
     _messenger->InitializeMessages(_modelParser->GetMessenger());
@@ -80,6 +82,8 @@ void VORTInterpreter::_DeleteMembers() {
   delete _scriptPrinter;
   delete _scriptParser;
   delete _managedPrinter;
+  delete _bddBuilder;
+  _bddBuilder = nullptr;
   // The model parser's messenger holds the recorded messages and the catalogue.
   delete _modelParser;
   if (_targetModel != _sourceModel) delete _targetModel;

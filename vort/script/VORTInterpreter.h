@@ -10,6 +10,7 @@ class QUILManagedPrinter;
 class QUILManagedValue;
 class QUILXMLNode;
 class QUILXMLParser;
+class VORTBDDBuilder;
 class VORTBDDManager;
 class VORTCutoff;
 class VORTHandle;
@@ -52,6 +53,7 @@ public:
   VORTModelParser* GetModelParser() const { return _modelParser; }
   VORTModelPrinter* GetModelPrinter() const { return _modelPrinter; }
   VORTChecker* GetChecker() const { return _checker; }
+  VORTBDDBuilder* GetBDDBuilder() const { return _bddBuilder; }
   VORTBDDManager* GetBDDManager() const { return _bddManager; }
   QUILManagedPrinter* GetManagedPrinter() const { return _managedPrinter; }
   VORTScriptParser* GetScriptParser() const { return _scriptParser; }
@@ -164,6 +166,7 @@ private:
   VORTChecker* _checker;
   // Scripts started by load commands and still running: each one runs inside the command.
   int _loadedScriptDepth;
+  VORTBDDBuilder* _bddBuilder;
   VORTBDDManager* _bddManager;
   QUILManagedPrinter* _managedPrinter;
   VORTScriptParser* _scriptParser;

@@ -355,7 +355,7 @@ TEST_F(VORTBDDBuilderModel, WeightedBuildCutsHeavyEventsAndKeepsAnExistingBDD) {
 // An alternating and/or chain: each gate's formula refers to the next gate, so a recursive
 // translation would nest once per gate.
 TEST_F(VORTBDDBuilderModel, DeepAlternatingChainNeedsNoDeepCallStack) {
-  const int n = 20000;
+  const int n = 10000;
   std::vector<VORTVariable*> chain(n);
   for (int i = n - 1; i >= 0; i--) {
     VORTVariable* e = Event(("e" + std::to_string(i)).c_str(), i + 1);

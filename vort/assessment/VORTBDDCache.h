@@ -37,18 +37,20 @@ public:
   int CountRecordedOperations();
 
 private:
+  // 40 bytes: the range is kept in single precision, rounded inwards, so a record never claims a
+  // budget its result does not hold for.
   struct Record {
     int code;
-    double budget;
+    int budget;
     VORTBDDNode* first;
     VORTBDDNode* second;
     VORTBDDNode* result;
-    double low;
-    double high;
+    float low;
+    float high;
   };
-  // The budget rounded up, with -0.0 as +0.0.
-  static double _Key(double budget);
-  Record* _Slot(int code, double key, VORTBDDNode* first, VORTBDDNode* second);
+  // The budget rounded up, clamped to the int range (a NaN gives 0: its range never holds it).
+  static int _Key(double budget);
+  Record* _Slot(int code, int key, VORTBDDNode* first, VORTBDDNode* second);
 
   Record* _records;
   int _capacity;

@@ -2,7 +2,10 @@
 // in place (flattened, common-cause groups expanded, preprocessed, ordered, built) and generated
 // trees with sharing, k-out-of-n gates and common-cause groups. Each run forks, so that its peak
 // memory is its own and a run over the time limit ends alone.
-//   vort_bdd_builder_bench [--limit seconds] [--keep] [--orders 12345] [file.xml | folder | gen:N]...
+//   vort_bdd_builder_bench [--limit seconds] [--keep] [--orders 12345] [--cache records]
+//                          [--hashtable buckets] [--table nodes] [file.xml | folder | gen:N]...
+// The three sizes are those of the set command's BDD-cache-size, BDD-hashtable-size and
+// BDD-table-size (package defaults when absent).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -151,6 +154,9 @@ struct Options {
   int limit = 300;
   bool keep = false;
   std::string orders = "12345";
+  int cache = 0;
+  int hashtable = 0;
+  int table = 0;
 };
 
 // One run in this process: load or generate, preprocess, order, build; one result line.
@@ -192,12 +198,33 @@ int Run(const std::string& source, int heuristic, const Options& options) {
   double preprocess = Seconds(start);
 
   VORTBDDManager* bdd = interpreter.GetBDDManager();
+  if (options.cache > 0) bdd->SetCacheSize(options.cache);
+  if (options.hashtable > 0) bdd->SetHashTableMaximumSize(options.hashtable);
+  if (options.table > 0) bdd->SetTableSize(options.table);
   VORTBDTManager bdt;
   VORTOrderingManager ordering(nullptr);
   ordering.SetManagers(&bdt, bdd);
   start = Clock::now();
   ordering.OrderVariables(top, VORTOrderingManager::BDD_TARGET, heuristic);
   double order = Seconds(start);
+  // Basic events below the top and the indexes the ordering gave them.
+  QUILList events;
+  top->CollectPorts(VORTPort::IsNotBasicEvent, &events);
+  int highest = 0;
+  int unindexed = 0;
+  VORTForEachItem(&events, [&highest, &unindexed](void* e) {
+    int index = static_cast<VORTVariable*>(e)->GetBDDIndex();
+    highest = std::max(highest, index);
+    unindexed += index == 0;
+  });
+  if (unindexed != 0) std::fprintf(stderr, "%d basic events without index\n", unindexed);
+  if (std::getenv("VORT_BENCH_TRACE") != nullptr) {
+    std::fprintf(stderr, "order:");
+    VORTForEachItem(&events, [](void* e) {
+      std::fprintf(stderr, " %s=%d", static_cast<VORTVariable*>(e)->GetName(), static_cast<VORTVariable*>(e)->GetBDDIndex());
+    });
+    std::fprintf(stderr, "\n");
+  }
 
   VORTBDDBuilder* builder = interpreter.GetBDDBuilder();
   builder->SetManagers(bdd, &bdt, &ordering);
@@ -213,9 +240,9 @@ int Run(const std::string& source, int heuristic, const Options& options) {
   struct rusage usage;
   getrusage(RUSAGE_SELF, &usage);
   QUILList* gates = VORTRewriter::NewGatesBelow(top);
-  std::printf("%-10s %-9s gates %6d  load %7.3f  preprocess %7.3f  order %7.3f  build %8.3f s  nodes %9d  peak %7.1f MB\n",
+  std::printf("%-10s %-9s events %6d (top index %6d) gates %6d  load %7.3f  preprocess %7.3f  order %7.3f  build %8.3f s  nodes %9d  peak %7.1f MB\n",
               source.rfind("gen:", 0) == 0 ? source.c_str() : fs::path(source).stem().c_str(), ORDERINGS[heuristic],
-              gates->GetNumberOfItems(), load, preprocess, order, build, size, usage.ru_maxrss / 1024.0);
+              events.GetNumberOfItems(), highest, gates->GetNumberOfItems(), load, preprocess, order, build, size, usage.ru_maxrss / 1024.0);
   delete gates;
   std::fflush(stdout);
   top->DeleteHandles();
@@ -236,6 +263,12 @@ int main(int argc, char** argv) {
       options.keep = true;
     } else if (a == "--orders" && i + 1 < argc) {
       options.orders = argv[++i];
+    } else if (a == "--cache" && i + 1 < argc) {
+      options.cache = std::atoi(argv[++i]);
+    } else if (a == "--hashtable" && i + 1 < argc) {
+      options.hashtable = std::atoi(argv[++i]);
+    } else if (a == "--table" && i + 1 < argc) {
+      options.table = std::atoi(argv[++i]);
     } else if (fs::is_directory(a)) {
       std::vector<std::string> files;
       for (const fs::directory_entry& e : fs::directory_iterator(a))

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "quil/extensions/QUILException.h"
 #include "quil/src/Containers/QUILArray.h"
 #include "quil/src/Containers/QUILList.h"
 #include "vort/assessment/VORTBDDBuilder.h"
@@ -240,9 +241,10 @@ int Run(const std::string& source, int heuristic, const Options& options) {
   struct rusage usage;
   getrusage(RUSAGE_SELF, &usage);
   QUILList* gates = VORTRewriter::NewGatesBelow(top);
-  std::printf("%-10s %-9s events %6d (top index %6d) gates %6d  load %7.3f  preprocess %7.3f  order %7.3f  build %8.3f s  nodes %9d  peak %7.1f MB\n",
+  std::printf("%-10s %-9s events %6d (top index %6d) gates %6d  load %7.3f  preprocess %7.3f  order %7.3f  build %8.3f s  "
+              "nodes %9d (slots %9d)  peak %7.1f MB\n",
               source.rfind("gen:", 0) == 0 ? source.c_str() : fs::path(source).stem().c_str(), ORDERINGS[heuristic],
-              events.GetNumberOfItems(), highest, gates->GetNumberOfItems(), load, preprocess, order, build, size, usage.ru_maxrss / 1024.0);
+              events.GetNumberOfItems(), highest, gates->GetNumberOfItems(), load, preprocess, order, build, size, bdd->GetUniqueTable()->GetNodeCount(), usage.ru_maxrss / 1024.0);
   delete gates;
   std::fflush(stdout);
   top->DeleteHandles();
@@ -288,7 +290,15 @@ int main(int argc, char** argv) {
       pid_t child = fork();
       if (child == 0) {
         alarm(static_cast<unsigned>(options.limit));
-        std::exit(Run(source, heuristic, options));
+        int status = 1;
+        try {
+          status = Run(source, heuristic, options);
+        } catch (QUILException&) {
+          std::printf("%-10s %-9s out of BDD nodes or memory\n",
+                      source.rfind("gen:", 0) == 0 ? source.c_str() : fs::path(source).stem().c_str(), ORDERINGS[heuristic]);
+        }
+        std::fflush(stdout);
+        std::_Exit(status);
       }
       int status = 0;
       waitpid(child, &status, 0);

@@ -11,6 +11,7 @@ class QUILManagedValue;
 class QUILXMLNode;
 class QUILXMLParser;
 class VORTAnalyzer;
+class VORTBDDBuilder;
 class VORTBDDManager;
 class VORTBDTManager;
 class VORTCalculator;
@@ -66,6 +67,7 @@ public:
   VORTSystemBuilder* GetSystemBuilder() const { return _systemBuilder; }
   VORTCalculator* GetCalculator() const { return _calculator; }
   VORTBDTManager* GetBDTManager() const { return _bdtManager; }
+  VORTBDDBuilder* GetBDDBuilder() const { return _bddBuilder; }
   VORTBDDManager* GetBDDManager() const { return _bddManager; }
   QUILManagedPrinter* GetManagedPrinter() const { return _managedPrinter; }
   VORTScriptParser* GetScriptParser() const { return _scriptParser; }
@@ -181,6 +183,7 @@ private:
   VORTOrderingManager* _orderingManager;
   VORTAnalyzer* _analyzer;
   VORTSystemBuilder* _systemBuilder;
+  VORTBDDBuilder* _bddBuilder;
   VORTCalculator* _calculator;
   VORTBDTManager* _bdtManager;
   // Scripts started by load commands and still running: each one runs inside the command.

@@ -20,6 +20,8 @@
 #include "quil/src/XML/QUILXMLNode.h"
 #include "quil/src/XML/QUILXMLParser.h"
 #include "vort/assessment/VORTBDDManager.h"
+#include "vort/assessment/VORTBDTBuilder.h"
+#include "vort/assessment/VORTBDTManager.h"
 #include "vort/model/VORTChecker.h"
 #include "vort/model/VORTModel.h"
 #include "vort/model/VORTModelParser.h"
@@ -36,7 +38,8 @@
 
 VORTInterpreter::VORTInterpreter()
     : _sourceModel(nullptr), _targetModel(nullptr), _modelParser(nullptr), _modelPrinter(nullptr),
-      _checker(nullptr), _loadedScriptDepth(0), _bddManager(nullptr), _managedPrinter(nullptr),
+      _checker(nullptr), _loadedScriptDepth(0), _bdtManager(nullptr), _bddManager(nullptr),
+      _bdtBuilder(nullptr), _managedPrinter(nullptr),
       _scriptParser(nullptr),
       _scriptPrinter(nullptr), _environment(nullptr), _scriptCalculator(nullptr),
       _messenger(nullptr) {
@@ -49,7 +52,9 @@ VORTInterpreter::VORTInterpreter()
     _modelParser = new VORTModelParser(this);
     _modelPrinter = new VORTModelPrinter(this);
     _checker = new VORTChecker(this);
+    _bdtManager = new VORTBDTManager();
     _bddManager = new VORTBDDManager();
+    _bdtBuilder = new VORTBDTBuilder(this);
     _managedPrinter = new QUILManagedPrinter();
     _messenger->InitializeMessages(_modelParser->GetMessenger());
     _scriptParser = new VORTScriptParser(this);
@@ -80,11 +85,14 @@ void VORTInterpreter::_DeleteMembers() {
   delete _scriptPrinter;
   delete _scriptParser;
   delete _managedPrinter;
+  delete _bdtBuilder;
+  _bdtBuilder = nullptr;
   // The model parser's messenger holds the recorded messages and the catalogue.
   delete _modelParser;
   if (_targetModel != _sourceModel) delete _targetModel;
   delete _sourceModel;
   delete _bddManager;
+  delete _bdtManager;
   delete _messenger;
   _scriptCalculator = nullptr;
   _environment = nullptr;
@@ -95,6 +103,7 @@ void VORTInterpreter::_DeleteMembers() {
   _targetModel = nullptr;
   _sourceModel = nullptr;
   _bddManager = nullptr;
+  _bdtManager = nullptr;
   _messenger = nullptr;
 }
 

@@ -11,6 +11,8 @@ class QUILManagedValue;
 class QUILXMLNode;
 class QUILXMLParser;
 class VORTBDDManager;
+class VORTBDTBuilder;
+class VORTBDTManager;
 class VORTCutoff;
 class VORTHandle;
 class VORTMessenger;
@@ -52,7 +54,9 @@ public:
   VORTModelParser* GetModelParser() const { return _modelParser; }
   VORTModelPrinter* GetModelPrinter() const { return _modelPrinter; }
   VORTChecker* GetChecker() const { return _checker; }
+  VORTBDTManager* GetBDTManager() const { return _bdtManager; }
   VORTBDDManager* GetBDDManager() const { return _bddManager; }
+  VORTBDTBuilder* GetBDTBuilder() const { return _bdtBuilder; }
   QUILManagedPrinter* GetManagedPrinter() const { return _managedPrinter; }
   VORTScriptParser* GetScriptParser() const { return _scriptParser; }
   VORTScriptPrinter* GetScriptPrinter() const { return _scriptPrinter; }
@@ -164,7 +168,9 @@ private:
   VORTChecker* _checker;
   // Scripts started by load commands and still running: each one runs inside the command.
   int _loadedScriptDepth;
+  VORTBDTManager* _bdtManager;
   VORTBDDManager* _bddManager;
+  VORTBDTBuilder* _bdtBuilder;
   QUILManagedPrinter* _managedPrinter;
   VORTScriptParser* _scriptParser;
   VORTScriptPrinter* _scriptPrinter;

@@ -383,8 +383,11 @@ void VORTBDTBuilder::_InitializeSearch(VORTSystem* system, VORTCutoff* cutoff, V
   _cutsetStack->GetWorkingCutset()->SetProbability(1.0);
   _observer->Reset();
   _observer->SetSystem(system);
+  // Variables outside the top's cone (a system made by hand) get consistent counters too: the
+  // assignments of shared variables reach their equations.
   _ComputeInitialValues(_topVariable);
-  _topVariable->ClearVisitMarks();
+  for (int i = 0; i < m; ++i) _ComputeInitialValues(system->GetVariable(i));
+  for (int i = 0; i < m; ++i) system->GetVariable(i)->SetVisitMark(0);
   system->ComputeMaximumProbability(_topVariable);
   _topVariable->ClearVisitMarks();
 }
@@ -457,16 +460,14 @@ void VORTBDTBuilder::_Assign(VORTSystemVariable* v, int c) {
   v->SetActivity(v->GetActivity() + 1);
   int old = v->GetValueCode();
   v->SetValueCode(c);
+  // Every counter moves before any equation is checked: a variable that occurs twice in one
+  // equation would otherwise show it half moved (once true, once false) to the check.
   VORTSystemEquation** positive = v->GetPositiveOccurrences();
-  for (int i = 0; i < v->GetNumberOfPositiveOccurrences(); ++i) {
-    MoveCounter(positive[i], old, c);
-    _CheckEquation(positive[i]);
-  }
   VORTSystemEquation** negative = v->GetNegativeOccurrences();
-  for (int i = 0; i < v->GetNumberOfNegativeOccurrences(); ++i) {
-    MoveCounter(negative[i], Negate(old), Negate(c));
-    _CheckEquation(negative[i]);
-  }
+  for (int i = 0; i < v->GetNumberOfPositiveOccurrences(); ++i) MoveCounter(positive[i], old, c);
+  for (int i = 0; i < v->GetNumberOfNegativeOccurrences(); ++i) MoveCounter(negative[i], Negate(old), Negate(c));
+  for (int i = 0; i < v->GetNumberOfPositiveOccurrences(); ++i) _CheckEquation(positive[i]);
+  for (int i = 0; i < v->GetNumberOfNegativeOccurrences(); ++i) _CheckEquation(negative[i]);
   VORTSystemEquation* e = v->GetEquation();
   if (_status != RUNNING || e == nullptr) return;
   int n = e->GetNumberOfLiterals();
@@ -519,10 +520,11 @@ void VORTBDTBuilder::_CheckEquation(VORTSystemEquation* e) {
     }
     break;
   default:
-    // Counters move one step at a time, so equality catches the moment the equation is decided.
-    if (c2 == n - k + 1) {
+    // A variable that occurs several times in the equation moves a counter by several steps at
+    // once, past the equality; both bounds cannot hold together (c2 + c3 <= n).
+    if (c2 >= n - k + 1) {
       _Queue(d, FALSE_VALUE);
-    } else if (c3 == k) {
+    } else if (c3 >= k) {
       _Queue(d, TRUE_VALUE);
     }
     break;

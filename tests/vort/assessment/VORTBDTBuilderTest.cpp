@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "quil/extensions/QUILAttributeList.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "vort/assessment/VORTBDDEntry.h"
 #include "vort/assessment/VORTBDDEntryTable.h"
@@ -123,35 +124,41 @@ struct Tree {
   }
 };
 
-Products ProductsOfBDT(VORTBDTNode* root) {
+// The paths of a diagram to its product leaves: one path kept and cut back to each frame's
+// depth, so that deep trees cost their size.
+template <typename Node, typename IsProduct, typename IsInternal>
+Products PathsOf(Node* root, IsProduct isProduct, IsInternal isInternal) {
+  struct Frame {
+    Node* node;
+    size_t depth;
+    int item;  // the variable a then-edge adds, or -1
+  };
   Products out;
-  std::vector<std::pair<VORTBDTNode*, Product>> stack{{root, {}}};
+  Product path;
+  std::vector<Frame> stack{{root, 0, -1}};
   while (!stack.empty()) {
-    auto [n, items] = stack.back();
+    Frame f = stack.back();
     stack.pop_back();
-    if (n->IsProductLeaf()) out.insert(items);
-    if (!n->IsInternal()) continue;
-    stack.push_back({n->GetElse(), items});
-    items.push_back(n->GetIndex());
-    stack.push_back({n->GetThen(), items});
+    path.resize(f.depth);
+    if (f.item >= 0) path.push_back(f.item);
+    if (isProduct(f.node)) out.insert(path);
+    if (!isInternal(f.node)) continue;
+    stack.push_back({f.node->GetElse(), path.size(), -1});
+    stack.push_back({f.node->GetThen(), path.size(), f.node->GetIndex()});
   }
   return out;
 }
 
+Products ProductsOfBDT(VORTBDTNode* root) {
+  return PathsOf(
+      root, [](VORTBDTNode* n) { return n->IsProductLeaf(); }, [](VORTBDTNode* n) { return n->IsInternal(); });
+}
+
 // The paths of a ZBDD to its 1 terminal.
 Products ProductsOfZBDD(VORTBDDNode* root) {
-  Products out;
-  std::vector<std::pair<VORTBDDNode*, Product>> stack{{root, {}}};
-  while (!stack.empty()) {
-    auto [n, items] = stack.back();
-    stack.pop_back();
-    if (static_cast<uint32_t>(n->GetIndex()) == VORT_BDD_ONE_INDEX) out.insert(items);
-    if (static_cast<uint32_t>(n->GetIndex()) >= VORT_BDD_ONE_INDEX) continue;
-    stack.push_back({n->GetElse(), items});
-    items.push_back(n->GetIndex());
-    stack.push_back({n->GetThen(), items});
-  }
-  return out;
+  return PathsOf(
+      root, [](VORTBDDNode* n) { return static_cast<uint32_t>(n->GetIndex()) == VORT_BDD_ONE_INDEX; },
+      [](VORTBDDNode* n) { return static_cast<uint32_t>(n->GetIndex()) < VORT_BDD_ONE_INDEX; });
 }
 
 std::string Describe(const Tree& t) {
@@ -513,4 +520,146 @@ TEST_F(VORTBDTBuilderTest, RoutesAgreeWithTruthTablesOfRandomTrees) {
     VORTBDDManager::Release(f);
   }
   EXPECT_GT(checked, 300);
+}
+
+namespace {
+
+// (gate kind, children) of a model formula.
+VORTVariable* NewGate(VORTModel* model, const char* name, int kind, std::initializer_list<VORTVariable*> children) {
+  VORTVariable* gate = model->NewVariable(VORT_GATE, new VORTPath(name, false));
+  VORTGate* formula = VORTGate::New(model, kind);
+  for (VORTVariable* child : children) formula->AddChild(VORTGate::NewReference(model, child));
+  gate->SetDefinition(formula);
+  return gate;
+}
+
+void MakeModule(VORTVariable* gate) {
+  VORTModuleRecord* record = new VORTModuleRecord();
+  record->first = 1;
+  record->exit = 10;
+  record->minimum = 2;
+  record->maximum = 9;
+  gate->GetAttributes()->SetAttribute("__MODULE_RECORD__", record, VORTModuleRecord::Delete);
+}
+
+// The system of a tree whose variables stand for the model variables given in order.
+VORTSystem* NewSystemOf(const Tree& t, const std::vector<VORTVariable*>& variables) {
+  VORTSystem* s = t.NewSystem();
+  for (size_t i = 0; i < variables.size(); ++i) s->GetVariable(static_cast<int>(i))->SetVariable(variables[i]);
+  return s;
+}
+
+}  // namespace
+
+TEST_F(VORTBDTBuilderTest, ModuleCutsetsReplaceTheModuleInTheTopCutsets) {
+  MakeEvents({0.1, 0.2, 0.3, 0.4});
+  VORTVariable *a = events[0], *b = events[1], *c = events[2], *d = events[3];
+  // T = or(G, c), G = and(M, d), M = and(a, b) a module of BDT index 5.
+  VORTVariable* m = NewGate(model, "M", VORTGate::AND, {a, b});
+  MakeModule(m);
+  m->SetBDTIndex(5);
+  m->SetProbability(0.02);
+  VORTVariable* g = NewGate(model, "G", VORTGate::AND, {m, d});
+  VORTVariable* top = NewGate(model, "T", VORTGate::OR, {g, c});
+  gates = {m, g, top};
+  builder->InitializeEntries(top);
+  VORTBDTEntry* entry = bdt->GetEntryTable()->LookForEntry(5);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->GetVariable(), m);
+  EXPECT_EQ(entry->GetProbability(), 0.02);
+  EXPECT_EQ(entry->GetState(), VORTBDTEntry::FREE);
+  EXPECT_EQ(bdt->GetEntryTable()->LookForEntry(3)->GetProbability(), 0.3);
+
+  // The module's system: a, b, M = and(a, b).
+  Tree moduleTree{2, {0.1, 0.2}, {{2, {{0, 1}, {1, 1}}}}};
+  VORTSystem* moduleSystem = NewSystemOf(moduleTree, {a, b, m});
+  // The top's system: M, d and c are leaves; G = and(M, d), T = or(G, c).
+  Tree topTree{3, {0.02, 0.4, 0.3}, {{2, {{0, 1}, {1, 1}}}, {1, {{3, 1}, {2, 1}}}}};
+  VORTSystem* topSystem = NewSystemOf(topTree, {m, d, c, g, top});
+  struct Case {
+    const char* name;
+    int maximumOrder;
+    Products expected;
+  };
+  const Case cases[] = {
+      {"no cutoff", 100, {{1, 2, 4}, {3}}},
+      {"expanded products beyond the maximum order are dropped", 2, {{3}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    VORTCutoff cutoff(1000000, k.maximumOrder, 0.0, 0.0, 2.0);
+    VORTBDTHandle* moduleHandle = new VORTBDTHandle(bdt);
+    m->NewBDTHandle("BDT", moduleHandle);
+    builder->BuildMinimalCutsets(moduleSystem, &cutoff, moduleHandle);
+    VORTBDTHandle* topHandle = new VORTBDTHandle(bdt);
+    top->NewBDTHandle("BDT", topHandle);
+    builder->BuildMinimalCutsets(topSystem, &cutoff, topHandle);
+    EXPECT_EQ(ProductsOfBDT(topHandle->GetRoot()), (Products{{4, 5}, {3}}));
+    builder->ExpandModules(top, topSystem, "BDT", &cutoff);
+    EXPECT_EQ(ProductsOfBDT(topHandle->GetRoot()), k.expected) << Text(ProductsOfBDT(topHandle->GetRoot()));
+    EXPECT_EQ(entry->GetModuleRoot(), nullptr);
+    // The module's own system has no module but itself: its BDT stays as it is.
+    builder->ExpandModules(m, moduleSystem, "BDT", &cutoff);
+    EXPECT_EQ(ProductsOfBDT(moduleHandle->GetRoot()), (Products{{1, 2}}));
+  }
+  delete moduleSystem;
+  delete topSystem;
+}
+
+TEST_F(VORTBDTBuilderTest, EntryTableDoublesPastTheGreatestIndex) {
+  MakeEvents({0.5});
+  events[0]->SetBDTIndex(8192);
+  VORTVariable* top = NewGate(model, "T", VORTGate::OR, {events[0]});
+  gates = {top};
+  ASSERT_EQ(bdt->GetEntryTable()->GetCapacity(), 8192);
+  builder->InitializeEntries(top);
+  EXPECT_EQ(bdt->GetEntryTable()->GetCapacity(), 16384);
+  EXPECT_EQ(bdt->GetEntryTable()->LookForEntry(8192)->GetVariable(), events[0]);
+  EXPECT_EQ(bdt->GetEntryTable()->LookForEntry(8192)->GetProbability(), 0.5);
+  // The top itself gets no entry.
+  EXPECT_EQ(bdt->GetEntryTable()->GetHighestIndex(), 8192);
+}
+
+TEST_F(VORTBDTBuilderTest, LongAlternatingChainThroughTheSearch) {
+  // Gate i (0 <= i < n) is and (i even) or or (i odd) over gate i + 1 and leaf i; the last gate's
+  // gate child is leaf n. With a maximum order of 100 the cutsets are {0, 1}, {0, 2, 3},
+  // {0, 2, 4, 5}, ...: 99 of them; the walks that set up the search go down the whole chain,
+  // deeper than a recursion would survive under the sanitizers (the benchmark runs 100,000).
+  const int n = 25000;
+  Tree t;
+  t.leaves = n + 1;
+  t.probabilities.assign(n + 1, 0.5);
+  t.gates.resize(n);
+  for (int i = 0; i < n; ++i) {
+    int below = i + 1 < n ? t.leaves + (n - 2 - i) : n;
+    t.gates[n - 1 - i] = {i % 2 == 0 ? 2 : 1, {{below, 1}, {i, 1}}};
+  }
+  Products expected;
+  for (int j = 1; j <= 99; ++j) {
+    Product p;
+    for (int i = 0; i < j; ++i) p.push_back(2 * i + 1);
+    p.push_back(2 * j);
+    expected.insert(p);
+  }
+  VORTCutoff cutoff(1000000, 100, 0.0, 0.0, 2.0);
+  EXPECT_EQ(Search(t, &cutoff), expected);
+}
+
+TEST_F(VORTBDTBuilderTest, LongAndChainThroughBDTFromBDD) {
+  // and(x1, and(x2, ...)): one path of n then-edges, one product of order n.
+  const int n = 25000;
+  MakeEvents(std::vector<double>(n, 0.999));
+  VORTBDDNode* f = bdd->MakeVariable(n);
+  for (int i = n - 1; i >= 1; --i) {
+    VORTBDDNode* x = bdd->MakeVariable(i);
+    VORTBDDNode* next = bdd->And(x, f);
+    VORTBDDManager::Release(x);
+    VORTBDDManager::Release(f);
+    f = next;
+  }
+  VORTCutoff cutoff(1000000, n, 0.0, 0.0, 2.0);
+  Products found = FromBDD(f, &cutoff);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found.begin()->size(), static_cast<size_t>(n));
+  VORTBDDManager::Release(f);
 }

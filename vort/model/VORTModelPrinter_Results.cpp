@@ -693,6 +693,20 @@ void VORTModelPrinter::BuildOpenPSADocument(unsigned* errors, VORTSystem* system
       QUILXMLNode* gate = BuildOpenPSAEquation(errors, system->GetEquation(j));
       if (gate != nullptr) tree->InsertChildLast(gate);
     }
+    // Readers of the standard refuse references to undeclared events: every leaf that a
+    // literal names is declared, without probability, in index order.
+    std::vector<char> declared(static_cast<size_t>(system->GetNumberOfVariables()), 0);
+    for (int j = 0; j < system->GetNumberOfEquations() && *errors == 0; ++j) {
+      VORTSystemEquation* e = system->GetEquation(j);
+      if (e->GetDefinedVariable() == nullptr) continue;
+      for (int l = 0; l < e->GetNumberOfLiterals(); ++l) {
+        VORTSystemVariable* v = e->GetLiterals()[l].variable;
+        if (v == nullptr || v->GetEquation() != nullptr) continue;
+        if (v->GetIndex() >= 0 && v->GetIndex() < system->GetNumberOfVariables()) declared[v->GetIndex()] = 1;
+      }
+    }
+    for (int i = 0; i < system->GetNumberOfVariables(); ++i)
+      if (declared[i] != 0) tree->InsertChildLast(NamedElement("define-basic-event", system->GetVariable(i)));
   } catch (...) {
     delete result;
     throw;
@@ -704,20 +718,33 @@ QUILXMLNode* VORTModelPrinter::BuildOpenPSAEquation(unsigned*, VORTSystemEquatio
   if (equation->GetDefinedVariable() == nullptr) return nullptr;
   QUILXMLNode* gate = NamedElement("define-gate", equation->GetDefinedVariable());
   try {
-    QUILXMLNode* atleast = QUILXMLNode::NewNode("atleast");
-    gate->InsertChildLast(atleast);
-    atleast->AddAttribute("min", equation->GetThreshold());
-    for (int l = 0; l < equation->GetNumberOfLiterals(); ++l) {
+    // The standard's readers take "atleast" only strictly between one and all of its
+    // arguments: the other thresholds are written as the connective they amount to.
+    const int n = equation->GetNumberOfLiterals();
+    const int k = equation->GetThreshold();
+    QUILXMLNode* formula = gate;
+    if (k <= 0 || k > n) {
+      QUILXMLNode* constant = QUILXMLNode::NewNode("constant");
+      gate->InsertChildLast(constant);
+      constant->AddAttribute(new QUILXMLAttribute("value", k <= 0 ? "true" : "false"));
+      return gate;
+    }
+    if (n > 1) {
+      formula = QUILXMLNode::NewNode(k == n ? "and" : k == 1 ? "or" : "atleast");
+      gate->InsertChildLast(formula);
+      if (k > 1 && k < n) formula->AddAttribute("min", k);
+    }
+    for (int l = 0; l < n; ++l) {
       const VORTSystemLiteral& literal = equation->GetLiterals()[l];
       if (literal.variable == nullptr) continue;
       QUILXMLNode* reference =
           NamedElement(literal.variable->GetEquation() != nullptr ? "gate" : "basic-event", literal.variable);
       if (literal.sign == 0) {
         QUILXMLNode* negation = QUILXMLNode::NewNode("not");
-        atleast->InsertChildLast(negation);
+        formula->InsertChildLast(negation);
         negation->InsertChildLast(reference);
       } else {
-        atleast->InsertChildLast(reference);
+        formula->InsertChildLast(reference);
       }
     }
   } catch (...) {

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -179,11 +183,14 @@ TEST_F(VORTModelPrinterResults, SystemOfTwoEquationsInEveryForm) {
   }
 }
 
-TEST_F(VORTModelPrinterResults, SystemAsOpenPSAWrapsNegationsAndTellsGatesFromEvents) {
-  VORTSystem s(5, 2);
-  Name(s, {"g1", "g2", "a", "b", "c"});
-  Define(s, 0, 0, 2, {{2, 1}, {3, 0}});
-  Define(s, 1, 1, 1, {{0, 0}, {4, 1}});
+// g1 = @(2, [a, -b, c]), g2 = @(1, [-g1, c]), g3 = @(2, [g2, a]): the thresholds become
+// atleast, or and and; leaves are declared once each; scram (when installed) reads the document.
+TEST_F(VORTModelPrinterResults, SystemAsOpenPSAInTheStandardVocabulary) {
+  VORTSystem s(6, 3);
+  Name(s, {"g1", "g2", "g3", "a", "b", "c"});
+  Define(s, 0, 0, 2, {{3, 1}, {4, 0}, {5, 1}});
+  Define(s, 1, 1, 1, {{0, 0}, {5, 1}});
+  Define(s, 2, 2, 2, {{1, 1}, {3, 1}});
   unsigned errors = 0;
   QUILXMLDocument* document = nullptr;
   printer->BuildOpenPSADocument(&errors, &s, &document);
@@ -194,18 +201,34 @@ TEST_F(VORTModelPrinterResults, SystemAsOpenPSAWrapsNegationsAndTellsGatesFromEv
   });
   delete document;
   EXPECT_EQ(errors, 0u);
+  std::string compact;
+  for (char c : text)
+    if (c != '\t' && c != '\n') compact += c;
   for (const char* part :
-       {"<opsa-mef", "name=\"gates\" value=\"2\"", "name=\"basic-events\" value=\"3\"",
-        "name=\"modules\" value=\"0\"", "<define-fault-tree name=\"model\"",
-        "<define-gate name=\"g1\"", "<atleast min=\"2\"", "<basic-event name=\"a\"",
-        "<not", "<basic-event name=\"b\"", "<define-gate name=\"g2\"", "<atleast min=\"1\"",
-        "<gate name=\"g1\"", "<basic-event name=\"c\""}) {
+       {"<opsa-mef ><attributes ><attribute name=\"gates\" value=\"3\" />"
+        "<attribute name=\"basic-events\" value=\"3\" /><attribute name=\"modules\" value=\"0\" />"
+        "</attributes><define-fault-tree name=\"model\" >",
+        "<define-gate name=\"g1\" ><atleast min=\"2\" ><basic-event name=\"a\" /><not >"
+        "<basic-event name=\"b\" /></not><basic-event name=\"c\" /></atleast></define-gate>",
+        "<define-gate name=\"g2\" ><or ><not ><gate name=\"g1\" /></not><basic-event name=\"c\" />"
+        "</or></define-gate>",
+        "<define-gate name=\"g3\" ><and ><gate name=\"g2\" /><basic-event name=\"a\" /></and>"
+        "</define-gate><define-basic-event name=\"a\" /><define-basic-event name=\"b\" />"
+        "<define-basic-event name=\"c\" /></define-fault-tree></opsa-mef>"}) {
     SCOPED_TRACE(part);
-    EXPECT_NE(text.find(part), std::string::npos) << text;
+    EXPECT_NE(compact.find(part), std::string::npos) << text;
   }
-  // The negated literal of g2 is the gate g1 inside a not.
-  size_t g2 = text.find("<define-gate name=\"g2\"");
-  EXPECT_LT(text.find("<not", g2), text.find("<gate name=\"g1\"", g2));
+  if (std::system("command -v scram > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "scram is not installed: the system document is not checked against it";
+  std::string path = (std::filesystem::temp_directory_path() / "vort-system-XXXXXX").string();
+  const int descriptor = mkstemp(&path[0]);
+  ASSERT_GE(descriptor, 0);
+  FILE* file = fdopen(descriptor, "w");
+  std::fputs(text.c_str(), file);
+  std::fclose(file);
+  const int status = std::system(("scram --validate " + path + " > /dev/null 2>&1").c_str());
+  std::remove(path.c_str());
+  EXPECT_EQ(status, 0) << text;
 }
 
 TEST_F(VORTModelPrinterResults, ModuleSectionsFollowInNameOrderAndNest) {

@@ -25,6 +25,7 @@
 #include "vort/model/VORTPath.h"
 #include "vort/model/VORTStochasticExpression.h"
 #include "vort/model/VORTVariable.h"
+#include "vort/script/VORTEntry.h"
 #include "vort/script/VORTInterpreter.h"
 
 namespace {
@@ -333,4 +334,59 @@ TEST_F(VORTPrintCommand, BDDListingAfterAMeasureAndWithMarksCleared) {
   EXPECT_EQ(Result(), fn + "\ta@1\t1\t" + cn + "\n" + cn + "\tc@3\t1\t0\n");
   EXPECT_EQ(f->GetMark(), 0);
   EXPECT_EQ(f->GetElse()->GetMark(), 0);
+}
+
+namespace {
+
+int CountOpenFiles() {
+  int n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    (void)entry;
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+// Memory runs out at each allocation of the command in turn, also while the result file is
+// open: every run ends with 1 and leaves no file open.
+TEST(VORTPrint, ResultFileClosedWhenMemoryRunsOutWhileWriting) {
+  ScratchFolder folder;
+  folder.Write("empty.vs", "");
+  folder.Write("s.vs", "print BDD-statistics;");
+  auto allocations = [](const char* path) {
+    const long budget = 1000000;
+    testing::internal::CaptureStdout();
+    QUILMemoryManager::FailAllocationAfter(budget);
+    VORTEntry::EvalScript(path);
+    const long used = budget - QUILMemoryManager::GetFailingAllocationCountdown();
+    QUILMemoryManager::FailAllocationAfter(0);
+    testing::internal::GetCapturedStdout();
+    return used;
+  };
+  const long start = allocations("empty.vs");
+  const long end = allocations("s.vs");
+  int failures = 0;
+  bool opened = false;
+  for (long n = start; n <= end + 1; ++n) {
+    const int files = CountOpenFiles();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    QUILMemoryManager::FailAllocationAfter(n);
+    const int result = VORTEntry::EvalScript("s.vs");
+    QUILMemoryManager::FailAllocationAfter(0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(CountOpenFiles(), files) << n;
+    if (err.find("VORT ran out of memory\n") == std::string::npos) {
+      EXPECT_EQ(result, 0) << err;
+      break;
+    }
+    EXPECT_EQ(result, 1);
+    ++failures;
+    opened = opened || std::filesystem::exists(folder.GetPath() / "results.txt");
+  }
+  EXPECT_GT(failures, 0);
+  EXPECT_TRUE(opened);
 }

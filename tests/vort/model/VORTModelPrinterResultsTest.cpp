@@ -7,6 +7,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -471,4 +472,48 @@ TEST_F(VORTModelPrinterResults, ModelStatisticsOfOneGateAndOfABasicEventTop) {
   text = Capture([&](QUILFileStream* o) { printer->PrintModelStatistics(a, o); });
   EXPECT_EQ(text.substr(0, text.find("depth")),
             "#states\t1\n#flows\t0\n#sources\t0\nmean #parents\t0\nmean #children\t0\n");
+}
+
+// A product of 5,000 events and a BDD chain of as many nodes are written by loops, not deep
+// recursion.
+TEST_F(VORTModelPrinterResults, LongChainsKeepTheCallStackFlat) {
+  const int n = 5000;
+  bdd = new VORTBDDManager();
+  VORTBDDNode* z = bdd->GetOne();
+  VORTBDDNode* f = bdd->GetOne();
+  for (int i = n; i >= 1; --i) {
+    z = bdd->MakeZNode(i, z, bdd->GetZero());
+    f = bdd->MakeNode(i, f, bdd->GetZero());
+  }
+  printer->SetMinimalCutsetColumns(false, true, false, false, false);
+  printer->SetBDDManager(bdd);
+  VORTMinimalCutset cutset(1);
+  std::string row = Capture([&](QUILFileStream* o) { printer->PrintProducts(z, &cutset, o); });
+  EXPECT_EQ(row.substr(0, 5), "5000\t");
+  EXPECT_EQ(static_cast<int>(std::count(row.begin(), row.end(), '\t')), n);
+  std::string listing = Capture([&](QUILFileStream* o) { printer->PrintBDD(bdd, f, o); });
+  EXPECT_EQ(static_cast<int>(std::count(listing.begin(), listing.end(), '\n')), n);
+}
+
+TEST_F(VORTModelPrinterResults, NestedModuleSystemsKeepTheCallStackFlat) {
+  const int m = 200;
+  std::vector<VORTSystem*> systems;
+  VORTVariable* below = Event("x");
+  for (int i = 0; i < m; ++i) {
+    std::string name = "m" + std::to_string(i);
+    VORTVariable* g = Gate(name.c_str(), Or({below}));
+    Record(g, 1, 5, 1, 2, 4);
+    VORTSystem* s = new VORTSystem(2, 1);
+    s->SetName("sys");
+    s->GetVariable(0)->SetName(name.c_str());
+    s->GetVariable(1)->SetName(below->GetName());
+    s->GetVariable(1)->SetVariable(below);
+    Define(*s, 0, 0, 1, {{1, 1}});
+    SystemHandle(g, "sys", s);
+    systems.push_back(s);
+    below = g;
+  }
+  std::string text = Capture([&](QUILFileStream* o) { printer->PrintSystemAsTansel(systems.back(), o); });
+  EXPECT_EQ(static_cast<int>(std::count(text.begin(), text.end(), '\n')), 2 * m - 1);
+  EXPECT_NE(text.find("/* Module m0 */\nm0 := @(1, [x]);\n"), std::string::npos);
 }

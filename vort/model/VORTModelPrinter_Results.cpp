@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "vort/assessment/VORTBDDEntryTable.h"
 #include "vort/assessment/VORTBDDHandle.h"
 #include "vort/assessment/VORTBDDManager.h"
+#include "vort/assessment/VORTBDDPage.h"
+#include "vort/assessment/VORTBDDUniqueTable.h"
 #include "vort/assessment/VORTBDTEntry.h"
 #include "vort/assessment/VORTBDTEntryTable.h"
 #include "vort/assessment/VORTBDTHandle.h"
@@ -89,6 +92,33 @@ std::vector<std::pair<VORTVariable*, VORTSystem*>> ModuleSystems(VORTSystem* sys
   return out;
 }
 
+// Listing numbers of nodes found by a binary search over the pages sorted by address: the
+// store's own lookup walks the page list for every node, which a listing of millions of nodes
+// cannot afford.
+class NodeNumbers {
+public:
+  explicit NodeNumbers(VORTBDDManager* manager) : _manager(manager) {
+    for (VORTBDDPage* page = manager->GetUniqueTable()->GetFirstPage(); page != nullptr;
+         page = page->GetNextPage())
+      _pages.push_back(page);
+    std::sort(_pages.begin(), _pages.end(),
+              [](VORTBDDPage* a, VORTBDDPage* b) { return std::less<const VORTBDDNode*>()(a->GetNodes(), b->GetNodes()); });
+  }
+  int Of(const VORTBDDNode* node) const {
+    if (_manager->IsTerminal(node)) return _manager->GetNodeNumber(node);
+    auto after = std::upper_bound(_pages.begin(), _pages.end(), node, [](const VORTBDDNode* n, VORTBDDPage* page) {
+      return std::less<const VORTBDDNode*>()(n, page->GetNodes());
+    });
+    if (after == _pages.begin() || !(*(after - 1))->Holds(node)) return -1;
+    VORTBDDPage* page = *(after - 1);
+    return page->GetFirstNumber() + static_cast<int>(node - page->GetNodes());
+  }
+
+private:
+  VORTBDDManager* _manager;
+  std::vector<VORTBDDPage*> _pages;
+};
+
 // Writes a system and, after it, each module's system under its comment line; nested modules
 // are kept on an explicit stack, so that chains of modules leave the call stack flat.
 template <class WriteEquations>
@@ -134,21 +164,23 @@ void VORTModelPrinter::PrintBDD(VORTBDDManager* manager, VORTBDDNode* node, QUIL
   // The else-child waits on the stack while the then-child is printed: the same pre-order as a
   // recursive walk, and a node met again through another parent is already marked.
   std::vector<VORTBDDNode*> stack;
-  if (node != nullptr) stack.push_back(node);
+  if (node == nullptr || manager->IsTerminal(node) || node->GetMark() != 0) return;
+  const NodeNumbers numbers(manager);
+  stack.push_back(node);
   while (!stack.empty()) {
     VORTBDDNode* n = stack.back();
     stack.pop_back();
     if (manager->IsTerminal(n) || n->GetMark() != 0) continue;
     VORTBDDEntry* entry = manager->GetEntryTable()->LookForEntry(n->GetIndex());
-    stream->Put(manager->GetNodeNumber(n));
+    stream->Put(numbers.Of(n));
     stream->Put('\t');
     PutVerbatim(NameOf(entry != nullptr ? entry->GetVariable() : nullptr), stream);
     stream->Put('@');
     stream->Put(n->GetIndex());
     stream->Put('\t');
-    stream->Put(manager->GetNodeNumber(n->GetThen()));
+    stream->Put(numbers.Of(n->GetThen()));
     stream->Put('\t');
-    stream->Put(manager->GetNodeNumber(n->GetElse()));
+    stream->Put(numbers.Of(n->GetElse()));
     EndLine(stream);
     n->SetMark(1);
     stack.push_back(n->GetElse());

@@ -274,6 +274,8 @@ TEST_F(VORTModelPrinterResults, BDDListingWritesEachNodeOnceInPreOrder) {
   VORTVariable* b = Event("b");
   VORTVariable* c = Event("c");
   Entries({{a, 0}, {b, 0}, {c, 0}});
+  // Pages of two nodes: the listing numbers run on over several pages.
+  bdd->SetPageSize(2);
   // (a and c) or (b and c): the node of c hangs below a and below b.
   VORTBDDNode* va = bdd->MakeVariable(1);
   VORTBDDNode* vb = bdd->MakeVariable(2);

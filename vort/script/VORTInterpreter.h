@@ -17,6 +17,7 @@ class VORTBDTBuilder;
 class VORTBDTManager;
 class VORTCalculator;
 class VORTCutoff;
+class VORTDeclaration;
 class VORTHandle;
 class VORTMessenger;
 class VORTMissionProfile;
@@ -27,6 +28,7 @@ class VORTModelParser;
 class VORTModelPrinter;
 class VORTOrderingManager;
 class VORTRewriter;
+class VORTSystemVariable;
 class VORTScriptCalculator;
 class VORTScriptCommand;
 class VORTScriptEnvironment;
@@ -165,6 +167,29 @@ private:
   void PrintSourceModel(unsigned* errors, VORTScriptCommand* command);
   void PrintTargetModel(unsigned* errors, VORTScriptCommand* command);
   void _PrintModel(unsigned* errors, VORTScriptCommand* command, VORTModel* model);
+  // Print words (VORTInterpreter_Print.cpp): each runs after the argument count and the target
+  // model were checked, makes its reports before the result file is opened, and closes it.
+  void PrintNumbersOfParents(unsigned* errors, VORTScriptCommand* command);
+  // The target model's declarations that accept takes, one name a line, in list order.
+  void PrintVariables(unsigned* errors, VORTScriptCommand* command,
+                      bool (*accept)(VORTDeclaration*));
+  void PrintSystem(unsigned* errors, VORTScriptCommand* command);
+  void PrintVariableTable(unsigned* errors, VORTScriptCommand* command,
+                          void (VORTModelPrinter::*row)(VORTSystemVariable*, QUILFileStream*),
+                          const char* header);
+  void PrintHandles(unsigned* errors, VORTScriptCommand* command);
+  void PrintMinimalCutsets(unsigned* errors, VORTScriptCommand* command);
+  void PrintBDD(unsigned* errors, VORTScriptCommand* command);
+  void PrintBDTIndices(unsigned* errors, VORTScriptCommand* command);
+  void PrintBDDIndices(unsigned* errors, VORTScriptCommand* command);
+  void PrintBDDTableSize(unsigned* errors, VORTScriptCommand* command);
+  void PrintBDDCacheSize(unsigned* errors, VORTScriptCommand* command);
+  void PrintBDDPageSize(unsigned* errors, VORTScriptCommand* command);
+  void PrintBDDHashtableSize(unsigned* errors, VORTScriptCommand* command);
+  void PrintBDDNumberOfNodes(unsigned* errors, VORTScriptCommand* command);
+  void PrintBDDNumberOfPages(unsigned* errors, VORTScriptCommand* command);
+  void PrintBDDNumberOfActiveNodes(unsigned* errors, VORTScriptCommand* command);
+  void PrintBDDStatistics(unsigned* errors, VORTScriptCommand* command);
   // The command's "format" as written when it names a format that the command cannot use
   // ("tansel" and "tsv" for models): reported as 11058 at the command.
   bool _RefuseFormat(unsigned* errors, VORTScriptCommand* command, const char* format);

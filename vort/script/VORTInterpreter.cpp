@@ -299,20 +299,7 @@ void VORTInterpreter::ExecuteBuild(unsigned* errors, VORTScriptCommand* command)
   _NotImplemented(errors, command);
 }
 
-void VORTInterpreter::ExecuteCheck(unsigned* errors, VORTScriptCommand* command) {
-  _NotImplemented(errors, command);
-}
-
 void VORTInterpreter::ExecuteCompute(unsigned* errors, VORTScriptCommand* command) {
-  _NotImplemented(errors, command);
-}
-
-
-void VORTInterpreter::ExecuteReset(unsigned* errors, VORTScriptCommand* command) {
-  _NotImplemented(errors, command);
-}
-
-void VORTInterpreter::ExecuteSet(unsigned* errors, VORTScriptCommand* command) {
   _NotImplemented(errors, command);
 }
 

@@ -121,6 +121,10 @@ public:
   double GetRealArgument(unsigned* errors, VORTScriptCommand* command, int i, double min,
                          double max);
   const char* GetIdentifierArgument(unsigned* errors, VORTScriptCommand* command, int i);
+  // A sub-command word or name: the identifier argument i, or, when the argument is a name
+  // whose value is not an identifier (a script variable such as "randomizer-seed"), that name as
+  // written.
+  const char* GetWordArgument(unsigned* errors, VORTScriptCommand* command, int i);
   VORTScriptVariable* GetOptionVariable(unsigned* errors, VORTScriptCommand* command);
   // The target-model event (kinds 301 to 304) named by argument 2.
   VORTVariable* GetTargetVariable(unsigned* errors, VORTScriptCommand* command);
@@ -152,6 +156,16 @@ public:
   // A new stream on the result file (the caller flushes and deletes it and closes the file), or
   // null after a report.
   void OpenOutputStream(unsigned* errors, VORTScriptCommand* command, QUILFileStream*& out);
+
+  // The reset and set commands and the print words that write settings back as "set" lines
+  // (VORTInterpreter_Set.cpp). A wrong number of arguments gives 11202 without location; every
+  // other report comes before anything is changed.
+  void ResetModel(unsigned* errors, VORTScriptCommand* command);
+  void SetOption(unsigned* errors, VORTScriptCommand* command);
+  void SetBDDIndex(unsigned* errors, VORTScriptCommand* command);
+  void SetBDDCacheSize(unsigned* errors, VORTScriptCommand* command);
+  void PrintOption(unsigned* errors, VORTScriptCommand* command);
+  void PrintOptions(unsigned* errors, VORTScriptCommand* command);
 
 private:
   void _DeleteMembers();
@@ -190,6 +204,8 @@ private:
   void PrintBDDNumberOfPages(unsigned* errors, VORTScriptCommand* command);
   void PrintBDDNumberOfActiveNodes(unsigned* errors, VORTScriptCommand* command);
   void PrintBDDStatistics(unsigned* errors, VORTScriptCommand* command);
+  // Flushes, closes and deletes a stream of OpenOutputStream.
+  void _CloseOutputStream(QUILFileStream* out);
   // The command's "format" as written when it names a format that the command cannot use
   // ("tansel" and "tsv" for models): reported as 11058 at the command.
   bool _RefuseFormat(unsigned* errors, VORTScriptCommand* command, const char* format);

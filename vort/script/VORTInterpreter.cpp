@@ -260,10 +260,10 @@ void VORTInterpreter::ExecuteCheck(unsigned* errors, VORTScriptCommand* command)
   _NotImplemented(errors, command);
 }
 
+
 void VORTInterpreter::ExecuteCompute(unsigned* errors, VORTScriptCommand* command) {
   _NotImplemented(errors, command);
 }
-
 
 void VORTInterpreter::ExecuteReset(unsigned* errors, VORTScriptCommand* command) {
   _NotImplemented(errors, command);

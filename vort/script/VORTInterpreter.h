@@ -10,15 +10,21 @@ class QUILManagedPrinter;
 class QUILManagedValue;
 class QUILXMLNode;
 class QUILXMLParser;
+class VORTAnalyzer;
 class VORTBDDManager;
+class VORTBDTManager;
+class VORTCalculator;
 class VORTCutoff;
 class VORTHandle;
 class VORTMessenger;
 class VORTMissionProfile;
 class VORTChecker;
+class VORTFlattener;
 class VORTModel;
 class VORTModelParser;
 class VORTModelPrinter;
+class VORTOrderingManager;
+class VORTRewriter;
 class VORTScriptCalculator;
 class VORTScriptCommand;
 class VORTScriptEnvironment;
@@ -52,6 +58,12 @@ public:
   VORTModelParser* GetModelParser() const { return _modelParser; }
   VORTModelPrinter* GetModelPrinter() const { return _modelPrinter; }
   VORTChecker* GetChecker() const { return _checker; }
+  VORTRewriter* GetRewriter() const { return _rewriter; }
+  VORTFlattener* GetFlattener() const { return _flattener; }
+  VORTOrderingManager* GetOrderingManager() const { return _orderingManager; }
+  VORTAnalyzer* GetAnalyzer() const { return _analyzer; }
+  VORTCalculator* GetCalculator() const { return _calculator; }
+  VORTBDTManager* GetBDTManager() const { return _bdtManager; }
   VORTBDDManager* GetBDDManager() const { return _bddManager; }
   QUILManagedPrinter* GetManagedPrinter() const { return _managedPrinter; }
   VORTScriptParser* GetScriptParser() const { return _scriptParser; }
@@ -179,6 +191,12 @@ private:
   VORTModelParser* _modelParser;
   VORTModelPrinter* _modelPrinter;
   VORTChecker* _checker;
+  VORTRewriter* _rewriter;
+  VORTFlattener* _flattener;
+  VORTOrderingManager* _orderingManager;
+  VORTAnalyzer* _analyzer;
+  VORTCalculator* _calculator;
+  VORTBDTManager* _bdtManager;
   // Scripts started by load commands and still running: each one runs inside the command.
   int _loadedScriptDepth;
   VORTBDDManager* _bddManager;

@@ -12,6 +12,7 @@
 
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "tests/vort/script/VORTScriptTestSupport.h"
+#include "vort/assessment/VORTOrderingManager.h"
 #include "vort/model/VORTModel.h"
 #include "vort/script/VORTEntry.h"
 
@@ -27,6 +28,22 @@ const char kPhases[] = "load VORT script s.vs\nexecute VORT script s.vs\ndone VO
 TEST(VORTInterpreter, ConstructionAndDestructionBalance) {
   QUILMemoryManager::Start();
   delete new VORTInterpreter();
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), 0);
+}
+
+TEST(VORTInterpreter, OwnsEveryComponentForItsWholeLife) {
+  QUILMemoryManager::Start();
+  VORTInterpreter* interpreter = new VORTInterpreter();
+  EXPECT_NE(interpreter->GetRewriter(), nullptr);
+  EXPECT_NE(interpreter->GetFlattener(), nullptr);
+  EXPECT_NE(interpreter->GetOrderingManager(), nullptr);
+  EXPECT_NE(interpreter->GetAnalyzer(), nullptr);
+  EXPECT_NE(interpreter->GetCalculator(), nullptr);
+  EXPECT_NE(interpreter->GetBDTManager(), nullptr);
+  // The ordering manager gives its indexes in the interpreter's own two packages.
+  EXPECT_EQ(interpreter->GetOrderingManager()->GetBDTManager(), interpreter->GetBDTManager());
+  EXPECT_EQ(interpreter->GetOrderingManager()->GetBDDManager(), interpreter->GetBDDManager());
+  delete interpreter;
   EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), 0);
 }
 

@@ -129,7 +129,8 @@ public:
   void PrintProbabilitiesOfBasicEvents(VORTVariable* top, double time, QUILFileStream* stream);
   void PrintValuesOfParameters(VORTVariable* top, double time, QUILFileStream* stream);
   // The top's probability is taken from its cache or computed on the diagram (and cached); the
-  // measures of each event are computed and cached as they are written.
+  // measures of each event are computed by the interpreter's calculator (and cached) as they
+  // are written.
   void PrintImportanceMeasures(VORTVariable* top, QUILList* events, VORTHandle* handle,
                                double time, QUILFileStream* stream);
   void PrintImportanceHeader(VORTVariable* top, VORTHandle* handle, QUILFileStream* stream);
@@ -164,8 +165,8 @@ public:
                                   QUILFileStream* stream);
 
 private:
-  // The top's cached probability when in [0, 1], else the diagram's, cached on the top.
-  static double _TopProbability(VORTVariable* top, VORTHandle* handle);
+  // The importance columns as the calculator's selection bits.
+  unsigned _ImportanceSelection() const;
   void _PrintImportanceRow(const char* name, const double* values, QUILFileStream* stream);
   void _PrintCell(double value, QUILFileStream* stream);
   void _EndLine(QUILFileStream* stream);

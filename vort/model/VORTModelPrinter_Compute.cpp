@@ -15,8 +15,6 @@
 #include "quil/src/Containers/QUILAVLTree.h"
 #include "quil/src/Containers/QUILAVLTreeCursor.h"
 #include "quil/src/Containers/QUILList.h"
-#include "vort/assessment/VORTBDDHandle.h"
-#include "vort/assessment/VORTBDTHandle.h"
 #include "vort/assessment/VORTCalculator.h"
 #include "vort/assessment/VORTFailureIntensityCurve.h"
 #include "vort/model/VORTHandle.h"
@@ -64,29 +62,13 @@ private:
   QUILList* _list;
 };
 
-// The marginal importance of an event, cached on it while not negative.
-double MarginalImportance(VORTHandle* handle, VORTVariable* event) {
-  double m = event->GetMarginalImportance();
-  if (m >= 0.0) return m;
-  m = handle->GetConditionalProbability(event, true) - handle->GetConditionalProbability(event, false);
-  event->SetMarginalImportance(m);
-  return m;
-}
-
 }  // namespace
 
-double VORTModelPrinter::_TopProbability(VORTVariable* top, VORTHandle* handle) {
-  double p = top->GetProbability();
-  if (p >= 0.0 && p <= 1.0) return p;
-  if (handle->GetBDTHandle() != nullptr) {
-    p = handle->GetBDTHandle()->ComputeProbability(handle->GetQuantificationMethod());
-  } else if (handle->GetBDDHandle() != nullptr) {
-    p = handle->GetBDDHandle()->ComputeProbability(handle->GetQuantificationMethod());
-  } else {
-    return p;
-  }
-  top->SetProbability(p);
-  return p;
+unsigned VORTModelPrinter::_ImportanceSelection() const {
+  unsigned selection = 0;
+  for (int c = 0; c < IMPORTANCE_COLUMNS; ++c)
+    if (_importanceColumns[c]) selection |= 1u << c;
+  return selection;
 }
 
 void VORTModelPrinter::_PrintCell(double value, QUILFileStream* stream) {
@@ -205,7 +187,7 @@ void VORTModelPrinter::_PrintImportanceRow(const char* name, const double* value
 void VORTModelPrinter::PrintImportanceMeasures(VORTVariable* top, QUILList* events,
                                                VORTHandle* handle, double time,
                                                QUILFileStream* stream) {
-  _TopProbability(top, handle);
+  _interpreter->GetCalculator()->ComputeTopProbability(handle);
   PrintProbability(top, handle, time, stream);
   PrintImportanceHeader(top, handle, stream);
   if (events == nullptr) return;
@@ -214,40 +196,19 @@ void VORTModelPrinter::PrintImportanceMeasures(VORTVariable* top, QUILList* even
   });
 }
 
-// Only the quantities that a selected column needs are computed: the conditional probabilities
-// cost a diagram walk each, and the totals one per event.
 void VORTModelPrinter::PrintImportanceMeasuresOfEvent(VORTVariable* event, VORTHandle* handle,
                                                       QUILFileStream* stream) {
-  const bool* on = _importanceColumns;
-  const double p = _TopProbability(handle->GetVariable(), handle);
-  const double q = event->GetProbability();
-  const bool needPr1 = on[CPR1] || on[MIF] || on[CIF] || on[DIF] || on[RAW] || on[FVF] ||
-                       on[DIM] || on[BPF];
-  const bool needPr0 = on[CPR0] || on[MIF] || on[CIF] || on[RRW] || on[DIM] || on[BPF];
-  const double pr1 = needPr1 ? handle->GetConditionalProbability(event, true) : 0.0;
-  const double pr0 = needPr0 ? handle->GetConditionalProbability(event, false) : 0.0;
-  const double mif = on[MIF] || on[CIF] || on[DIM] || on[BPF] ? MarginalImportance(handle, event) : 0.0;
-  double values[IMPORTANCE_COLUMNS] = {};
-  values[PR] = q;
-  values[CPR1] = pr1;
-  values[CPR0] = pr0;
-  values[MIF] = mif;
-  values[CIF] = Ratio(mif * q, p);
-  values[DIF] = Ratio(q * pr1, p);
-  values[RAW] = Ratio(pr1, p);
-  values[RRW] = Ratio(p, pr0);
-  // The Fussell-Vesely factor has always been written with the formula of the diagnostic factor.
-  values[FVF] = Ratio(q * pr1, p);
-  if (on[DIM]) values[DIM] = Ratio(mif, handle->GetTotalMarginalImportance());
-  if (on[BPF]) values[BPF] = Ratio(mif * event->GetFailureIntensity(), handle->GetFailureIntensity());
+  double values[IMPORTANCE_COLUMNS];
+  _interpreter->GetCalculator()->ComputeImportanceMeasures(handle, event, values,
+                                                           _ImportanceSelection());
   _PrintImportanceRow(NameOf(event), values, stream);
 }
 
 void VORTModelPrinter::PrintGroupImportanceMeasures(VORTVariable* top, QUILList* group,
                                                     VORTHandle* handle, double time,
                                                     QUILFileStream* stream) {
-  const bool* on = _importanceColumns;
-  const double p = _TopProbability(top, handle);
+  VORTCalculator* calculator = _interpreter->GetCalculator();
+  calculator->ComputeTopProbability(handle);
   PrintProbability(top, handle, time, stream);
   PutVerbatim("variable", stream);
   PutVerbatim(_separator, stream);
@@ -260,29 +221,8 @@ void VORTModelPrinter::PrintGroupImportanceMeasures(VORTVariable* top, QUILList*
     _EndLine(stream);
   });
   PrintImportanceHeader(top, handle, stream);
-  VORTCalculator groupCalculator;
-  const double qg = groupCalculator.ComputeProbabilityOfGroup(handle, group);
-  const double pr1 = handle->GetGroupConditionalProbability(group, true);
-  const double pr0 = handle->GetGroupConditionalProbability(group, false);
-  double values[IMPORTANCE_COLUMNS] = {};
-  values[PR] = qg;
-  values[CPR1] = pr1;
-  values[CPR0] = pr0;
-  values[MIF] = pr1 - pr0;
-  values[CIF] = Ratio((pr1 - pr0) * qg, p);
-  values[DIF] = Ratio(qg * pr1, p);
-  values[RAW] = Ratio(pr1, p);
-  values[RRW] = Ratio(p, pr0);
-  values[FVF] = Ratio(qg * pr1, p);
-  if (on[DIM]) values[DIM] = Ratio(pr1 - pr0, handle->GetTotalMarginalImportance());
-  if (on[BPF]) {
-    double sum = 0.0;
-    VORTForEachItem(group, [&](void* item) {
-      VORTVariable* member = static_cast<VORTVariable*>(item);
-      sum += MarginalImportance(handle, member) * member->GetFailureIntensity();
-    });
-    values[BPF] = Ratio(sum, handle->GetFailureIntensity());
-  }
+  double values[IMPORTANCE_COLUMNS];
+  calculator->ComputeGroupImportanceMeasures(handle, group, values, _ImportanceSelection());
   _PrintImportanceRow("group", values, stream);
 }
 

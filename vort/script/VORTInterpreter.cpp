@@ -290,10 +290,6 @@ void VORTInterpreter::ExecuteCheck(unsigned* errors, VORTScriptCommand* command)
 }
 
 
-void VORTInterpreter::ExecuteCompute(unsigned* errors, VORTScriptCommand* command) {
-  _NotImplemented(errors, command);
-}
-
 void VORTInterpreter::ExecuteReset(unsigned* errors, VORTScriptCommand* command) {
   _NotImplemented(errors, command);
 }

@@ -304,4 +304,124 @@ TEST_F(VORTInterpreterCompute, TablesWithoutHandle) {
   EXPECT_EQ(Results(), "variable\tG1\ntime\t5\nparameter\tvalue\n");
 }
 
+
+
+// Events of their own, each the top of a BDD handle "H": e = exponential(1e-3), f =
+// failure-on-demand(0.01, 5e-7), u = uniform-deviate(0.001, 0.003).
+class VORTInterpreterComputeOverTime : public VORTInterpreterCompute {
+protected:
+  enum { EXPONENTIAL = 47, FAILURE_ON_DEMAND = 55, UNIFORM_DEVIATE = 57 };
+  void SetUp() override {
+    VORTInterpreterCompute::SetUp();
+    e = Timed("e", 4, Expr::NewOperation(model, EXPONENTIAL, Expr::NewFloat(model, 1e-3), nullptr));
+    f = Timed("f", 5, Expr::NewOperation(model, FAILURE_ON_DEMAND, Expr::NewFloat(model, 0.01),
+                                         Expr::NewFloat(model, 5e-7)));
+    u = Timed("u", 6, Expr::NewOperation(model, UNIFORM_DEVIATE, Expr::NewFloat(model, 0.001),
+                                         Expr::NewFloat(model, 0.003)));
+  }
+  VORTVariable* Timed(const char* name, int index, VORTTerm* probability) {
+    VORTVariable* v = model->NewVariable(VORT_BASIC_EVENT, new VORTPath(name, false));
+    v->SetProbabilityExpression(probability);
+    v->SetBDDIndex(index);
+    v->NewBDDHandle("H", new VORTBDDHandle(bdd, bdd->MakeVariable(index)));
+    bdd->GetEntryTable()->GetEntry(index)->SetVariable(v);
+    return v;
+  }
+  static std::string Header(const char* top) {
+    return std::string("variable\t") + top + "\nsource-handle\tH\nquantification-method\tPr\n";
+  }
+  VORTVariable *e = nullptr, *f = nullptr, *u = nullptr;
+};
+
+TEST_F(VORTInterpreterComputeOverTime, TimeToProbability) {
+  struct Case {
+    const char* script;
+    const char* lines;
+  };
+  const Case cases[] = {
+      // 1 - exp(-t / 1000) = 0.5 at t = 1000 ln 2; a margin and a grain of 0 still end.
+      {"compute time-to-probability e 0.5 probability-margin = 0.0 time-grain = 0.0;",
+       "time\tQ\n693.147\t0.5\n"},
+      {"compute time-to-probability e 0.5 time-grain = -1.0;", "time\tQ\n"},
+      // Reached at the lower bound, or not passed at the upper one: no search.
+      {"compute time-to-probability e 1.0e-9 time-lower-bound = 10.0;", "time\tQ\n10\t0.00995017\n"},
+      {"compute time-to-probability e 0.9999;", "time\tQ\n8760\t0.999843\n"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.script);
+    EXPECT_EQ(Run(k.script), 0u) << messages;
+    std::string text = Results();
+    ASSERT_EQ(text.find(Header("e")), 0u) << text;
+    if (std::string(k.lines) != "time\tQ\n") EXPECT_EQ(text.substr(Header("e").size()), k.lines);
+  }
+  // The search with a margin: a time whose probability lies within 10 % of the target.
+  EXPECT_EQ(Run("compute time-to-probability e 0.5;"), 0u) << messages;
+  double probability = 0;
+  std::sscanf(Results().c_str() + Header("e").size(), "time\tQ\n%*g\t%lg", &probability);
+  EXPECT_NEAR(probability, 0.5, 0.05);
+}
+
+TEST_F(VORTInterpreterComputeOverTime, ImportanceOverTimes) {
+  BDD("B");
+  // No mission time: nothing at all, not even a header.
+  EXPECT_EQ(Run("compute importance-measures top mission-time = [];"), 0u) << messages;
+  EXPECT_EQ(Results(), "");
+  // The group table neither reads nor resets the Fussell-Vesely column that an earlier command set.
+  EXPECT_EQ(Run("compute importance-measures top print-Fussel-Vesely-importance-factor = true "
+                "print-probability = false print-marginal-importance-factor = false "
+                "print-critical-importance-factor = false print-diagnostic-importance-factor = false "
+                "print-risk-achievement-worth = false print-risk-reduction-worth = false;\n"
+                "print-Fussel-Vesely-importance-factor == false;\n"
+                "compute group-importance-measures top [a, b] mode = append "
+                "print-Fussel-Vesely-importance-factor = false;"),
+            0u)
+      << messages;
+  const std::string text = Results();
+  EXPECT_NE(text.find("variable\tFVF\na\t"), std::string::npos) << text;
+  EXPECT_NE(text.find("\tFVF\ngroup\t"), std::string::npos) << text;
+}
+
+TEST_F(VORTInterpreterComputeOverTime, FailureIntensityAndSIL) {
+  const std::string titles = "SIL\tlower-bound\tupper-bound\tsojourn-time\tratio\n";
+  // 5e-7 per hour all the time: SIL 1 (the band from 1e-7 to 1e-6) for the whole curve.
+  EXPECT_EQ(Run("compute failure-intensity f mission-time = [0, 100, 1000] "
+                "print-probability-of-failure-per-hour = true print-safety-integrity-level = true;"),
+            0u)
+      << messages;
+  EXPECT_EQ(Results(), Header("f") + "time\tPFH\n0\t0.0\n100\t5e-07\n1000\t5e-07\n" + Header("f") +
+                           titles +
+                           "0\t1e-06\t1\t0\t0\n1\t1e-07\t1e-06\t1000\t1\n2\t1e-08\t1e-07\t0\t0\n"
+                           "3\t1e-09\t1e-08\t0\t0\n4\t0\t1e-09\t0\t0\n");
+  // No mission time: no point, and a SIL table whose ratios are 0 rather than 0/0.
+  EXPECT_EQ(Run("compute failure-intensity f mission-time = [] print-safety-integrity-level = true;"), 0u);
+  EXPECT_EQ(Results(), Header("f") + titles +
+                           "0\t1e-06\t1\t0\t0\n1\t1e-07\t1e-06\t0\t0\n2\t1e-08\t1e-07\t0\t0\n"
+                           "3\t1e-09\t1e-08\t0\t0\n4\t0\t1e-09\t0\t0\n");
+}
+
+TEST_F(VORTInterpreterComputeOverTime, Sensitivity) {
+  // No try: the statistics are 0, never nan.
+  EXPECT_EQ(Run("compute sensitivity u number-of-tries = 0;"), 0u) << messages;
+  EXPECT_EQ(Results(), Header("u") + "mission-time\t0\n"
+                                     "u\tmean\tstandard-deviation\tconfidence-range\t\n0\t0\t0\t0\n");
+  // The basic-event block, then the variable's with quantiles.
+  EXPECT_EQ(Run("compute sensitivity u number-of-tries = 200 print-basic-event-sensitivity = true "
+                "print-standard-deviation = false print-confidence-range = false "
+                "number-of-quantiles = 2;"),
+            0u)
+      << messages;
+  const std::string text = Results();
+  double mean = 0, top = 0;
+  ASSERT_EQ(std::sscanf(text.c_str(), "variable\tmean\nu\t%lg\n", &mean), 1) << text;
+  EXPECT_GT(mean, 0.001);
+  EXPECT_LT(mean, 0.003);
+  const size_t block = text.find(Header("u"));
+  ASSERT_NE(block, std::string::npos) << text;
+  ASSERT_EQ(std::sscanf(text.c_str() + block + Header("u").size(), "mission-time\t0\nu\tmean\n%lg", &top), 1)
+      << text;
+  EXPECT_DOUBLE_EQ(top, mean);
+  EXPECT_NE(text.find("quantile\tvalue\n1\t"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n2\t"), std::string::npos) << text;
+}
+
 }  // namespace

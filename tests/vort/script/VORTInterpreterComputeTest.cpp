@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "quil/extensions/QUILException.h"
+#include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Containers/QUILAVLTree.h"
 #include "quil/src/Messengers/QUILMessenger.h"
 #include "tests/vort/script/VORTScriptTestSupport.h"
@@ -111,13 +114,17 @@ protected:
     top->GetHandles()->InsertItem(handle);
     return handle;
   }
+  void Parse(const std::string& text, VORTScriptCommand* root) {
+    unsigned errors = 0;
+    vorttest::TextFile file(text);
+    interpreter->GetScriptParser()->ParseFile(&errors, file.Get(), "s.vs", root);
+    EXPECT_EQ(errors, 0u) << text;
+  }
   // Runs the script in the folder; the messages are collected as "first line | text" lines.
   unsigned Run(const std::string& text) {
     VORTScriptCommand root(VORT_STATEMENT_SCRIPT);
+    Parse(text, &root);
     unsigned errors = 0;
-    vorttest::TextFile file(text);
-    interpreter->GetScriptParser()->ParseFile(&errors, file.Get(), "s.vs", &root);
-    EXPECT_EQ(errors, 0u) << text;
     interpreter->ExecuteStatement(&errors, &root);
     testing::internal::CaptureStderr();
     interpreter->PrintMessages();
@@ -422,6 +429,42 @@ TEST_F(VORTInterpreterComputeOverTime, Sensitivity) {
   EXPECT_DOUBLE_EQ(top, mean);
   EXPECT_NE(text.find("quantile\tvalue\n1\t"), std::string::npos) << text;
   EXPECT_NE(text.find("\n2\t"), std::string::npos) << text;
+}
+
+// Every allocation of the curve, SIL and importance tables fails in turn: the exception leaves
+// the sub-command with its result file closed.
+TEST_F(VORTInterpreterComputeOverTime, AllocationFailuresCloseTheResultFile) {
+  BDD("B");
+  auto openFiles = [] {
+    int n = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/fd"); it != std::filesystem::directory_iterator(); ++it) ++n;
+    return n;
+  };
+  VORTScriptCommand root(VORT_STATEMENT_SCRIPT);
+  Parse("compute probability top mission-time = [0, 10, 20] print-mean-unavailability = true "
+        "print-safety-integrity-level = true;\n"
+        "compute importance-measures top mission-time = [1, 2] mode = append;\n"
+        "compute failure-intensity f mission-time = [0, 1] mode = append "
+        "print-unreliability = true;\n",
+        &root);
+  const int before = openFiles();
+  int failures = 0;
+  for (long n = 1; n < 2000; n += n < 200 ? 1 : 7) {
+    SCOPED_TRACE(n);
+    unsigned errors = 0;
+    bool thrown = false;
+    QUILMemoryManager::FailAllocationAfter(n);
+    try {
+      interpreter->ExecuteStatement(&errors, &root);
+    } catch (const QUILException&) {
+      thrown = true;
+    }
+    QUILMemoryManager::FailAllocationAfter(0);
+    EXPECT_EQ(openFiles(), before);
+    if (!thrown) break;
+    ++failures;
+  }
+  EXPECT_GT(failures, 20);
 }
 
 }  // namespace

@@ -299,10 +299,6 @@ void VORTInterpreter::ExecuteBuild(unsigned* errors, VORTScriptCommand* command)
   _NotImplemented(errors, command);
 }
 
-void VORTInterpreter::ExecuteCompute(unsigned* errors, VORTScriptCommand* command) {
-  _NotImplemented(errors, command);
-}
-
 void VORTInterpreter::RaiseError(unsigned* errors, int code, VORTToken* token,
                                  const char* argument) {
   ++*errors;

@@ -96,6 +96,23 @@ public:
   void ExecutePrint(unsigned* errors, VORTScriptCommand* command);
   void ExecuteReset(unsigned* errors, VORTScriptCommand* command);
   void ExecuteSet(unsigned* errors, VORTScriptCommand* command);
+  // Sub-commands of compute (VORTInterpreter_Compute*.cpp). A report before the result file is
+  // opened ends the sub-command with nothing written; the file is closed on every path.
+  void ExecuteComputeValuesOfParameters(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeProbabilitiesOfBasicEvents(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeProbability(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeTimeToProbability(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeImportanceMeasures(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeGroupImportanceMeasures(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeSensitivity(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeFailureIntensity(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeSizeOfDiagram(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeNumberOfProducts(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeSizeOfSumOfProducts(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeLowestOrder(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeHighestOrder(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeOrders(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeNumbersOfOccurrences(unsigned* errors, VORTScriptCommand* command);
 
   // Reports: add 1 to the counter and record the message of the code with its arguments (a
   // null argument leaves its placeholder). At a token: file name, line and column; at an XML

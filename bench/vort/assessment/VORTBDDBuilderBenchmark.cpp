@@ -249,11 +249,11 @@ int Run(const std::string& source, int heuristic, const Options& options) {
   });
   if (unindexed != 0) std::fprintf(stderr, "%d basic events without index\n", unindexed);
   if (std::getenv("VORT_BENCH_TRACE") != nullptr) {
-    std::fprintf(stderr, "order:");
-    VORTForEachItem(&events, [](void* e) {
-      std::fprintf(stderr, " %s=%d", static_cast<VORTVariable*>(e)->GetName(), static_cast<VORTVariable*>(e)->GetBDDIndex());
-    });
-    std::fprintf(stderr, "\n");
+    QUILList* below = VORTRewriter::NewGatesBelow(top);
+    std::fprintf(stderr, "%s %s: %d events, %d gates, highest index %d, load %.3f preprocess %.3f order %.3f s\n",
+                 Label(source).c_str(), ORDERINGS[heuristic], events.GetNumberOfItems(), below->GetNumberOfItems(),
+                 highest, load, preprocess, order);
+    delete below;
   }
 
   VORTBDDBuilder* builder = interpreter.GetBDDBuilder();

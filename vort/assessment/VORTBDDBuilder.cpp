@@ -57,11 +57,13 @@ struct VORTBDDBuilder::Frame {
   VORTVariable* variable;
   VORTTerm* term;
   int shape;
+  // A term's kind (-1 until its first visit); a variable's state (1 once its definition is asked).
   int kind;
   size_t first;
   size_t count;
   size_t next;
   size_t slot;
+  // Bounds of a k-out-of-n term; the accumulator of a fold, or a constant result.
   int low;
   int high;
   VORTBDDNode* node;

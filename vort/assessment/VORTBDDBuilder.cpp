@@ -364,8 +364,13 @@ VORTBDDNode* VORTBDDBuilder::_Translate(VORTVariable* variable, VORTTerm* term, 
       VORTBDDManager::Release(x);
     }
 
+    // Children are taken from the last to the first. Every connective is symmetric, and the
+    // orderings sort the children so that the first holds the smallest indexes: added from the
+    // first on, each child would lie below the accumulator, whose every node the conjunction or
+    // disjunction would then rebuild, step after step; from the last on, the accumulator stays
+    // below and is shared.
     if (fr.next < fr.count) {
-      VORTTerm* child = children[fr.first + fr.next];
+      VORTTerm* child = children[fr.first + fr.count - 1 - fr.next];
       fr.next++;
       pushTerm(child);
       continue;

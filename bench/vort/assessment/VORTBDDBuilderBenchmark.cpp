@@ -1,7 +1,7 @@
 // Benchmark of the BDD build of a top gate with each of the five orderings: Open-PSA models read
 // in place (flattened, common-cause groups expanded, preprocessed, ordered, built) and generated
 // trees with sharing, k-out-of-n gates and common-cause groups. Each run forks, so that its peak
-// memory is its own and a run over the time limit (wall clock) ends alone; phases are timed in
+// memory is its own and a run over the time limit ends alone; the limit and the phases are in
 // processor seconds.
 //   vort_bdd_builder_bench [--limit seconds] [--keep] [--orders 12345] [--cache records]
 //                          [--hashtable buckets] [--table nodes] [file.xml | folder | gen:N | chain:N]...
@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -318,7 +319,9 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
       pid_t child = fork();
       if (child == 0) {
-        alarm(static_cast<unsigned>(options.limit));
+        // The limit is processor time: on a shared machine the wall clock says little.
+        struct rlimit cpu = {static_cast<rlim_t>(options.limit), static_cast<rlim_t>(options.limit) + 5};
+        setrlimit(RLIMIT_CPU, &cpu);
         int status = 1;
         try {
           status = Run(source, heuristic, options);
@@ -334,7 +337,7 @@ int main(int argc, char** argv) {
       if (WIFSIGNALED(status))
         std::printf("%-10s %-9s %s\n",
                     Label(source).c_str(), ORDERINGS[heuristic],
-                    WTERMSIG(status) == SIGALRM ? "over the time limit" : "ended by a signal");
+                    WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL ? "over the time limit" : "ended by a signal");
     }
   }
   return 0;

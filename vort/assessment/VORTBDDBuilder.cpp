@@ -412,7 +412,9 @@ VORTBDDNode* VORTBDDBuilder::_Translate(VORTVariable* variable, VORTTerm* term, 
 
 void VORTBDDBuilder::SetProbabilities(VORTVariable* variable, double t) {
   if (variable == nullptr) return;
-  VORTCalculator calculator;  // TEMP until the interpreter owns its calculator
+  // Probabilities at a mission time read the expressions and the deviates' values, never the
+  // generator, so a calculator of this call gives what any other would.
+  VORTCalculator calculator;
   calculator.ComputeProbabilities(variable, t);
   VORTBDDManager* m = _interpreter->GetBDDManager();
   QUILList events;

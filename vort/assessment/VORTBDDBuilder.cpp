@@ -57,11 +57,13 @@ struct VORTBDDBuilder::Frame {
   VORTVariable* variable;
   VORTTerm* term;
   int shape;
+  // A term's kind (-1 until its first visit); a variable's state (1 once its definition is asked).
   int kind;
   size_t first;
   size_t count;
   size_t next;
   size_t slot;
+  // Bounds of a k-out-of-n term; the accumulator of a fold, or a constant result.
   int low;
   int high;
   VORTBDDNode* node;
@@ -362,8 +364,13 @@ VORTBDDNode* VORTBDDBuilder::_Translate(VORTVariable* variable, VORTTerm* term, 
       VORTBDDManager::Release(x);
     }
 
+    // Children are taken from the last to the first. Every connective is symmetric, and the
+    // orderings sort the children so that the first holds the smallest indexes: added from the
+    // first on, each child would lie below the accumulator, whose every node the conjunction or
+    // disjunction would then rebuild, step after step; from the last on, the accumulator stays
+    // below and is shared.
     if (fr.next < fr.count) {
-      VORTTerm* child = children[fr.first + fr.next];
+      VORTTerm* child = children[fr.first + fr.count - 1 - fr.next];
       fr.next++;
       pushTerm(child);
       continue;
@@ -405,7 +412,9 @@ VORTBDDNode* VORTBDDBuilder::_Translate(VORTVariable* variable, VORTTerm* term, 
 
 void VORTBDDBuilder::SetProbabilities(VORTVariable* variable, double t) {
   if (variable == nullptr) return;
-  VORTCalculator calculator;  // TEMP until the interpreter owns its calculator
+  // Probabilities at a mission time read the expressions and the deviates' values, never the
+  // generator, so a calculator of this call gives what any other would.
+  VORTCalculator calculator;
   calculator.ComputeProbabilities(variable, t);
   VORTBDDManager* m = _interpreter->GetBDDManager();
   QUILList events;

@@ -1,6 +1,6 @@
 // Tests of the BDD and ZBDD operations: terminal rules and identities on random formulas with a
 // fixed seed, minimal cutsets through the plain and weighted conversions checked against brute
-// force, the exact-budget cache in both call orders, and diagrams too deep for recursion.
+// force, the weighted cache in both call orders, and diagrams too deep for recursion.
 #include "vort/assessment/VORTBDDManager.h"
 
 #include <gtest/gtest.h>
@@ -324,6 +324,26 @@ TEST_F(VORTBDDOperations, WeightedResultsDependOnTheExactBudget) {
     EXPECT_EQ(run(op, {2.2, 2.9}), (std::vector<std::string>{low, high}));
     EXPECT_EQ(run(op, {2.9, 2.2}), (std::vector<std::string>{high, low}));
   }
+}
+
+// With whole weights no path weighs between 2.2 and 2.9: the records made under one budget answer
+// the other (no record is added), while 3.0, of the same rounding, keeps the paths of weight 3.
+TEST_F(VORTBDDOperations, BudgetsOfOneRoundingShareRecordsWhereTheirResultsAgree) {
+  VORTBDDNode* v[4];
+  for (int i = 0; i < 4; i++) v[i] = m->MakeVariable(i + 1);
+  VORTBDDNode* ab = m->And(v[0], v[1]);
+  VORTBDDNode* abc = m->And(ab, v[2]);
+  VORTBDDNode* f = m->Or(abc, v[3]);
+  m->GetCache()->Clear();
+  VORTBDDNode* low = m->WeightedRestrict(f, 2.2);
+  int records = m->GetCache()->CountRecordedOperations();
+  VORTBDDNode* high = m->WeightedRestrict(f, 2.9);
+  EXPECT_EQ(high, low);
+  EXPECT_EQ(m->GetCache()->CountRecordedOperations(), records);
+  VORTBDDNode* whole = m->WeightedRestrict(f, 3.0);
+  EXPECT_EQ(whole, f);
+  EXPECT_NE(low, f);
+  for (VORTBDDNode* n : {v[0], v[1], v[2], v[3], ab, abc, f, low, high, whole}) VORTBDDManager::Release(n);
 }
 
 // An and-gate of 20,000 events, built from two interleaved halves, gives one operation whose

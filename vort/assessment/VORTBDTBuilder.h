@@ -213,8 +213,8 @@ public:
   // Inserts the minimal products of the diagram below root into the current handle, within the
   // current cutoff, in the order of the diagram's paths (else-branch first). P and Q are empty
   // working cutsets; P collects BDD indexes along the paths, Q receives the BDT indexes of each
-  // product inserted. Without a BDD manager, or below another node than the root, every path is
-  // walked and tested.
+  // product inserted. Nothing without a BDD manager; below another node than the root, every path
+  // is walked and tested.
   void BuildFromBDD(VORTBDDNode* node, VORTMinimalCutset* p, VORTMinimalCutset* q, VORTBDDNode* root);
   // Whether the items of p from position i reach the 1 terminal from node and none of them can
   // be left out.

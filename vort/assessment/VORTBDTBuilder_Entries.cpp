@@ -114,7 +114,8 @@ void VORTBDTBuilder::BuildFromBDD(VORTBDDNode* node, VORTMinimalCutset* p, VORTM
   // are exactly the paths of the ZBDD of the minimal solutions; walked in the same variable
   // order, else-branch first, they come in the order the paths of the BDD would give them, so
   // the handle's bounds on number and probability act alike.
-  if (_bddManager == nullptr || node != root) {
+  if (_bddManager == nullptr) return;
+  if (node != root) {
     _WalkPaths(node, p, q, root, true);
     return;
   }

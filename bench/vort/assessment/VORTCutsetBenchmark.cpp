@@ -3,7 +3,9 @@
 // the BDD's minimal products) and times them; then runs a long alternating chain through the
 // search and BDT-from-BDD.
 // Usage: vort_cutset_bench [--order k] [--probability p] [--routes bdt,zbdd,bdd] [--chain n]
-//                          [model.xml ...]   (default: the Aralia models of the shared folder)
+//                          [model.xml ...]
+// Without model nor chain, the Aralia models of the shared folder; with --chain n alone, only the
+// chain of n gates.
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -51,7 +53,7 @@ struct Options {
   bool bdt = true;
   bool zbdd = true;
   bool bdd = true;
-  int chain = 100000;
+  int chain = 0;
 };
 
 std::vector<VORTVariable*> Items(QUILList* list) {
@@ -493,8 +495,7 @@ int main(int argc, char** argv) {
       models.push_back(a);
     }
   }
-  if (models.empty() && o.chain == 0) return 0;
-  if (models.empty()) {
+  if (models.empty() && o.chain == 0) {
     const char* names[] = {"baobab1", "baobab2", "chinese", "das9201", "edf9205", "isp9602", "edf9204", "cea9601"};
     for (const char* name : names) models.push_back(fs::path(VORT_ARALIA_MODELS) / (std::string(name) + ".xml"));
   }

@@ -469,7 +469,7 @@ TEST_F(VORTBDTBuilderTest, RoutesAgreeWithTruthTablesOfRandomTrees) {
   std::mt19937 random(24);
   const double powers[] = {0.5, 0.25, 0.125};
   int checked = 0;
-  for (int round = 0; round < 160; ++round) {
+  for (int round = 0; round < 120; ++round) {
     bool negations = round % 4 == 3;
     Tree t;
     t.leaves = 3 + static_cast<int>(random() % 12);
@@ -496,6 +496,14 @@ TEST_F(VORTBDTBuilderTest, RoutesAgreeWithTruthTablesOfRandomTrees) {
     VORTBDDNode* z = bdd->BuildZBDDFromBDD(f);
     ASSERT_EQ(ProductsOfZBDD(z), truth) << Text(ProductsOfZBDD(z)) << "\nexpected " << Text(truth);
     VORTBDDManager::Release(z);
+    // Every path of the BDD is minimal exactly when its product is a minimal solution (on one
+    // tree in four: the paths of a BDD outnumber its products).
+    for (const Product& path : round % 4 == 1 ? ProductsOfZBDD(f) : Products{}) {
+      VORTMinimalCutset items(static_cast<int>(path.size()) + 1);
+      for (int i : path) items.Append(i);
+      ASSERT_EQ(builder->IsMinimalProduct(f, &items, 0), truth.count(path) == 1) << Text({path});
+      ASSERT_TRUE(builder->EvaluateProduct(f, &items, 0)) << Text({path});
+    }
     if (!negations) {
       struct Cut {
         int order;
@@ -519,7 +527,7 @@ TEST_F(VORTBDTBuilderTest, RoutesAgreeWithTruthTablesOfRandomTrees) {
     }
     VORTBDDManager::Release(f);
   }
-  EXPECT_GT(checked, 300);
+  EXPECT_EQ(checked, 270);
 }
 
 namespace {

@@ -206,7 +206,9 @@ void VORTCutsetStack::Resize(int n) {
   VORTSystemVariable** members = nullptr;
   try {
     members = new VORTSystemVariable*[n]();
+    _working->Resize(n);
   } catch (...) {
+    delete[] members;
     delete[] records;
     throw;
   }
@@ -215,7 +217,6 @@ void VORTCutsetStack::Resize(int n) {
     members[i] = _members[i];
   }
   for (int i = _capacity; i < n; ++i) records[i] = {nullptr, 1.0};
-  _working->Resize(n);
   delete[] _records;
   delete[] _members;
   _records = records;

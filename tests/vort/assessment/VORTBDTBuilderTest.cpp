@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "quil/extensions/QUILAttributeList.h"
+#include "quil/extensions/QUILException.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "vort/assessment/VORTBDDEntry.h"
 #include "vort/assessment/VORTBDDEntryTable.h"
@@ -670,4 +671,34 @@ TEST_F(VORTBDTBuilderTest, LongAndChainThroughBDTFromBDD) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found.begin()->size(), static_cast<size_t>(n));
   VORTBDDManager::Release(f);
+}
+
+TEST(VORTBDTBuilderStacks, GrowthWithoutMemoryRaisesAndKeepsTheRecords) {
+  long balance = QUILMemoryManager::GetAllocationBalance();
+  {
+    VORTStack stack(2);
+    stack.Push(nullptr, 7, 0, VORTStack::FIRST_BRANCH);
+    QUILMemoryManager::FailAllocationAfter(1);
+    EXPECT_THROW(stack.Push(nullptr, 8, 0, VORTStack::IMPLIED), QUILException);
+    QUILMemoryManager::FailAllocationAfter(0);
+    EXPECT_EQ(stack.GetCapacity(), 2);
+    EXPECT_EQ(stack.GetTop(), 1);
+    EXPECT_EQ(stack.GetRecord(1).previous, 7);
+    // The cutset stack grows three arrays; a failure at any of them leaves the old ones.
+    for (long n = 1; n <= 3; ++n) {
+      SCOPED_TRACE(n);
+      VORTCutsetStack cutsets(2);
+      cutsets.Push(nullptr, 0.5);
+      QUILMemoryManager::FailAllocationAfter(n);
+      EXPECT_THROW(cutsets.Resize(64), QUILException);
+      QUILMemoryManager::FailAllocationAfter(0);
+      EXPECT_EQ(cutsets.GetCapacity(), 2);
+      EXPECT_EQ(cutsets.GetProbability(), 0.5);
+    }
+    VORTCutsetStack cutsets(2);
+    cutsets.Resize(64);
+    EXPECT_EQ(cutsets.GetCapacity(), 64);
+    EXPECT_GE(cutsets.GetWorkingCutset()->GetCapacity(), 64);
+  }
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), balance);
 }

@@ -6,7 +6,7 @@
 //                          [model.xml ...]
 // Without model nor chain, the Aralia models of the shared folder; with --chain n alone, only the
 // chain of n gates.
-#include <chrono>
+#include <ctime>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -43,9 +43,15 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+// The times are processor seconds: the benchmark shares its machine.
+struct Mark {
+  std::clock_t cpu;
+};
+
+Mark Now() { return {std::clock()}; }
+
+double Seconds(Mark start) { return static_cast<double>(std::clock() - start.cpu) / CLOCKS_PER_SEC; }
 
 struct Options {
   int order = INT_MAX;
@@ -295,7 +301,7 @@ void RunModel(const fs::path& path, const Options& o) {
   VORTModel* model = new VORTModel(false);
   interpreter.SetSourceModel(model);
   unsigned errors = 0;
-  auto start = Clock::now();
+  Mark start = Now();
   interpreter.GetModelParser()->ParseOpenPSAFile(&errors, path.c_str(), model);
   if (errors != 0) {
     std::printf("%s: read failed\n", path.filename().c_str());
@@ -344,7 +350,7 @@ void RunModel(const fs::path& path, const Options& o) {
   std::printf("%-10s %6zu vars  prepare %.2f s\n", path.stem().c_str(), cone.size(), prepare);
 
   if (o.bdt) {
-    start = Clock::now();
+    start = Now();
     SystemMaker maker(cone);
     VORTSystem* s = maker.Make();
     if (s == nullptr) {
@@ -359,7 +365,7 @@ void RunModel(const fs::path& path, const Options& o) {
     }
   }
   if (!o.zbdd && !o.bdd) return;
-  start = Clock::now();
+  start = Now();
   VORTBDDManager* bdd = interpreter.GetBDDManager();
   VORTBDDNode* f = nullptr;
   {
@@ -373,7 +379,7 @@ void RunModel(const fs::path& path, const Options& o) {
   }
   std::printf("  BDD           %12d nodes    %8.2f s\n", bdd->ComputeSize(f), bddTime);
   if (o.zbdd) {
-    start = Clock::now();
+    start = Now();
     VORTBDDNode* z = bdd->BuildZBDDFromBDD(f);
     double all = 0.0;
     double within = CountZBDD(bdd, z, o.order, &all);
@@ -381,7 +387,7 @@ void RunModel(const fs::path& path, const Options& o) {
     VORTBDDManager::Release(z);
   }
   if (o.bdd) {
-    start = Clock::now();
+    start = Now();
     VORTCutoff cutoff(INT_MAX, o.order, o.probability, 0.0, 2.0);
     VORTBDTHandle handle(interpreter.GetBDTManager());
     builder->SetBDDManager(bdd);
@@ -421,7 +427,7 @@ void RunChain(int n) {
     below = g;
   }
   VORTVariable* top = below;
-  auto start = Clock::now();
+  Mark start = Now();
   VORTOrderingManager ordering(nullptr);
   ordering.SetManagers(interpreter.GetBDTManager(), interpreter.GetBDDManager());
   ordering.OrderVariables(top, VORTOrderingManager::BDT_TARGET, VORTOrderingManager::PURE_DFLM);
@@ -432,7 +438,7 @@ void RunChain(int n) {
   VORTBDTBuilder* builder = interpreter.GetBDTBuilder();
   builder->InitializeEntries(top);
   std::printf("chain %d gates: prepare %.2f s\n", n, Seconds(start));
-  start = Clock::now();
+  start = Now();
   SystemMaker systemMaker(cone);
   VORTSystem* s = systemMaker.Make();
   VORTCutoff c1(1000000, 100, 0.0, 0.0, 2.0);
@@ -442,7 +448,7 @@ void RunChain(int n) {
     std::printf("  BDT           %12d cutsets  %8.2f s\n", handle.GetProductCount(), Seconds(start));
   }
   delete s;
-  start = Clock::now();
+  start = Now();
   VORTBDDManager* bdd = interpreter.GetBDDManager();
   VORTBDDNode* f = nullptr;
   {
@@ -450,13 +456,13 @@ void RunChain(int n) {
     f = maker.Make(cone);
   }
   std::printf("  BDD           %12d nodes    %8.2f s\n", bdd->ComputeSize(f), Seconds(start));
-  start = Clock::now();
+  start = Now();
   VORTBDDNode* z = bdd->BuildZBDDFromBDD(f);
   double all = 0.0;
   double within = CountZBDD(bdd, z, 100, &all);
   std::printf("  ZBDD-from-BDD %12.0f cutsets  %8.2f s  (%.0f of any order)\n", within, Seconds(start), all);
   VORTBDDManager::Release(z);
-  start = Clock::now();
+  start = Now();
   VORTCutoff c2(1000000, 100, 0.0, 0.0, 2.0);
   VORTBDTHandle handle(interpreter.GetBDTManager());
   builder->SetBDDManager(bdd);

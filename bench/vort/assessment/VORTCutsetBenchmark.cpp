@@ -428,10 +428,14 @@ void RunChain(int n) {
   }
   VORTVariable* top = below;
   Mark start = Now();
-  VORTOrderingManager ordering(nullptr);
-  ordering.SetManagers(interpreter.GetBDTManager(), interpreter.GetBDDManager());
-  ordering.OrderVariables(top, VORTOrderingManager::BDT_TARGET, VORTOrderingManager::PURE_DFLM);
-  ordering.OrderVariables(top, VORTOrderingManager::BDD_TARGET, VORTOrderingManager::PURE_DFLM);
+  // Leaf i gets index i + 1, the top's leaf first: the BDD then grows at its root as the chain is
+  // built from the bottom (the collection order would put the deepest leaf first and rebuild the
+  // whole diagram at each step).
+  for (int i = 0; i <= n; ++i) {
+    leaves[i]->SetBDTIndex(i + 1);
+    leaves[i]->SetBDDIndex(i + 1);
+    interpreter.GetBDDManager()->GetEntryTable()->GetEntry(i + 1)->SetVariable(leaves[i]);
+  }
   QUILList list;
   top->CollectPorts(VORTPort::IsNotVariable, &list);
   std::vector<VORTVariable*> cone = Items(&list);

@@ -1,6 +1,5 @@
-// VORTBDTBuilder: the minimal-cutset search over threshold equations (unit propagation on
-// literal counters, cutoff choices, branching, chronological backtracking, incremental
-// minimality test) and its stacks.
+// VORTBDTBuilder: the minimal-cutset search over threshold equations (unit propagation on literal
+// counters, cutoff and branching choices, backtracking, incremental minimality test), its stacks.
 #include "vort/assessment/VORTBDTBuilder.h"
 
 #include <climits>

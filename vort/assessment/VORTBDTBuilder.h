@@ -1,6 +1,5 @@
-// VORTBDTBuilder: the minimal-cutset search over an equation system into a BDT handle, and the
-// operations around it: BDT entries below a gate, module expansion and the BDT of the minimal
-// products of a BDD or ZBDD. Also the four stacks the search works on.
+// VORTBDTBuilder: the minimal-cutset search of an equation system into a BDT handle, with its four
+// stacks, and the BDT entries, module expansion and BDT of a BDD's minimal products around it.
 #pragma once
 
 struct VORTBDDNode;

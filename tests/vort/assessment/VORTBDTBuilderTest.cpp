@@ -1,6 +1,5 @@
-// Tests of the minimal-cutset search and of the operations around it: the search's edge cases,
-// BDT from BDD, module expansion, BDT entries, a cross-check of every route against truth tables
-// of random trees, and wide and deep systems.
+// Tests of the minimal-cutset search and the operations around it (BDT from BDD, modules, entries):
+// edge cases, every route against truth tables of random trees, wide and deep systems.
 #include "vort/assessment/VORTBDTBuilder.h"
 
 #include <gtest/gtest.h>

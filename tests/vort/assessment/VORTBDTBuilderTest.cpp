@@ -35,6 +35,7 @@
 #include "vort/model/VORTPath.h"
 #include "vort/model/VORTVariable.h"
 #include "vort/script/VORTCutoff.h"
+#include "vort/script/VORTInterpreter.h"
 
 namespace {
 
@@ -698,6 +699,19 @@ TEST(VORTBDTBuilderStacks, GrowthWithoutMemoryRaisesAndKeepsTheRecords) {
     cutsets.Resize(64);
     EXPECT_EQ(cutsets.GetCapacity(), 64);
     EXPECT_GE(cutsets.GetWorkingCutset()->GetCapacity(), 64);
+  }
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), balance);
+}
+
+TEST(VORTBDTBuilderInterpreter, TheInterpreterOwnsOneBuilderOnItsBDTManager) {
+  long balance = QUILMemoryManager::GetAllocationBalance();
+  {
+    VORTInterpreter interpreter;
+    VORTBDTBuilder* builder = interpreter.GetBDTBuilder();
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(builder->GetInterpreter(), &interpreter);
+    EXPECT_EQ(builder->GetBDTManager(), interpreter.GetBDTManager());
+    EXPECT_NE(interpreter.GetBDTManager(), nullptr);
   }
   EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), balance);
 }

@@ -1,6 +1,5 @@
-// VORTBDTBuilder: the minimal-cutset search over threshold equations (unit propagation on
-// literal counters, cutoff choices, branching, chronological backtracking, incremental
-// minimality test) and its stacks.
+// VORTBDTBuilder: the minimal-cutset search over threshold equations (unit propagation on literal
+// counters, cutoff and branching choices, backtracking, incremental minimality test), its stacks.
 #include "vort/assessment/VORTBDTBuilder.h"
 
 #include <climits>
@@ -206,7 +205,9 @@ void VORTCutsetStack::Resize(int n) {
   VORTSystemVariable** members = nullptr;
   try {
     members = new VORTSystemVariable*[n]();
+    _working->Resize(n);
   } catch (...) {
+    delete[] members;
     delete[] records;
     throw;
   }
@@ -215,7 +216,6 @@ void VORTCutsetStack::Resize(int n) {
     members[i] = _members[i];
   }
   for (int i = _capacity; i < n; ++i) records[i] = {nullptr, 1.0};
-  _working->Resize(n);
   delete[] _records;
   delete[] _members;
   _records = records;

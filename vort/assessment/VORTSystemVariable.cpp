@@ -97,7 +97,11 @@ struct PresenceFrame {
 // is written when its own occurrences are done.
 void Propagate(VORTSystemVariable* start, unsigned char target) {
   if (start->GetPresence() == target) return;
-  std::vector<PresenceFrame> stack;
+  // The cutset search calls this twice per member of every solution it tests: one buffer, kept
+  // from call to call, spares an allocation each time. The engine is single-threaded and the
+  // propagation is never re-entered.
+  static std::vector<PresenceFrame> stack;
+  stack.clear();
   stack.push_back({start, target, 0, 0});
   while (!stack.empty()) {
     PresenceFrame& f = stack.back();

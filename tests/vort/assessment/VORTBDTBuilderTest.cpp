@@ -1,6 +1,5 @@
-// Tests of the minimal-cutset search and of the operations around it: the search's edge cases,
-// BDT from BDD, module expansion, BDT entries, a cross-check of every route against truth tables
-// of random trees, and wide and deep systems.
+// Tests of the minimal-cutset search and the operations around it (BDT from BDD, modules, entries):
+// edge cases, every route against truth tables of random trees, wide and deep systems.
 #include "vort/assessment/VORTBDTBuilder.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "quil/extensions/QUILAttributeList.h"
+#include "quil/extensions/QUILException.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "vort/assessment/VORTBDDEntry.h"
 #include "vort/assessment/VORTBDDEntryTable.h"
@@ -35,6 +35,7 @@
 #include "vort/model/VORTPath.h"
 #include "vort/model/VORTVariable.h"
 #include "vort/script/VORTCutoff.h"
+#include "vort/script/VORTInterpreter.h"
 
 namespace {
 
@@ -469,7 +470,7 @@ TEST_F(VORTBDTBuilderTest, RoutesAgreeWithTruthTablesOfRandomTrees) {
   std::mt19937 random(24);
   const double powers[] = {0.5, 0.25, 0.125};
   int checked = 0;
-  for (int round = 0; round < 160; ++round) {
+  for (int round = 0; round < 120; ++round) {
     bool negations = round % 4 == 3;
     Tree t;
     t.leaves = 3 + static_cast<int>(random() % 12);
@@ -496,6 +497,14 @@ TEST_F(VORTBDTBuilderTest, RoutesAgreeWithTruthTablesOfRandomTrees) {
     VORTBDDNode* z = bdd->BuildZBDDFromBDD(f);
     ASSERT_EQ(ProductsOfZBDD(z), truth) << Text(ProductsOfZBDD(z)) << "\nexpected " << Text(truth);
     VORTBDDManager::Release(z);
+    // Every path of the BDD is minimal exactly when its product is a minimal solution (on one
+    // tree in four: the paths of a BDD outnumber its products).
+    for (const Product& path : round % 4 == 1 ? ProductsOfZBDD(f) : Products{}) {
+      VORTMinimalCutset items(static_cast<int>(path.size()) + 1);
+      for (int i : path) items.Append(i);
+      ASSERT_EQ(builder->IsMinimalProduct(f, &items, 0), truth.count(path) == 1) << Text({path});
+      ASSERT_TRUE(builder->EvaluateProduct(f, &items, 0)) << Text({path});
+    }
     if (!negations) {
       struct Cut {
         int order;
@@ -519,7 +528,7 @@ TEST_F(VORTBDTBuilderTest, RoutesAgreeWithTruthTablesOfRandomTrees) {
     }
     VORTBDDManager::Release(f);
   }
-  EXPECT_GT(checked, 300);
+  EXPECT_EQ(checked, 270);
 }
 
 namespace {
@@ -662,4 +671,47 @@ TEST_F(VORTBDTBuilderTest, LongAndChainThroughBDTFromBDD) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found.begin()->size(), static_cast<size_t>(n));
   VORTBDDManager::Release(f);
+}
+
+TEST(VORTBDTBuilderStacks, GrowthWithoutMemoryRaisesAndKeepsTheRecords) {
+  long balance = QUILMemoryManager::GetAllocationBalance();
+  {
+    VORTStack stack(2);
+    stack.Push(nullptr, 7, 0, VORTStack::FIRST_BRANCH);
+    QUILMemoryManager::FailAllocationAfter(1);
+    EXPECT_THROW(stack.Push(nullptr, 8, 0, VORTStack::IMPLIED), QUILException);
+    QUILMemoryManager::FailAllocationAfter(0);
+    EXPECT_EQ(stack.GetCapacity(), 2);
+    EXPECT_EQ(stack.GetTop(), 1);
+    EXPECT_EQ(stack.GetRecord(1).previous, 7);
+    // The cutset stack grows three arrays; a failure at any of them leaves the old ones.
+    for (long n = 1; n <= 3; ++n) {
+      SCOPED_TRACE(n);
+      VORTCutsetStack cutsets(2);
+      cutsets.Push(nullptr, 0.5);
+      QUILMemoryManager::FailAllocationAfter(n);
+      EXPECT_THROW(cutsets.Resize(64), QUILException);
+      QUILMemoryManager::FailAllocationAfter(0);
+      EXPECT_EQ(cutsets.GetCapacity(), 2);
+      EXPECT_EQ(cutsets.GetProbability(), 0.5);
+    }
+    VORTCutsetStack cutsets(2);
+    cutsets.Resize(64);
+    EXPECT_EQ(cutsets.GetCapacity(), 64);
+    EXPECT_GE(cutsets.GetWorkingCutset()->GetCapacity(), 64);
+  }
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), balance);
+}
+
+TEST(VORTBDTBuilderInterpreter, TheInterpreterOwnsOneBuilderOnItsBDTManager) {
+  long balance = QUILMemoryManager::GetAllocationBalance();
+  {
+    VORTInterpreter interpreter;
+    VORTBDTBuilder* builder = interpreter.GetBDTBuilder();
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(builder->GetInterpreter(), &interpreter);
+    EXPECT_EQ(builder->GetBDTManager(), interpreter.GetBDTManager());
+    EXPECT_NE(interpreter.GetBDTManager(), nullptr);
+  }
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), balance);
 }

@@ -156,10 +156,13 @@ public:
   // other report comes before anything is changed.
   void ResetModel(unsigned* errors, VORTScriptCommand* command);
   void SetOption(unsigned* errors, VORTScriptCommand* command);
+  void SetBDTIndex(unsigned* errors, VORTScriptCommand* command);
   void SetBDDIndex(unsigned* errors, VORTScriptCommand* command);
   void SetBDDCacheSize(unsigned* errors, VORTScriptCommand* command);
   void PrintOption(unsigned* errors, VORTScriptCommand* command);
   void PrintOptions(unsigned* errors, VORTScriptCommand* command);
+  // "set randomizer-seed n;" with the seed recorded in the calculator's generator.
+  void PrintRandomizerSeed(unsigned* errors, VORTScriptCommand* command);
 
 private:
   void _DeleteMembers();
@@ -175,6 +178,11 @@ private:
   void PrintSourceModel(unsigned* errors, VORTScriptCommand* command);
   void PrintTargetModel(unsigned* errors, VORTScriptCommand* command);
   void _PrintModel(unsigned* errors, VORTScriptCommand* command, VORTModel* model);
+  // Deletes the target model (unless it is the source model) and clears the package entries
+  // that name its variables.
+  void _DeleteTargetModel();
+  // The set command's "BDT-index" (target 1) and "BDD-index" (target 2).
+  void _SetIndex(unsigned* errors, VORTScriptCommand* command, int target);
   // Flushes, closes and deletes a stream of OpenOutputStream.
   void _CloseOutputStream(QUILFileStream* out);
   // The command's "format" as written when it names a format that the command cannot use

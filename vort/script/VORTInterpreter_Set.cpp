@@ -114,8 +114,10 @@ void VORTInterpreter::ResetModel(unsigned* errors, VORTScriptCommand* command) {
 void VORTInterpreter::_DeleteTargetModel() {
   if (_targetModel == nullptr) return;
   if (_targetModel != _sourceModel) {
-    // The entries of both packages name variables of the target model; they would name freed
-    // declarations once it is gone, which a later index or listing would read.
+    // The entries of both packages name variables of the target model (and BDT entries the
+    // system variables of its handles); they would name freed objects once it is gone, which a
+    // later index or listing would read. The system builder's top is one of its variables too.
+    _systemBuilder->ClearTop();
     VORTBDDEntryTable* bddEntries = _bddManager->GetEntryTable();
     for (int i = bddEntries->GetLowestIndex(); i > 0 && i <= bddEntries->GetHighestIndex(); i++) {
       VORTBDDEntry* entry = bddEntries->LookForEntry(i);
@@ -124,7 +126,10 @@ void VORTInterpreter::_DeleteTargetModel() {
     VORTBDTEntryTable* bdtEntries = _bdtManager->GetEntryTable();
     for (int i = bdtEntries->GetLowestIndex(); i > 0 && i <= bdtEntries->GetHighestIndex(); i++) {
       VORTBDTEntry* entry = bdtEntries->LookForEntry(i);
-      if (entry != nullptr) entry->SetVariable(nullptr);
+      if (entry == nullptr) continue;
+      entry->SetVariable(nullptr);
+      entry->SetSystemVariable(nullptr);
+      entry->SetModuleRoot(nullptr);
     }
   }
   SetTargetModel(nullptr);

@@ -285,10 +285,6 @@ void VORTInterpreter::_NotImplemented(unsigned* errors, VORTScriptCommand* comma
   RaiseError(errors, 13002, command, nullptr, nullptr);
 }
 
-void VORTInterpreter::ExecuteBuild(unsigned* errors, VORTScriptCommand* command) {
-  _NotImplemented(errors, command);
-}
-
 void VORTInterpreter::ExecuteCompute(unsigned* errors, VORTScriptCommand* command) {
   _NotImplemented(errors, command);
 }

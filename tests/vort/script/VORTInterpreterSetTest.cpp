@@ -128,7 +128,9 @@ TEST(VORTInterpreterSet, ResetTargetModelLeavesNoEntryOnItsVariables) {
     in.SetTargetModel(target);
     const int first = round == 0 ? 1 : 4;
     ASSERT_EQ(script.Run(first) + script.Run(first + 1), 0u) << script.Messages();
-    if (round == 0) ASSERT_EQ(script.Run(3), 0u);
+    if (round == 0) {
+      ASSERT_EQ(script.Run(3), 0u);
+    }
   }
   EXPECT_EQ(in.GetBDDManager()->GetEntryTable()->LookForEntry(5)->GetVariable()->GetBDDIndex(), 5);
   EXPECT_EQ(in.GetBDTManager()->GetEntryTable()->LookForEntry(3)->GetVariable()->GetBDTIndex(), 3);

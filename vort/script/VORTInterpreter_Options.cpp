@@ -520,7 +520,12 @@ VORTMissionProfile* VORTInterpreter::NewMissionProfile(unsigned* errors,
 
 void VORTInterpreter::SetMissionTimes(unsigned* errors, VORTScriptCommand* command,
                                       VORTMissionProfile* profile) {
-  QUILManagedValue* value = _EvaluateCommandOption(command, "mission-time");
+  // A command option whose value comes out nil (a range of step 0, say) names no time: it is
+  // refused below, not replaced by the script option.
+  VORTScriptCommandOption* option = command->GetOption("mission-time");
+  QUILManagedValue* value = option != nullptr && option->GetValue() != nullptr
+                                ? _scriptCalculator->Evaluate(option->GetValue())
+                                : nullptr;
   if (value == nullptr) {
     VORTScriptVariable* variable = _environment->LookForVariable("mission-time");
     if (variable == nullptr) {

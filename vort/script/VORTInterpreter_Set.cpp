@@ -16,6 +16,7 @@
 #include "vort/assessment/VORTBDDEntry.h"
 #include "vort/assessment/VORTBDDEntryTable.h"
 #include "vort/assessment/VORTBDDManager.h"
+#include "vort/assessment/VORTBDTBuilder.h"
 #include "vort/assessment/VORTBDTEntry.h"
 #include "vort/assessment/VORTBDTEntryTable.h"
 #include "vort/assessment/VORTBDTManager.h"
@@ -98,6 +99,7 @@ void VORTInterpreter::ResetModel(unsigned* errors, VORTScriptCommand* command) {
   if (!HasArguments(this, errors, command, 1)) return;
   // The new source model is made first, so that running out of memory leaves the old one.
   VORTModel* fresh = new VORTModel(false);
+  _bdtBuilder->Reset();
   _systemBuilder->ClearTop();
   _flattener->DeleteActions();
   _rewriter->SetPrefix("G");

@@ -200,10 +200,13 @@ public:
   // other report comes before anything is changed.
   void ResetModel(unsigned* errors, VORTScriptCommand* command);
   void SetOption(unsigned* errors, VORTScriptCommand* command);
+  void SetBDTIndex(unsigned* errors, VORTScriptCommand* command);
   void SetBDDIndex(unsigned* errors, VORTScriptCommand* command);
   void SetBDDCacheSize(unsigned* errors, VORTScriptCommand* command);
   void PrintOption(unsigned* errors, VORTScriptCommand* command);
   void PrintOptions(unsigned* errors, VORTScriptCommand* command);
+  // "set randomizer-seed n;" with the seed recorded in the calculator's generator.
+  void PrintRandomizerSeed(unsigned* errors, VORTScriptCommand* command);
 
 private:
   void _DeleteMembers();
@@ -219,6 +222,11 @@ private:
   void PrintSourceModel(unsigned* errors, VORTScriptCommand* command);
   void PrintTargetModel(unsigned* errors, VORTScriptCommand* command);
   void _PrintModel(unsigned* errors, VORTScriptCommand* command, VORTModel* model);
+  // Deletes the target model (unless it is the source model) and clears the package entries
+  // that name its variables.
+  void _DeleteTargetModel();
+  // The set command's "BDT-index" (target 1) and "BDD-index" (target 2).
+  void _SetIndex(unsigned* errors, VORTScriptCommand* command, int target);
   // Print words (VORTInterpreter_Print.cpp): each runs after the argument count and the target
   // model were checked, makes its reports before the result file is opened, and closes it.
   void PrintNumbersOfParents(unsigned* errors, VORTScriptCommand* command);

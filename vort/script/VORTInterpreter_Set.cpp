@@ -8,6 +8,7 @@
 
 #include "quil/extensions/QUILManagedList.h"
 #include "quil/extensions/QUILManagedValue.h"
+#include "quil/extensions/QUILMersenneTwisterRandomizer.h"
 #include "quil/src/Basics/QUILFileStream.h"
 #include "quil/src/Containers/QUILAVLTree.h"
 #include "quil/src/Containers/QUILCursor.h"
@@ -15,6 +16,15 @@
 #include "vort/assessment/VORTBDDEntry.h"
 #include "vort/assessment/VORTBDDEntryTable.h"
 #include "vort/assessment/VORTBDDManager.h"
+#include "vort/assessment/VORTBDTBuilder.h"
+#include "vort/assessment/VORTBDTEntry.h"
+#include "vort/assessment/VORTBDTEntryTable.h"
+#include "vort/assessment/VORTBDTManager.h"
+#include "vort/assessment/VORTCalculator.h"
+#include "vort/assessment/VORTOrderingManager.h"
+#include "vort/assessment/VORTRewriter.h"
+#include "vort/assessment/VORTSystemBuilder.h"
+#include "vort/model/VORTFlattener.h"
 #include "vort/model/VORTHandle.h"
 #include "vort/model/VORTModel.h"
 #include "vort/model/VORTModelParser.h"
@@ -66,7 +76,7 @@ void VORTInterpreter::ExecuteReset(unsigned* errors, VORTScriptCommand* command)
     ResetModel(errors, command);
   } else if (IsWord(word, "target-model")) {
     if (!HasArguments(this, errors, command, 1)) return;
-    SetTargetModel(nullptr);
+    _DeleteTargetModel();
   } else if (IsWord(word, "source-handle")) {
     if (!HasArguments(this, errors, command, 3)) return;
     VORTVariable* variable = GetTargetVariable(errors, command);
@@ -89,12 +99,42 @@ void VORTInterpreter::ResetModel(unsigned* errors, VORTScriptCommand* command) {
   if (!HasArguments(this, errors, command, 1)) return;
   // The new source model is made first, so that running out of memory leaves the old one.
   VORTModel* fresh = new VORTModel(false);
+  _bdtBuilder->Reset();
+  _systemBuilder->ClearTop();
+  _flattener->DeleteActions();
+  _rewriter->SetPrefix("G");
+  _rewriter->SetCounter(0);
   _modelParser->ResetState();
   // The handles of the models hold references on diagram nodes: the models go before the
   // packages are emptied.
   SetTargetModel(nullptr);
   SetSourceModel(fresh);
   _bddManager->Reset();
+  _bdtManager->Reset();
+}
+
+void VORTInterpreter::_DeleteTargetModel() {
+  if (_targetModel == nullptr) return;
+  if (_targetModel != _sourceModel) {
+    // The entries of both packages name variables of the target model (and BDT entries the
+    // system variables of its handles); they would name freed objects once it is gone, which a
+    // later index or listing would read. The system builder's top is one of its variables too.
+    _systemBuilder->ClearTop();
+    VORTBDDEntryTable* bddEntries = _bddManager->GetEntryTable();
+    for (int i = bddEntries->GetLowestIndex(); i > 0 && i <= bddEntries->GetHighestIndex(); i++) {
+      VORTBDDEntry* entry = bddEntries->LookForEntry(i);
+      if (entry != nullptr) entry->SetVariable(nullptr);
+    }
+    VORTBDTEntryTable* bdtEntries = _bdtManager->GetEntryTable();
+    for (int i = bdtEntries->GetLowestIndex(); i > 0 && i <= bdtEntries->GetHighestIndex(); i++) {
+      VORTBDTEntry* entry = bdtEntries->LookForEntry(i);
+      if (entry == nullptr) continue;
+      entry->SetVariable(nullptr);
+      entry->SetSystemVariable(nullptr);
+      entry->SetModuleRoot(nullptr);
+    }
+  }
+  SetTargetModel(nullptr);
 }
 
 // set ::= "set" word { argument }
@@ -104,8 +144,30 @@ void VORTInterpreter::ExecuteSet(unsigned* errors, VORTScriptCommand* command) {
   if (word == nullptr) return;
   if (IsWord(word, "option")) {
     SetOption(errors, command);
+  } else if (IsWord(word, "BDT-index")) {
+    SetBDTIndex(errors, command);
   } else if (IsWord(word, "BDD-index")) {
     SetBDDIndex(errors, command);
+  } else if (IsWord(word, "BDT-indices") || IsWord(word, "BDD-indices")) {
+    if (!HasArguments(this, errors, command, 2)) return;
+    VORTVariable* variable = GetTargetVariable(errors, command);
+    if (variable == nullptr) return;
+    int heuristic = GetOrderingHeuristic(errors, command);
+    if (*errors != 0) return;
+    _orderingManager->SetManagers(_bdtManager, _bddManager);
+    _orderingManager->OrderVariables(variable,
+                                     IsWord(word, "BDT-indices") ? VORTOrderingManager::BDT_TARGET
+                                                                 : VORTOrderingManager::BDD_TARGET,
+                                     heuristic);
+  } else if (IsWord(word, "randomizer-seed")) {
+    if (!HasArguments(this, errors, command, 2)) return;
+    int n = GetIntegerArgument(errors, command, 2, 0, INT_MAX);
+    if (*errors != 0) return;
+    // Recorded for the print command, and the generator restarts from it, so that a script that
+    // sets the seed draws the same deviates at every run.
+    QUILMersenneTwisterRandomizer* randomizer = _calculator->GetRandomizer();
+    randomizer->SetSeed(n);
+    randomizer->Reseed(static_cast<unsigned>(n));
   } else if (IsWord(word, "BDD-cache-size")) {
     SetBDDCacheSize(errors, command);
   } else if (IsWord(word, "BDD-table-size") || IsWord(word, "BDD-page-size") ||
@@ -153,27 +215,38 @@ void VORTInterpreter::SetOption(unsigned* errors, VORTScriptCommand* command) {
   current->Set(value);
 }
 
+void VORTInterpreter::SetBDTIndex(unsigned* errors, VORTScriptCommand* command) {
+  _SetIndex(errors, command, VORTOrderingManager::BDT_TARGET);
+}
+
 void VORTInterpreter::SetBDDIndex(unsigned* errors, VORTScriptCommand* command) {
+  _SetIndex(errors, command, VORTOrderingManager::BDD_TARGET);
+}
+
+void VORTInterpreter::_SetIndex(unsigned* errors, VORTScriptCommand* command, int target) {
   if (!HasArguments(this, errors, command, 3)) return;
   VORTVariable* variable = GetTargetVariable(errors, command);
   if (variable == nullptr) return;
-  VORTBDDEntryTable* table = _bddManager->GetEntryTable();
-  int index = GetIntegerArgument(errors, command, 3, 1, table->GetCapacity() - 1);
+  const bool bdt = target == VORTOrderingManager::BDT_TARGET;
+  const int capacity = bdt ? _bdtManager->GetEntryTable()->GetCapacity()
+                           : _bddManager->GetEntryTable()->GetCapacity();
+  int index = GetIntegerArgument(errors, command, 3, 1, capacity - 1);
   if (*errors != 0) return;
-  // A variable that held the slot loses its index; the slot the variable leaves no longer names
-  // it, so that a later owner of that slot does not take this variable's new index away.
-  VORTBDDEntry* held = table->LookForEntry(index);
-  if (held != nullptr && held->GetVariable() != nullptr && held->GetVariable() != variable)
-    held->GetVariable()->SetBDDIndex(0);
-  VORTBDDEntry* left = table->LookForEntry(variable->GetBDDIndex());
-  if (left != nullptr && left != held && left->GetVariable() == variable) left->SetVariable(nullptr);
-  VORTBDDEntry* entry = table->GetEntry(index);
-  variable->SetBDDIndex(index);
-  entry->SetVariable(variable);
-  entry->SetState(VORTBDDEntry::FREE);
-  entry->SetProbability(0.0);
-  entry->SetFailureIntensity(0.0);
-  entry->SetWeight(1.0);
+  // The slot the variable leaves no longer names it: a later owner of that slot would otherwise
+  // take the variable's new index away.
+  if (bdt) {
+    VORTBDTEntry* left = _bdtManager->GetEntryTable()->LookForEntry(variable->GetBDTIndex());
+    if (left != nullptr && variable->GetBDTIndex() != index && left->GetVariable() == variable)
+      left->SetVariable(nullptr);
+  } else {
+    VORTBDDEntry* left = _bddManager->GetEntryTable()->LookForEntry(variable->GetBDDIndex());
+    if (left != nullptr && variable->GetBDDIndex() != index && left->GetVariable() == variable)
+      left->SetVariable(nullptr);
+  }
+  // The ordering manager gives the index: a variable that held the slot loses it, and the entry
+  // is reset to the variable, free.
+  _orderingManager->SetManagers(_bdtManager, _bddManager);
+  _orderingManager->AssignIndex(variable, target, index);
 }
 
 void VORTInterpreter::SetBDDCacheSize(unsigned* errors, VORTScriptCommand* command) {
@@ -201,6 +274,18 @@ void VORTInterpreter::PrintOptions(unsigned* errors, VORTScriptCommand* command)
   OpenOutputStream(errors, command, out);
   if (out == nullptr) return;
   _scriptPrinter->PrintOptions(errors, _environment, out);
+  _CloseOutputStream(out);
+}
+
+void VORTInterpreter::PrintRandomizerSeed(unsigned* errors, VORTScriptCommand* command) {
+  if (!HasArguments(this, errors, command, 1)) return;
+  QUILFileStream* out = nullptr;
+  OpenOutputStream(errors, command, out);
+  if (out == nullptr) return;
+  char line[64];
+  std::snprintf(line, sizeof line, "set randomizer-seed %d;\n",
+                _calculator->GetRandomizer()->GetSeed());
+  out->Put(line);
   _CloseOutputStream(out);
 }
 

@@ -66,6 +66,9 @@ TEST(VORTCheckAndSet, ScriptsAgainstGoldenOutputs) {
   const Case cases[] = {
       {"reset_and_set", nullptr, 1},
       {"check_before_build", "undefined.xml", 1},
+      {"check_gates", "undefined.xml", 1},
+      {"check_parameters", "undefined.xml", 1},
+      {"set_indexes", "undefined.xml", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -73,13 +73,17 @@ TEST(VORTInterpreterCheck, EachWordReportsEveryFindingOfItsCheck) {
       {"parameters", 1, "ERROR code: 10038 | Parameter p is not defined\n"},
       {"top-event", 0, ""},
   };
+  // One interpreter: the model is loaded by statement 1, case i is statement i + 1.
+  std::string text = "load model \"m.sbe\";\n";
+  for (const Case& c : cases) text += std::string("check ") + c.word + ";\n";
+  ParsedScript script(text);
+  VORTInterpreter& in = script.Get();
+  ASSERT_EQ(script.Run(1), 0u) << script.Messages();
+  in.SetTargetModel(in.GetSourceModel());
+  int statement = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
-    ParsedScript script(std::string("load model \"m.sbe\";\ncheck ") + c.word + ";");
-    VORTInterpreter& in = script.Get();
-    ASSERT_EQ(script.Run(1), 0u) << script.Messages();
-    in.SetTargetModel(in.GetSourceModel());
-    EXPECT_EQ(script.Run(2), c.errors);
+    EXPECT_EQ(script.Run(++statement), c.errors);
     EXPECT_EQ(script.Messages(), c.messages);
   }
 }

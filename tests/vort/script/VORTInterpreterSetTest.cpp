@@ -11,6 +11,7 @@
 #include "quil/extensions/QUILException.h"
 #include "quil/extensions/QUILManagedList.h"
 #include "quil/extensions/QUILManagedValue.h"
+#include "quil/extensions/QUILMersenneTwisterRandomizer.h"
 #include "quil/src/Basics/QUILString.h"
 #include "quil/src/Containers/QUILAVLTree.h"
 #include "quil/src/Containers/QUILList.h"
@@ -22,6 +23,13 @@
 #include "vort/assessment/VORTBDDHashTable.h"
 #include "vort/assessment/VORTBDDManager.h"
 #include "vort/assessment/VORTBDDUniqueTable.h"
+#include "vort/assessment/VORTBDTEntry.h"
+#include "vort/assessment/VORTBDTEntryTable.h"
+#include "vort/assessment/VORTBDTManager.h"
+#include "vort/assessment/VORTCalculator.h"
+#include "vort/assessment/VORTRewriter.h"
+#include "vort/assessment/VORTSystemBuilder.h"
+#include "vort/model/VORTGate.h"
 #include "vort/model/VORTHandle.h"
 #include "vort/model/VORTModel.h"
 #include "vort/model/VORTPath.h"
@@ -62,6 +70,9 @@ TEST(VORTInterpreterSet, ResetModelStartsAnEmptySourceAndKeepsSettings) {
   ASSERT_NE(node, nullptr);
   VORTBDDManager::Release(node);
   a->NewBDDHandle("B", nullptr);
+  in.GetBDTManager()->GetEntryTable()->GetEntry(4)->SetVariable(a);
+  in.GetRewriter()->SetPrefix("MODULE");
+  in.GetRewriter()->SetCounter(12);
 
   EXPECT_EQ(script.Run(5), 0u) << script.Messages();
   EXPECT_NE(in.GetSourceModel(), nullptr);
@@ -70,6 +81,10 @@ TEST(VORTInterpreterSet, ResetModelStartsAnEmptySourceAndKeepsSettings) {
   EXPECT_EQ(in.GetBDDManager()->GetEntryTable()->LookForEntry(3), nullptr);
   EXPECT_EQ(in.GetBDDManager()->GetUniqueTable()->GetNodeCount(), 0);
   EXPECT_EQ(in.GetBDDManager()->CheckTables(), 0);
+  EXPECT_EQ(in.GetBDTManager()->GetEntryTable()->LookForEntry(4), nullptr);
+  EXPECT_STREQ(in.GetRewriter()->GetPrefix(), "G");
+  EXPECT_EQ(in.GetRewriter()->GetCounter(), 0);
+  EXPECT_EQ(in.GetSystemBuilder()->GetTop(), nullptr);
   // Options and sizes stay.
   EXPECT_EQ(Option(in, "maximum-order")->GetInt(), 7);
   EXPECT_EQ(in.GetBDDManager()->GetCache()->GetCapacity(), 64);
@@ -99,6 +114,29 @@ TEST(VORTInterpreterSet, ResetTargetModelDeletesOnlyATargetOfItsOwn) {
   EXPECT_EQ(script.Run(1), 0u);
   EXPECT_EQ(in.GetTargetModel(), nullptr);
   EXPECT_EQ(in.GetSourceModel(), source);
+}
+
+// The entries of both packages forget the variables of a deleted target model: giving their
+// slots to the variables of the next target touches no freed declaration.
+TEST(VORTInterpreterSet, ResetTargetModelLeavesNoEntryOnItsVariables) {
+  ParsedScript script("set BDD-index a 5;\nset BDT-index a 3;\nreset target-model;\n"
+                      "set BDD-index a 5;\nset BDT-index a 3;");
+  VORTInterpreter& in = script.Get();
+  for (int round = 0; round < 2; round++) {
+    VORTModel* target = new VORTModel(true);
+    target->NewVariable(302, new VORTPath("a", true));
+    in.SetTargetModel(target);
+    const int first = round == 0 ? 1 : 4;
+    ASSERT_EQ(script.Run(first) + script.Run(first + 1), 0u) << script.Messages();
+    if (round == 0) {
+      ASSERT_EQ(script.Run(3), 0u);
+    }
+  }
+  EXPECT_EQ(in.GetBDDManager()->GetEntryTable()->LookForEntry(5)->GetVariable()->GetBDDIndex(), 5);
+  EXPECT_EQ(in.GetBDTManager()->GetEntryTable()->LookForEntry(3)->GetVariable()->GetBDTIndex(), 3);
+  ASSERT_EQ(script.Run(3), 0u);
+  EXPECT_EQ(in.GetBDDManager()->GetEntryTable()->LookForEntry(5)->GetVariable(), nullptr);
+  EXPECT_EQ(in.GetBDTManager()->GetEntryTable()->LookForEntry(3)->GetVariable(), nullptr);
 }
 
 TEST(VORTInterpreterSet, ResetSourceHandleDeletesOneHandle) {
@@ -226,16 +264,25 @@ TEST(VORTInterpreterSet, ReportsLeaveEverythingAsItWas) {
       {"set nothing 1;", "ERROR code: 11210 file: s.vs line: 1 | Invalid value nothing of argument "
                          "1.\n"},
   };
+  // One interpreter for all: case i is the statement of line i.
+  std::string text;
+  for (const Case& c : cases) text += std::string(c.text) + "\n";
+  ParsedScript script(text);
+  VORTInterpreter& in = script.Get();
+  VORTModel* source = in.GetSourceModel();
+  source->NewVariable(302, new VORTPath("a", true));
+  const int hashTableMaximum = VORTBDDHashTable::GetDefaultMaximumSize();
+  int line = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    ParsedScript script(c.text);
-    VORTInterpreter& in = script.Get();
-    VORTModel* source = in.GetSourceModel();
-    source->NewVariable(302, new VORTPath("a", true));
-    const int hashTableMaximum = VORTBDDHashTable::GetDefaultMaximumSize();
-    EXPECT_EQ(script.Run(1), 1u);
-    EXPECT_EQ(script.Messages(), c.message);
+    ++line;
+    std::string expected = c.message;
+    size_t at = expected.find("line: 1 ");
+    if (at != std::string::npos) expected.replace(at, 8, "line: " + std::to_string(line) + " ");
+    EXPECT_EQ(script.Run(line), 1u);
+    EXPECT_EQ(script.Messages(), expected);
     EXPECT_EQ(in.GetSourceModel(), source);
+    EXPECT_EQ(in.GetTargetModel(), nullptr);
     EXPECT_EQ(source->GetDeclarations()->GetNumberOfItems(), 1);
     EXPECT_EQ(Option(in, "maximum-order")->GetInt(), 100);
     EXPECT_EQ(Option(in, "minimum-probability")->GetDouble(), 0.0);
@@ -341,6 +388,112 @@ TEST(VORTInterpreterSet, BDDIndexesMoveBetweenVariables) {
             "ERROR code: 11208 file: s.vs line: 9 | The value of argument 3 is out of range.\n");
   EXPECT_EQ(a->GetBDDIndex(), 8191);
   EXPECT_EQ(table->GetCapacity(), 8192);
+}
+
+TEST(VORTInterpreterSet, BDTIndexesMoveBetweenVariables) {
+  ParsedScript script(
+      "set BDT-index a 5;\nset BDT-index b 5;\nset BDT-index b 6;\nset BDT-index a 6;\n"
+      "set BDT-index a 8191;\nset BDT-index a 8192;\nset BDT-index a 0;");
+  VORTInterpreter& in = script.Get();
+  VORTModel* model = in.GetSourceModel();
+  VORTVariable* a = model->NewVariable(302, new VORTPath("a", true));
+  VORTVariable* b = model->NewVariable(303, new VORTPath("b", true));
+  in.SetTargetModel(model);
+  VORTBDTEntryTable* table = in.GetBDTManager()->GetEntryTable();
+
+  ASSERT_EQ(script.Run(1), 0u) << script.Messages();
+  VORTBDTEntry* five = table->LookForEntry(5);
+  ASSERT_NE(five, nullptr);
+  EXPECT_EQ(a->GetBDTIndex(), 5);
+  EXPECT_EQ(five->GetVariable(), a);
+  EXPECT_EQ(five->GetState(), VORTBDTEntry::FREE);
+  EXPECT_EQ(five->GetProbability(), 1.0);
+  five->SetProbability(0.25);
+  five->SetState(VORTBDTEntry::FORCED_TRUE);
+  ASSERT_EQ(script.Run(2), 0u);
+  EXPECT_EQ(a->GetBDTIndex(), 0);
+  EXPECT_EQ(b->GetBDTIndex(), 5);
+  EXPECT_EQ(five->GetVariable(), b);
+  EXPECT_EQ(five->GetProbability(), 1.0);
+  EXPECT_EQ(five->GetState(), VORTBDTEntry::FREE);
+  EXPECT_EQ(five->GetSystemVariable(), nullptr);
+  EXPECT_EQ(five->GetModuleRoot(), nullptr);
+  ASSERT_EQ(script.Run(3) + script.Run(4) + script.Run(5), 0u);
+  EXPECT_EQ(five->GetVariable(), nullptr);
+  EXPECT_EQ(b->GetBDTIndex(), 0);
+  EXPECT_EQ(a->GetBDTIndex(), 8191);
+  EXPECT_EQ(script.Run(6) + script.Run(7), 2u);
+  EXPECT_EQ(script.Messages(),
+            "ERROR code: 11208 file: s.vs line: 6 | The value of argument 3 is out of range.\n"
+            "ERROR code: 11208 file: s.vs line: 7 | The value of argument 3 is out of range.\n");
+  EXPECT_EQ(a->GetBDTIndex(), 8191);
+}
+
+// The indexes of the events below a gate, by the heuristic of the option or the command.
+TEST(VORTInterpreterSet, IndicesBelowAVariable) {
+  ParsedScript script(
+      "set BDD-indices g;\nset BDT-indices g variable-ordering-heuristic = CPFLM;\n"
+      "set BDD-indices g variable-ordering-heuristic = nothere;\nset BDT-indices;\n"
+      "set BDD-indices nothere;");
+  VORTInterpreter& in = script.Get();
+  VORTModel* model = in.GetSourceModel();
+  VORTVariable* events[] = {model->NewVariable(302, new VORTPath("a", true)),
+                            model->NewVariable(302, new VORTPath("b", true))};
+  VORTVariable* g = model->NewVariable(303, new VORTPath("g", true));
+  VORTGate* formula = VORTGate::New(model, 2);
+  for (VORTVariable* e : events) formula->AddChild(VORTGate::NewReference(model, e));
+  g->SetDefinition(formula);
+  in.SetTargetModel(model);
+  ASSERT_EQ(script.Run(1) + script.Run(2), 0u) << script.Messages();
+  for (VORTVariable* v : events) {
+    SCOPED_TRACE(v->GetName());
+    ASSERT_GT(v->GetBDDIndex(), 0);
+    EXPECT_EQ(in.GetBDDManager()->GetEntryTable()->LookForEntry(v->GetBDDIndex())->GetVariable(), v);
+    ASSERT_GT(v->GetBDTIndex(), 0);
+    EXPECT_EQ(in.GetBDTManager()->GetEntryTable()->LookForEntry(v->GetBDTIndex())->GetVariable(), v);
+  }
+  EXPECT_EQ(script.Run(3) + script.Run(4) + script.Run(5), 3u);
+  EXPECT_EQ(script.Messages(),
+            "ERROR code: 11069 file: s.vs line: 3 | Undefined variable ordering heuristic "
+            "nothere\n"
+            "ERROR code: 11202 | Wrong number of arguments: 2 expected, 1 given.\n"
+            "ERROR code: 10039 file: s.vs line: 5 | Variable (event) nothere is not defined\n");
+}
+
+// The seed is recorded for the print command and restarts the calculator's generator.
+TEST(VORTInterpreterSet, RandomizerSeedIsRecordedAndRestartsTheGenerator) {
+  vorttest::ScratchFolder folder;
+  ParsedScript script(
+      "skip randomizer-seed output = \"fresh.vs\";\nset randomizer-seed 7;\n"
+      "skip randomizer-seed output = \"seed.vs\";\nset randomizer-seed 0 - 1;\n"
+      "skip randomizer-seed extra;\nrandomizer-seed == 3; set randomizer-seed 0;");
+  VORTInterpreter& in = script.Get();
+  QUILMersenneTwisterRandomizer* generator = in.GetCalculator()->GetRandomizer();
+  unsigned errors = 0;
+  in.PrintRandomizerSeed(&errors, script.Command(1));
+  ASSERT_EQ(script.Run(2), 0u) << script.Messages();
+  EXPECT_EQ(generator->GetSeed(), 7);
+  QUILMersenneTwisterRandomizer reference;
+  reference.Reseed(7);
+  for (int i = 0; i < 3; i++) EXPECT_EQ(generator->GetRandomInteger(), reference.GetRandomInteger());
+  in.PrintRandomizerSeed(&errors, script.Command(3));
+  EXPECT_EQ(errors, 0u);
+  std::string fresh;
+  std::string seed;
+  std::getline(std::ifstream(folder.GetPath() / "fresh.vs"), fresh, '\0');
+  std::getline(std::ifstream(folder.GetPath() / "seed.vs"), seed, '\0');
+  EXPECT_EQ(fresh, "set randomizer-seed 0;\n");
+  EXPECT_EQ(seed, "set randomizer-seed 7;\n");
+
+  EXPECT_EQ(script.Run(4), 1u);
+  in.PrintRandomizerSeed(&errors, script.Command(5));
+  EXPECT_EQ(script.Messages(),
+            "ERROR code: 11208 file: s.vs line: 4 | The value of argument 2 is out of range.\n"
+            "ERROR code: 11202 | Wrong number of arguments: 1 expected, 2 given.\n");
+  EXPECT_EQ(generator->GetSeed(), 7);
+  // The word is read as written although a script variable bears its name.
+  ASSERT_EQ(script.Run(6) + script.Run(7), 0u) << script.Messages();
+  EXPECT_EQ(generator->GetSeed(), 0);
 }
 
 // Words of the commands are read as written even when a script variable has that name.

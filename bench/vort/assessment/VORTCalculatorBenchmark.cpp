@@ -15,6 +15,7 @@
 #include "vort/assessment/VORTFailureIntensityCurve.h"
 #include "vort/model/VORTGate.h"
 #include "vort/model/VORTHandle.h"
+#include "vort/model/VORTListWalk.h"
 #include "vort/model/VORTModel.h"
 #include "vort/model/VORTPath.h"
 #include "vort/model/VORTStochasticExpression.h"
@@ -83,10 +84,10 @@ void Importance(int n) {
   double measures[VORTCalculator::NUMBER_OF_IMPORTANCE_MEASURES];
   double sum = 0;
   QUILList* events = tree.handle->GetBasicEvents();
-  for (int i = 1; i <= events->GetNumberOfItems(); i++) {
-    calculator.ComputeImportanceMeasures(tree.handle, static_cast<VORTVariable*>(events->GetNthItem(i)), measures);
+  VORTForEachItem(events, [&](void* item) {
+    calculator.ComputeImportanceMeasures(tree.handle, static_cast<VORTVariable*>(item), measures);
     sum += measures[VORTCalculator::BPF];
-  }
+  });
   std::printf("importance measures: %d events, BDD of %d nodes: %.2f s (P %.6g, sum of BPF %.6g)\n",
               events->GetNumberOfItems(), tree.handle->GetBDDHandle()->ComputeSize(), Seconds(start),
               tree.top->GetProbability(), sum);

@@ -89,6 +89,9 @@ TEST_F(VORTCalculatorFailureIntensity, FailureRatesByFunctor) {
       {"parameter", Ref(lambda), 10, 4e-3},
       {"product with a rate", Fn(MUL, {F(3), Fn(EXPONENTIAL, {F(1e-3)}), F(2)}), 10, 6e-3},
       {"product of a parameter", Fn(MUL, {Ref(lambda), F(0.5)}), 10, 2e-3},
+      // Children without a failure rate count by their value.
+      {"product with a failure on demand", Fn(MUL, {F(2), Fn(FAILURE_ON_DEMAND, {F(0.01), F(1e-5)})}), 10, 0.02},
+      {"product with the mission time", Fn(MUL, {Time(), Fn(EXPONENTIAL, {F(1e-3)})}), 10, 0.01},
       {"ite true", Fn(ITE, {B(true), Fn(EXPONENTIAL, {F(1e-3)}), Fn(EXPONENTIAL, {F(7e-3)})}), 10, 1e-3},
       {"ite false", Fn(ITE, {B(false), Fn(EXPONENTIAL, {F(1e-3)}), Fn(EXPONENTIAL, {F(7e-3)})}), 10, 7e-3},
       {"switch on a case", Fn(SWITCH, {Fn(CASE, {B(false), Fn(EXPONENTIAL, {F(1e-3)})}),

@@ -6,21 +6,21 @@
 #include "utility/UTList.h"
 
 GTSInstruction::GTSInstruction(GTSVariableReference* variable, GTSExpression* value)
-    : m_Type(Assignment), m_Index(0), m_Variable(variable), m_Condition(nullptr),
-      m_Value(value), m_Instructions(nullptr) {}
+    : m_Name(UTString::Empty()), m_Type(Assignment), m_Index(0), m_Variable(variable),
+      m_Condition(nullptr), m_Value(value), m_Instructions(nullptr) {}
 
 GTSInstruction::GTSInstruction(GTSVariableReference* variable, GTSExpression* condition,
                                GTSExpression* value)
-    : m_Type(ConditionalAssignment), m_Index(0), m_Variable(variable), m_Condition(condition),
-      m_Value(value), m_Instructions(nullptr) {}
+    : m_Name(UTString::Empty()), m_Type(ConditionalAssignment), m_Index(0), m_Variable(variable),
+      m_Condition(condition), m_Value(value), m_Instructions(nullptr) {}
 
 GTSInstruction::GTSInstruction(GTSInstructionType type, UTList* instructions)
-    : m_Type(type), m_Index(0), m_Variable(nullptr), m_Condition(nullptr), m_Value(nullptr),
-      m_Instructions(instructions) {}
+    : m_Name(UTString::Empty()), m_Type(type), m_Index(0), m_Variable(nullptr),
+      m_Condition(nullptr), m_Value(nullptr), m_Instructions(instructions) {}
 
 GTSInstruction::GTSInstruction()
-    : m_Type(Skip), m_Index(0), m_Variable(nullptr), m_Condition(nullptr), m_Value(nullptr),
-      m_Instructions(nullptr) {}
+    : m_Name(UTString::Empty()), m_Type(Skip), m_Index(0), m_Variable(nullptr),
+      m_Condition(nullptr), m_Value(nullptr), m_Instructions(nullptr) {}
 
 GTSInstruction::~GTSInstruction() {
   delete m_Variable;

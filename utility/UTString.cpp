@@ -82,6 +82,11 @@ UTString::UTString(UTString const& other)
 
 UTString::~UTString() { Release(); }
 
+UTString const& UTString::Empty() {
+  static UTString const* const empty = new UTString();
+  return *empty;
+}
+
 UTString& UTString::operator=(UTString const& other) {
   if (body == other.body) {
     return *this;  // itself, or already sharing

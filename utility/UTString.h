@@ -15,6 +15,9 @@ public:
   UTString(char const* s);
   // Shares the other's body: O(1).
   UTString(UTString const& other);
+  // One empty string for the whole process, never destroyed: objects without a text copy it
+  // and share its body instead of allocating one each (millions of them in a large model).
+  static UTString const& Empty();
   ~UTString();
   UTString& operator=(UTString const& other);
 

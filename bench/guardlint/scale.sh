@@ -20,6 +20,8 @@ trap 'rm -rf "$work"' EXIT
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
+# Timings on a shared machine mean little without its load: shown before and after.
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-8s %10s %12s %12s %8s\n' N "time (s)" "peak (MB)" "file (MB)" "peak/file"
 for n in "${sizes[@]}"; do
   "$here/../ov3c/scale_models.sh" chain "$n" > "$work/model.ov"
@@ -41,3 +43,4 @@ for n in "${sizes[@]}"; do
     "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" \
     "$(awk -v k="$peak" -v b="$bytes" 'BEGIN { print k * 1024 / b }')"
 done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

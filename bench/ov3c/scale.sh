@@ -21,6 +21,8 @@ trap 'rm -rf "$work"' EXIT
 # median of the numbers on standard input
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
+# Timings on a shared machine mean little without its load: shown before and after.
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-14s %10s %12s %14s\n' model "time (s)" "peak (MB)" "GTS XML (MB)"
 for model in "${models[@]}"; do
   IFS=: read -r kind a b <<< "$model"
@@ -38,3 +40,4 @@ for model in "${models[@]}"; do
   printf '%-14s %10s %12.0f %14.1f\n' "$model" "$(median < "$work/times")" \
     "$(median < "$work/peaks" | awk '{ print $1 / 1024 }')" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')"
 done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -288,7 +288,7 @@ int OV3CGTSModelGenerator::BuildFlatSynchronizedEvent(UTList& tuple,
 int OV3CGTSModelGenerator::GenerateGuard(UTList& mandatoryGuards, UTList& optionalGuards,
                                          OV3Expression*& guard) {
   OV3CModelCloner cloner(nullptr, nullptr);
-  UTString empty;
+  const UTString& empty = UTString::Empty();
   UTList* from = nullptr;
   OV3Expression::OV3OperatorName op = OV3Expression::AND;
   if (mandatoryGuards.GetItemNumber() == 1) {
@@ -328,7 +328,7 @@ int OV3CGTSModelGenerator::GenerateGuard(UTList& mandatoryGuards, UTList& option
 int OV3CGTSModelGenerator::GenerateAction(UTList& mandatoryActions, UTList& optionalGuards,
                                           UTList& optionalActions, OV3Instruction*& action) {
   OV3CModelCloner cloner(nullptr, nullptr);
-  UTString empty;
+  const UTString& empty = UTString::Empty();
   UTList* instructions = new UTList();
   for (UTListCell* cell = mandatoryActions.GetNthCell(1); cell; cell = cell->GetNextCell()) {
     OV3Instruction* copy = nullptr;

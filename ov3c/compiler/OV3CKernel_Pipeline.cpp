@@ -55,13 +55,17 @@ void DeleteStringList(UTList*& list) {
 // strings): dropping it here keeps it out of the peak, about an eighth of it on a large
 // model, and frees it while the heap is small instead of at the end, where freeing its blocks
 // made malloc sort every small block freed before them (perf: a tenth of the run). The data
-// memory's lists point into the tree: they are emptied with it.
+// memory's lists point into the tree: they are emptied with it. The table of shared texts goes
+// too: its bucket array, freed last, made malloc sort every block freed at the end (a seventh of
+// the run on a large model); the model's strings keep their texts.
 void DropSyntaxTree() {
   OV3CGrammarManager* grammar = OV3CGrammarManager::Get();
   if (grammar == nullptr) return;
   OV3CLoader* loader = grammar->GetLoader();
-  if (loader != nullptr && loader->GetASTFactory() != nullptr)
+  if (loader != nullptr && loader->GetASTFactory() != nullptr) {
     loader->GetASTFactory()->DeleteNodes();
+    loader->GetASTFactory()->ClearTexts();
+  }
   OV3CDataMemory* memory = grammar->GetDataMemory();
   if (memory == nullptr) return;
   UTList* lists[] = {memory->GetPathIdentifierList(), memory->GetExternParameterList(),

@@ -12,12 +12,12 @@ OV3Expression::OV3Expression(const UTString& file, int line, OV3ExpressionType k
 
 OV3Expression::OV3Expression(const UTString& file, int line, const UTVariant& value)
     : OV3DeclarationInformation(file, line), m_Kind(CONSTANT), m_Operator(NONE),
-      m_Constant(value), m_Elements(nullptr) {}
+      m_Constant(value), m_Name(UTString::Empty()), m_Elements(nullptr) {}
 
 OV3Expression::OV3Expression(const UTString& file, int line, OV3OperatorName op,
                              UTList* arguments)
     : OV3DeclarationInformation(file, line), m_Kind(OPERATOR), m_Operator(op),
-      m_Elements(arguments) {}
+      m_Name(UTString::Empty()), m_Elements(arguments) {}
 
 OV3Expression::OV3Expression(const UTString& file, int line, const UTString& name,
                              UTList* arguments)
@@ -26,11 +26,12 @@ OV3Expression::OV3Expression(const UTString& file, int line, const UTString& nam
 
 OV3Expression::OV3Expression(const UTString& file, int line, UTList* points)
     : OV3DeclarationInformation(file, line), m_Kind(CURVE), m_Operator(NONE),
-      m_Elements(points) {}
+      m_Name(UTString::Empty()), m_Elements(points) {}
 
 OV3Expression::OV3Expression(const OV3Expression& other)
     : OV3DeclarationInformation(other.GetFileDeclaration(), other.GetLineDeclaration()),
-      OV3CompilerFlags(), m_Kind(other.m_Kind), m_Operator(NONE), m_Elements(nullptr) {
+      OV3CompilerFlags(), m_Kind(other.m_Kind), m_Operator(NONE), m_Name(other.m_Name),
+      m_Elements(nullptr) {
   if (other.GetIsEmbedded()) SetIsEmbedded();
   CopyContent(other);
 }

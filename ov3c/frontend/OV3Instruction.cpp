@@ -8,21 +8,25 @@
 
 OV3Instruction::OV3Instruction(const UTString& file, int line)
     : OV3DeclarationInformation(file, line), m_Kind(SKIP), m_Lhs(nullptr), m_Rhs(nullptr),
-      m_Condition(nullptr), m_Then(nullptr), m_Block(nullptr), m_Arguments(nullptr) {}
+      m_Condition(nullptr), m_Then(nullptr), m_Block(nullptr), m_FunctionName(UTString::Empty()),
+      m_Arguments(nullptr) {}
 
 OV3Instruction::OV3Instruction(const UTString& file, int line, OV3InstructionType kind,
                                OV3Expression* lhs, OV3Expression* rhs)
     : OV3DeclarationInformation(file, line), m_Kind(kind), m_Lhs(lhs), m_Rhs(rhs),
-      m_Condition(nullptr), m_Then(nullptr), m_Block(nullptr), m_Arguments(nullptr) {}
+      m_Condition(nullptr), m_Then(nullptr), m_Block(nullptr), m_FunctionName(UTString::Empty()),
+      m_Arguments(nullptr) {}
 
 OV3Instruction::OV3Instruction(const UTString& file, int line, OV3Expression* condition,
                                OV3Instruction* then)
     : OV3DeclarationInformation(file, line), m_Kind(IF_THEN), m_Lhs(nullptr), m_Rhs(nullptr),
-      m_Condition(condition), m_Then(then), m_Block(nullptr), m_Arguments(nullptr) {}
+      m_Condition(condition), m_Then(then), m_Block(nullptr),
+      m_FunctionName(UTString::Empty()), m_Arguments(nullptr) {}
 
 OV3Instruction::OV3Instruction(const UTString& file, int line, UTList* instructions)
     : OV3DeclarationInformation(file, line), m_Kind(BLOCK), m_Lhs(nullptr), m_Rhs(nullptr),
-      m_Condition(nullptr), m_Then(nullptr), m_Block(instructions), m_Arguments(nullptr) {}
+      m_Condition(nullptr), m_Then(nullptr), m_Block(instructions),
+      m_FunctionName(UTString::Empty()), m_Arguments(nullptr) {}
 
 OV3Instruction::OV3Instruction(const UTString& file, int line, const UTString& function,
                                UTList* arguments)
@@ -33,7 +37,7 @@ OV3Instruction::OV3Instruction(const UTString& file, int line, const UTString& f
 OV3Instruction::OV3Instruction(const OV3Instruction& other)
     : OV3DeclarationInformation(other.GetFileDeclaration(), other.GetLineDeclaration()),
       m_Kind(other.m_Kind), m_Lhs(nullptr), m_Rhs(nullptr), m_Condition(nullptr),
-      m_Then(nullptr), m_Block(nullptr), m_Arguments(nullptr) {
+      m_Then(nullptr), m_Block(nullptr), m_FunctionName(UTString::Empty()), m_Arguments(nullptr) {
   CopyContent(other);
 }
 

@@ -40,7 +40,8 @@ const UTString& UTASTFactory::Share(const char* text) {
 
 void UTASTFactory::ClearTexts() {
   for (auto& entry : m_Texts) delete entry.second;
-  m_Texts.clear();
+  // Swapped out rather than cleared, so that the bucket array goes too.
+  std::unordered_map<std::string_view, UTString*>().swap(m_Texts);
 }
 
 UTASTNode* UTASTFactory::NewNode(int code, const char* file, int line, const char* text,

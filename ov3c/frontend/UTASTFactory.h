@@ -36,10 +36,12 @@ public:
   UTASTNode* GetRootNode() const { return m_RootNode; }
   void SetRootNode(UTASTNode* node) { m_RootNode = node; }
 
+  // Forgets the shared texts; strings copied from them keep their text.
+  void ClearTexts();
+
 private:
   // The shared string holding text, made on first use.
   const UTString& Share(const char* text);
-  void ClearTexts();
   // Raw storage for one more node.
   void* NewSlot();
 

@@ -135,3 +135,19 @@ TEST(UTASTFactory, DeleteNodesEmptiesChainAndRoot) {
   EXPECT_EQ(nullptr, factory.GetFirstNode());
   EXPECT_EQ(nullptr, factory.GetRootNode());
 }
+
+// Dropping the shared texts leaves every string taken from them, and later nodes share anew.
+TEST(UTASTFactory, ClearedTextsStayWithTheirCopies) {
+  UTASTFactory factory;
+  UTASTNode* node = factory.NewNode(78, "m.ov", 1, "div");
+  UTString kept(*node->GetText());
+  UTString file(*node->GetFileDeclaration());
+  factory.DeleteNodes();
+  factory.ClearTexts();
+  EXPECT_STREQ("div", kept.ToCString());
+  EXPECT_STREQ("m.ov", file.ToCString());
+  UTASTNode* first = factory.NewNode(78, "m.ov", 2, "div");
+  UTASTNode* second = factory.NewNode(78, "m.ov", 3, "div");
+  EXPECT_EQ(first->GetText()->ToCString(), second->GetText()->ToCString());
+  EXPECT_STREQ("div", first->GetText()->ToCString());
+}

@@ -120,6 +120,23 @@ TEST(UTString, ReleasingEitherSharerLeavesTheOtherIntact) {
   EXPECT_EQ(UTString::Copy(nullptr), nullptr);
 }
 
+// Objects without a text share one empty string: no change made through a copy may reach it.
+TEST(UTString, CopiesOfTheSharedEmptyStringChangeAlone) {
+  UTString appended(UTString::Empty());
+  UTString inserted(UTString::Empty());
+  UTString assigned;
+  assigned = UTString::Empty();
+  EXPECT_EQ(appended.ToCString(), UTString::Empty().ToCString());
+  appended.Append("name");
+  inserted.Insert(0, "x");
+  assigned.Append('y');
+  EXPECT_EQ(Text(appended), "name");
+  EXPECT_EQ(Text(inserted), "x");
+  EXPECT_EQ(Text(assigned), "y");
+  EXPECT_TRUE(UTString::Empty().IsEmpty());
+  EXPECT_EQ(&UTString::Empty(), &UTString::Empty());
+}
+
 TEST(UTString, GrowthAddsWholeIncrements) {
   UTString s(4ULL, 10ULL);
   s.Append("abcdef");  // needs 7 bytes

@@ -50,6 +50,11 @@ void WatchHeap() {
   if (top == reinterpret_cast<char*>(-1) || top <= g_AdvisedHeapTop) return;
   if (g_AdvisedHeapTop == nullptr) {
     mallopt(M_TOP_PAD, static_cast<int>(kHeapStep));
+    // Without fast bins a freed cell merges with its free neighbours at once. With them, the
+    // millions of cells freed while reading piled up until the next large request, which then
+    // sorted them all in one pass (perf: a tenth of a large model's run, most of it at the
+    // report's first line); the run is a sixth shorter without them.
+    mallopt(M_MXFAST, 0);
   } else {
     uintptr_t from = reinterpret_cast<uintptr_t>(g_AdvisedHeapTop) & ~(kPage - 1);
     uintptr_t to = (reinterpret_cast<uintptr_t>(top) + kPage - 1) & ~(kPage - 1);

@@ -26,6 +26,8 @@
 #include "vort/assessment/VORTMinimalCutset.h"
 #include "vort/assessment/VORTModuleRecord.h"
 #include "vort/assessment/VORTSystem.h"
+#include "vort/assessment/VORTRewriter.h"
+#include "vort/assessment/VORTSystemBuilder.h"
 #include "vort/assessment/VORTSystemEquation.h"
 #include "vort/assessment/VORTSystemVariable.h"
 #include "vort/assessment/VORTWalkObserver.h"
@@ -714,4 +716,33 @@ TEST(VORTBDTBuilderInterpreter, TheInterpreterOwnsOneBuilderOnItsBDTManager) {
     EXPECT_NE(interpreter.GetBDTManager(), nullptr);
   }
   EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), balance);
+}
+
+TEST_F(VORTBDTBuilderTest, SystemsOfTheSystemBuilderModuleByModule) {
+  // T = and(a, M), M = or(b, I), I = and(c, d): M is a module with a system of its own.
+  MakeEvents({0.1, 0.2, 0.3, 0.4});
+  VORTVariable *a = events[0], *b = events[1], *c = events[2], *d = events[3];
+  VORTVariable* inner = NewGate(model, "I", VORTGate::AND, {c, d});
+  VORTVariable* m = NewGate(model, "M", VORTGate::OR, {b, inner});
+  VORTVariable* top = NewGate(model, "T", VORTGate::AND, {a, m});
+  gates = {inner, m, top};
+  VORTRewriter rewriter(nullptr);
+  rewriter.DetectModules(0, top);
+  VORTSystemBuilder systems(nullptr);
+  systems.BuildSystem(model, top, "system", true);
+  m->SetBDTIndex(5);
+  builder->InitializeEntries(top);
+  VORTSystem* moduleSystem = m->FindHandle("system")->GetSystem();
+  VORTSystem* topSystem = top->FindHandle("system")->GetSystem();
+  ASSERT_EQ(topSystem->CountModules(), 1);
+  VORTBDTHandle* moduleHandle = new VORTBDTHandle(bdt);
+  m->NewBDTHandle("BDT", moduleHandle);
+  builder->BuildMinimalCutsets(moduleSystem, nullptr, moduleHandle);
+  EXPECT_EQ(ProductsOfBDT(moduleHandle->GetRoot()), (Products{{2}, {3, 4}}));
+  VORTBDTHandle* topHandle = new VORTBDTHandle(bdt);
+  top->NewBDTHandle("BDT", topHandle);
+  builder->BuildMinimalCutsets(topSystem, nullptr, topHandle);
+  EXPECT_EQ(ProductsOfBDT(topHandle->GetRoot()), (Products{{1, 5}}));
+  builder->ExpandModules(top, topSystem, "BDT", nullptr);
+  EXPECT_EQ(ProductsOfBDT(topHandle->GetRoot()), (Products{{1, 2}, {1, 3, 4}}));
 }

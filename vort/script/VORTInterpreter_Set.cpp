@@ -24,6 +24,7 @@
 #include "vort/assessment/VORTOrderingManager.h"
 #include "vort/assessment/VORTRewriter.h"
 #include "vort/assessment/VORTSystemBuilder.h"
+#include "vort/assessment/VORTWalkObserver.h"
 #include "vort/model/VORTFlattener.h"
 #include "vort/model/VORTHandle.h"
 #include "vort/model/VORTModel.h"
@@ -118,8 +119,11 @@ void VORTInterpreter::_DeleteTargetModel() {
   if (_targetModel != _sourceModel) {
     // The entries of both packages name variables of the target model (and BDT entries the
     // system variables of its handles); they would name freed objects once it is gone, which a
-    // later index or listing would read. The system builder's top is one of its variables too.
+    // later index or listing would read. The system builder's top is one of its variables too,
+    // and the walk statistics name a system of its handles.
     _systemBuilder->ClearTop();
+    _bdtBuilder->SetHandle(nullptr);
+    _bdtBuilder->GetWalkObserver()->SetSystem(nullptr);
     VORTBDDEntryTable* bddEntries = _bddManager->GetEntryTable();
     for (int i = bddEntries->GetLowestIndex(); i > 0 && i <= bddEntries->GetHighestIndex(); i++) {
       VORTBDDEntry* entry = bddEntries->LookForEntry(i);

@@ -69,6 +69,7 @@ TEST(VORTCheckAndSet, ScriptsAgainstGoldenOutputs) {
       {"check_gates", "undefined.xml", 1},
       {"check_parameters", "undefined.xml", 1},
       {"set_indexes", "undefined.xml", 1},
+      {"reset_handle", "undefined.xml", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -23,12 +23,14 @@
 #include "vort/assessment/VORTBDDHashTable.h"
 #include "vort/assessment/VORTBDDManager.h"
 #include "vort/assessment/VORTBDDUniqueTable.h"
+#include "vort/assessment/VORTBDTBuilder.h"
 #include "vort/assessment/VORTBDTEntry.h"
 #include "vort/assessment/VORTBDTEntryTable.h"
 #include "vort/assessment/VORTBDTManager.h"
 #include "vort/assessment/VORTCalculator.h"
 #include "vort/assessment/VORTRewriter.h"
 #include "vort/assessment/VORTSystemBuilder.h"
+#include "vort/assessment/VORTWalkObserver.h"
 #include "vort/model/VORTGate.h"
 #include "vort/model/VORTHandle.h"
 #include "vort/model/VORTModel.h"
@@ -73,6 +75,7 @@ TEST(VORTInterpreterSet, ResetModelStartsAnEmptySourceAndKeepsSettings) {
   in.GetBDTManager()->GetEntryTable()->GetEntry(4)->SetVariable(a);
   in.GetRewriter()->SetPrefix("MODULE");
   in.GetRewriter()->SetCounter(12);
+  in.GetBDTBuilder()->GetWalkObserver()->SetNumberOfGates(9);
 
   EXPECT_EQ(script.Run(5), 0u) << script.Messages();
   EXPECT_NE(in.GetSourceModel(), nullptr);
@@ -85,6 +88,7 @@ TEST(VORTInterpreterSet, ResetModelStartsAnEmptySourceAndKeepsSettings) {
   EXPECT_STREQ(in.GetRewriter()->GetPrefix(), "G");
   EXPECT_EQ(in.GetRewriter()->GetCounter(), 0);
   EXPECT_EQ(in.GetSystemBuilder()->GetTop(), nullptr);
+  EXPECT_EQ(in.GetBDTBuilder()->GetWalkObserver()->GetNumberOfGates(), 0);
   // Options and sizes stay.
   EXPECT_EQ(Option(in, "maximum-order")->GetInt(), 7);
   EXPECT_EQ(in.GetBDDManager()->GetCache()->GetCapacity(), 64);

@@ -15,6 +15,7 @@
 #include "vort/assessment/VORTBDDEntry.h"
 #include "vort/assessment/VORTBDDEntryTable.h"
 #include "vort/assessment/VORTBDDHandle.h"
+#include "vort/assessment/VORTBDDHashTable.h"
 #include "vort/assessment/VORTBDDManager.h"
 #include "vort/assessment/VORTSystem.h"
 #include "vort/assessment/VORTSystemEquation.h"
@@ -389,4 +390,29 @@ TEST(VORTPrint, ResultFileClosedWhenMemoryRunsOutWhileWriting) {
   }
   EXPECT_GT(failures, 0);
   EXPECT_TRUE(opened);
+}
+
+TEST_F(VORTPrintCommand, BDDStatisticsCountPagesEntriesAndChains) {
+  VORTBDDManager* m = Indexes();
+  VORTBDDNode* va = m->MakeVariable(1);
+  VORTBDDNode* vc = m->MakeVariable(3);
+  const long long buckets = m->GetEntryTable()->GetEntry(1)->GetHashTable()->GetCurrentSize();
+  ASSERT_EQ(Run("print BDD-statistics;"), 0u) << err;
+  const std::string text = Result();
+  const std::string lines[] = {
+      "Number of pages in unique table\t1\n",
+      "Number of nodes in unique table\t32768\n",
+      "Size of the unique table (in bytes)\t" + std::to_string(8 + 32 + 32LL * 32768) + "\n",
+      "Number of active entries in entry table\t3\n",
+      "Size of the entry table (in bytes)\t" + std::to_string(16 + 3 * (120 + 8 * buckets)) + "\n",
+      "Minimum number of nodes in hashtables\t0\nMaximum number of nodes in hashtables\t1\n"
+      "Mean number of nodes in hashtables\t0.666667\n",
+      "Maximum size of collision chain in hashtables\t1\n",
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(text.find(line), std::string::npos) << text;
+  }
+  VORTBDDManager::Release(va);
+  VORTBDDManager::Release(vc);
 }

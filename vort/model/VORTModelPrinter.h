@@ -4,7 +4,10 @@
 
 #include "quil/src/XML/QUILXMLPrinter.h"
 
+class QUILCurve;
 class QUILFileStream;
+class QUILList;
+class QUILMeasure;
 class QUILStream;
 class QUILXMLDocument;
 class QUILXMLNode;
@@ -21,11 +24,14 @@ struct VORTBDDNode;
 struct VORTBDTNode;
 class VORTContainer;
 class VORTDeclaration;
+class VORTFailureIntensityCurve;
 class VORTGate;
+class VORTHandle;
 class VORTInterpreter;
 class VORTModel;
 class VORTStochasticExpression;
 class VORTTerm;
+class VORTVariable;
 
 // Names, labels and file names are written verbatim (the stream's backslash escapes never
 // apply); in XML the markup characters of texts and attribute values become entities. Reals
@@ -145,4 +151,84 @@ private:
   bool _printProbability;
   bool _printContribution;
   bool _printFailureIntensity;
+
+  // Compute tables (VORTModelPrinter_Compute.cpp). The column selections are set by the compute
+  // command from the options and keep their values until set again; every table is written
+  // whatever the counter holds, and only the confidence factor of PrintMeasure is reported.
+public:
+  enum ImportanceColumn { PR, CPR1, CPR0, MIF, CIF, DIF, RAW, RRW, FVF, DIM, BPF, IMPORTANCE_COLUMNS };
+  enum MeasureColumn { MEAN, STANDARD_DEVIATION, CONFIDENCE_RANGE, ERROR_FACTOR, MEASURE_COLUMNS };
+  enum CurveColumn { Q, QAVG, CFI, CFIAVG, F, PFH, CURVE_COLUMNS };
+
+  bool GetImportanceColumn(int column) const { return _importanceColumns[column]; }
+  void SetImportanceColumn(int column, bool selected) { _importanceColumns[column] = selected; }
+  bool GetMeasureColumn(int column) const { return _measureColumns[column]; }
+  void SetMeasureColumn(int column, bool selected) { _measureColumns[column] = selected; }
+  bool GetCurveColumn(int column) const { return _curveColumns[column]; }
+  void SetCurveColumn(int column, bool selected) { _curveColumns[column] = selected; }
+  bool GetPrintSafetyIntegrityLevel() const { return _printSafetyIntegrityLevel; }
+  void SetPrintSafetyIntegrityLevel(bool selected) { _printSafetyIntegrityLevel = selected; }
+  int GetNumberOfQuantiles() const { return _numberOfQuantiles; }
+  void SetNumberOfQuantiles(int n) { _numberOfQuantiles = n; }
+  int GetNumberOfBins() const { return _numberOfBins; }
+  void SetNumberOfBins(int n) { _numberOfBins = n; }
+
+  // "variable", "source-handle" and "quantification-method" lines; a method code outside 1 to 4
+  // is written as its number.
+  void PrintQuantificationHeader(VORTVariable* top, VORTHandle* handle, QUILFileStream* stream);
+  // The header, "mission-time" "Q", then the time and the top's cached probability.
+  void PrintProbability(VORTVariable* top, VORTHandle* handle, double time, QUILFileStream* stream);
+  // The cached probabilities of the basic events below the top, and the values of the
+  // parameters it uses.
+  void PrintProbabilitiesOfBasicEvents(VORTVariable* top, double time, QUILFileStream* stream);
+  void PrintValuesOfParameters(VORTVariable* top, double time, QUILFileStream* stream);
+  // The top's probability is taken from its cache or computed on the diagram (and cached); the
+  // measures of each event are computed by the interpreter's calculator (and cached) as they
+  // are written.
+  void PrintImportanceMeasures(VORTVariable* top, QUILList* events, VORTHandle* handle,
+                               double time, QUILFileStream* stream);
+  void PrintImportanceHeader(VORTVariable* top, VORTHandle* handle, QUILFileStream* stream);
+  void PrintImportanceMeasuresOfEvent(VORTVariable* event, VORTHandle* handle,
+                                      QUILFileStream* stream);
+  void PrintGroupImportanceMeasures(VORTVariable* top, QUILList* group, VORTHandle* handle,
+                                    double time, QUILFileStream* stream);
+  // Statistics of the top's measure, then its quantiles and bins when it has them. The
+  // confidence factor comes from the option "confidence-factor": 11300 when undefined, 11304
+  // when not a number, both unlocated, and the factor is then 0.
+  void PrintSensitivity(unsigned* errors, VORTVariable* top, VORTHandle* handle, double time,
+                        QUILFileStream* stream);
+  // The selected titles; with firstCell the first one has no separator before it. Ends the line.
+  void PrintMeasureHeader(bool firstCell, QUILFileStream* stream);
+  // The selected statistics in the same cells, without ending the line.
+  void PrintMeasure(unsigned* errors, bool firstCell, QUILMeasure* measure,
+                    QUILFileStream* stream);
+  // The measure's quantilizer collapsed into the number of quantiles (the quantilizer stays
+  // usable), and its bin table rebinned into the number of bins.
+  void PrintQuantiles(QUILMeasure* measure, QUILFileStream* stream);
+  void PrintBins(QUILMeasure* measure, QUILFileStream* stream);
+  // Nothing for a curve of fewer than two points.
+  void PrintUnavailability(VORTVariable* top, VORTHandle* handle, QUILCurve* curve,
+                           QUILFileStream* stream);
+  // Nothing for a curve of fewer than two points; the first point's cells are the text "0.0".
+  void PrintFailureIntensity(VORTVariable* top, VORTHandle* handle,
+                             VORTFailureIntensityCurve* curve, QUILFileStream* stream);
+  void PrintSafetyIntegrityLevelHeader(QUILFileStream* stream);
+  // The mean unavailability and the time the probability spends in each band; a ratio whose
+  // total is 0 (fewer than two points) is written 0.
+  void PrintSafetyIntegrityLevels(VORTVariable* top, VORTHandle* handle, QUILCurve* curve,
+                                  QUILFileStream* stream);
+
+private:
+  // The importance columns as the calculator's selection bits.
+  unsigned _ImportanceSelection() const;
+  void _PrintImportanceRow(const char* name, const double* values, QUILFileStream* stream);
+  void _PrintCell(double value, QUILFileStream* stream);
+  void _EndLine(QUILFileStream* stream);
+
+  bool _importanceColumns[IMPORTANCE_COLUMNS] = {};
+  bool _measureColumns[MEASURE_COLUMNS] = {};
+  bool _curveColumns[CURVE_COLUMNS] = {};
+  bool _printSafetyIntegrityLevel = false;
+  int _numberOfQuantiles = 0;
+  int _numberOfBins = 0;
 };

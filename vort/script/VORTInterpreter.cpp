@@ -19,8 +19,17 @@
 #include "quil/src/Messengers/QUILMessenger.h"
 #include "quil/src/XML/QUILXMLNode.h"
 #include "quil/src/XML/QUILXMLParser.h"
+#include "vort/assessment/VORTAnalyzer.h"
+#include "vort/assessment/VORTBDDBuilder.h"
 #include "vort/assessment/VORTBDDManager.h"
+#include "vort/assessment/VORTBDTBuilder.h"
+#include "vort/assessment/VORTBDTManager.h"
+#include "vort/assessment/VORTCalculator.h"
+#include "vort/assessment/VORTOrderingManager.h"
+#include "vort/assessment/VORTRewriter.h"
+#include "vort/assessment/VORTSystemBuilder.h"
 #include "vort/model/VORTChecker.h"
+#include "vort/model/VORTFlattener.h"
 #include "vort/model/VORTModel.h"
 #include "vort/model/VORTModelParser.h"
 #include "vort/model/VORTModelPrinter.h"
@@ -36,7 +45,10 @@
 
 VORTInterpreter::VORTInterpreter()
     : _sourceModel(nullptr), _targetModel(nullptr), _modelParser(nullptr), _modelPrinter(nullptr),
-      _checker(nullptr), _loadedScriptDepth(0), _bddManager(nullptr), _managedPrinter(nullptr),
+      _checker(nullptr), _rewriter(nullptr), _flattener(nullptr), _orderingManager(nullptr),
+      _analyzer(nullptr), _systemBuilder(nullptr), _bddBuilder(nullptr), _calculator(nullptr),
+      _bdtManager(nullptr), _loadedScriptDepth(0), _bddManager(nullptr),
+      _bdtBuilder(nullptr), _managedPrinter(nullptr),
       _scriptParser(nullptr),
       _scriptPrinter(nullptr), _environment(nullptr), _scriptCalculator(nullptr),
       _messenger(nullptr) {
@@ -49,7 +61,19 @@ VORTInterpreter::VORTInterpreter()
     _modelParser = new VORTModelParser(this);
     _modelPrinter = new VORTModelPrinter(this);
     _checker = new VORTChecker(this);
+    _rewriter = new VORTRewriter(this);
+    // The flattener lives in the model library, which cannot reach the interpreter: it records
+    // its reports straight into the run's messenger, the model parser's.
+    _flattener = new VORTFlattener(_modelParser->GetMessenger());
+    _orderingManager = new VORTOrderingManager(this);
+    _analyzer = new VORTAnalyzer(this);
+    _systemBuilder = new VORTSystemBuilder(this);
+    _bddBuilder = new VORTBDDBuilder(this);
+    _calculator = new VORTCalculator();
+    _bdtManager = new VORTBDTManager();
     _bddManager = new VORTBDDManager();
+    _orderingManager->SetManagers(_bdtManager, _bddManager);
+    _bdtBuilder = new VORTBDTBuilder(this);
     _managedPrinter = new QUILManagedPrinter();
     _messenger->InitializeMessages(_modelParser->GetMessenger());
     _scriptParser = new VORTScriptParser(this);
@@ -71,30 +95,49 @@ VORTInterpreter::~VORTInterpreter() {
 }
 
 void VORTInterpreter::_DeleteMembers() {
-  delete _checker;
-  delete _modelPrinter;
-  _checker = nullptr;
-  _modelPrinter = nullptr;
   delete _scriptCalculator;
+  _scriptCalculator = nullptr;
   delete _environment;
+  _environment = nullptr;
   delete _scriptPrinter;
+  _scriptPrinter = nullptr;
   delete _scriptParser;
+  _scriptParser = nullptr;
   delete _managedPrinter;
+  _managedPrinter = nullptr;
+  delete _bdtBuilder;
+  _bdtBuilder = nullptr;
+  delete _calculator;
+  _calculator = nullptr;
+  delete _bddBuilder;
+  _bddBuilder = nullptr;
+  delete _systemBuilder;
+  _systemBuilder = nullptr;
+  delete _analyzer;
+  _analyzer = nullptr;
+  delete _orderingManager;
+  _orderingManager = nullptr;
+  delete _flattener;
+  _flattener = nullptr;
+  delete _rewriter;
+  _rewriter = nullptr;
+  delete _checker;
+  _checker = nullptr;
   // The model parser's messenger holds the recorded messages and the catalogue.
   delete _modelParser;
-  if (_targetModel != _sourceModel) delete _targetModel;
-  delete _sourceModel;
-  delete _bddManager;
-  delete _messenger;
-  _scriptCalculator = nullptr;
-  _environment = nullptr;
-  _scriptPrinter = nullptr;
-  _scriptParser = nullptr;
-  _managedPrinter = nullptr;
   _modelParser = nullptr;
+  delete _modelPrinter;
+  _modelPrinter = nullptr;
+  // Handles on the models' variables hold nodes of the two packages, which go after them.
+  if (_targetModel != _sourceModel) delete _targetModel;
   _targetModel = nullptr;
+  delete _sourceModel;
   _sourceModel = nullptr;
+  delete _bddManager;
   _bddManager = nullptr;
+  delete _bdtManager;
+  _bdtManager = nullptr;
+  delete _messenger;
   _messenger = nullptr;
 }
 
@@ -253,23 +296,6 @@ void VORTInterpreter::_NotImplemented(unsigned* errors, VORTScriptCommand* comma
 }
 
 void VORTInterpreter::ExecuteBuild(unsigned* errors, VORTScriptCommand* command) {
-  _NotImplemented(errors, command);
-}
-
-void VORTInterpreter::ExecuteCheck(unsigned* errors, VORTScriptCommand* command) {
-  _NotImplemented(errors, command);
-}
-
-void VORTInterpreter::ExecuteCompute(unsigned* errors, VORTScriptCommand* command) {
-  _NotImplemented(errors, command);
-}
-
-
-void VORTInterpreter::ExecuteReset(unsigned* errors, VORTScriptCommand* command) {
-  _NotImplemented(errors, command);
-}
-
-void VORTInterpreter::ExecuteSet(unsigned* errors, VORTScriptCommand* command) {
   _NotImplemented(errors, command);
 }
 

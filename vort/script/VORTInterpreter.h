@@ -10,16 +10,24 @@ class QUILManagedPrinter;
 class QUILManagedValue;
 class QUILXMLNode;
 class QUILXMLParser;
+class VORTAnalyzer;
+class VORTBDDBuilder;
 class VORTBDDManager;
+class VORTBDTBuilder;
+class VORTBDTManager;
+class VORTCalculator;
 class VORTCutoff;
 class VORTDeclaration;
 class VORTHandle;
 class VORTMessenger;
 class VORTMissionProfile;
 class VORTChecker;
+class VORTFlattener;
 class VORTModel;
 class VORTModelParser;
 class VORTModelPrinter;
+class VORTOrderingManager;
+class VORTRewriter;
 class VORTSystemVariable;
 class VORTScriptCalculator;
 class VORTScriptCommand;
@@ -27,6 +35,7 @@ class VORTScriptEnvironment;
 class VORTScriptParser;
 class VORTScriptPrinter;
 class VORTScriptVariable;
+class VORTSystemBuilder;
 class VORTToken;
 class VORTVariable;
 
@@ -54,7 +63,16 @@ public:
   VORTModelParser* GetModelParser() const { return _modelParser; }
   VORTModelPrinter* GetModelPrinter() const { return _modelPrinter; }
   VORTChecker* GetChecker() const { return _checker; }
+  VORTRewriter* GetRewriter() const { return _rewriter; }
+  VORTFlattener* GetFlattener() const { return _flattener; }
+  VORTOrderingManager* GetOrderingManager() const { return _orderingManager; }
+  VORTAnalyzer* GetAnalyzer() const { return _analyzer; }
+  VORTSystemBuilder* GetSystemBuilder() const { return _systemBuilder; }
+  VORTCalculator* GetCalculator() const { return _calculator; }
+  VORTBDTManager* GetBDTManager() const { return _bdtManager; }
+  VORTBDDBuilder* GetBDDBuilder() const { return _bddBuilder; }
   VORTBDDManager* GetBDDManager() const { return _bddManager; }
+  VORTBDTBuilder* GetBDTBuilder() const { return _bdtBuilder; }
   QUILManagedPrinter* GetManagedPrinter() const { return _managedPrinter; }
   VORTScriptParser* GetScriptParser() const { return _scriptParser; }
   VORTScriptPrinter* GetScriptPrinter() const { return _scriptPrinter; }
@@ -78,6 +96,23 @@ public:
   void ExecutePrint(unsigned* errors, VORTScriptCommand* command);
   void ExecuteReset(unsigned* errors, VORTScriptCommand* command);
   void ExecuteSet(unsigned* errors, VORTScriptCommand* command);
+  // Sub-commands of compute (VORTInterpreter_Compute*.cpp). A report before the result file is
+  // opened ends the sub-command with nothing written; the file is closed on every path.
+  void ExecuteComputeValuesOfParameters(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeProbabilitiesOfBasicEvents(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeProbability(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeTimeToProbability(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeImportanceMeasures(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeGroupImportanceMeasures(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeSensitivity(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeFailureIntensity(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeSizeOfDiagram(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeNumberOfProducts(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeSizeOfSumOfProducts(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeLowestOrder(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeHighestOrder(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeOrders(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeNumbersOfOccurrences(unsigned* errors, VORTScriptCommand* command);
 
   // Reports: add 1 to the counter and record the message of the code with its arguments (a
   // null argument leaves its placeholder). At a token: file name, line and column; at an XML
@@ -103,6 +138,10 @@ public:
   double GetRealArgument(unsigned* errors, VORTScriptCommand* command, int i, double min,
                          double max);
   const char* GetIdentifierArgument(unsigned* errors, VORTScriptCommand* command, int i);
+  // A sub-command word or name: the identifier argument i, or, when the argument is a name
+  // whose value is not an identifier (a script variable such as "randomizer-seed"), that name as
+  // written.
+  const char* GetWordArgument(unsigned* errors, VORTScriptCommand* command, int i);
   VORTScriptVariable* GetOptionVariable(unsigned* errors, VORTScriptCommand* command);
   // The target-model event (kinds 301 to 304) named by argument 2.
   VORTVariable* GetTargetVariable(unsigned* errors, VORTScriptCommand* command);
@@ -134,6 +173,16 @@ public:
   // A new stream on the result file (the caller flushes and deletes it and closes the file), or
   // null after a report.
   void OpenOutputStream(unsigned* errors, VORTScriptCommand* command, QUILFileStream*& out);
+
+  // The reset and set commands and the print words that write settings back as "set" lines
+  // (VORTInterpreter_Set.cpp). A wrong number of arguments gives 11202 without location; every
+  // other report comes before anything is changed.
+  void ResetModel(unsigned* errors, VORTScriptCommand* command);
+  void SetOption(unsigned* errors, VORTScriptCommand* command);
+  void SetBDDIndex(unsigned* errors, VORTScriptCommand* command);
+  void SetBDDCacheSize(unsigned* errors, VORTScriptCommand* command);
+  void PrintOption(unsigned* errors, VORTScriptCommand* command);
+  void PrintOptions(unsigned* errors, VORTScriptCommand* command);
 
 private:
   void _DeleteMembers();
@@ -172,6 +221,8 @@ private:
   void PrintBDDNumberOfPages(unsigned* errors, VORTScriptCommand* command);
   void PrintBDDNumberOfActiveNodes(unsigned* errors, VORTScriptCommand* command);
   void PrintBDDStatistics(unsigned* errors, VORTScriptCommand* command);
+  // Flushes, closes and deletes a stream of OpenOutputStream.
+  void _CloseOutputStream(QUILFileStream* out);
   // The command's "format" as written when it names a format that the command cannot use
   // ("tansel" and "tsv" for models): reported as 11058 at the command.
   bool _RefuseFormat(unsigned* errors, VORTScriptCommand* command, const char* format);
@@ -187,9 +238,18 @@ private:
   VORTModelParser* _modelParser;
   VORTModelPrinter* _modelPrinter;
   VORTChecker* _checker;
+  VORTRewriter* _rewriter;
+  VORTFlattener* _flattener;
+  VORTOrderingManager* _orderingManager;
+  VORTAnalyzer* _analyzer;
+  VORTSystemBuilder* _systemBuilder;
+  VORTBDDBuilder* _bddBuilder;
+  VORTCalculator* _calculator;
+  VORTBDTManager* _bdtManager;
   // Scripts started by load commands and still running: each one runs inside the command.
   int _loadedScriptDepth;
   VORTBDDManager* _bddManager;
+  VORTBDTBuilder* _bdtBuilder;
   QUILManagedPrinter* _managedPrinter;
   VORTScriptParser* _scriptParser;
   VORTScriptPrinter* _scriptPrinter;

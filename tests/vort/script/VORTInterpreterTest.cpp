@@ -12,6 +12,7 @@
 
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "tests/vort/script/VORTScriptTestSupport.h"
+#include "vort/assessment/VORTOrderingManager.h"
 #include "vort/model/VORTModel.h"
 #include "vort/script/VORTEntry.h"
 
@@ -27,6 +28,23 @@ const char kPhases[] = "load VORT script s.vs\nexecute VORT script s.vs\ndone VO
 TEST(VORTInterpreter, ConstructionAndDestructionBalance) {
   QUILMemoryManager::Start();
   delete new VORTInterpreter();
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), 0);
+}
+
+TEST(VORTInterpreter, OwnsEveryComponentForItsWholeLife) {
+  QUILMemoryManager::Start();
+  VORTInterpreter* interpreter = new VORTInterpreter();
+  EXPECT_NE(interpreter->GetRewriter(), nullptr);
+  EXPECT_NE(interpreter->GetFlattener(), nullptr);
+  EXPECT_NE(interpreter->GetOrderingManager(), nullptr);
+  EXPECT_NE(interpreter->GetAnalyzer(), nullptr);
+  EXPECT_NE(interpreter->GetSystemBuilder(), nullptr);
+  EXPECT_NE(interpreter->GetCalculator(), nullptr);
+  EXPECT_NE(interpreter->GetBDTManager(), nullptr);
+  // The ordering manager gives its indexes in the interpreter's own two packages.
+  EXPECT_EQ(interpreter->GetOrderingManager()->GetBDTManager(), interpreter->GetBDTManager());
+  EXPECT_EQ(interpreter->GetOrderingManager()->GetBDDManager(), interpreter->GetBDDManager());
+  delete interpreter;
   EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), 0);
 }
 
@@ -46,8 +64,8 @@ TEST(VORTInterpreter, PhasesOfARun) {
        kPhases, ""},
       {"syntax error", "x = 1;", 1, "load VORT script s.vs\n",
        "ERROR code: 10093 file: s.vs line: 1 column: 4\nA '==' was expected.\n---\n\n"},
-      {"command not implemented", "skip;\n{ check model; skip; }\nbuild;", 1, kPhases,
-       "ERROR code: 13002 file: s.vs line: 2\nCommand not implemented yet.\n---\n\n"},
+      {"command report in a block", "skip;\n{ check model; skip; }\nbuild;", 1, kPhases,
+       "ERROR code: 11001 file: s.vs line: 2\nThe target model has not been built yet.\n---\n\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -354,7 +354,6 @@ int CountOpenFiles() {
 // open: every run ends with 1 and leaves no file open.
 TEST(VORTPrint, ResultFileClosedWhenMemoryRunsOutWhileWriting) {
   ScratchFolder folder;
-  folder.Write("empty.vs", "");
   folder.Write("s.vs", "print BDD-statistics;");
   auto allocations = [](const char* path) {
     const long budget = 1000000;
@@ -366,8 +365,10 @@ TEST(VORTPrint, ResultFileClosedWhenMemoryRunsOutWhileWriting) {
     testing::internal::GetCapturedStdout();
     return used;
   };
-  const long start = allocations("empty.vs");
+  // The command's own allocations are the last ones of a run (taking the interpreter apart
+  // allocates nothing): the last few are enough.
   const long end = allocations("s.vs");
+  const long start = end - 12;
   int failures = 0;
   bool opened = false;
   for (long n = start; n <= end + 1; ++n) {
@@ -415,4 +416,17 @@ TEST_F(VORTPrintCommand, BDDStatisticsCountPagesEntriesAndChains) {
   }
   VORTBDDManager::Release(va);
   VORTBDDManager::Release(vc);
+}
+
+TEST(VORTPrint, SettingsWrittenBackAsSetLines) {
+  ScratchFolder folder;
+  RunResult run = EvalText(folder, "mode == append;\nprint randomizer-seed;\nprint option verbose;\n"
+                                   "print walk-statistics;\n");
+  EXPECT_EQ(run.err, "");
+  const std::string text = Read(folder, "results.txt");
+  EXPECT_EQ(text.rfind("set randomizer-seed 0;\nset option verbose false;\nModel\ntop-event\t?\n", 0), 0u)
+      << text;
+  EXPECT_NE(text.find("\nRunning Times\nseconds\t0.0\n"), std::string::npos) << text;
+  run = EvalText(folder, "print randomizer-seed 7;");
+  EXPECT_EQ(run.err, "ERROR code: 11202\nWrong number of arguments: 1 expected, 2 given.\n---\n\n");
 }

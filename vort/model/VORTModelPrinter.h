@@ -20,6 +20,7 @@ class VORTSystem;
 class VORTSystemEquation;
 class VORTSystemVariable;
 class VORTVariable;
+class VORTWalkObserver;
 struct VORTBDDNode;
 struct VORTBDTNode;
 class VORTContainer;
@@ -109,6 +110,9 @@ public:
   // Header lines and rows of a BDT or ZBDD handle; columns and total set before.
   void PrintMinimalCutsets(VORTVariable* top, VORTHandle* handle, double time,
                            QUILFileStream* stream);
+  // Sections of a minimal-cutset search's figures; a missing top-event name or running time is
+  // written and kept as "?" and "0.0".
+  void PrintWalkStatistics(VORTWalkObserver* observer, QUILFileStream* stream);
   // Open-PSA: *document becomes a new document of the system (same root and wrapper as a
   // model's), owned by the caller; equations are added while the counter is 0.
   void BuildOpenPSADocument(unsigned* errors, VORTSystem* system, QUILXMLDocument** document);

@@ -31,11 +31,13 @@
 #include "vort/assessment/VORTSystem.h"
 #include "vort/assessment/VORTSystemEquation.h"
 #include "vort/assessment/VORTSystemVariable.h"
+#include "vort/assessment/VORTWalkObserver.h"
 #include "vort/model/VORTHandle.h"
 #include "vort/model/VORTListWalk.h"
 #include "vort/model/VORTPath.h"
 #include "vort/model/VORTTerm.h"
 #include "vort/model/VORTVariable.h"
+#include "vort/script/VORTInterpreter.h"
 
 namespace {
 
@@ -415,8 +417,7 @@ void VORTModelPrinter::PrintModules(VORTVariable* top, QUILFileStream* stream) {
 }
 
 void VORTModelPrinter::PrintModelStatistics(VORTVariable* top, QUILFileStream* stream) {
-  VORTOrderingManager ordering(_interpreter);
-  ordering.BuildParentsAndChildren(top);
+  _interpreter->GetOrderingManager()->BuildParentsAndChildren(top);
   int states = 0;
   int flows = 0;
   int sources = 0;
@@ -670,6 +671,70 @@ void VORTModelPrinter::PrintMinimalCutsets(VORTVariable* top, VORTHandle* handle
     PrintProducts(bdd->GetRoot(), &cutset, stream);
   }
   stream->Flush();
+}
+
+// Walk statistics of the minimal-cutset search.
+
+void VORTModelPrinter::PrintWalkStatistics(VORTWalkObserver* observer, QUILFileStream* stream) {
+  // Missing texts read "?" and "0.0", and the observer keeps them.
+  if (observer->GetTopEventName() == nullptr) observer->SetTopEventName("?");
+  if (observer->GetRunningTime() == nullptr) observer->SetRunningTime("0.0");
+  auto integer = [stream](const char* label, int value) {
+    PutVerbatim(label, stream);
+    stream->Put(value);
+    EndLine(stream);
+  };
+  auto line = [stream](const char* text) {
+    PutVerbatim(text, stream);
+    EndLine(stream);
+  };
+  line("Model");
+  PutVerbatim("top-event\t", stream);
+  PutVerbatim(observer->GetTopEventName(), stream);
+  EndLine(stream);
+  integer("#gates\t", observer->GetNumberOfGates());
+  integer("#basic-events\t", observer->GetNumberOfBasicEvents());
+  integer("#modules\t", observer->GetNumberOfModules());
+  line("");
+  line("Cutoff");
+  integer("maximum-order\t", observer->GetMaximumOrder());
+  PutVerbatim("minimum-probability\t", stream);
+  stream->Put(observer->GetMinimumProbability());
+  EndLine(stream);
+  line("");
+  line("Choices");
+  integer("#unit\t", observer->GetUnitChoices());
+  integer("#cutoff\t", observer->GetCutoffChoices());
+  integer("#branching\t", observer->GetBranchingChoices());
+  line("");
+  line("Branches");
+  integer("#dead-ends\t", observer->GetDeadEnds());
+  integer("#cutoffs\t", observer->GetCutoffs());
+  integer("#non-minimal-cutsets\t", observer->GetNonMinimalCutsets());
+  integer("#minimal-cutsets\t", observer->GetMinimalCutsets());
+  line("");
+  line("Assignments");
+  integer("#assignments\t", observer->GetAssignments());
+  line("name\t#occurrences\tmin-evt-pr\tmax-mcs-pr\t#assignments");
+  VORTSystem* system = observer->GetSystem();
+  for (int i = 0; system != nullptr && i < system->GetNumberOfVariables(); ++i) {
+    VORTSystemVariable* v = system->GetVariable(i);
+    PutSystemName(v, stream);
+    PutVerbatim(_separator, stream);
+    stream->Put(v->GetNumberOfPositiveOccurrences() + v->GetNumberOfNegativeOccurrences());
+    PutVerbatim(_separator, stream);
+    stream->Put(v->GetBound());
+    PutVerbatim(_separator, stream);
+    stream->Put(v->GetGreatestProductProbability());
+    PutVerbatim(_separator, stream);
+    stream->Put(v->GetActivity());
+    EndLine(stream);
+  }
+  line("");
+  line("Running Times");
+  PutVerbatim("seconds\t", stream);
+  PutVerbatim(observer->GetRunningTime(), stream);
+  EndLine(stream);
 }
 
 // Open-PSA form of a system.

@@ -13,6 +13,7 @@
 #include "quil/extensions/QUILAttributeList.h"
 #include "quil/extensions/QUILBinTable.h"
 #include "quil/extensions/QUILMeasure.h"
+#include "quil/extensions/QUILMersenneTwisterRandomizer.h"
 #include "quil/src/Basics/QUILFileStream.h"
 #include "quil/src/Containers/QUILAVLTree.h"
 #include "quil/src/Containers/QUILCursor.h"
@@ -27,12 +28,14 @@
 #include "vort/assessment/VORTBDDManager.h"
 #include "vort/assessment/VORTBDDPage.h"
 #include "vort/assessment/VORTBDDUniqueTable.h"
+#include "vort/assessment/VORTBDTBuilder.h"
 #include "vort/assessment/VORTBDTEntry.h"
 #include "vort/assessment/VORTBDTEntryTable.h"
 #include "vort/assessment/VORTBDTHandle.h"
 #include "vort/assessment/VORTBDTManager.h"
 #include "vort/assessment/VORTCalculator.h"
 #include "vort/assessment/VORTSystem.h"
+#include "vort/assessment/VORTWalkObserver.h"
 #include "vort/model/VORTHandle.h"
 #include "vort/model/VORTListWalk.h"
 #include "vort/model/VORTModel.h"
@@ -43,16 +46,12 @@
 
 namespace {
 
-// Words whose handlers belong to the settings commands: accepted, and reported as not
-// available in this build until those handlers exist.
-const char* const kSettingsWords[] = {"walk-statistics", "option", "options", "randomizer-seed"};
-
 enum Word {
   SOURCE_MODEL, TARGET_MODEL, MODULES, NUMBERS_OF_PARENTS, MODEL_STATISTICS, TOP_EVENTS, GATES,
   BASIC_EVENTS, HOUSE_EVENTS, PARAMETERS, SYSTEM, OCCURRENCES, VALUES, SYSTEM_STATISTICS, HANDLES,
   MINIMAL_CUTSETS, BDD, BDT_INDEX, BDT_INDICES, BDD_INDEX, BDD_INDICES, BDD_TABLE_SIZE,
   BDD_CACHE_SIZE, BDD_PAGE_SIZE, BDD_HASHTABLE_SIZE, BDD_NUMBER_OF_NODES, BDD_NUMBER_OF_PAGES,
-  BDD_NUMBER_OF_ACTIVE_NODES, BDD_STATISTICS
+  BDD_NUMBER_OF_ACTIVE_NODES, BDD_STATISTICS, WALK_STATISTICS, OPTION, OPTIONS, RANDOMIZER_SEED
 };
 
 struct PrintWord {
@@ -97,6 +96,10 @@ const PrintWord kWords[] = {
     {"BDD-number-of-pages", 1, false, BDD_NUMBER_OF_PAGES},
     {"BDD-number-of-active-nodes", 1, false, BDD_NUMBER_OF_ACTIVE_NODES},
     {"BDD-statistics", 1, false, BDD_STATISTICS},
+    {"walk-statistics", 1, false, WALK_STATISTICS},
+    {"option", 2, false, OPTION},
+    {"options", 1, false, OPTIONS},
+    {"randomizer-seed", 1, false, RANDOMIZER_SEED},
 };
 
 // Flushes the stream, deletes it and closes its file unless it is a standard stream.
@@ -194,16 +197,11 @@ bool IsEvent(int kind) { return kind >= 301 && kind <= 304; }
 // print ::= "print" word { argument } { option }
 void VORTInterpreter::ExecutePrint(unsigned* errors, VORTScriptCommand* command) {
   if (*errors != 0) return;
-  const char* word = GetIdentifierArgument(errors, command, 1);
+  // A word that also names an option ("randomizer-seed") is taken as written.
+  const char* word = GetWordArgument(errors, command, 1);
   if (word == nullptr) return;
   // Words are compared byte-wise, case included.
   if (std::strcmp(word, "cutset-justification") == 0) return;
-  for (const char* settings : kSettingsWords) {
-    if (std::strcmp(word, settings) == 0) {
-      _NotImplemented(errors, command);
-      return;
-    }
-  }
   const PrintWord* found = nullptr;
   for (const PrintWord& candidate : kWords) {
     if (std::strcmp(word, candidate.word) == 0) {
@@ -299,6 +297,22 @@ void VORTInterpreter::ExecutePrint(unsigned* errors, VORTScriptCommand* command)
     case BDD_NUMBER_OF_PAGES: PrintBDDNumberOfPages(errors, command); break;
     case BDD_NUMBER_OF_ACTIVE_NODES: PrintBDDNumberOfActiveNodes(errors, command); break;
     case BDD_STATISTICS: PrintBDDStatistics(errors, command); break;
+    case WALK_STATISTICS: {
+      VORTWalkObserver* observer = _bdtBuilder->GetWalkObserver();
+      WithOutput(this, errors, command, [printer, observer](QUILFileStream* output) {
+        printer->PrintWalkStatistics(observer, output);
+      });
+      break;
+    }
+    case OPTION: PrintOption(errors, command); break;
+    case OPTIONS: PrintOptions(errors, command); break;
+    case RANDOMIZER_SEED: {
+      const int seed = _calculator->GetRandomizer()->GetSeed();
+      WithOutput(this, errors, command, [seed](QUILFileStream* output) {
+        PutSetting(output, "set ", "randomizer-seed", seed);
+      });
+      break;
+    }
   }
 }
 
@@ -349,9 +363,8 @@ void VORTInterpreter::PrintNumbersOfParents(unsigned* errors, VORTScriptCommand*
   VORTVariable* variable = GetTargetVariable(errors, command);
   if (variable == nullptr) return;
   WithOutput(this, errors, command, [this, variable](QUILFileStream* output) {
-    VORTAnalyzer analyzer(this);
     QUILAVLTree* tree = nullptr;
-    analyzer.ComputeNumbersOfParents(variable, &tree);
+    GetAnalyzer()->ComputeNumbersOfParents(variable, &tree);
     if (tree == nullptr) return;
     QUILCursor* cursor = nullptr;
     try {
@@ -479,23 +492,21 @@ void VORTInterpreter::PrintMinimalCutsets(unsigned* errors, VORTScriptCommand* c
   const bool intensity = columns[4];
   VORTModelPrinter* printer = _modelPrinter;
   printer->SetMinimalCutsetColumns(columns[0], columns[1], probability, contribution, intensity);
+  VORTCalculator* calculator = _calculator;
   WithOutput(this, errors, command, [=](QUILFileStream* output) {
-    VORTCalculator calculator;
-    calculator.InitializeDeviatesOfParameters(handle->GetParameters());
-    calculator.InitializeDeviatesOfBasicEvents(handle->GetBasicEvents());
+    calculator->InitializeDeviatesOfParameters(handle->GetParameters());
+    calculator->InitializeDeviatesOfBasicEvents(handle->GetBasicEvents());
     VORTBDTHandle* bdt = handle->GetBDTHandle();
     VORTBDDHandle* zbdd = handle->GetBDDHandle();
-    if (probability || contribution || intensity) {
-      calculator.ClearCachedValues(handle);
-      calculator.ComputeValuesOfParameters(handle->GetParameters(), t);
-      calculator.ComputeProbabilitiesOfBasicEvents(handle->GetBasicEvents(), t);
-      handle->SetBasicEventProbabilities();
-    }
     if (intensity) {
+      calculator->ClearCachedValues(handle);
+      calculator->ComputeValuesOfParameters(handle->GetParameters(), t);
+      calculator->ComputeFailureIntensitiesOfBasicEvents(handle->GetBasicEvents(), t);
+      handle->SetBasicEventProbabilities();
       // Each event's failure intensity goes into the entry of its index, as its probability did.
       VORTForEachItem(handle->GetBasicEvents(), [bdt, zbdd](void* item) {
         VORTVariable* e = static_cast<VORTVariable*>(item);
-        const double w = e->GetFailureIntensity() > 0.0 ? e->GetFailureIntensity() : 0.0;
+        const double w = e->GetFailureIntensity();
         if (bdt != nullptr) {
           VORTBDTEntry* entry = bdt->GetManager()->GetEntryTable()->GetEntry(e->GetBDTIndex());
           if (entry != nullptr) entry->SetFailureIntensity(w);
@@ -504,6 +515,11 @@ void VORTInterpreter::PrintMinimalCutsets(unsigned* errors, VORTScriptCommand* c
           if (entry != nullptr) entry->SetFailureIntensity(w);
         }
       });
+    } else if (probability || contribution) {
+      calculator->ClearCachedValues(handle);
+      calculator->ComputeValuesOfParameters(handle->GetParameters(), t);
+      calculator->ComputeProbabilitiesOfBasicEvents(handle->GetBasicEvents(), t);
+      handle->SetBasicEventProbabilities();
     }
     if (contribution) {
       double total = variable->GetProbability();

@@ -35,6 +35,7 @@
 #include "vort/assessment/VORTSystem.h"
 #include "vort/assessment/VORTSystemEquation.h"
 #include "vort/assessment/VORTSystemVariable.h"
+#include "vort/assessment/VORTWalkObserver.h"
 #include "vort/model/VORTGate.h"
 #include "vort/model/VORTHandle.h"
 #include "vort/model/VORTModel.h"
@@ -518,4 +519,30 @@ TEST_F(VORTModelPrinterResults, NestedModuleSystemsKeepTheCallStackFlat) {
   std::string text = Capture([&](QUILFileStream* o) { printer->PrintSystemAsTansel(systems.back(), o); });
   EXPECT_EQ(static_cast<int>(std::count(text.begin(), text.end(), '\n')), 2 * m - 1);
   EXPECT_NE(text.find("/* Module m0 */\nm0 := @(1, [x]);\n"), std::string::npos);
+}
+
+TEST_F(VORTModelPrinterResults, WalkStatisticsWithDefaultsAndAssignments) {
+  VORTWalkObserver observer;
+  VORTSystem s(2, 1);
+  Name(s, {"g", "a"});
+  Define(s, 0, 0, 1, {{1, 1}});
+  s.BuildOccurrences();
+  s.GetVariable(1)->SetBound(0.5);
+  s.GetVariable(1)->SetGreatestProductProbability(0.25);
+  s.GetVariable(1)->SetActivity(3);
+  observer.SetSystem(&s);
+  observer.SetMaximumOrder(4);
+  observer.SetMinimumProbability(1e-9);
+  observer.CountMinimalCutset();
+  EXPECT_EQ(Capture([&](QUILFileStream* o) { printer->PrintWalkStatistics(&observer, o); }),
+            "Model\ntop-event\t?\n#gates\t0\n#basic-events\t0\n#modules\t0\n\n"
+            "Cutoff\nmaximum-order\t4\nminimum-probability\t1e-09\n\n"
+            "Choices\n#unit\t0\n#cutoff\t0\n#branching\t0\n\n"
+            "Branches\n#dead-ends\t0\n#cutoffs\t0\n#non-minimal-cutsets\t0\n#minimal-cutsets\t1\n\n"
+            "Assignments\n#assignments\t0\nname\t#occurrences\tmin-evt-pr\tmax-mcs-pr\t#assignments\n"
+            "g\t0\t0\t1\t0\na\t1\t0.5\t0.25\t3\n\n"
+            "Running Times\nseconds\t0.0\n");
+  EXPECT_STREQ(observer.GetTopEventName(), "?");
+  EXPECT_STREQ(observer.GetRunningTime(), "0.0");
+  observer.SetSystem(nullptr);
 }

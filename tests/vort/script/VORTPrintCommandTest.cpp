@@ -15,6 +15,7 @@
 #include "vort/assessment/VORTBDDEntry.h"
 #include "vort/assessment/VORTBDDEntryTable.h"
 #include "vort/assessment/VORTBDDHandle.h"
+#include "vort/assessment/VORTBDDHashTable.h"
 #include "vort/assessment/VORTBDDManager.h"
 #include "vort/assessment/VORTSystem.h"
 #include "vort/assessment/VORTSystemEquation.h"
@@ -353,7 +354,6 @@ int CountOpenFiles() {
 // open: every run ends with 1 and leaves no file open.
 TEST(VORTPrint, ResultFileClosedWhenMemoryRunsOutWhileWriting) {
   ScratchFolder folder;
-  folder.Write("empty.vs", "");
   folder.Write("s.vs", "print BDD-statistics;");
   auto allocations = [](const char* path) {
     const long budget = 1000000;
@@ -365,8 +365,10 @@ TEST(VORTPrint, ResultFileClosedWhenMemoryRunsOutWhileWriting) {
     testing::internal::GetCapturedStdout();
     return used;
   };
-  const long start = allocations("empty.vs");
+  // The command's own allocations are the last ones of a run (taking the interpreter apart
+  // allocates nothing): the last few are enough.
   const long end = allocations("s.vs");
+  const long start = end - 12;
   int failures = 0;
   bool opened = false;
   for (long n = start; n <= end + 1; ++n) {
@@ -389,4 +391,42 @@ TEST(VORTPrint, ResultFileClosedWhenMemoryRunsOutWhileWriting) {
   }
   EXPECT_GT(failures, 0);
   EXPECT_TRUE(opened);
+}
+
+TEST_F(VORTPrintCommand, BDDStatisticsCountPagesEntriesAndChains) {
+  VORTBDDManager* m = Indexes();
+  VORTBDDNode* va = m->MakeVariable(1);
+  VORTBDDNode* vc = m->MakeVariable(3);
+  const long long buckets = m->GetEntryTable()->GetEntry(1)->GetHashTable()->GetCurrentSize();
+  ASSERT_EQ(Run("print BDD-statistics;"), 0u) << err;
+  const std::string text = Result();
+  const std::string lines[] = {
+      "Number of pages in unique table\t1\n",
+      "Number of nodes in unique table\t32768\n",
+      "Size of the unique table (in bytes)\t" + std::to_string(8 + 32 + 32LL * 32768) + "\n",
+      "Number of active entries in entry table\t3\n",
+      "Size of the entry table (in bytes)\t" + std::to_string(16 + 3 * (120 + 8 * buckets)) + "\n",
+      "Minimum number of nodes in hashtables\t0\nMaximum number of nodes in hashtables\t1\n"
+      "Mean number of nodes in hashtables\t0.666667\n",
+      "Maximum size of collision chain in hashtables\t1\n",
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(text.find(line), std::string::npos) << text;
+  }
+  VORTBDDManager::Release(va);
+  VORTBDDManager::Release(vc);
+}
+
+TEST(VORTPrint, SettingsWrittenBackAsSetLines) {
+  ScratchFolder folder;
+  RunResult run = EvalText(folder, "mode == append;\nprint randomizer-seed;\nprint option verbose;\n"
+                                   "print walk-statistics;\n");
+  EXPECT_EQ(run.err, "");
+  const std::string text = Read(folder, "results.txt");
+  EXPECT_EQ(text.rfind("set randomizer-seed 0;\nset option verbose false;\nModel\ntop-event\t?\n", 0), 0u)
+      << text;
+  EXPECT_NE(text.find("\nRunning Times\nseconds\t0.0\n"), std::string::npos) << text;
+  run = EvalText(folder, "print randomizer-seed 7;");
+  EXPECT_EQ(run.err, "ERROR code: 11202\nWrong number of arguments: 1 expected, 2 given.\n---\n\n");
 }

@@ -78,6 +78,10 @@ VORTHandle* VORTVariable::NewZBDDHandle(const char* name, VORTBDDHandle* diagram
   return _NewHandle(VORTHandle::ZBDD, name, diagram, 2);
 }
 
+VORTHandle* VORTVariable::NewSystemHandle(const char* name, VORTSystem* system) {
+  return _NewHandle(VORTHandle::SYSTEM, name, system, 0);
+}
+
 VORTHandle* VORTVariable::FindHandle(const char* name) const {
   return static_cast<VORTHandle*>(_handles->LookForItem(VORTHandle::CompareWithName, const_cast<char*>(name)));
 }

@@ -11,6 +11,7 @@ class QUILMeasure;
 class VORTBDDHandle;
 class VORTBDTHandle;
 class VORTHandle;
+class VORTSystem;
 
 // Cached measures read -1.0 when not computed (0.0 at creation). Counted as "VORTVariable".
 class VORTVariable : public VORTPort {
@@ -38,6 +39,7 @@ public:
   VORTHandle* NewBDTHandle(const char* name, VORTBDTHandle* diagram);
   VORTHandle* NewBDDHandle(const char* name, VORTBDDHandle* diagram);
   VORTHandle* NewZBDDHandle(const char* name, VORTBDDHandle* diagram);
+  VORTHandle* NewSystemHandle(const char* name, VORTSystem* system);
   // The handle of that name, or null.
   VORTHandle* FindHandle(const char* name) const;
 

@@ -25,6 +25,7 @@
 #include "vort/assessment/VORTCalculator.h"
 #include "vort/assessment/VORTOrderingManager.h"
 #include "vort/assessment/VORTRewriter.h"
+#include "vort/assessment/VORTSystemBuilder.h"
 #include "vort/model/VORTChecker.h"
 #include "vort/model/VORTFlattener.h"
 #include "vort/model/VORTModel.h"
@@ -43,7 +44,7 @@
 VORTInterpreter::VORTInterpreter()
     : _sourceModel(nullptr), _targetModel(nullptr), _modelParser(nullptr), _modelPrinter(nullptr),
       _checker(nullptr), _rewriter(nullptr), _flattener(nullptr), _orderingManager(nullptr),
-      _analyzer(nullptr), _calculator(nullptr), _bdtManager(nullptr), _loadedScriptDepth(0),
+      _analyzer(nullptr), _systemBuilder(nullptr), _calculator(nullptr), _bdtManager(nullptr), _loadedScriptDepth(0),
       _bddManager(nullptr), _managedPrinter(nullptr), _scriptParser(nullptr),
       _scriptPrinter(nullptr), _environment(nullptr), _scriptCalculator(nullptr),
       _messenger(nullptr) {
@@ -62,6 +63,7 @@ VORTInterpreter::VORTInterpreter()
     _flattener = new VORTFlattener(_modelParser->GetMessenger());
     _orderingManager = new VORTOrderingManager(this);
     _analyzer = new VORTAnalyzer(this);
+    _systemBuilder = new VORTSystemBuilder(this);
     _calculator = new VORTCalculator();
     _bdtManager = new VORTBDTManager();
     _bddManager = new VORTBDDManager();
@@ -99,6 +101,8 @@ void VORTInterpreter::_DeleteMembers() {
   _managedPrinter = nullptr;
   delete _calculator;
   _calculator = nullptr;
+  delete _systemBuilder;
+  _systemBuilder = nullptr;
   delete _analyzer;
   _analyzer = nullptr;
   delete _orderingManager;
@@ -279,10 +283,6 @@ void VORTInterpreter::_ExecuteWhile(unsigned* errors, VORTScriptCommand* stateme
 
 void VORTInterpreter::_NotImplemented(unsigned* errors, VORTScriptCommand* command) {
   RaiseError(errors, 13002, command, nullptr, nullptr);
-}
-
-void VORTInterpreter::ExecuteBuild(unsigned* errors, VORTScriptCommand* command) {
-  _NotImplemented(errors, command);
 }
 
 void VORTInterpreter::ExecuteCheck(unsigned* errors, VORTScriptCommand* command) {

@@ -31,6 +31,7 @@ class VORTScriptEnvironment;
 class VORTScriptParser;
 class VORTScriptPrinter;
 class VORTScriptVariable;
+class VORTSystemBuilder;
 class VORTToken;
 class VORTVariable;
 
@@ -62,6 +63,7 @@ public:
   VORTFlattener* GetFlattener() const { return _flattener; }
   VORTOrderingManager* GetOrderingManager() const { return _orderingManager; }
   VORTAnalyzer* GetAnalyzer() const { return _analyzer; }
+  VORTSystemBuilder* GetSystemBuilder() const { return _systemBuilder; }
   VORTCalculator* GetCalculator() const { return _calculator; }
   VORTBDTManager* GetBDTManager() const { return _bdtManager; }
   VORTBDDManager* GetBDDManager() const { return _bddManager; }
@@ -105,6 +107,27 @@ public:
   void ExecuteComputeHighestOrder(unsigned* errors, VORTScriptCommand* command);
   void ExecuteComputeOrders(unsigned* errors, VORTScriptCommand* command);
   void ExecuteComputeNumbersOfOccurrences(unsigned* errors, VORTScriptCommand* command);
+
+  // The build command's stages (VORTInterpreter_Build.cpp) and diagram sub-commands
+  // (VORTInterpreter_BuildDiagrams.cpp). Each does nothing while the counter is not 0 and stops
+  // at its first report; none leaves a handle registered after a report of its own.
+  // Flattening, completion, common-cause expansion and check, once per target model.
+  void BuildTargetModel(unsigned* errors);
+  // The rewriter passes, modules, grouping and checks below the variable of the target model;
+  // the findings of the checks are printed at once.
+  void PreprocessVariable(unsigned* errors, VORTVariable* variable);
+  void ExecuteBuildBDT(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteBuildBDD(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteBuildWBDD(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteBuildWZBDDFromBDD(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteBuildBDDFromBDT(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteBuildBDTFromBDD(unsigned* errors, VORTScriptCommand* command);
+  // The ZBDD of the minimal solutions of a BDD (or ZBDD) handle's diagram, registered under the
+  // target name.
+  void BuildZBDDFromBDD(unsigned* errors, VORTVariable* variable, VORTHandle* source,
+                        const char* target);
+  // Reports 13002: there is no conversion from a ZBDD to a BDT.
+  void BuildBDTFromZBDD(unsigned* errors);
 
   // Reports: add 1 to the counter and record the message of the code with its arguments (a
   // null argument leaves its placeholder). At a token: file name, line and column; at an XML
@@ -183,6 +206,15 @@ private:
   bool _TestCondition(unsigned* errors, VORTScriptCommand* statement,
                       VORTScriptCommand* holder);
   void _NotImplemented(unsigned* errors, VORTScriptCommand* command);
+  // Build sub-commands without a public step of their own.
+  void _ExecuteBuildSystem(unsigned* errors, VORTScriptCommand* command);
+  // "ZBDD-from-BDD" (filter IsNotBDD) and "ZBDD-from-BDT" (IsNotBDT).
+  void _ExecuteBuildZBDD(unsigned* errors, VORTScriptCommand* command,
+                         int (*filter)(void*, void*));
+  void _ExecuteBuildBDTFromZBDD(unsigned* errors, VORTScriptCommand* command);
+  void _BuildInflatedModel(unsigned* errors);
+  // The environment option "verbose" (11300, 11302 unlocated); no value reads as false.
+  bool _IsVerbose(unsigned* errors);
   // The value of the command option, or null when absent or without value.
   QUILManagedValue* _EvaluateCommandOption(VORTScriptCommand* command, const char* name);
 
@@ -195,6 +227,7 @@ private:
   VORTFlattener* _flattener;
   VORTOrderingManager* _orderingManager;
   VORTAnalyzer* _analyzer;
+  VORTSystemBuilder* _systemBuilder;
   VORTCalculator* _calculator;
   VORTBDTManager* _bdtManager;
   // Scripts started by load commands and still running: each one runs inside the command.

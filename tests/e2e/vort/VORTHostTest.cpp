@@ -82,7 +82,7 @@ TEST(VORTHost, ScriptsAgainstGoldenOutputs) {
       {"nothere", 1},
       {"single_equal", 1},
       {"ends_after_print", 1},
-      {"not_implemented", 1},
+      {"build_unknown_word", 1},
       {"condition_not_boolean", 1},
   };
   for (const Case& c : cases) {

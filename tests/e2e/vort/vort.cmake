@@ -17,3 +17,11 @@ if(TARGET vorthost)
   target_compile_definitions(vort_model_formats_e2e_tests PRIVATE VORTHOST_EXE="$<TARGET_FILE:vorthost>")
   add_dependencies(vort_model_formats_e2e_tests vorthost vort)
 endif()
+
+# The build command's stages and diagram words through vorthost.
+if(TARGET vorthost)
+  ovt_add_test(vort_build_e2e_tests SOURCES vort/VORTBuildTest.cpp LIBS)
+  target_compile_definitions(vort_build_e2e_tests PRIVATE VORTHOST_EXE="$<TARGET_FILE:vorthost>")
+  add_dependencies(vort_build_e2e_tests vorthost vort)
+endif()
+

@@ -38,6 +38,7 @@ TEST(VORTInterpreter, OwnsEveryComponentForItsWholeLife) {
   EXPECT_NE(interpreter->GetFlattener(), nullptr);
   EXPECT_NE(interpreter->GetOrderingManager(), nullptr);
   EXPECT_NE(interpreter->GetAnalyzer(), nullptr);
+  EXPECT_NE(interpreter->GetSystemBuilder(), nullptr);
   EXPECT_NE(interpreter->GetCalculator(), nullptr);
   EXPECT_NE(interpreter->GetBDTManager(), nullptr);
   // The ordering manager gives its indexes in the interpreter's own two packages.

@@ -1,0 +1,2 @@
+skip;
+build bdd top;

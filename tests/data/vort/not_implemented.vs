@@ -1,2 +1,0 @@
-skip;
-build target-model;

@@ -1,0 +1,282 @@
+// End-to-end runs of the compute command through vorthost: the worked small tree (probability,
+// orders, importance, curves), the reports that leave the result file untouched, and scram (when
+// installed) as a peer on small generated trees for probabilities and importance factors.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct RunResult {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+// A fresh temporary folder that the runs use as working directory.
+class Folder {
+public:
+  Folder() {
+    std::string pattern = (fs::temp_directory_path() / "vort-compute-XXXXXX").string();
+    if (mkdtemp(&pattern[0]) != nullptr) _path = pattern;
+  }
+  ~Folder() {
+    std::error_code ignored;
+    if (!_path.empty()) fs::remove_all(_path, ignored);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(_path / name, std::ios::binary) << text;
+  }
+  std::string Read(const std::string& name) const { return ReadFile(_path / name); }
+  RunResult Shell(const std::string& command) const {
+    std::string line = "cd '" + _path.string() + "' && " + command + " > run.out 2> run.err";
+    int raw = std::system(line.c_str());
+    RunResult run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = Read("run.out");
+    run.err = Read("run.err");
+    return run;
+  }
+  // The script s.vs through vorthost.
+  RunResult Host(const std::string& script) const {
+    Write("s.vs", script);
+    return Shell("'" VORTHOST_EXE "' s.vs");
+  }
+
+private:
+  fs::path _path;
+};
+
+// top = G1 or c, G1 = a and b; a = 1e-3, b = exponential(1e-4), c = 2e-3.
+const char kSmallTree[] =
+    "gate top = G1 or c;\n"
+    "gate G1 = a and b;\n"
+    "basic-event a = 0.001;\n"
+    "basic-event b = exponential(0.0001, mission-time);\n"
+    "basic-event c = 0.002;\n";
+
+// The lines of a text.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(VORTCompute, SmallTreeProbabilityAndOrders) {
+  Folder folder;
+  folder.Write("small.sbe", kSmallTree);
+  RunResult run = folder.Host(
+      "load model \"small.sbe\";\nbuild BDD top;\n"
+      "compute probability top mission-time = 8760.0;\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> lines = Lines(folder.Read("results.txt"));
+  ASSERT_EQ(lines.size(), 5u) << folder.Read("results.txt");
+  EXPECT_EQ(lines[0], "variable\ttop");
+  EXPECT_EQ(lines[1].substr(0, 14), "source-handle\t");
+  EXPECT_EQ(lines[2], "quantification-method\tPr");
+  EXPECT_EQ(lines[3], "mission-time\tQ");
+  EXPECT_EQ(lines[4], "8760\t0.00258239");
+  // The cutsets {a, b} and {c} of a BDT: one product of each order.
+  run = folder.Host(
+      "load model \"small.sbe\";\nbuild BDT top;\ncompute orders top;\n"
+      "compute numbers-of-occurrences top mode = append;\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  lines = Lines(folder.Read("results.txt"));
+  ASSERT_EQ(lines.size(), 13u) << folder.Read("results.txt");
+  EXPECT_EQ(lines[2], "order\t#MCS");
+  EXPECT_EQ(lines[3], "1\t1");
+  EXPECT_EQ(lines[4], "2\t1");
+  EXPECT_EQ(lines[5], "total\t2");
+  EXPECT_EQ(lines[6], "Variables\t#Occurrences");
+  EXPECT_EQ(lines[11], "#Occurrences\t3");
+  EXPECT_EQ(lines[12], "#Variables\t3");
+}
+
+TEST(VORTCompute, CurvesImportanceAndTimeLines) {
+  Folder folder;
+  folder.Write("small.sbe", kSmallTree);
+  RunResult run = folder.Host(
+      "load model \"small.sbe\";\nbuild BDD top;\nverbose == true;\n"
+      "compute probability top mission-time = [0, 1000, 2000] print-mean-unavailability = true;\n"
+      "compute importance-measures top mission-time = 8760.0 mode = append;\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  // One timing line per timed sub-command, processor seconds with two decimals.
+  EXPECT_TRUE(std::regex_search(
+      run.out, std::regex("compute probability\trunning-time\t[0-9]+\\.[0-9][0-9]\n")))
+      << run.out;
+  EXPECT_NE(run.out.find("compute importance-measures\trunning-time\t"), std::string::npos);
+  const std::string text = folder.Read("results.txt");
+  EXPECT_NE(text.find("time\tQ\tQavg\n0\t0.002\t0.002\n1000\t"), std::string::npos) << text;
+  // c alone is a cutset: its RAW is 1 / P, its MIF 1 - P(G1).
+  EXPECT_NE(text.find("variable\tPr\tMIF\tCIF\tDIF\tRAW\tRRW\n"), std::string::npos) << text;
+  EXPECT_TRUE(std::regex_search(text, std::regex("\nc\t0\\.002\t0\\.99941[0-9]*\t"))) << text;
+}
+
+// Reports of the shared steps end the command before its result file is opened.
+TEST(VORTCompute, ReportsLeaveTheResultFile) {
+  Folder folder;
+  folder.Write("small.sbe", kSmallTree);
+  struct Case {
+    const char* command;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"compute probability top mission-time = range(0, 10, 0);",
+       "ERROR code: 11304 file: s.vs line: 3\n"
+       "The value of option mission-time must be a floating point number.\n---\n\n"},
+      {"compute probability top;\ncompute lowest-order top;",
+       "ERROR code: 11060 file: s.vs line: 4\nNo suitable source handle\n---\n\n"},
+      {"compute probability top output = \"missing/r.txt\";",
+       "ERROR code: 10003 file: s.vs line: 3\nUnable to open file missing/r.txt\n---\n\n"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.command);
+    folder.Write("results.txt", "kept\n");
+    RunResult run =
+        folder.Host(std::string("load model \"small.sbe\";\nbuild BDD top;\n") + k.command + "\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, k.message);
+    const std::string text = folder.Read("results.txt");
+    if (std::string(k.command).find('\n') == std::string::npos) EXPECT_EQ(text, "kept\n");
+  }
+}
+
+// A small random tree in Open-PSA: gates of and, or and atleast over basic events and the gates
+// below them (each gate holds the next one, others are shared at random), events of probability
+// 0.01 to 0.3; only the events used are defined, so that every element is reached from g0.
+std::string RandomTree(std::mt19937& random) {
+  const int n = std::uniform_int_distribution<int>(5, 8)(random);
+  const int gates = 4;
+  std::vector<bool> usedEvents(n, false);
+  std::ostringstream xml;
+  xml << "<?xml version=\"1.0\"?>\n<opsa-mef>\n<define-fault-tree name=\"T\">\n";
+  for (int g = 0; g < gates; ++g) {
+    std::vector<int> chosen;  // events 0..n-1, gates n + i
+    if (g + 1 < gates) chosen.push_back(n + g + 1);
+    const int k = std::uniform_int_distribution<int>(2, 3)(random);
+    while (static_cast<int>(chosen.size()) < k) {
+      const int choice = std::uniform_int_distribution<int>(0, n + gates - 1)(random);
+      if (choice >= n && choice <= n + g) continue;
+      bool seen = false;
+      for (int c : chosen) seen = seen || c == choice;
+      if (!seen) chosen.push_back(choice);
+    }
+    const char* kinds[] = {"and", "or", "atleast"};
+    const std::string op = kinds[std::uniform_int_distribution<int>(0, 2)(random)];
+    xml << "<define-gate name=\"g" << g << "\"><" << op << (op == "atleast" ? " min=\"2\"" : "")
+        << ">";
+    for (int c : chosen) {
+      if (c < n) {
+        usedEvents[c] = true;
+        xml << "<basic-event name=\"e" << c << "\"/>";
+      } else {
+        xml << "<gate name=\"g" << c - n << "\"/>";
+      }
+    }
+    xml << "</" << op << "></define-gate>\n";
+  }
+  xml << "</define-fault-tree>\n<model-data>\n";
+  std::uniform_real_distribution<double> p(0.01, 0.3);
+  for (int i = 0; i < n; ++i) {
+    const double value = p(random);
+    if (!usedEvents[i]) continue;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    xml << "<define-basic-event name=\"e" << i << "\"><float value=\"" << text
+        << "\"/></define-basic-event>\n";
+  }
+  xml << "</model-data>\n</opsa-mef>\n";
+  return xml.str();
+}
+
+bool SameToSixDigits(double a, double b) {
+  return std::fabs(a - b) <= 5e-6 * std::max(std::fabs(a), std::fabs(b)) + 1e-300;
+}
+
+// scram's BDD probability and its MIF, CIF, RAW and RRW match vort's for each generated tree.
+TEST(VORTCompute, ScramAgreesOnProbabilityAndImportance) {
+  if (std::system("command -v scram > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "scram is not installed: probabilities and importance are not compared with it";
+  std::mt19937 random(20261217);
+  for (int tree = 0; tree < 6; ++tree) {
+    SCOPED_TRACE(tree);
+    Folder folder;
+    const std::string xml = RandomTree(random);
+    folder.Write("t.xml", xml);
+    RunResult scram = folder.Shell("scram --bdd --probability true --importance true t.xml");
+    ASSERT_EQ(scram.status, 0) << scram.err;
+    RunResult run = folder.Host(
+        "load model \"t.xml\" format = open-psa;\nbuild BDD g0;\n"
+        "compute probability g0 mission-time = 0.0;\n"
+        "compute importance-measures g0 mission-time = 0.0 mode = append "
+        "print-probability = false print-diagnostic-importance-factor = false;\n");
+    ASSERT_EQ(run.status, 0) << run.err << xml;
+    const std::vector<std::string> lines = Lines(folder.Read("results.txt"));
+    ASSERT_GE(lines.size(), 5u);
+    double vortP = std::atof(lines[4].substr(lines[4].find('\t') + 1).c_str());
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(scram.out, match,
+                                  std::regex("<sum-of-products [^>]*probability=\"([^\"]+)\"")))
+        << scram.out;
+    EXPECT_TRUE(SameToSixDigits(vortP, std::atof(match[1].str().c_str())))
+        << "vort " << vortP << " scram " << match[1] << "\n"
+        << xml;
+    // vort's rows: name, MIF, CIF, RAW, RRW.
+    std::map<std::string, std::vector<double>> vortRows;
+    for (const std::string& line : lines) {
+      std::istringstream cells(line);
+      std::string name;
+      std::vector<double> values;
+      std::getline(cells, name, '\t');
+      if (name.empty() || name[0] != 'e') continue;
+      for (std::string cell; std::getline(cells, cell, '\t');)
+        values.push_back(std::atof(cell.c_str()));
+      vortRows[name] = values;
+    }
+    const std::regex row(
+        "<basic-event name=\"([^\"]+)\"[^>]* MIF=\"([^\"]+)\" CIF=\"([^\"]+)\" DIF=\"[^\"]+\" "
+        "RAW=\"([^\"]+)\" RRW=\"([^\"]+)\"");
+    int compared = 0;
+    for (auto it = std::sregex_iterator(scram.out.begin(), scram.out.end(), row);
+         it != std::sregex_iterator(); ++it) {
+      const std::smatch& m = *it;
+      SCOPED_TRACE(m[1].str());
+      ASSERT_EQ(vortRows.count(m[1]), 1u) << folder.Read("results.txt");
+      const std::vector<double>& v = vortRows[m[1]];
+      ASSERT_EQ(v.size(), 4u);
+      for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE(SameToSixDigits(v[k], std::atof(m[k + 2].str().c_str())))
+            << "measure " << k << " vort " << v[k] << " scram " << m[k + 2];
+      ++compared;
+    }
+    EXPECT_GT(compared, 0) << scram.out;
+  }
+}
+
+}  // namespace

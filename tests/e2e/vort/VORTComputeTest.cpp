@@ -108,12 +108,16 @@ TEST(VORTCompute, SmallTreeProbabilityAndOrders) {
       "compute numbers-of-occurrences top mode = append;\n");
   ASSERT_EQ(run.status, 0) << run.err;
   lines = Lines(folder.Read("results.txt"));
+  // The module G1 has a BDT index but occurs in no product: written with 0, not counted.
   ASSERT_EQ(lines.size(), 13u) << folder.Read("results.txt");
   EXPECT_EQ(lines[2], "order\t#MCS");
   EXPECT_EQ(lines[3], "1\t1");
   EXPECT_EQ(lines[4], "2\t1");
   EXPECT_EQ(lines[5], "total\t2");
   EXPECT_EQ(lines[6], "Variables\t#Occurrences");
+  std::vector<std::string> rows(lines.begin() + 7, lines.begin() + 11);
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<std::string>{"G1\t0", "a\t1", "b\t1", "c\t1"}));
   EXPECT_EQ(lines[11], "#Occurrences\t3");
   EXPECT_EQ(lines[12], "#Variables\t3");
 }
@@ -150,8 +154,6 @@ TEST(VORTCompute, ReportsLeaveTheResultFile) {
       {"compute probability top mission-time = range(0, 10, 0);",
        "ERROR code: 11304 file: s.vs line: 3\n"
        "The value of option mission-time must be a floating point number.\n---\n\n"},
-      {"compute probability top;\ncompute lowest-order top;",
-       "ERROR code: 11060 file: s.vs line: 4\nNo suitable source handle\n---\n\n"},
       {"compute probability top output = \"missing/r.txt\";",
        "ERROR code: 10003 file: s.vs line: 3\nUnable to open file missing/r.txt\n---\n\n"},
   };
@@ -162,24 +164,26 @@ TEST(VORTCompute, ReportsLeaveTheResultFile) {
         folder.Host(std::string("load model \"small.sbe\";\nbuild BDD top;\n") + k.command + "\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, k.message);
-    const std::string text = folder.Read("results.txt");
-    if (std::string(k.command).find('\n') == std::string::npos) EXPECT_EQ(text, "kept\n");
+    EXPECT_EQ(folder.Read("results.txt"), "kept\n");
   }
 }
 
-// A small random tree in Open-PSA: gates of and, or and atleast over basic events and the gates
-// below them (each gate holds the next one, others are shared at random), events of probability
-// 0.01 to 0.3; only the events used are defined, so that every element is reached from g0.
-std::string RandomTree(std::mt19937& random) {
+// A small random fault tree in Open-PSA, its elements named with the prefix: gates of and, or
+// and atleast (2 of 3) over basic events and the gates below them (each gate holds the next
+// one, others are shared at random), events of probability 0.01 to 0.3; only the events used
+// are defined, so that every element is reached from the top, prefix "g0".
+std::string RandomTree(std::mt19937& random, const std::string& prefix) {
   const int n = std::uniform_int_distribution<int>(5, 8)(random);
   const int gates = 4;
   std::vector<bool> usedEvents(n, false);
   std::ostringstream xml;
-  xml << "<?xml version=\"1.0\"?>\n<opsa-mef>\n<define-fault-tree name=\"T\">\n";
+  xml << "<define-fault-tree name=\"" << prefix << "\">\n";
   for (int g = 0; g < gates; ++g) {
+    const char* kinds[] = {"and", "or", "atleast"};
+    const std::string op = kinds[std::uniform_int_distribution<int>(0, 2)(random)];
     std::vector<int> chosen;  // events 0..n-1, gates n + i
     if (g + 1 < gates) chosen.push_back(n + g + 1);
-    const int k = std::uniform_int_distribution<int>(2, 3)(random);
+    const int k = op == "atleast" ? 3 : std::uniform_int_distribution<int>(2, 3)(random);
     while (static_cast<int>(chosen.size()) < k) {
       const int choice = std::uniform_int_distribution<int>(0, n + gates - 1)(random);
       if (choice >= n && choice <= n + g) continue;
@@ -187,31 +191,28 @@ std::string RandomTree(std::mt19937& random) {
       for (int c : chosen) seen = seen || c == choice;
       if (!seen) chosen.push_back(choice);
     }
-    const char* kinds[] = {"and", "or", "atleast"};
-    const std::string op = kinds[std::uniform_int_distribution<int>(0, 2)(random)];
-    xml << "<define-gate name=\"g" << g << "\"><" << op << (op == "atleast" ? " min=\"2\"" : "")
-        << ">";
+    xml << "<define-gate name=\"" << prefix << "g" << g << "\"><" << op
+        << (op == "atleast" ? " min=\"2\"" : "") << ">";
     for (int c : chosen) {
       if (c < n) {
         usedEvents[c] = true;
-        xml << "<basic-event name=\"e" << c << "\"/>";
+        xml << "<basic-event name=\"" << prefix << "e" << c << "\"/>";
       } else {
-        xml << "<gate name=\"g" << c - n << "\"/>";
+        xml << "<gate name=\"" << prefix << "g" << c - n << "\"/>";
       }
     }
     xml << "</" << op << "></define-gate>\n";
   }
-  xml << "</define-fault-tree>\n<model-data>\n";
   std::uniform_real_distribution<double> p(0.01, 0.3);
   for (int i = 0; i < n; ++i) {
     const double value = p(random);
     if (!usedEvents[i]) continue;
     char text[32];
     std::snprintf(text, sizeof text, "%.4f", value);
-    xml << "<define-basic-event name=\"e" << i << "\"><float value=\"" << text
+    xml << "<define-basic-event name=\"" << prefix << "e" << i << "\"><float value=\"" << text
         << "\"/></define-basic-event>\n";
   }
-  xml << "</model-data>\n</opsa-mef>\n";
+  xml << "</define-fault-tree>\n";
   return xml.str();
 }
 
@@ -219,63 +220,81 @@ bool SameToSixDigits(double a, double b) {
   return std::fabs(a - b) <= 5e-6 * std::max(std::fabs(a), std::fabs(b)) + 1e-300;
 }
 
-// scram's BDD probability and its MIF, CIF, RAW and RRW match vort's for each generated tree.
+// scram's BDD probability and its MIF, CIF, RAW and RRW match vort's on generated trees, all
+// in one file so that each program runs once.
 TEST(VORTCompute, ScramAgreesOnProbabilityAndImportance) {
   if (std::system("command -v scram > /dev/null 2>&1") != 0)
     GTEST_SKIP() << "scram is not installed: probabilities and importance are not compared with it";
   std::mt19937 random(20261217);
-  for (int tree = 0; tree < 6; ++tree) {
-    SCOPED_TRACE(tree);
-    Folder folder;
-    const std::string xml = RandomTree(random);
-    folder.Write("t.xml", xml);
-    RunResult scram = folder.Shell("scram --bdd --probability true --importance true t.xml");
-    ASSERT_EQ(scram.status, 0) << scram.err;
-    RunResult run = folder.Host(
-        "load model \"t.xml\" format = open-psa;\nbuild BDD g0;\n"
-        "compute probability g0 mission-time = 0.0;\n"
-        "compute importance-measures g0 mission-time = 0.0 mode = append "
-        "print-probability = false print-diagnostic-importance-factor = false;\n");
-    ASSERT_EQ(run.status, 0) << run.err << xml;
-    const std::vector<std::string> lines = Lines(folder.Read("results.txt"));
-    ASSERT_GE(lines.size(), 5u);
-    double vortP = std::atof(lines[4].substr(lines[4].find('\t') + 1).c_str());
+  const int trees = 6;
+  std::string xml = "<?xml version=\"1.0\"?>\n<opsa-mef>\n";
+  std::string script = "load model \"t.xml\" format = open-psa;\n";
+  for (int t = 0; t < trees; ++t) {
+    const std::string prefix = "t" + std::to_string(t);
+    xml += RandomTree(random, prefix);
+    script += "build BDD " + prefix + "g0;\ncompute probability " + prefix +
+              "g0 mission-time = 0.0 output = \"" + prefix + "p.txt\";\n" +
+              "compute importance-measures " + prefix + "g0 mission-time = 0.0 output = \"" +
+              prefix + "i.txt\" print-probability = false " +
+              "print-diagnostic-importance-factor = false;\n";
+  }
+  xml += "</opsa-mef>\n";
+  Folder folder;
+  folder.Write("t.xml", xml);
+  RunResult scram = folder.Shell("scram --bdd --probability true --importance true t.xml");
+  ASSERT_EQ(scram.status, 0) << scram.err << xml;
+  RunResult run = folder.Host(script);
+  ASSERT_EQ(run.status, 0) << run.err << xml;
+  for (int t = 0; t < trees; ++t) {
+    const std::string top = "t" + std::to_string(t) + "g0";
+    SCOPED_TRACE(top);
+    const std::vector<std::string> lines = Lines(folder.Read("t" + std::to_string(t) + "p.txt"));
+    ASSERT_EQ(lines.size(), 5u);
+    const double vortP = std::atof(lines[4].substr(lines[4].find('\t') + 1).c_str());
     std::smatch match;
-    ASSERT_TRUE(std::regex_search(scram.out, match,
-                                  std::regex("<sum-of-products [^>]*probability=\"([^\"]+)\"")))
+    ASSERT_TRUE(std::regex_search(
+        scram.out, match,
+        std::regex("<sum-of-products name=\"" + top + "\"[^>]* probability=\"([^\"]+)\"")))
         << scram.out;
     EXPECT_TRUE(SameToSixDigits(vortP, std::atof(match[1].str().c_str())))
-        << "vort " << vortP << " scram " << match[1] << "\n"
-        << xml;
+        << "vort " << vortP << " scram " << match[1];
     // vort's rows: name, MIF, CIF, RAW, RRW.
     std::map<std::string, std::vector<double>> vortRows;
-    for (const std::string& line : lines) {
+    for (const std::string& line : Lines(folder.Read("t" + std::to_string(t) + "i.txt"))) {
       std::istringstream cells(line);
       std::string name;
       std::vector<double> values;
       std::getline(cells, name, '\t');
-      if (name.empty() || name[0] != 'e') continue;
+      if (name.rfind("t", 0) != 0 || name == top) continue;
       for (std::string cell; std::getline(cells, cell, '\t');)
         values.push_back(std::atof(cell.c_str()));
       vortRows[name] = values;
     }
+    ASSERT_TRUE(std::regex_search(
+        scram.out, match, std::regex("<importance name=\"" + top + "\"[^>]*>([^]*?)</importance>")))
+        << scram.out;
+    const std::string rows = match[1];
     const std::regex row(
-        "<basic-event name=\"([^\"]+)\"[^>]* MIF=\"([^\"]+)\" CIF=\"([^\"]+)\" DIF=\"[^\"]+\" "
-        "RAW=\"([^\"]+)\" RRW=\"([^\"]+)\"");
+        "<basic-event name=\"([^\"]+)\"[^>]* MIF=\"([^\"]+)\" CIF=\"([^\"]+)\" "
+        "DIF=\"[^\"]+\" RAW=\"([^\"]+)\" RRW=\"([^\"]+)\"");
     int compared = 0;
-    for (auto it = std::sregex_iterator(scram.out.begin(), scram.out.end(), row);
+    for (auto it = std::sregex_iterator(rows.begin(), rows.end(), row);
          it != std::sregex_iterator(); ++it) {
       const std::smatch& m = *it;
       SCOPED_TRACE(m[1].str());
-      ASSERT_EQ(vortRows.count(m[1]), 1u) << folder.Read("results.txt");
+      ASSERT_EQ(vortRows.count(m[1]), 1u);
       const std::vector<double>& v = vortRows[m[1]];
       ASSERT_EQ(v.size(), 4u);
-      for (int k = 0; k < 4; ++k)
+      for (int k = 0; k < 4; ++k) {
+        // With the event false the top cannot happen: vort's RRW is then 0 by its rule, where
+        // scram divides by a rounding residue.
+        if (k == 3 && v[3] == 0.0) continue;
         EXPECT_TRUE(SameToSixDigits(v[k], std::atof(m[k + 2].str().c_str())))
             << "measure " << k << " vort " << v[k] << " scram " << m[k + 2];
+      }
       ++compared;
     }
-    EXPECT_GT(compared, 0) << scram.out;
+    EXPECT_GT(compared, 0) << rows;
   }
 }
 

@@ -14,6 +14,14 @@ class QUILXMLNode;
 class VORTBDDManager;
 class VORTBDTManager;
 class VORTCCFGroup;
+class VORTHandle;
+class VORTMinimalCutset;
+class VORTSystem;
+class VORTSystemEquation;
+class VORTSystemVariable;
+class VORTVariable;
+struct VORTBDDNode;
+struct VORTBDTNode;
 class VORTContainer;
 class VORTDeclaration;
 class VORTFailureIntensityCurve;
@@ -60,6 +68,52 @@ public:
   // A new element, or null for a term that has no element.
   QUILXMLNode* BuildOpenPSAFormula(unsigned* errors, VORTGate* term);
   QUILXMLNode* BuildOpenPSAExpression(unsigned* errors, VORTStochasticExpression* term);
+
+  // Results (VORTModelPrinter_Results.cpp). Tables: cells separated by the separator, integers
+  // in decimal, reals as "%g" with the stream's digits, every line flushed. Nothing is reported;
+  // the listings keep the state below between calls.
+  void SetMinimalCutsetColumns(bool rank, bool order, bool probability, bool contribution,
+                               bool failureIntensity);
+  // Divisor of the contribution column (0 writes every contribution as 0).
+  void SetTotalProbability(double p) { _totalProbability = p; }
+  void SetBDDManager(VORTBDDManager* manager) { _bddManager = manager; }
+  void SetBDTManager(VORTBDTManager* manager) { _bdtManager = manager; }
+  int GetRowCounter() const { return _rowCounter; }
+  void SetRowCounter(int n) { _rowCounter = n; }
+  // One line per node reached from the node, depth-first pre-order, each node once: number,
+  // name "@" index, then-child number, else-child number. Printed nodes get mark 1 and keep it;
+  // nodes already marked are skipped.
+  void PrintBDD(VORTBDDManager* manager, VORTBDDNode* node, QUILFileStream* stream);
+  // One row per path of a ZBDD from the node to the 1 terminal, then branches first, through the
+  // working cutset (whose count is restored).
+  void PrintProducts(VORTBDDNode* node, VORTMinimalCutset* cutset, QUILFileStream* stream);
+  void PrintProduct(VORTMinimalCutset* cutset, QUILFileStream* stream);
+  // In-order rows of a BDT handle's product tree below the node; each product's indexes sorted.
+  void PrintBDTCutsets(VORTBDTNode* node, VORTMinimalCutset* cutset, QUILFileStream* stream);
+  void PrintBDTCutset(VORTBDTNode* leaf, VORTMinimalCutset* cutset, QUILFileStream* stream);
+  // "set BDD-index name i;" (or BDT-index) for a variable whose index is not 0; else nothing.
+  void PrintBDDIndex(VORTVariable* variable, QUILFileStream* stream);
+  void PrintBDTIndex(VORTVariable* variable, QUILFileStream* stream);
+  // Module and parent lines and totals of the modules below the top.
+  void PrintModules(VORTVariable* top, QUILFileStream* stream);
+  // Sixteen statistics lines of the tree below the top; a zero denominator gives 0.
+  void PrintModelStatistics(VORTVariable* top, QUILFileStream* stream);
+  // Equations as atleast flows, then the systems of the module leaves.
+  void PrintSystem(VORTSystem* system, QUILFileStream* stream);
+  void PrintSystemStatistics(VORTSystem* system, QUILFileStream* stream);
+  void PrintSystemAsTSV(VORTSystem* system, QUILFileStream* stream);
+  void PrintSystemAsTansel(VORTSystem* system, QUILFileStream* stream);
+  void PrintOccurrences(VORTSystemVariable* variable, QUILFileStream* stream);
+  void PrintValue(VORTSystemVariable* variable, QUILFileStream* stream);
+  void PrintHandle(VORTHandle* handle, QUILFileStream* stream);
+  // Header lines and rows of a BDT or ZBDD handle; columns and total set before.
+  void PrintMinimalCutsets(VORTVariable* top, VORTHandle* handle, double time,
+                           QUILFileStream* stream);
+  // Open-PSA: *document becomes a new document of the system (same root and wrapper as a
+  // model's), owned by the caller; equations are added while the counter is 0.
+  void BuildOpenPSADocument(unsigned* errors, VORTSystem* system, QUILXMLDocument** document);
+  // A new define-gate element, or null for an equation without variable.
+  QUILXMLNode* BuildOpenPSAEquation(unsigned* errors, VORTSystemEquation* equation);
 
   // XML output with entities and verbatim names.
   void PrintTag(const char* name, QUILStream* output) override;

@@ -236,6 +236,22 @@ const char* VORTInterpreter::GetIdentifierArgument(unsigned* errors, VORTScriptC
   return value->GetRawString();
 }
 
+const char* VORTInterpreter::GetWordArgument(unsigned* errors, VORTScriptCommand* command, int i) {
+  VORTScriptExpression* argument = command->GetArgument(i);
+  if (argument == nullptr) {
+    RaiseError(errors, 11201, command, nullptr, nullptr);
+    return nullptr;
+  }
+  QUILManagedValue* value = _scriptCalculator->Evaluate(argument);
+  if (IsIdentifier(value)) return value->GetRawString();
+  // A name that evaluates to something else names a variable: evaluation has made it a variable
+  // node that keeps the name as written.
+  if (argument->GetKind() == VORT_EXPRESSION_VARIABLE) return argument->GetName();
+  IndexText index(i);
+  RaiseError(errors, 11205, command, index.text, nullptr);
+  return nullptr;
+}
+
 VORTScriptVariable* VORTInterpreter::GetOptionVariable(unsigned* errors,
                                                        VORTScriptCommand* command) {
   VORTScriptExpression* argument = command->GetArgument(2);

@@ -211,9 +211,12 @@ TEST_F(VORTCalculatorFailureIntensity, SojournTimesWithinABand) {
     curve.AddPoint(5, 0, c.w1);
     EXPECT_NEAR(curve.GetSojournTime(0.5, 1.5), c.sojourn, 1e-12);
   }
-  // A failure intensity of 5e-7 all the time lies in the SIL 1 band only, for the whole curve.
+  // A failure intensity of 5e-7 all the time (a single failure on demand of that rate) lies in
+  // the SIL 1 band only, for the whole curve.
+  VORTHandle* h = SingleEvent(Fn(FAILURE_ON_DEMAND, {F(0.01), F(5e-7)}));
   VORTFailureIntensityCurve flat;
-  for (double t : {0.0, 100.0, 8760.0}) flat.AddPoint(t, 0, 5e-7);
+  for (double t : {0.0, 100.0, 8760.0}) calculator->AddFailureIntensityPoint(h, t, &flat);
+  EXPECT_EQ(flat.LookForPoint(100)->GetFailureIntensity(), 5e-7);
   const double bands[5][2] = {{1.0000000000000002e-06, 1.0}, {1.0000000000000002e-07, 1.0000000000000002e-06},
                               {1.0000000000000004e-08, 1.0000000000000002e-07},
                               {1.0000000000000005e-09, 1.0000000000000004e-08}, {0.0, 1.0000000000000005e-09}};

@@ -88,7 +88,8 @@ bool VORTComputeRun::StartTableWithoutHandle(double* time) {
     return false;
   }
   if (!FindVariable()) return false;
-  // PREPROCESS
+  _interpreter->PreprocessVariable(_errors, _variable);
+  if (*_errors != 0) return false;
   // A list set as the script option is never read when the command gives its own time.
   VORTScriptCommandOption* option = _command->GetOption("mission-time");
   if (option != nullptr && option->GetValue() != nullptr)

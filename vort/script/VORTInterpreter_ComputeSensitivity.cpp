@@ -59,7 +59,8 @@ void VORTInterpreter::ExecuteComputeSensitivity(unsigned* errors, VORTScriptComm
   if (*errors != 0) return;
   // Every integer is passed on, zero and negative ones included.
   tries = GetIntegerCommandOption(errors, command, "number-of-tries", tries, INT_MIN);
-  for (int i = 0; i < 6; ++i) flags[i] = GetBooleanCommandOption(errors, command, kFlags[i], flags[i]);
+  for (int i = 0; i < 6; ++i)
+    flags[i] = GetBooleanCommandOption(errors, command, kFlags[i], flags[i]);
   quantiles = GetIntegerCommandOption(errors, command, "number-of-quantiles", quantiles, INT_MIN);
   bins = GetIntegerCommandOption(errors, command, "number-of-bins", bins, INT_MIN);
   if (*errors != 0 || !run.OpenStream()) return;
@@ -152,7 +153,8 @@ void VORTInterpreter::ExecuteComputeFailureIntensity(unsigned* errors,
       double sojourn[5];
       double total = 0.0;
       for (int k = 0; k < 5; ++k) {
-        sojourn[k] = curve->GetSojournTime(kFailureIntensityBands[k][0], kFailureIntensityBands[k][1]);
+        sojourn[k] =
+            curve->GetSojournTime(kFailureIntensityBands[k][0], kFailureIntensityBands[k][1]);
         total += sojourn[k];
       }
       _modelPrinter->PrintQuantificationHeader(variable, handle, stream);

@@ -31,3 +31,10 @@ if(TARGET vorthost)
   target_compile_definitions(vort_build_e2e_tests PRIVATE VORTHOST_EXE="$<TARGET_FILE:vorthost>")
   add_dependencies(vort_build_e2e_tests vorthost vort)
 endif()
+
+# The compute command on small trees (and scram, when installed, as a peer).
+if(TARGET vorthost)
+  ovt_add_test(vort_compute_e2e_tests SOURCES vort/VORTComputeTest.cpp LIBS)
+  target_compile_definitions(vort_compute_e2e_tests PRIVATE VORTHOST_EXE="$<TARGET_FILE:vorthost>")
+  add_dependencies(vort_compute_e2e_tests vorthost vort)
+endif()

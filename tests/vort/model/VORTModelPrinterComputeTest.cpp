@@ -40,7 +40,8 @@ typedef VORTModelPrinter Printer;
 enum { EXPONENTIAL = 47 };
 
 // The text a printer call writes into a stream of its own.
-template <class Write> std::string Written(Write write) {
+template <class Write>
+std::string Written(Write write) {
   FILE* file = std::tmpfile();
   QUILFileStream* stream = new QUILFileStream(false, file);
   write(stream);
@@ -139,7 +140,8 @@ protected:
 
 TEST_F(VORTModelPrinterCompute, ProbabilityOfTheSmallTree) {
   VORTHandle* handle = TopHandle(8760);
-  top->SetProbability(handle->GetBDDHandle()->ComputeProbability(handle->GetQuantificationMethod()));
+  top->SetProbability(
+      handle->GetBDDHandle()->ComputeProbability(handle->GetQuantificationMethod()));
   EXPECT_EQ(Written([&](QUILFileStream* s) { printer->PrintProbability(top, handle, 8760, s); }),
             "variable\ttop\nsource-handle\tbdd\nquantification-method\tPr\n"
             "mission-time\tQ\n8760\t0.00258239\n");
@@ -154,16 +156,17 @@ TEST_F(VORTModelPrinterCompute, QuantificationMethodNames) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     handle->SetQuantificationMethod(c.code);
-    EXPECT_EQ(Written([&](QUILFileStream* s) { printer->PrintQuantificationHeader(top, handle, s); }),
-              std::string("variable\ttop\nsource-handle\tbdd\nquantification-method\t") + c.text +
-                  "\n");
+    EXPECT_EQ(
+        Written([&](QUILFileStream* s) { printer->PrintQuantificationHeader(top, handle, s); }),
+        std::string("variable\ttop\nsource-handle\tbdd\nquantification-method\t") + c.text + "\n");
   }
 }
 
 TEST_F(VORTModelPrinterCompute, BasicEventsAndParameters) {
   calculator->ComputeProbabilities(top, 100);
-  EXPECT_EQ(Written([&](QUILFileStream* s) { printer->PrintProbabilitiesOfBasicEvents(top, 100, s); }),
-            "variable\ttop\ntime\t100\nvariable\tQ\na\t0.001\nb\t0.00995017\nc\t0.002\n");
+  EXPECT_EQ(
+      Written([&](QUILFileStream* s) { printer->PrintProbabilitiesOfBasicEvents(top, 100, s); }),
+      "variable\ttop\ntime\t100\nvariable\tQ\na\t0.001\nb\t0.00995017\nc\t0.002\n");
   EXPECT_EQ(Written([&](QUILFileStream* s) { printer->PrintValuesOfParameters(top, 100, s); }),
             "variable\ttop\ntime\t100\nparameter\tvalue\nrate\t0.0001\n");
   // The value alone, as its own text form: an integer, a text.
@@ -181,7 +184,8 @@ TEST_F(VORTModelPrinterCompute, ImportanceOfAnOr) {
   VORTVariable* x = Event("x", 4, Expr::NewFloat(model, 0.1));
   VORTVariable* y = Event("y", 5, Expr::NewFloat(model, 0.1));
   VORTVariable* g = Gate("g", Op(VORTGate::NewOr(model, nullptr), {R(x), R(y)}));
-  VORTHandle* handle = g->NewBDDHandle("h", new VORTBDDHandle(m, m->Or(m->MakeVariable(4), m->MakeVariable(5))));
+  VORTHandle* handle =
+      g->NewBDDHandle("h", new VORTBDDHandle(m, m->Or(m->MakeVariable(4), m->MakeVariable(5))));
   Evaluate(handle, 0);
   SelectImportance({Printer::PR, Printer::CPR1, Printer::CPR0, Printer::MIF, Printer::CIF,
                     Printer::DIF, Printer::RAW, Printer::RRW, Printer::FVF, Printer::DIM});
@@ -207,24 +211,24 @@ TEST_F(VORTModelPrinterCompute, ImportanceOfASingleEventAndAZeroTop) {
                     Printer::FVF, Printer::DIM});
   QUILList events;
   events.InsertItemLast(e);
-  std::string text = Written([&](QUILFileStream* s) {
-    printer->PrintImportanceMeasures(e, &events, handle, 0, s);
-  });
+  std::string text = Written(
+      [&](QUILFileStream* s) { printer->PrintImportanceMeasures(e, &events, handle, 0, s); });
   EXPECT_NE(text.find("variable\tMIF\tCIF\tDIF\tRAW\tRRW\tFVF\tDIM\ne\t1\t1\t1\t100\t0\t1\t1\n"),
             std::string::npos)
       << text;
   // A top of probability 0: every quotient by P is 0, never nan or inf.
   static_cast<Expr*>(e->GetProbabilityExpression())->GetValue()->Set(0.0);
   Evaluate(handle, 0);
-  text = Written([&](QUILFileStream* s) { printer->PrintImportanceMeasures(e, &events, handle, 0, s); });
+  text = Written(
+      [&](QUILFileStream* s) { printer->PrintImportanceMeasures(e, &events, handle, 0, s); });
   EXPECT_NE(text.find("\ne\t1\t0\t0\t0\t0\t0\t1\n"), std::string::npos) << text;
   e->DeleteHandles();
 }
 
 TEST_F(VORTModelPrinterCompute, GroupImportance) {
   VORTHandle* handle = TopHandle(8760);
-  SelectImportance({Printer::PR, Printer::CPR1, Printer::CPR0, Printer::MIF, Printer::RAW,
-                    Printer::BPF});
+  SelectImportance(
+      {Printer::PR, Printer::CPR1, Printer::CPR0, Printer::MIF, Printer::RAW, Printer::BPF});
   // Failure intensities of the events, as the compute command sets them for BPF.
   a->SetFailureIntensity(1e-5);
   b->SetFailureIntensity(2e-5);
@@ -254,7 +258,8 @@ TEST_F(VORTModelPrinterCompute, GroupImportance) {
   c->SetFailureIntensity(3e-5);
   group.InsertItemLast(c);
   SelectImportance({Printer::BPF});
-  text = Written([&](QUILFileStream* s) { printer->PrintGroupImportanceMeasures(top, &group, handle, 0, s); });
+  text = Written(
+      [&](QUILFileStream* s) { printer->PrintGroupImportanceMeasures(top, &group, handle, 0, s); });
   EXPECT_NE(text.find("variable\tBPF\ngroup\t1\n"), std::string::npos) << text;
 }
 
@@ -266,16 +271,20 @@ TEST_F(VORTModelPrinterCompute, MeasureHeaderSelections) {
   } cases[] = {
       {{Printer::ERROR_FACTOR}, true, "error-factor\n"},
       {{Printer::ERROR_FACTOR}, false, "\terror-factor\n"},
-      {{Printer::MEAN, Printer::STANDARD_DEVIATION, Printer::CONFIDENCE_RANGE}, false,
+      {{Printer::MEAN, Printer::STANDARD_DEVIATION, Printer::CONFIDENCE_RANGE},
+       false,
        "\tmean\tstandard-deviation\tconfidence-range\t\n"},
-      {{Printer::CONFIDENCE_RANGE, Printer::ERROR_FACTOR}, true, "confidence-range\t\terror-factor\n"},
+      {{Printer::CONFIDENCE_RANGE, Printer::ERROR_FACTOR},
+       true,
+       "confidence-range\t\terror-factor\n"},
       {{}, true, "\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     for (int k = 0; k < Printer::MEASURE_COLUMNS; ++k) printer->SetMeasureColumn(k, false);
     for (int k : c.columns) printer->SetMeasureColumn(k, true);
-    EXPECT_EQ(Written([&](QUILFileStream* s) { printer->PrintMeasureHeader(c.firstCell, s); }), c.text);
+    EXPECT_EQ(Written([&](QUILFileStream* s) { printer->PrintMeasureHeader(c.firstCell, s); }),
+              c.text);
   }
 }
 
@@ -291,7 +300,8 @@ TEST_F(VORTModelPrinterCompute, SensitivityWithQuantilesAndBins) {
   printer->SetNumberOfQuantiles(5);
   printer->SetNumberOfBins(2);
   unsigned errors = 0;
-  std::string text = Written([&](QUILFileStream* s) { printer->PrintSensitivity(&errors, top, handle, 10, s); });
+  std::string text =
+      Written([&](QUILFileStream* s) { printer->PrintSensitivity(&errors, top, handle, 10, s); });
   const double sd = std::sqrt(55.0 / 6);
   const double h = 2 * sd / std::sqrt(10.0);
   char expected[512];
@@ -315,19 +325,25 @@ TEST_F(VORTModelPrinterCompute, MeasureWithoutSamplesOrFactor) {
   top->ResetMeasure(0, 0);
   unsigned errors = 0;
   // No sample: every statistic 0, the half-width too (never 0/0).
-  EXPECT_EQ(Written([&](QUILFileStream* s) { printer->PrintMeasure(&errors, true, top->GetMeasure(), s); }),
+  EXPECT_EQ(Written([&](QUILFileStream* s) {
+              printer->PrintMeasure(&errors, true, top->GetMeasure(), s);
+            }),
             "0\t0\t0\t0");
   EXPECT_EQ(errors, 0u);
   // A factor that is not a number: 11304, a factor of 0, the cells still written.
   interpreter->GetEnvironment()->LookForVariable("confidence-factor")->GetValue()->Set("wide");
   top->GetMeasure()->AddValue(1);
   top->GetMeasure()->AddValue(3);
-  EXPECT_EQ(Written([&](QUILFileStream* s) { printer->PrintMeasure(&errors, false, top->GetMeasure(), s); }),
+  EXPECT_EQ(Written([&](QUILFileStream* s) {
+              printer->PrintMeasure(&errors, false, top->GetMeasure(), s);
+            }),
             "\t2\t2\t2\t0");
   EXPECT_EQ(errors, 1u);
   // Without the columns that use it, the factor is not read.
   SelectMeasure({Printer::STANDARD_DEVIATION});
-  EXPECT_EQ(Written([&](QUILFileStream* s) { printer->PrintMeasure(&errors, true, top->GetMeasure(), s); }),
+  EXPECT_EQ(Written([&](QUILFileStream* s) {
+              printer->PrintMeasure(&errors, true, top->GetMeasure(), s);
+            }),
             "1.41421");
   EXPECT_EQ(errors, 1u);
 }
@@ -340,14 +356,18 @@ TEST_F(VORTModelPrinterCompute, UnavailabilityCurve) {
   // A single point writes nothing.
   printer->SetCurveColumn(Printer::Q, true);
   printer->SetCurveColumn(Printer::QAVG, true);
-  EXPECT_EQ(Written([&](QUILFileStream* s) { printer->PrintUnavailability(top, handle, &curve, s); }), "");
+  EXPECT_EQ(
+      Written([&](QUILFileStream* s) { printer->PrintUnavailability(top, handle, &curve, s); }),
+      "");
   curve.SetPoint(10, 0.1);
-  EXPECT_EQ(Written([&](QUILFileStream* s) { printer->PrintUnavailability(top, handle, &curve, s); }),
-            header + "time\tQ\tQavg\n0\t0\t0\n10\t0.1\t0.05\n");
+  EXPECT_EQ(
+      Written([&](QUILFileStream* s) { printer->PrintUnavailability(top, handle, &curve, s); }),
+      header + "time\tQ\tQavg\n0\t0\t0\n10\t0.1\t0.05\n");
   curve.SetPoint(20, 0.1);
   printer->SetCurveColumn(Printer::Q, false);
-  EXPECT_EQ(Written([&](QUILFileStream* s) { printer->PrintUnavailability(top, handle, &curve, s); }),
-            header + "time\tQavg\n0\t0\n10\t0.05\n20\t0.075\n");
+  EXPECT_EQ(
+      Written([&](QUILFileStream* s) { printer->PrintUnavailability(top, handle, &curve, s); }),
+      header + "time\tQavg\n0\t0\n10\t0.05\n20\t0.075\n");
 }
 
 // CFI = w / (1 - Q), 0 where Q is 1; CFIavg = I / time and F = 1 - exp(-I) with I the trapezoid
@@ -355,20 +375,25 @@ TEST_F(VORTModelPrinterCompute, UnavailabilityCurve) {
 TEST_F(VORTModelPrinterCompute, FailureIntensityCurve) {
   VORTHandle* handle = TopHandle(0);
   const std::string header = "variable\ttop\nsource-handle\tbdd\nquantification-method\tPr\n";
-  for (int c : {Printer::CFI, Printer::CFIAVG, Printer::F, Printer::PFH}) printer->SetCurveColumn(c, true);
+  for (int c : {Printer::CFI, Printer::CFIAVG, Printer::F, Printer::PFH})
+    printer->SetCurveColumn(c, true);
   VORTFailureIntensityCurve curve;
   curve.AddPoint(0, 0, 0);
-  EXPECT_EQ(Written([&](QUILFileStream* s) { printer->PrintFailureIntensity(top, handle, &curve, s); }), "");
+  EXPECT_EQ(
+      Written([&](QUILFileStream* s) { printer->PrintFailureIntensity(top, handle, &curve, s); }),
+      "");
   curve.AddPoint(10, 0.5, 0.1);
   curve.AddPoint(20, 1.0, 0.3);
-  EXPECT_EQ(Written([&](QUILFileStream* s) { printer->PrintFailureIntensity(top, handle, &curve, s); }),
-            header +
-                "time\tCFI\tCFIavg\tF\tPFH\n0\t0.0\t0.0\t0.0\t0.0\n"
-                "10\t0.2\t0.1\t0.632121\t0.1\n20\t0\t0.1\t0.864665\t0.3\n");
+  EXPECT_EQ(
+      Written([&](QUILFileStream* s) { printer->PrintFailureIntensity(top, handle, &curve, s); }),
+      header +
+          "time\tCFI\tCFIavg\tF\tPFH\n0\t0.0\t0.0\t0.0\t0.0\n"
+          "10\t0.2\t0.1\t0.632121\t0.1\n20\t0\t0.1\t0.864665\t0.3\n");
   printer->SetCurveColumn(Printer::CFI, false);
   printer->SetCurveColumn(Printer::F, false);
-  EXPECT_EQ(Written([&](QUILFileStream* s) { printer->PrintFailureIntensity(top, handle, &curve, s); }),
-            header + "time\tCFIavg\tPFH\n0\t0.0\t0.0\n10\t0.1\t0.1\n20\t0.1\t0.3\n");
+  EXPECT_EQ(
+      Written([&](QUILFileStream* s) { printer->PrintFailureIntensity(top, handle, &curve, s); }),
+      header + "time\tCFIavg\tPFH\n0\t0.0\t0.0\n10\t0.1\t0.1\n20\t0.1\t0.3\n");
 }
 
 TEST_F(VORTModelPrinterCompute, SafetyIntegrityLevels) {
@@ -378,12 +403,16 @@ TEST_F(VORTModelPrinterCompute, SafetyIntegrityLevels) {
   QUILCurve curve;
   curve.SetPoint(0, 0.005);
   // Fewer than two points: no time in any band, ratios 0 (not 0/0) and Qavg 0.
-  EXPECT_EQ(Written([&](QUILFileStream* s) { printer->PrintSafetyIntegrityLevels(top, handle, &curve, s); }),
+  EXPECT_EQ(Written([&](QUILFileStream* s) {
+              printer->PrintSafetyIntegrityLevels(top, handle, &curve, s);
+            }),
             header + "Qavg\t0\n" + titles +
                 "0\t0.01\t1\t0\t0\n1\t0.001\t0.01\t0\t0\n2\t0.0001\t0.001\t0\t0\n"
                 "3\t1e-05\t0.0001\t0\t0\n4\t0\t1e-05\t0\t0\n");
   curve.SetPoint(10, 0.005);
-  EXPECT_EQ(Written([&](QUILFileStream* s) { printer->PrintSafetyIntegrityLevels(top, handle, &curve, s); }),
+  EXPECT_EQ(Written([&](QUILFileStream* s) {
+              printer->PrintSafetyIntegrityLevels(top, handle, &curve, s);
+            }),
             header + "Qavg\t0.005\n" + titles +
                 "0\t0.01\t1\t0\t0\n1\t0.001\t0.01\t10\t1\n2\t0.0001\t0.001\t0\t0\n"
                 "3\t1e-05\t0.0001\t0\t0\n4\t0\t1e-05\t0\t0\n");

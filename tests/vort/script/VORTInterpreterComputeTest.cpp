@@ -63,7 +63,8 @@ protected:
     interpreter->SetTargetModel(model);
     bdd = interpreter->GetBDDManager();
     // The entries know their variables, as a build leaves them.
-    for (VORTVariable* v : {a, b, c}) bdd->GetEntryTable()->GetEntry(v->GetBDDIndex())->SetVariable(v);
+    for (VORTVariable* v : {a, b, c})
+      bdd->GetEntryTable()->GetEntry(v->GetBDDIndex())->SetVariable(v);
   }
   void TearDown() override {
     interpreter->GetMessenger()->GetMessenger()->ResetMessages();
@@ -85,7 +86,8 @@ protected:
     return g;
   }
   VORTHandle* BDD(const char* name) {
-    VORTBDDNode* root = bdd->Or(bdd->And(bdd->MakeVariable(1), bdd->MakeVariable(2)), bdd->MakeVariable(3));
+    VORTBDDNode* root =
+        bdd->Or(bdd->And(bdd->MakeVariable(1), bdd->MakeVariable(2)), bdd->MakeVariable(3));
     return top->NewBDDHandle(name, new VORTBDDHandle(bdd, root));
   }
   // The ZBDD of the products {a}, {b}, {a, c}.
@@ -172,37 +174,48 @@ TEST_F(VORTInterpreterCompute, ReportsBeforeTheResultFile) {
        "ERROR code: 11202 | Wrong number of arguments: 2 expected, 1 given.\n"},
       {"compute group-importance-measures top;",
        "ERROR code: 11202 | Wrong number of arguments: 3 expected, 2 given.\n"},
-      {"compute orders top a;", "ERROR code: 11202 | Wrong number of arguments: 2 expected, 3 given.\n"},
+      {"compute orders top a;",
+       "ERROR code: 11202 | Wrong number of arguments: 2 expected, 3 given.\n"},
       {"compute probability 1.5;",
        "ERROR code: 11205 file: s.vs line: 1 | The value of argument 2 must be an identifier.\n"},
       {"compute probability nothere;",
        "ERROR code: 10039 file: s.vs line: 1 | Variable (event) nothere is not defined\n"},
       {"compute probability p;",
-       "ERROR code: 10061 file: s.vs line: 1 | Type conflict: p is not declared as a variable (event)\n"},
+       "ERROR code: 10061 file: s.vs line: 1 | Type conflict: p is not declared as a variable "
+       "(event)\n"},
       {"compute probability top source-handle = Hs;",
        "ERROR code: 11066 file: s.vs line: 1 | Non suitable handle Hs\n"},
       {"compute probability top source-handle = Hx;",
        "ERROR code: 11067 file: s.vs line: 1 | No handle Hx\n"},
-      {"compute probability lone;", "ERROR code: 11060 file: s.vs line: 1 | No suitable source handle\n"},
-      {"compute lowest-order top;", "ERROR code: 11060 file: s.vs line: 1 | No suitable source handle\n"},
+      {"compute probability lone;",
+       "ERROR code: 11060 file: s.vs line: 1 | No suitable source handle\n"},
+      {"compute lowest-order top;",
+       "ERROR code: 11060 file: s.vs line: 1 | No suitable source handle\n"},
       {"compute probability top quantification-method = exact;",
        "ERROR code: 11068 file: s.vs line: 1 | Undefined quantification method exact\n"},
       {"compute probability top mission-time = range(0, 10, 0);",
-       "ERROR code: 11304 file: s.vs line: 1 | The value of option mission-time must be a floating point number.\n"},
+       "ERROR code: 11304 file: s.vs line: 1 | The value of option mission-time must be a floating "
+       "point number.\n"},
       {"compute probability top mission-time = [1, 2] print-unavailability = 1;",
-       "ERROR code: 11302 file: s.vs line: 1 | The value of option print-unavailability must be a Boolean.\n"},
+       "ERROR code: 11302 file: s.vs line: 1 | The value of option print-unavailability must be a "
+       "Boolean.\n"},
       {"print-mean-unavailability == 2; compute probability top mission-time = [1, 2];",
        "ERROR code: 11302 | The value of option print-mean-unavailability must be a Boolean.\n"},
       {"compute time-to-probability top 1;",
-       "ERROR code: 11204 file: s.vs line: 1 | The value of argument 3 must be a floating point number.\n"},
+       "ERROR code: 11204 file: s.vs line: 1 | The value of argument 3 must be a floating point "
+       "number.\n"},
       {"compute time-to-probability top 1.0 time-grain = \"x\";",
-       "ERROR code: 11304 file: s.vs line: 1 | The value of option time-grain must be a floating point number.\n"},
+       "ERROR code: 11304 file: s.vs line: 1 | The value of option time-grain must be a floating "
+       "point number.\n"},
       {"compute group-importance-measures top [a, 1];",
-       "ERROR code: 11207 file: s.vs line: 1 | The value of argument 3 must be a list of identifiers.\n"},
+       "ERROR code: 11207 file: s.vs line: 1 | The value of argument 3 must be a list of "
+       "identifiers.\n"},
       {"compute group-importance-measures top G1;",
-       "ERROR code: 10061 file: s.vs line: 1 | Type conflict: G1 is not declared as a variable (event)\n"},
+       "ERROR code: 10061 file: s.vs line: 1 | Type conflict: G1 is not declared as a variable "
+       "(event)\n"},
       {"compute sensitivity top number-of-tries = 1.5;",
-       "ERROR code: 11303 file: s.vs line: 1 | The value of option number-of-tries must be an integer.\n"},
+       "ERROR code: 11303 file: s.vs line: 1 | The value of option number-of-tries must be an "
+       "integer.\n"},
       {"mission-time == [1, 2]; compute values-of-parameters top;",
        "ERROR code: 11304 | The value of option mission-time must be a floating point number.\n"},
       {"compute probability top output = \"no/such/folder/r.txt\";",
@@ -241,13 +254,15 @@ TEST_F(VORTInterpreterCompute, ProbabilityAtOneTime) {
             std::string::npos)
       << Results();
   // Mode "append" adds; mode "write" empties the file at each command.
-  EXPECT_EQ(Run("compute probability top source-handle = Hb mission-time = 1.0 mode = append;"), 0u);
+  EXPECT_EQ(Run("compute probability top source-handle = Hb mission-time = 1.0 mode = append;"),
+            0u);
   EXPECT_EQ(Results().find("variable"), 0u);
   EXPECT_NE(Results().find("variable", 1), std::string::npos);
   EXPECT_EQ(Run("compute probability top source-handle = Hb mission-time = 1.0;"), 0u);
   EXPECT_EQ(Results().find("variable", 1), std::string::npos);
   // A curve with every print option false writes nothing.
-  EXPECT_EQ(Run("compute probability top mission-time = [0, 10] print-unavailability = false;"), 0u);
+  EXPECT_EQ(Run("compute probability top mission-time = [0, 10] print-unavailability = false;"),
+            0u);
   EXPECT_EQ(Results(), "");
 }
 
@@ -259,12 +274,14 @@ TEST_F(VORTInterpreterCompute, DiagramMeasures) {
     const char* text;
   };
   const Case cases[] = {
-      {"compute orders top;", "variable\ttop\nsource-handle\tA\norder\t#MCS\n1\t2\n2\t1\ntotal\t3\n"},
+      {"compute orders top;",
+       "variable\ttop\nsource-handle\tA\norder\t#MCS\n1\t2\n2\t1\ntotal\t3\n"},
       {"compute numbers-of-occurrences top;",
        "Variables\t#Occurrences\na\t2\nb\t1\nc\t1\n#Occurrences\t4\n#Variables\t3\n"},
       {"compute lowest-order top;", "variable\ttop\nsource-handle\tA\nlowest-order\t1\n"},
       {"compute highest-order top;", "variable\ttop\nsource-handle\tA\nhighest-order\t2\n"},
-      {"compute number-of-products top;", "variable\ttop\nsource-handle\tA\nnumber-of-products\t3\n"},
+      {"compute number-of-products top;",
+       "variable\ttop\nsource-handle\tA\nnumber-of-products\t3\n"},
       {"compute size-of-sum-of-products top;",
        "variable\ttop\nsource-handle\tA\nsize-of-sum-of-products\t4\n"},
       // The BDD of or(and(a, b), c): three nodes and both terminals.
@@ -311,8 +328,6 @@ TEST_F(VORTInterpreterCompute, TablesWithoutHandle) {
   EXPECT_EQ(Results(), "variable\tG1\ntime\t5\nparameter\tvalue\n");
 }
 
-
-
 // Events of their own, each the top of a BDD handle "H": e = exponential(1e-3), f =
 // failure-on-demand(0.01, 5e-7), u = uniform-deviate(0.001, 0.003).
 class VORTInterpreterComputeOverTime : public VORTInterpreterCompute {
@@ -321,10 +336,12 @@ protected:
   void SetUp() override {
     VORTInterpreterCompute::SetUp();
     e = Timed("e", 4, Expr::NewOperation(model, EXPONENTIAL, Expr::NewFloat(model, 1e-3), nullptr));
-    f = Timed("f", 5, Expr::NewOperation(model, FAILURE_ON_DEMAND, Expr::NewFloat(model, 0.01),
-                                         Expr::NewFloat(model, 5e-7)));
-    u = Timed("u", 6, Expr::NewOperation(model, UNIFORM_DEVIATE, Expr::NewFloat(model, 0.001),
-                                         Expr::NewFloat(model, 0.003)));
+    f = Timed("f", 5,
+              Expr::NewOperation(model, FAILURE_ON_DEMAND, Expr::NewFloat(model, 0.01),
+                                 Expr::NewFloat(model, 5e-7)));
+    u = Timed("u", 6,
+              Expr::NewOperation(model, UNIFORM_DEVIATE, Expr::NewFloat(model, 0.001),
+                                 Expr::NewFloat(model, 0.003)));
   }
   VORTVariable* Timed(const char* name, int index, VORTTerm* probability) {
     VORTVariable* v = model->NewVariable(VORT_BASIC_EVENT, new VORTPath(name, false));
@@ -351,7 +368,8 @@ TEST_F(VORTInterpreterComputeOverTime, TimeToProbability) {
        "time\tQ\n693.147\t0.5\n"},
       {"compute time-to-probability e 0.5 time-grain = -1.0;", "time\tQ\n"},
       // Reached at the lower bound, or not passed at the upper one: no search.
-      {"compute time-to-probability e 1.0e-9 time-lower-bound = 10.0;", "time\tQ\n10\t0.00995017\n"},
+      {"compute time-to-probability e 1.0e-9 time-lower-bound = 10.0;",
+       "time\tQ\n10\t0.00995017\n"},
       {"compute time-to-probability e 0.9999;", "time\tQ\n8760\t0.999843\n"},
   };
   for (const Case& k : cases) {
@@ -374,14 +392,15 @@ TEST_F(VORTInterpreterComputeOverTime, ImportanceOverTimes) {
   EXPECT_EQ(Run("compute importance-measures top mission-time = [];"), 0u) << messages;
   EXPECT_EQ(Results(), "");
   // The group table neither reads nor resets the Fussell-Vesely column that an earlier command set.
-  EXPECT_EQ(Run("compute importance-measures top print-Fussel-Vesely-importance-factor = true "
-                "print-probability = false print-marginal-importance-factor = false "
-                "print-critical-importance-factor = false print-diagnostic-importance-factor = false "
-                "print-risk-achievement-worth = false print-risk-reduction-worth = false;\n"
-                "print-Fussel-Vesely-importance-factor == false;\n"
-                "compute group-importance-measures top [a, b] mode = append "
-                "print-Fussel-Vesely-importance-factor = false;"),
-            0u)
+  EXPECT_EQ(
+      Run("compute importance-measures top print-Fussel-Vesely-importance-factor = true "
+          "print-probability = false print-marginal-importance-factor = false "
+          "print-critical-importance-factor = false print-diagnostic-importance-factor = false "
+          "print-risk-achievement-worth = false print-risk-reduction-worth = false;\n"
+          "print-Fussel-Vesely-importance-factor == false;\n"
+          "compute group-importance-measures top [a, b] mode = append "
+          "print-Fussel-Vesely-importance-factor = false;"),
+      0u)
       << messages;
   const std::string text = Results();
   EXPECT_NE(text.find("variable\tFVF\na\t"), std::string::npos) << text;
@@ -391,16 +410,19 @@ TEST_F(VORTInterpreterComputeOverTime, ImportanceOverTimes) {
 TEST_F(VORTInterpreterComputeOverTime, FailureIntensityAndSIL) {
   const std::string titles = "SIL\tlower-bound\tupper-bound\tsojourn-time\tratio\n";
   // 5e-7 per hour all the time: SIL 1 (the band from 1e-7 to 1e-6) for the whole curve.
-  EXPECT_EQ(Run("compute failure-intensity f mission-time = [0, 100, 1000] "
-                "print-probability-of-failure-per-hour = true print-safety-integrity-level = true;"),
-            0u)
+  EXPECT_EQ(
+      Run("compute failure-intensity f mission-time = [0, 100, 1000] "
+          "print-probability-of-failure-per-hour = true print-safety-integrity-level = true;"),
+      0u)
       << messages;
   EXPECT_EQ(Results(), Header("f") + "time\tPFH\n0\t0.0\n100\t5e-07\n1000\t5e-07\n" + Header("f") +
                            titles +
                            "0\t1e-06\t1\t0\t0\n1\t1e-07\t1e-06\t1000\t1\n2\t1e-08\t1e-07\t0\t0\n"
                            "3\t1e-09\t1e-08\t0\t0\n4\t0\t1e-09\t0\t0\n");
   // No mission time: no point, and a SIL table whose ratios are 0 rather than 0/0.
-  EXPECT_EQ(Run("compute failure-intensity f mission-time = [] print-safety-integrity-level = true;"), 0u);
+  EXPECT_EQ(
+      Run("compute failure-intensity f mission-time = [] print-safety-integrity-level = true;"),
+      0u);
   EXPECT_EQ(Results(), Header("f") + titles +
                            "0\t1e-06\t1\t0\t0\n1\t1e-07\t1e-06\t0\t0\n2\t1e-08\t1e-07\t0\t0\n"
                            "3\t1e-09\t1e-08\t0\t0\n4\t0\t1e-09\t0\t0\n");
@@ -409,8 +431,9 @@ TEST_F(VORTInterpreterComputeOverTime, FailureIntensityAndSIL) {
 TEST_F(VORTInterpreterComputeOverTime, Sensitivity) {
   // No try: the statistics are 0, never nan.
   EXPECT_EQ(Run("compute sensitivity u number-of-tries = 0;"), 0u) << messages;
-  EXPECT_EQ(Results(), Header("u") + "mission-time\t0\n"
-                                     "u\tmean\tstandard-deviation\tconfidence-range\t\n0\t0\t0\t0\n");
+  EXPECT_EQ(Results(), Header("u") +
+                           "mission-time\t0\n"
+                           "u\tmean\tstandard-deviation\tconfidence-range\t\n0\t0\t0\t0\n");
   // The basic-event block, then the variable's with quantiles.
   EXPECT_EQ(Run("compute sensitivity u number-of-tries = 200 print-basic-event-sensitivity = true "
                 "print-standard-deviation = false print-confidence-range = false "
@@ -424,7 +447,9 @@ TEST_F(VORTInterpreterComputeOverTime, Sensitivity) {
   EXPECT_LT(mean, 0.003);
   const size_t block = text.find(Header("u"));
   ASSERT_NE(block, std::string::npos) << text;
-  ASSERT_EQ(std::sscanf(text.c_str() + block + Header("u").size(), "mission-time\t0\nu\tmean\n%lg", &top), 1)
+  ASSERT_EQ(
+      std::sscanf(text.c_str() + block + Header("u").size(), "mission-time\t0\nu\tmean\n%lg", &top),
+      1)
       << text;
   EXPECT_DOUBLE_EQ(top, mean);
   EXPECT_NE(text.find("quantile\tvalue\n1\t"), std::string::npos) << text;
@@ -437,16 +462,19 @@ TEST_F(VORTInterpreterComputeOverTime, AllocationFailuresCloseTheResultFile) {
   BDD("B");
   auto openFiles = [] {
     int n = 0;
-    for (auto it = std::filesystem::directory_iterator("/proc/self/fd"); it != std::filesystem::directory_iterator(); ++it) ++n;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/fd");
+         it != std::filesystem::directory_iterator(); ++it)
+      ++n;
     return n;
   };
   VORTScriptCommand root(VORT_STATEMENT_SCRIPT);
-  Parse("compute probability top mission-time = [0, 10, 20] print-mean-unavailability = true "
-        "print-safety-integrity-level = true;\n"
-        "compute importance-measures top mission-time = [1, 2] mode = append;\n"
-        "compute failure-intensity f mission-time = [0, 1] mode = append "
-        "print-unreliability = true;\n",
-        &root);
+  Parse(
+      "compute probability top mission-time = [0, 10, 20] print-mean-unavailability = true "
+      "print-safety-integrity-level = true;\n"
+      "compute importance-measures top mission-time = [1, 2] mode = append;\n"
+      "compute failure-intensity f mission-time = [0, 1] mode = append "
+      "print-unreliability = true;\n",
+      &root);
   const int before = openFiles();
   int failures = 0;
   for (long n = 1; n < 2000; n += n < 200 ? 1 : 7) {

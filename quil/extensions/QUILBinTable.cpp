@@ -18,7 +18,14 @@ QUILBinTable::QUILBinTable(int n)
       _count(0),
       _totalWeight(0),
       _values(new double[_capacity > 0 ? _capacity : 1]()),
-      _weights(new double[_capacity > 0 ? _capacity : 1]()) {
+      _weights(nullptr) {
+  // The second array is made here, so that the first is released when it cannot be had.
+  try {
+    _weights = new double[_capacity > 0 ? _capacity : 1]();
+  } catch (...) {
+    delete[] _values;
+    throw;
+  }
   QUILMemoryManager::TraceNew(this, "QUILBinTable");
 }
 

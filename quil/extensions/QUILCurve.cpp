@@ -89,7 +89,13 @@ QUILCurvePoint* QUILCurve::SetPoint(double x, double y) {
     return point;
   }
   point = new QUILCurvePoint(x, y);
-  _points->InsertItem(point);
+  try {
+    _points->InsertItem(point);
+  } catch (...) {
+    // The tree's cell could not be made: the point would belong to no one.
+    delete point;
+    throw;
+  }
   return point;
 }
 

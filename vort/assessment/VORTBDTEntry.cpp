@@ -5,7 +5,7 @@
 
 VORTBDTEntry::VORTBDTEntry(VORTBDTEntryTable* table)
     : _table(table), _variable(nullptr), _systemVariable(nullptr), _state(FREE), _probability(1.0),
-      _moduleRoot(nullptr) {
+      _moduleRoot(nullptr), _failureIntensity(0.0) {
   QUILMemoryManager::TraceNew(this, "VORTBDTEntry");
 }
 

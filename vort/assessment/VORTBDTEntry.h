@@ -29,6 +29,9 @@ public:
   void SetState(int state) { _state = state; }
   double GetProbability() const { return _probability; }
   void SetProbability(double p) { _probability = p; }
+  // Copied from the variable before a listing with failure intensities; 0 at creation.
+  double GetFailureIntensity() const { return _failureIntensity; }
+  void SetFailureIntensity(double w) { _failureIntensity = w; }
   // Not owned: the module's handle keeps its nodes.
   VORTBDTNode* GetModuleRoot() const { return _moduleRoot; }
   void SetModuleRoot(VORTBDTNode* root) { _moduleRoot = root; }
@@ -40,4 +43,5 @@ private:
   int _state;
   double _probability;
   VORTBDTNode* _moduleRoot;
+  double _failureIntensity;
 };

@@ -3,11 +3,15 @@
 // analysis from the generator it owns.
 #pragma once
 
+class QUILCurve;
 class QUILList;
 class QUILManagedValue;
 class QUILMersenneTwisterRandomizer;
+class VORTFailureIntensityCurve;
 class VORTHandle;
+class VORTMissionProfile;
 class VORTTerm;
+class VORTTimeToProbabilityProfile;
 class VORTVariable;
 
 // Every node of an expression keeps the value of its last evaluation (the expression's own
@@ -16,6 +20,13 @@ class VORTVariable;
 // evaluations: only the deviate operations set it. Counted as "VORTCalculator".
 class VORTCalculator {
 public:
+  // Importance measures, in the column order of the importance tables.
+  enum ImportanceMeasure {
+    PR = 0, CPR1, CPR0, MIF, CIF, DIF, RAW, RRW, FVF, DIM, BPF, NUMBER_OF_IMPORTANCE_MEASURES
+  };
+  // Every measure selected, for ComputeImportanceMeasures.
+  static const unsigned ALL_IMPORTANCE_MEASURES = (1u << NUMBER_OF_IMPORTANCE_MEASURES) - 1;
+
   // Creates the randomizer and reseeds it with 12345.
   VORTCalculator();
   ~VORTCalculator();
@@ -73,6 +84,62 @@ public:
   // then cached. A system handle gives its cache unchanged.
   double ComputeProbabilityOfGroup(VORTHandle* handle, QUILList* variables);
 
+  // Importance measures at the time the basic events were last computed for (their probabilities,
+  // and their failure intensities when BPF is asked for, then SetBasicEventProbabilities). A
+  // quotient whose denominator is exactly 0 gives 0.0.
+  // The title of a measure ("Pr", "CPr1", ... "BPF"); null outside the table.
+  static const char* GetImportanceMeasureTitle(int measure);
+  // The top's cached probability when in [0, 1], else the diagram's with the handle's method,
+  // then cached on the top; -1.0 for a system handle or a null handle.
+  double ComputeTopProbability(VORTHandle* handle);
+  // measures[m] for every m whose bit (1 << m) is set in selection, 0.0 for the others;
+  // measures has NUMBER_OF_IMPORTANCE_MEASURES slots. The conditional probabilities and MIF are
+  // cached on the event, the sum of MIF and W on the top, so a table over n events costs 2n
+  // conditional computations of the diagram.
+  void ComputeImportanceMeasures(VORTHandle* handle, VORTVariable* event, double* measures,
+                                 unsigned selection = ALL_IMPORTANCE_MEASURES);
+  // The same for the group of listed basic events taken together (forced all true, all false).
+  // The group caches of the handle do not remember the group: clear them between groups.
+  void ComputeGroupImportanceMeasures(VORTHandle* handle, QUILList* group, double* measures,
+                                      unsigned selection = ALL_IMPORTANCE_MEASURES);
+
+  // Failure intensities and curves.
+  // The failure rate of an expression just evaluated at t, read from the values its evaluation
+  // left in the nodes (parameter definitions included).
+  double ComputeFailureRate(VORTTerm* expression, double t);
+  // Each event's cached probability Q and failure intensity w at max(0, t).
+  void ComputeFailureIntensitiesOfBasicEvents(QUILList* events, double t);
+  // Points at every mission time, then at the singular times of periodic tests and where
+  // smoothing asks, as the profile says.
+  void ComputeProbabilityCurve(VORTHandle* handle, VORTMissionProfile* profile, QUILCurve* curve);
+  // Computes and adds the point at that time unless the curve has one at exactly that time.
+  void AddProbabilityPoint(VORTHandle* handle, double time, QUILCurve* curve);
+  // Points around every test of the periodic tests of the expression that lie in [start, end].
+  void AddProbabilitySingularPoints(VORTHandle* handle, VORTTerm* expression, double start,
+                                    double end, QUILCurve* curve);
+  // Adds midpoints between points more than 0.1 apart where linear interpolation misses the
+  // probability by more than the ratio (relative).
+  void SmoothProbabilityCurve(VORTHandle* handle, double ratio, QUILCurve* curve);
+  void AddFailureIntensityPoint(VORTHandle* handle, double time, VORTFailureIntensityCurve* curve);
+  // As AddProbabilitySingularPoints over [0, end].
+  void AddFailureIntensitySingularPoints(VORTHandle* handle, VORTTerm* expression, double end,
+                                         VORTFailureIntensityCurve* curve);
+  // As SmoothProbabilityCurve; the test compares probabilities.
+  void SmoothFailureIntensityCurve(VORTHandle* handle, double ratio, VORTFailureIntensityCurve* curve);
+  // Bisection between the times lower and upper, whose probabilities the caller has found to lie
+  // on either side of the profile's accepted band, down to the profile's time grain or until the
+  // midpoint no longer differs from a bound; stores the time and probability found.
+  void ComputeTimeToProbability(VORTHandle* handle, VORTTimeToProbabilityProfile* profile,
+                                double lower, double upper);
+
+  // Sensitivity: tries draws of every deviate of the handle's parameters and basic events, each
+  // followed by the top probability at t. The top's measure receives the probabilities (with
+  // quantiles and 20 x bins bins, none for 0); when their flags are set, each parameter's
+  // measure its values and each basic event's its probabilities (sums only). The deviates keep
+  // the last draw. The generator is not reseeded: analyses continue its sequence.
+  void ComputeSensitivity(VORTHandle* handle, double t, int tries, int quantiles, int bins,
+                          bool parameterSensitivity, bool basicEventSensitivity);
+
   // Term statistics. counts has a slot for every kind that can occur below the term (the
   // connectives 2 to 9 are followed; references and constants are counted, not followed).
   static void CountTermKinds(VORTTerm* term, int* counts);
@@ -98,6 +165,10 @@ private:
   // Sets the deviate's value: its central value, or a draw.
   void _SetDeviate(VORTTerm* expression, bool draw);
   void _WalkDeviates(VORTTerm* expression, bool draw);
+  // The point of a failure-intensity curve at a time: failure intensities of the basic events,
+  // then the top probability and failure intensity.
+  void _ComputeFailureIntensityAt(VORTHandle* handle, double t, double* probability,
+                                  double* failureIntensity);
 
   QUILMersenneTwisterRandomizer* _randomizer;
 };

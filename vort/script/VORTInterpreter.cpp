@@ -20,7 +20,9 @@
 #include "quil/src/XML/QUILXMLNode.h"
 #include "quil/src/XML/QUILXMLParser.h"
 #include "vort/assessment/VORTAnalyzer.h"
+#include "vort/assessment/VORTBDDBuilder.h"
 #include "vort/assessment/VORTBDDManager.h"
+#include "vort/assessment/VORTBDTBuilder.h"
 #include "vort/assessment/VORTBDTManager.h"
 #include "vort/assessment/VORTCalculator.h"
 #include "vort/assessment/VORTOrderingManager.h"
@@ -44,8 +46,10 @@
 VORTInterpreter::VORTInterpreter()
     : _sourceModel(nullptr), _targetModel(nullptr), _modelParser(nullptr), _modelPrinter(nullptr),
       _checker(nullptr), _rewriter(nullptr), _flattener(nullptr), _orderingManager(nullptr),
-      _analyzer(nullptr), _systemBuilder(nullptr), _calculator(nullptr), _bdtManager(nullptr), _loadedScriptDepth(0),
-      _bddManager(nullptr), _managedPrinter(nullptr), _scriptParser(nullptr),
+      _analyzer(nullptr), _systemBuilder(nullptr), _bddBuilder(nullptr), _calculator(nullptr),
+      _bdtManager(nullptr), _loadedScriptDepth(0), _bddManager(nullptr),
+      _bdtBuilder(nullptr), _managedPrinter(nullptr),
+      _scriptParser(nullptr),
       _scriptPrinter(nullptr), _environment(nullptr), _scriptCalculator(nullptr),
       _messenger(nullptr) {
   QUILMemoryManager::TraceNew(this, "VORTInterpreter");
@@ -64,10 +68,12 @@ VORTInterpreter::VORTInterpreter()
     _orderingManager = new VORTOrderingManager(this);
     _analyzer = new VORTAnalyzer(this);
     _systemBuilder = new VORTSystemBuilder(this);
+    _bddBuilder = new VORTBDDBuilder(this);
     _calculator = new VORTCalculator();
     _bdtManager = new VORTBDTManager();
     _bddManager = new VORTBDDManager();
     _orderingManager->SetManagers(_bdtManager, _bddManager);
+    _bdtBuilder = new VORTBDTBuilder(this);
     _managedPrinter = new QUILManagedPrinter();
     _messenger->InitializeMessages(_modelParser->GetMessenger());
     _scriptParser = new VORTScriptParser(this);
@@ -99,8 +105,12 @@ void VORTInterpreter::_DeleteMembers() {
   _scriptParser = nullptr;
   delete _managedPrinter;
   _managedPrinter = nullptr;
+  delete _bdtBuilder;
+  _bdtBuilder = nullptr;
   delete _calculator;
   _calculator = nullptr;
+  delete _bddBuilder;
+  _bddBuilder = nullptr;
   delete _systemBuilder;
   _systemBuilder = nullptr;
   delete _analyzer;
@@ -283,23 +293,6 @@ void VORTInterpreter::_ExecuteWhile(unsigned* errors, VORTScriptCommand* stateme
 
 void VORTInterpreter::_NotImplemented(unsigned* errors, VORTScriptCommand* command) {
   RaiseError(errors, 13002, command, nullptr, nullptr);
-}
-
-void VORTInterpreter::ExecuteCheck(unsigned* errors, VORTScriptCommand* command) {
-  _NotImplemented(errors, command);
-}
-
-void VORTInterpreter::ExecuteCompute(unsigned* errors, VORTScriptCommand* command) {
-  _NotImplemented(errors, command);
-}
-
-
-void VORTInterpreter::ExecuteReset(unsigned* errors, VORTScriptCommand* command) {
-  _NotImplemented(errors, command);
-}
-
-void VORTInterpreter::ExecuteSet(unsigned* errors, VORTScriptCommand* command) {
-  _NotImplemented(errors, command);
 }
 
 void VORTInterpreter::RaiseError(unsigned* errors, int code, VORTToken* token,

@@ -11,10 +11,13 @@ class QUILManagedValue;
 class QUILXMLNode;
 class QUILXMLParser;
 class VORTAnalyzer;
+class VORTBDDBuilder;
 class VORTBDDManager;
+class VORTBDTBuilder;
 class VORTBDTManager;
 class VORTCalculator;
 class VORTCutoff;
+class VORTDeclaration;
 class VORTHandle;
 class VORTMessenger;
 class VORTMissionProfile;
@@ -25,6 +28,7 @@ class VORTModelParser;
 class VORTModelPrinter;
 class VORTOrderingManager;
 class VORTRewriter;
+class VORTSystemVariable;
 class VORTScriptCalculator;
 class VORTScriptCommand;
 class VORTScriptEnvironment;
@@ -66,7 +70,9 @@ public:
   VORTSystemBuilder* GetSystemBuilder() const { return _systemBuilder; }
   VORTCalculator* GetCalculator() const { return _calculator; }
   VORTBDTManager* GetBDTManager() const { return _bdtManager; }
+  VORTBDDBuilder* GetBDDBuilder() const { return _bddBuilder; }
   VORTBDDManager* GetBDDManager() const { return _bddManager; }
+  VORTBDTBuilder* GetBDTBuilder() const { return _bdtBuilder; }
   QUILManagedPrinter* GetManagedPrinter() const { return _managedPrinter; }
   VORTScriptParser* GetScriptParser() const { return _scriptParser; }
   VORTScriptPrinter* GetScriptPrinter() const { return _scriptPrinter; }
@@ -90,6 +96,23 @@ public:
   void ExecutePrint(unsigned* errors, VORTScriptCommand* command);
   void ExecuteReset(unsigned* errors, VORTScriptCommand* command);
   void ExecuteSet(unsigned* errors, VORTScriptCommand* command);
+  // Sub-commands of compute (VORTInterpreter_Compute*.cpp). A report before the result file is
+  // opened ends the sub-command with nothing written; the file is closed on every path.
+  void ExecuteComputeValuesOfParameters(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeProbabilitiesOfBasicEvents(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeProbability(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeTimeToProbability(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeImportanceMeasures(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeGroupImportanceMeasures(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeSensitivity(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeFailureIntensity(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeSizeOfDiagram(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeNumberOfProducts(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeSizeOfSumOfProducts(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeLowestOrder(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeHighestOrder(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeOrders(unsigned* errors, VORTScriptCommand* command);
+  void ExecuteComputeNumbersOfOccurrences(unsigned* errors, VORTScriptCommand* command);
 
   // The build command's stages (VORTInterpreter_Build.cpp) and diagram sub-commands
   // (VORTInterpreter_BuildDiagrams.cpp). Each does nothing while the counter is not 0 and stops
@@ -136,6 +159,10 @@ public:
   double GetRealArgument(unsigned* errors, VORTScriptCommand* command, int i, double min,
                          double max);
   const char* GetIdentifierArgument(unsigned* errors, VORTScriptCommand* command, int i);
+  // A sub-command word or name: the identifier argument i, or, when the argument is a name
+  // whose value is not an identifier (a script variable such as "randomizer-seed"), that name as
+  // written.
+  const char* GetWordArgument(unsigned* errors, VORTScriptCommand* command, int i);
   VORTScriptVariable* GetOptionVariable(unsigned* errors, VORTScriptCommand* command);
   // The target-model event (kinds 301 to 304) named by argument 2.
   VORTVariable* GetTargetVariable(unsigned* errors, VORTScriptCommand* command);
@@ -168,6 +195,16 @@ public:
   // null after a report.
   void OpenOutputStream(unsigned* errors, VORTScriptCommand* command, QUILFileStream*& out);
 
+  // The reset and set commands and the print words that write settings back as "set" lines
+  // (VORTInterpreter_Set.cpp). A wrong number of arguments gives 11202 without location; every
+  // other report comes before anything is changed.
+  void ResetModel(unsigned* errors, VORTScriptCommand* command);
+  void SetOption(unsigned* errors, VORTScriptCommand* command);
+  void SetBDDIndex(unsigned* errors, VORTScriptCommand* command);
+  void SetBDDCacheSize(unsigned* errors, VORTScriptCommand* command);
+  void PrintOption(unsigned* errors, VORTScriptCommand* command);
+  void PrintOptions(unsigned* errors, VORTScriptCommand* command);
+
 private:
   void _DeleteMembers();
   // The declaration of that one-component name in the target model, when it is an event of an
@@ -182,6 +219,31 @@ private:
   void PrintSourceModel(unsigned* errors, VORTScriptCommand* command);
   void PrintTargetModel(unsigned* errors, VORTScriptCommand* command);
   void _PrintModel(unsigned* errors, VORTScriptCommand* command, VORTModel* model);
+  // Print words (VORTInterpreter_Print.cpp): each runs after the argument count and the target
+  // model were checked, makes its reports before the result file is opened, and closes it.
+  void PrintNumbersOfParents(unsigned* errors, VORTScriptCommand* command);
+  // The target model's declarations that accept takes, one name a line, in list order.
+  void PrintVariables(unsigned* errors, VORTScriptCommand* command,
+                      bool (*accept)(VORTDeclaration*));
+  void PrintSystem(unsigned* errors, VORTScriptCommand* command);
+  void PrintVariableTable(unsigned* errors, VORTScriptCommand* command,
+                          void (VORTModelPrinter::*row)(VORTSystemVariable*, QUILFileStream*),
+                          const char* header);
+  void PrintHandles(unsigned* errors, VORTScriptCommand* command);
+  void PrintMinimalCutsets(unsigned* errors, VORTScriptCommand* command);
+  void PrintBDD(unsigned* errors, VORTScriptCommand* command);
+  void PrintBDTIndices(unsigned* errors, VORTScriptCommand* command);
+  void PrintBDDIndices(unsigned* errors, VORTScriptCommand* command);
+  void PrintBDDTableSize(unsigned* errors, VORTScriptCommand* command);
+  void PrintBDDCacheSize(unsigned* errors, VORTScriptCommand* command);
+  void PrintBDDPageSize(unsigned* errors, VORTScriptCommand* command);
+  void PrintBDDHashtableSize(unsigned* errors, VORTScriptCommand* command);
+  void PrintBDDNumberOfNodes(unsigned* errors, VORTScriptCommand* command);
+  void PrintBDDNumberOfPages(unsigned* errors, VORTScriptCommand* command);
+  void PrintBDDNumberOfActiveNodes(unsigned* errors, VORTScriptCommand* command);
+  void PrintBDDStatistics(unsigned* errors, VORTScriptCommand* command);
+  // Flushes, closes and deletes a stream of OpenOutputStream.
+  void _CloseOutputStream(QUILFileStream* out);
   // The command's "format" as written when it names a format that the command cannot use
   // ("tansel" and "tsv" for models): reported as 11058 at the command.
   bool _RefuseFormat(unsigned* errors, VORTScriptCommand* command, const char* format);
@@ -211,11 +273,13 @@ private:
   VORTOrderingManager* _orderingManager;
   VORTAnalyzer* _analyzer;
   VORTSystemBuilder* _systemBuilder;
+  VORTBDDBuilder* _bddBuilder;
   VORTCalculator* _calculator;
   VORTBDTManager* _bdtManager;
   // Scripts started by load commands and still running: each one runs inside the command.
   int _loadedScriptDepth;
   VORTBDDManager* _bddManager;
+  VORTBDTBuilder* _bdtBuilder;
   QUILManagedPrinter* _managedPrinter;
   VORTScriptParser* _scriptParser;
   VORTScriptPrinter* _scriptPrinter;

@@ -236,6 +236,22 @@ const char* VORTInterpreter::GetIdentifierArgument(unsigned* errors, VORTScriptC
   return value->GetRawString();
 }
 
+const char* VORTInterpreter::GetWordArgument(unsigned* errors, VORTScriptCommand* command, int i) {
+  VORTScriptExpression* argument = command->GetArgument(i);
+  if (argument == nullptr) {
+    RaiseError(errors, 11201, command, nullptr, nullptr);
+    return nullptr;
+  }
+  QUILManagedValue* value = _scriptCalculator->Evaluate(argument);
+  if (IsIdentifier(value)) return value->GetRawString();
+  // A name that evaluates to something else names a variable: evaluation has made it a variable
+  // node that keeps the name as written.
+  if (argument->GetKind() == VORT_EXPRESSION_VARIABLE) return argument->GetName();
+  IndexText index(i);
+  RaiseError(errors, 11205, command, index.text, nullptr);
+  return nullptr;
+}
+
 VORTScriptVariable* VORTInterpreter::GetOptionVariable(unsigned* errors,
                                                        VORTScriptCommand* command) {
   VORTScriptExpression* argument = command->GetArgument(2);
@@ -504,7 +520,12 @@ VORTMissionProfile* VORTInterpreter::NewMissionProfile(unsigned* errors,
 
 void VORTInterpreter::SetMissionTimes(unsigned* errors, VORTScriptCommand* command,
                                       VORTMissionProfile* profile) {
-  QUILManagedValue* value = _EvaluateCommandOption(command, "mission-time");
+  // A command option whose value comes out nil (a range of step 0, say) names no time: it is
+  // refused below, not replaced by the script option.
+  VORTScriptCommandOption* option = command->GetOption("mission-time");
+  QUILManagedValue* value = option != nullptr && option->GetValue() != nullptr
+                                ? _scriptCalculator->Evaluate(option->GetValue())
+                                : nullptr;
   if (value == nullptr) {
     VORTScriptVariable* variable = _environment->LookForVariable("mission-time");
     if (variable == nullptr) {

@@ -24,3 +24,10 @@ if(TARGET vorthost)
   target_compile_definitions(vort_build_e2e_tests PRIVATE VORTHOST_EXE="$<TARGET_FILE:vorthost>")
   add_dependencies(vort_build_e2e_tests vorthost vort)
 endif()
+
+# The check, reset and set commands through vorthost.
+if(TARGET vorthost)
+  ovt_add_test(vort_check_set_e2e_tests SOURCES vort/VORTCheckAndSetTest.cpp LIBS)
+  target_compile_definitions(vort_check_set_e2e_tests PRIVATE VORTHOST_EXE="$<TARGET_FILE:vorthost>")
+  add_dependencies(vort_check_set_e2e_tests vorthost vort)
+endif()

@@ -64,8 +64,8 @@ TEST(VORTInterpreter, PhasesOfARun) {
        kPhases, ""},
       {"syntax error", "x = 1;", 1, "load VORT script s.vs\n",
        "ERROR code: 10093 file: s.vs line: 1 column: 4\nA '==' was expected.\n---\n\n"},
-      {"command not implemented", "skip;\n{ check model; skip; }\nbuild;", 1, kPhases,
-       "ERROR code: 13002 file: s.vs line: 2\nCommand not implemented yet.\n---\n\n"},
+      {"command report in a block", "skip;\n{ check model; skip; }\nbuild;", 1, kPhases,
+       "ERROR code: 11001 file: s.vs line: 2\nThe target model has not been built yet.\n---\n\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,7 +11,14 @@ if [ $# -ne 2 ]; then
 fi
 folder=$1
 executable=$2
-runtime=$(cd "$(dirname "${BASH_SOURCE[0]}")/../montec/runtime" && pwd)
+# The runtime beside the script: installed under share/, else in the source tree.
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+runtime=$here/../share/orvane-tools/runtime
+[ -d "$runtime" ] || runtime=$here/../montec/runtime
+if [ ! -d "$runtime/include" ]; then
+  echo "Error: the simulation runtime is not beside $0." >&2
+  exit 1
+fi
 
 if [ ! -f "$folder/STOModel.cpp" ] || [ ! -f "$folder/STOModel.hpp" ]; then
   echo "Error: no generated model in the folder \"$folder\"." >&2

@@ -1,6 +1,8 @@
 // VORTBDDCache: direct-mapped operation cache.
 #include "vort/assessment/VORTBDDCache.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -17,29 +19,47 @@ VORTBDDCache::~VORTBDDCache() {
   QUILMemoryManager::TraceDelete(this, "VORTBDDCache");
 }
 
-VORTBDDCache::Record* VORTBDDCache::_Slot(int code, double budget, VORTBDDNode* first, VORTBDDNode* second) {
-  uint64_t bits = 0;
-  if (budget != 0.0) std::memcpy(&bits, &budget, sizeof bits);  // +0.0 and -0.0 share a slot
-  bits ^= bits >> 29;
+int VORTBDDCache::_Key(double budget) {
+  double key = std::ceil(budget);
+  if (!(key > INT_MIN)) return key < 0 ? INT_MIN : 0;
+  if (key >= INT_MAX) return INT_MAX;
+  return static_cast<int>(key);
+}
+
+VORTBDDCache::Record* VORTBDDCache::_Slot(int code, int key, VORTBDDNode* first, VORTBDDNode* second) {
   uint64_t h = (reinterpret_cast<uint64_t>(first) >> 4) * 13 + (reinterpret_cast<uint64_t>(second) >> 4) * 17 +
-               bits * 7 + static_cast<uint64_t>(static_cast<int64_t>(code));
+               static_cast<uint64_t>(static_cast<int64_t>(key)) * 7 + static_cast<uint64_t>(static_cast<int64_t>(code));
   uint64_t capacity = static_cast<uint64_t>(_capacity);
   return &_records[(capacity & (capacity - 1)) == 0 ? h & (capacity - 1) : h % capacity];
 }
 
-VORTBDDNode* VORTBDDCache::LookUp(int code, double budget, VORTBDDNode* first, VORTBDDNode* second) {
-  Record* r = _Slot(code, budget, first, second);
-  if (r->code == code && r->budget == budget && r->first == first && r->second == second) return r->result;
-  return nullptr;
+VORTBDDNode* VORTBDDCache::LookUp(int code, double budget, VORTBDDNode* first, VORTBDDNode* second, double* low,
+                                   double* high) {
+  int key = _Key(budget);
+  Record* r = _Slot(code, key, first, second);
+  if (r->code != code || r->budget != key || r->first != first || r->second != second) return nullptr;
+  if (!(r->low <= budget && budget < r->high)) return nullptr;
+  if (low != nullptr) *low = r->low;
+  if (high != nullptr) *high = r->high;
+  return r->result;
 }
 
-void VORTBDDCache::Insert(int code, double budget, VORTBDDNode* first, VORTBDDNode* second, VORTBDDNode* result) {
-  Record* r = _Slot(code, budget, first, second);
+void VORTBDDCache::Insert(int code, double budget, VORTBDDNode* first, VORTBDDNode* second, VORTBDDNode* result,
+                          double low, double high) {
+  int key = _Key(budget);
+  Record* r = _Slot(code, key, first, second);
   r->code = code;
-  r->budget = budget;
+  r->budget = key;
   r->first = first;
   r->second = second;
   r->result = result;
+  // Rounded inwards: the stored range lies within the true one.
+  float l = static_cast<float>(low);
+  if (static_cast<double>(l) < low) l = std::nextafter(l, HUGE_VALF);
+  float h = static_cast<float>(high);
+  if (static_cast<double>(h) > high) h = std::nextafter(h, -HUGE_VALF);
+  r->low = l;
+  r->high = h;
 }
 
 void VORTBDDCache::Clear() {

@@ -2,12 +2,16 @@
 // by operation code, budget and operands, overwritten unconditionally.
 #pragma once
 
+#include <cmath>
+
 struct VORTBDDNode;
 
-// A record: code (0 for an empty record), budget, first and second operand, result. The budget is
-// the exact weight budget of the weighted operations (0 for the others), so that two budgets
-// never share a record. Records hold no reference on the nodes they name. Counted as
-// "VORTBDDCache".
+// A record: code (0 for an empty record), budget key, first and second operand, result, and the
+// range of budgets [low, high) over which the result holds. The key is the budget rounded up
+// (0 for the unweighted operations), so budgets that round up alike share a slot; a lookup hits
+// only when its exact budget lies in the record's range, because a weighted result depends on
+// the exact budget whenever a path weight falls between two budgets of one key. Records hold no
+// reference on the nodes they name. Counted as "VORTBDDCache".
 class VORTBDDCache {
 public:
   // 131072 empty records by default.
@@ -17,10 +21,14 @@ public:
   VORTBDDCache& operator=(const VORTBDDCache&) = delete;
 
   int GetCapacity() const { return _capacity; }
-  // The recorded result of the key, or null.
-  VORTBDDNode* LookUp(int code, double budget, VORTBDDNode* first, VORTBDDNode* second);
-  // Writes the record into the slot of its key, replacing whatever it held.
-  void Insert(int code, double budget, VORTBDDNode* first, VORTBDDNode* second, VORTBDDNode* result);
+  // The recorded result of the key whose range holds the budget, or null; low and high (when
+  // not null) receive the range.
+  VORTBDDNode* LookUp(int code, double budget, VORTBDDNode* first, VORTBDDNode* second, double* low = nullptr,
+                      double* high = nullptr);
+  // Writes the record into the slot of its key, replacing whatever it held; the result holds
+  // for every budget in [low, high) (by default, every budget).
+  void Insert(int code, double budget, VORTBDDNode* first, VORTBDDNode* second, VORTBDDNode* result,
+              double low = -HUGE_VAL, double high = HUGE_VAL);
   // Empties every record.
   void Clear();
   // Replaces the records by a cleared array of the new capacity (at least 1).
@@ -29,14 +37,20 @@ public:
   int CountRecordedOperations();
 
 private:
+  // 40 bytes: the range is kept in single precision, rounded inwards, so a record never claims a
+  // budget its result does not hold for.
   struct Record {
     int code;
-    double budget;
+    int budget;
     VORTBDDNode* first;
     VORTBDDNode* second;
     VORTBDDNode* result;
+    float low;
+    float high;
   };
-  Record* _Slot(int code, double budget, VORTBDDNode* first, VORTBDDNode* second);
+  // The budget rounded up, clamped to the int range (a NaN gives 0: its range never holds it).
+  static int _Key(double budget);
+  Record* _Slot(int code, int key, VORTBDDNode* first, VORTBDDNode* second);
 
   Record* _records;
   int _capacity;

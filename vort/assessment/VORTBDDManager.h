@@ -145,7 +145,9 @@ private:
   VORTBDDNode* _Apply(int code, VORTBDDNode* f, VORTBDDNode* g, double budget);
   // The weight of a variable index, 0 without entry.
   double _GetWeight(int index) const;
-  VORTBDDNode* _LookUp(int code, double budget, VORTBDDNode* f, VORTBDDNode* g);
+  // A cached result (with a reference for the caller) and the range of budgets it holds for.
+  VORTBDDNode* _LookUp(int code, double budget, VORTBDDNode* f, VORTBDDNode* g, double* low = nullptr,
+                       double* high = nullptr);
 
   VORTBDDUniqueTable* _uniqueTable;
   VORTBDDEntryTable* _entryTable;

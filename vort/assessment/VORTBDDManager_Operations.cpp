@@ -3,6 +3,8 @@
 // call stack.
 #include "vort/assessment/VORTBDDManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -23,8 +25,11 @@ enum Code {
   WITHOUT = 204
 };
 
+const double INF = HUGE_VAL;
+
 // One pending operation: its operands (after normalisation, as they key the cache), its budget,
-// the state it resumes in, the top variable and the sub-results it holds references on.
+// the state it resumes in, the top variable, the sub-results it holds references on and, for a
+// weighted operation, the range of budgets [low, high) over which the sub-results so far hold.
 struct Frame {
   int code;
   int state;
@@ -34,7 +39,13 @@ struct Frame {
   int v;
   VORTBDDNode* r1;
   VORTBDDNode* r2;
+  double low;
+  double high;
 };
+
+// A range that holds at budget x - w, seen from budget x.
+double ShiftLow(double low, double w) { return low == -INF ? -INF : low + w; }
+double ShiftHigh(double high, double w) { return high == INF ? INF : high + w; }
 
 bool Below(const VORTBDDNode* a, const VORTBDDNode* b) {
   return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
@@ -42,11 +53,12 @@ bool Below(const VORTBDDNode* a, const VORTBDDNode* b) {
 
 }  // namespace
 
-VORTBDDNode* VORTBDDManager::_LookUp(int code, double budget, VORTBDDNode* f, VORTBDDNode* g) {
+VORTBDDNode* VORTBDDManager::_LookUp(int code, double budget, VORTBDDNode* f, VORTBDDNode* g, double* low,
+                                     double* high) {
 #if VORT_BDD_STATISTICS
   _statistics.cacheLookups++;
 #endif
-  VORTBDDNode* r = _cache->LookUp(code, budget, f, g);
+  VORTBDDNode* r = _cache->LookUp(code, budget, f, g, low, high);
 #if VORT_BDD_STATISTICS
   if (r != nullptr) _statistics.cacheHits++;
 #endif
@@ -58,8 +70,11 @@ VORTBDDNode* VORTBDDManager::_Apply(int code, VORTBDDNode* f, VORTBDDNode* g, do
   VORTBDDNode* const zero = GetZero();
   VORTBDDNode* const one = GetOne();
   std::vector<Frame> stack;
-  stack.push_back({code, 0, f, g, budget, 0, nullptr, nullptr});
+  stack.push_back({code, 0, f, g, budget, 0, nullptr, nullptr, -INF, INF});
   VORTBDDNode* ret = nullptr;
+  // The range of budgets over which `ret` holds (weighted operations only).
+  double retLow = -INF;
+  double retHigh = INF;
 
   while (!stack.empty()) {
     Frame fr = stack.back();
@@ -67,11 +82,25 @@ VORTBDDNode* VORTBDDManager::_Apply(int code, VORTBDDNode* f, VORTBDDNode* g, do
     auto call = [&](int next, int c, VORTBDDNode* a, VORTBDDNode* b, double y) {
       fr.state = next;
       stack.back() = fr;
-      stack.push_back({c, 0, a, b, y, 0, nullptr, nullptr});
+      stack.push_back({c, 0, a, b, y, 0, nullptr, nullptr, -INF, INF});
     };
-    auto finish = [&](VORTBDDNode* r) {
+    auto finishIn = [&](VORTBDDNode* r, double low, double high) {
       stack.pop_back();
       ret = r;
+      retLow = low;
+      retHigh = high;
+    };
+    auto finish = [&](VORTBDDNode* r) { finishIn(r, -INF, INF); };
+    // The then-result holds at x - w: its range seen from x starts the frame's range.
+    auto takeThen = [&](double w) {
+      fr.r1 = ret;
+      fr.low = ShiftLow(retLow, w);
+      fr.high = ShiftHigh(retHigh, w);
+    };
+    // The else-result holds at x; the node is built only for x >= 0.
+    auto meetElse = [&]() {
+      fr.low = std::max(std::max(fr.low, retLow), 0.0);
+      fr.high = std::min(fr.high, retHigh);
     };
     // Cofactors of an operand with respect to the frame's top variable.
     auto high = [&](VORTBDDNode* n) { return n->GetIndex() == fr.v ? n->thenChild : n; };
@@ -154,34 +183,43 @@ VORTBDDNode* VORTBDDManager::_Apply(int code, VORTBDDNode* f, VORTBDDNode* g, do
       // v, minus those that already contain a minimal solution of the else-cofactor.
       if (fr.state == 0) {
         if (fr.code == WZBDD && fr.x < 0) {
-          finish(zero);
+          finishIn(zero, -INF, 0.0);
           break;
         }
         if (fr.f == zero || fr.f == one) {
-          finish(fr.f);
+          finishIn(fr.f, fr.f == one && fr.code == WZBDD ? 0.0 : -INF, INF);
           break;
         }
-        VORTBDDNode* r = _LookUp(fr.code, fr.x, fr.f, nullptr);
+        double low = -INF;
+        double high = INF;
+        VORTBDDNode* r = _LookUp(fr.code, fr.x, fr.f, nullptr, &low, &high);
         if (r != nullptr) {
-          finish(r);
+          finishIn(r, low, high);
           break;
         }
         fr.v = fr.f->GetIndex();
         double w = fr.code == WZBDD ? _GetWeight(fr.v) : 0.0;
         call(1, fr.code, fr.f->thenChild, nullptr, fr.x - w);
       } else if (fr.state == 1) {
-        fr.r1 = ret;
+        takeThen(fr.code == WZBDD ? _GetWeight(fr.v) : 0.0);
         call(2, fr.code, fr.f->elseChild, nullptr, fr.x);
       } else if (fr.state == 2) {
         fr.r2 = ret;
+        meetElse();
         call(3, WITHOUT, fr.r1, fr.r2, 0.0);
       } else {
+        // The difference is unweighted: the range stays that of the two conversions.
         Release(fr.r1);
         VORTBDDNode* r = MakeZNode(fr.v, ret, fr.r2);
         Release(ret);
         Release(fr.r2);
-        _cache->Insert(fr.code, fr.x, fr.f, nullptr, r);
-        finish(r);
+        if (fr.code == WZBDD) {
+          _cache->Insert(fr.code, fr.x, fr.f, nullptr, r, fr.low, fr.high);
+          finishIn(r, fr.low, fr.high);
+        } else {
+          _cache->Insert(fr.code, fr.x, fr.f, nullptr, r);
+          finish(r);
+        }
       }
       break;
 
@@ -253,65 +291,78 @@ VORTBDDNode* VORTBDDManager::_Apply(int code, VORTBDDNode* f, VORTBDDNode* g, do
     case WEIGHTED_NOT:
       if (fr.state == 0) {
         if (fr.x < 0) {
-          finish(zero);
+          finishIn(zero, -INF, 0.0);
           break;
         }
         if (fr.f == zero || fr.f == one) {
-          finish(fr.code == WEIGHTED_NOT ? (fr.f == one ? zero : one) : fr.f);
+          // A terminal result is the 0 terminal below budget 0 in any case: it holds for every
+          // budget when it is 0, from 0 up when it is 1.
+          VORTBDDNode* r = fr.code == WEIGHTED_NOT ? (fr.f == one ? zero : one) : fr.f;
+          finishIn(r, r == one ? 0.0 : -INF, INF);
           break;
         }
-        VORTBDDNode* r = _LookUp(fr.code, fr.x, fr.f, nullptr);
+        double low = -INF;
+        double high = INF;
+        VORTBDDNode* r = _LookUp(fr.code, fr.x, fr.f, nullptr, &low, &high);
         if (r != nullptr) {
-          finish(r);
+          finishIn(r, low, high);
           break;
         }
         fr.v = fr.f->GetIndex();
         call(1, fr.code, fr.f->thenChild, nullptr, fr.x - _GetWeight(fr.v));
       } else if (fr.state == 1) {
-        fr.r1 = ret;
+        takeThen(_GetWeight(fr.v));
         call(2, fr.code, fr.f->elseChild, nullptr, fr.x);
       } else {
+        meetElse();
         VORTBDDNode* r = MakeNode(fr.v, fr.r1, ret);
         Release(fr.r1);
         Release(ret);
-        _cache->Insert(fr.code, fr.x, fr.f, nullptr, r);
-        finish(r);
+        _cache->Insert(fr.code, fr.x, fr.f, nullptr, r, fr.low, fr.high);
+        finishIn(r, fr.low, fr.high);
       }
       break;
 
     case WEIGHTED_AND:
       if (fr.state == 0) {
-        if (fr.x < 0 || fr.f == zero || fr.g == zero) {
+        if (fr.x < 0) {
+          finishIn(zero, -INF, 0.0);
+          break;
+        }
+        if (fr.f == zero || fr.g == zero) {
           finish(zero);
           break;
         }
         // The remaining terminal cases restrict the other operand: the frame becomes that
         // operation (a tail call).
         if (fr.f == one) {
-          stack.back() = {WEIGHTED_RESTRICT, 0, fr.g, nullptr, fr.x, 0, nullptr, nullptr};
+          stack.back() = {WEIGHTED_RESTRICT, 0, fr.g, nullptr, fr.x, 0, nullptr, nullptr, -INF, INF};
           break;
         }
         if (fr.g == one || fr.f == fr.g) {
-          stack.back() = {WEIGHTED_RESTRICT, 0, fr.f, nullptr, fr.x, 0, nullptr, nullptr};
+          stack.back() = {WEIGHTED_RESTRICT, 0, fr.f, nullptr, fr.x, 0, nullptr, nullptr, -INF, INF};
           break;
         }
         if (Below(fr.g, fr.f)) std::swap(fr.f, fr.g);
-        VORTBDDNode* r = _LookUp(WEIGHTED_AND, fr.x, fr.f, fr.g);
+        double lowBudget = -INF;
+        double highBudget = INF;
+        VORTBDDNode* r = _LookUp(WEIGHTED_AND, fr.x, fr.f, fr.g, &lowBudget, &highBudget);
         if (r != nullptr) {
-          finish(r);
+          finishIn(r, lowBudget, highBudget);
           break;
         }
         fr.v = top(fr.f, fr.g);
         call(1, WEIGHTED_AND, high(fr.f), high(fr.g), fr.x - _GetWeight(fr.v));
       } else if (fr.state == 1) {
-        fr.r1 = ret;
+        takeThen(_GetWeight(fr.v));
         call(2, WEIGHTED_AND, low(fr.f), low(fr.g), fr.x);
       } else {
+        meetElse();
         VORTBDDNode* r = MakeNode(fr.v, fr.r1, ret);
         Release(fr.r1);
         Release(ret);
-        _cache->Insert(WEIGHTED_AND, fr.x, fr.f, fr.g, r);
-        finish(r);
+        _cache->Insert(WEIGHTED_AND, fr.x, fr.f, fr.g, r, fr.low, fr.high);
+        finishIn(r, fr.low, fr.high);
       }
       break;
 
@@ -362,7 +413,8 @@ VORTBDDNode* VORTBDDManager::Without(VORTBDDNode* f, VORTBDDNode* g) {
   return _Apply(WITHOUT, f, g, 0.0);
 }
 
-// A budget of 0 is keyed as +0.0 whatever its sign.
+// The cache keys a budget by its rounded-up value (-0.0 as +0.0) and keeps the range over which
+// each result holds, so budgets of one key share a record exactly where the results agree.
 VORTBDDNode* VORTBDDManager::WeightedRestrict(VORTBDDNode* f, double budget) {
   if (f == nullptr) return nullptr;
   return _Apply(WEIGHTED_RESTRICT, f, nullptr, budget == 0 ? 0.0 : budget);

@@ -1,9 +1,13 @@
 // vorthost: loads the engine's shared library, finds VORT_EvalScript and calls it once per
 // argument in one process; its exit status is the last call's value.
 #include <dlfcn.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -16,10 +20,28 @@ int Usage(const char* program) {
   return kCannotRun;
 }
 
+// The library beside the program: in the installed lib folder, else in the build tree. Found
+// from the program's own path, never from the working directory.
+std::string DefaultLibrary() {
+  char self[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return VORTHOST_BUILT_LIBRARY;
+  self[length] = '\0';
+  std::string folder(self);
+  folder.erase(folder.rfind('/') + 1);
+  struct stat status;
+  for (const char* relative : {VORTHOST_INSTALLED_LIBRARY, VORTHOST_BUILT_LIBRARY}) {
+    std::string candidate = folder + relative;
+    if (stat(candidate.c_str(), &status) == 0) return candidate;
+  }
+  return folder + VORTHOST_INSTALLED_LIBRARY;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* library = VORTHOST_DEFAULT_LIBRARY;
+  std::string defaultLibrary = DefaultLibrary();
+  const char* library = defaultLibrary.c_str();
   std::vector<const char*> scripts;
   bool anyScript = false;
   for (int i = 1; i < argc; ++i) {

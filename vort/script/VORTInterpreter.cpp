@@ -20,6 +20,7 @@
 #include "quil/src/XML/QUILXMLNode.h"
 #include "quil/src/XML/QUILXMLParser.h"
 #include "vort/assessment/VORTAnalyzer.h"
+#include "vort/assessment/VORTBDDBuilder.h"
 #include "vort/assessment/VORTBDDManager.h"
 #include "vort/assessment/VORTBDTManager.h"
 #include "vort/assessment/VORTCalculator.h"
@@ -44,7 +45,7 @@
 VORTInterpreter::VORTInterpreter()
     : _sourceModel(nullptr), _targetModel(nullptr), _modelParser(nullptr), _modelPrinter(nullptr),
       _checker(nullptr), _rewriter(nullptr), _flattener(nullptr), _orderingManager(nullptr),
-      _analyzer(nullptr), _systemBuilder(nullptr), _calculator(nullptr), _bdtManager(nullptr), _loadedScriptDepth(0),
+      _analyzer(nullptr), _systemBuilder(nullptr), _bddBuilder(nullptr), _calculator(nullptr), _bdtManager(nullptr), _loadedScriptDepth(0),
       _bddManager(nullptr), _managedPrinter(nullptr), _scriptParser(nullptr),
       _scriptPrinter(nullptr), _environment(nullptr), _scriptCalculator(nullptr),
       _messenger(nullptr) {
@@ -64,6 +65,7 @@ VORTInterpreter::VORTInterpreter()
     _orderingManager = new VORTOrderingManager(this);
     _analyzer = new VORTAnalyzer(this);
     _systemBuilder = new VORTSystemBuilder(this);
+    _bddBuilder = new VORTBDDBuilder(this);
     _calculator = new VORTCalculator();
     _bdtManager = new VORTBDTManager();
     _bddManager = new VORTBDDManager();
@@ -101,6 +103,8 @@ void VORTInterpreter::_DeleteMembers() {
   _managedPrinter = nullptr;
   delete _calculator;
   _calculator = nullptr;
+  delete _bddBuilder;
+  _bddBuilder = nullptr;
   delete _systemBuilder;
   _systemBuilder = nullptr;
   delete _analyzer;

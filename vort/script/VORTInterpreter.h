@@ -11,6 +11,7 @@ class QUILManagedValue;
 class QUILXMLNode;
 class QUILXMLParser;
 class VORTAnalyzer;
+class VORTBDDBuilder;
 class VORTBDDManager;
 class VORTBDTManager;
 class VORTCalculator;
@@ -64,6 +65,7 @@ public:
   VORTOrderingManager* GetOrderingManager() const { return _orderingManager; }
   VORTAnalyzer* GetAnalyzer() const { return _analyzer; }
   VORTSystemBuilder* GetSystemBuilder() const { return _systemBuilder; }
+  VORTBDDBuilder* GetBDDBuilder() const { return _bddBuilder; }
   VORTCalculator* GetCalculator() const { return _calculator; }
   VORTBDTManager* GetBDTManager() const { return _bdtManager; }
   VORTBDDManager* GetBDDManager() const { return _bddManager; }
@@ -211,6 +213,7 @@ private:
   VORTOrderingManager* _orderingManager;
   VORTAnalyzer* _analyzer;
   VORTSystemBuilder* _systemBuilder;
+  VORTBDDBuilder* _bddBuilder;
   VORTCalculator* _calculator;
   VORTBDTManager* _bdtManager;
   // Scripts started by load commands and still running: each one runs inside the command.

@@ -18,6 +18,7 @@
 #include "gtsengine/GTSInterpretedMachine.h"
 #include "gtsengine/GTSStepperErrorMessenger.h"
 #include "gtsengine/GTSTimedConstraintInterpretedMachine.h"
+#include "tests/e2e/chain/ChainTestSupport.h"
 #include "tests/gtscore/GTSTestSupport.h"
 #include "utility/UTString.h"
 #include "utility/UTVariant.h"
@@ -26,21 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ScratchFolder {
-public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "initial-state-XXXXXX").string();
-    if (mkdtemp(&pattern[0]) != nullptr) _path = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!_path.empty()) fs::remove_all(_path, ignored);
-  }
-  const fs::path& GetPath() const { return _path; }
-
-private:
-  fs::path _path;
-};
+using chaintest::ScratchFolder;
 
 // Compiles `source` into GTS XML inside `folder`; the exit code of ov3c.
 int Compile(const ScratchFolder& folder, const fs::path& source, const std::string& xml) {

@@ -1,9 +1,5 @@
 // The bundled example through the tool chain: ov3c writes GTS XML that guardlint finds free of
 // type errors and that the GTS reader loads back into the same model text.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -11,39 +7,11 @@
 
 #include "gtscore/GTSModel.h"
 #include "gtscore/GTSTxtPrinter.h"
+#include "tests/e2e/chain/ChainTestSupport.h"
 #include "tests/gtscore/GTSTestSupport.h"
 
-namespace {
-
-namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) { return gtstest::ReadFile(path.string()); }
-
-// A temporary working folder, removed afterwards.
-class ScratchFolder {
-public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "chain-run-XXXXXX").string();
-    if (mkdtemp(&pattern[0]) != nullptr) _path = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!_path.empty()) fs::remove_all(_path, ignored);
-  }
-  const fs::path& GetPath() const { return _path; }
-
-  // Runs a command line inside the folder; standard output goes to out.txt.
-  int Run(const std::string& command) const {
-    int raw = std::system(("cd '" + _path.string() + "' && " + command + " > out.txt 2>&1").c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  std::string Output() const { return ReadFile(_path / "out.txt"); }
-
-private:
-  fs::path _path;
-};
-
-}  // namespace
+using chaintest::ReadFile;
+using chaintest::ScratchFolder;
 
 TEST(ToolChain, CompiledExampleTypeChecksCleanAndReadsBack) {
   ScratchFolder folder;

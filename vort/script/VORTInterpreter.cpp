@@ -22,6 +22,7 @@
 #include "vort/assessment/VORTAnalyzer.h"
 #include "vort/assessment/VORTBDDBuilder.h"
 #include "vort/assessment/VORTBDDManager.h"
+#include "vort/assessment/VORTBDTBuilder.h"
 #include "vort/assessment/VORTBDTManager.h"
 #include "vort/assessment/VORTCalculator.h"
 #include "vort/assessment/VORTOrderingManager.h"
@@ -46,7 +47,7 @@ VORTInterpreter::VORTInterpreter()
     : _sourceModel(nullptr), _targetModel(nullptr), _modelParser(nullptr), _modelPrinter(nullptr),
       _checker(nullptr), _rewriter(nullptr), _flattener(nullptr), _orderingManager(nullptr),
       _analyzer(nullptr), _systemBuilder(nullptr), _bddBuilder(nullptr), _calculator(nullptr), _bdtManager(nullptr), _loadedScriptDepth(0),
-      _bddManager(nullptr), _managedPrinter(nullptr), _scriptParser(nullptr),
+      _bddManager(nullptr), _bdtBuilder(nullptr), _managedPrinter(nullptr), _scriptParser(nullptr),
       _scriptPrinter(nullptr), _environment(nullptr), _scriptCalculator(nullptr),
       _messenger(nullptr) {
   QUILMemoryManager::TraceNew(this, "VORTInterpreter");
@@ -69,6 +70,8 @@ VORTInterpreter::VORTInterpreter()
     _calculator = new VORTCalculator();
     _bdtManager = new VORTBDTManager();
     _bddManager = new VORTBDDManager();
+    // The BDT builder keeps the BDT manager, which exists by now.
+    _bdtBuilder = new VORTBDTBuilder(this);
     _orderingManager->SetManagers(_bdtManager, _bddManager);
     _managedPrinter = new QUILManagedPrinter();
     _messenger->InitializeMessages(_modelParser->GetMessenger());
@@ -101,6 +104,8 @@ void VORTInterpreter::_DeleteMembers() {
   _scriptParser = nullptr;
   delete _managedPrinter;
   _managedPrinter = nullptr;
+  delete _bdtBuilder;
+  _bdtBuilder = nullptr;
   delete _calculator;
   _calculator = nullptr;
   delete _bddBuilder;

@@ -13,6 +13,7 @@ class QUILXMLParser;
 class VORTAnalyzer;
 class VORTBDDBuilder;
 class VORTBDDManager;
+class VORTBDTBuilder;
 class VORTBDTManager;
 class VORTCalculator;
 class VORTCutoff;
@@ -69,6 +70,7 @@ public:
   VORTCalculator* GetCalculator() const { return _calculator; }
   VORTBDTManager* GetBDTManager() const { return _bdtManager; }
   VORTBDDManager* GetBDDManager() const { return _bddManager; }
+  VORTBDTBuilder* GetBDTBuilder() const { return _bdtBuilder; }
   QUILManagedPrinter* GetManagedPrinter() const { return _managedPrinter; }
   VORTScriptParser* GetScriptParser() const { return _scriptParser; }
   VORTScriptPrinter* GetScriptPrinter() const { return _scriptPrinter; }
@@ -219,6 +221,7 @@ private:
   // Scripts started by load commands and still running: each one runs inside the command.
   int _loadedScriptDepth;
   VORTBDDManager* _bddManager;
+  VORTBDTBuilder* _bdtBuilder;
   QUILManagedPrinter* _managedPrinter;
   VORTScriptParser* _scriptParser;
   VORTScriptPrinter* _scriptPrinter;

@@ -99,7 +99,7 @@ TEST(VORTInterpreter, ConditionsDecideBranchesAndTurns) {
     const char* name;
     const char* text;
     int result;
-    int line;  // line of the 13002 report that shows which statement ran; 0 for none
+    int line;  // line of the report of "build;" that shows which statement ran; 0 for none
   };
   const Case cases[] = {
       {"first true branch runs", "if true\n build;\nelif true\n skip;\nelse\n skip;", 1, 2},
@@ -119,8 +119,8 @@ TEST(VORTInterpreter, ConditionsDecideBranchesAndTurns) {
     if (c.line == 0) {
       EXPECT_EQ(run.err, "");
     } else {
-      EXPECT_EQ(run.err, "ERROR code: 13002 file: s.vs line: " + std::to_string(c.line) +
-                             "\nCommand not implemented yet.\n---\n\n");
+      EXPECT_EQ(run.err, "ERROR code: 11201 file: s.vs line: " + std::to_string(c.line) +
+                             "\nToo few arguments.\n---\n\n");
     }
   }
 }

@@ -255,3 +255,30 @@ TEST(VORTBuildCommand, DiagramWordsStopAtTheirMessage) {
     EXPECT_EQ(run.Products("top", "BDD"), "none");
   }
 }
+
+TEST(VORTBuildCommand, WeightedBuildsDoNotDependOnTheBudgetsBefore) {
+  BuildFolder folder;
+  // Budgets -ln(minimum probability): 2.2 keeps {a, b} alone; 2.9 keeps {a, b}, {b, c}, {d}.
+  const std::string low = "build WBDD top target-handle = L minimum-probability = 0.110803;\n";
+  const std::string high = "build WBDD top target-handle = H minimum-probability = 0.0550232;\n";
+  const std::string load = "load model \"weights.sbe\";\n";
+  std::string freshLow;
+  std::string freshHigh;
+  {
+    KeptRun run(folder, load + low);
+    freshLow = run.Products("top", "L");
+  }
+  {
+    KeptRun run(folder, load + high);
+    freshHigh = run.Products("top", "H");
+  }
+  EXPECT_EQ(freshLow, "8: 0 0 1");
+  EXPECT_EQ(freshHigh, "8: 0 1 4");  // paths of the BDD, negated literals counted
+  for (const std::string& order : {load + low + high, load + high + low}) {
+    SCOPED_TRACE(order);
+    KeptRun run(folder, order);
+    ASSERT_EQ(run.GetErrors(), 0u) << run.GetErr();
+    EXPECT_EQ(run.Products("top", "L"), freshLow);
+    EXPECT_EQ(run.Products("top", "H"), freshHigh);
+  }
+}

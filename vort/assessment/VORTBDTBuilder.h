@@ -211,8 +211,10 @@ public:
   // BDT handles of that name, within the cutoff.
   void ExpandModules(VORTVariable* v, VORTSystem* system, const char* t, VORTCutoff* cutoff);
   // Inserts the minimal products of the diagram below root into the current handle, within the
-  // current cutoff. P and Q are empty working cutsets; P collects BDD indexes along the paths, Q
-  // receives the BDT indexes of each product inserted.
+  // current cutoff, in the order of the diagram's paths (else-branch first). P and Q are empty
+  // working cutsets; P collects BDD indexes along the paths, Q receives the BDT indexes of each
+  // product inserted. Without a BDD manager, or below another node than the root, every path is
+  // walked and tested.
   void BuildFromBDD(VORTBDDNode* node, VORTMinimalCutset* p, VORTMinimalCutset* q, VORTBDDNode* root);
   // Whether the items of p from position i reach the 1 terminal from node and none of them can
   // be left out.
@@ -244,6 +246,10 @@ private:
   double _BDTProbabilityOfBDDIndex(int index) const;
   int _BDTIndexOfBDDIndex(int index) const;
   void _InsertProduct(VORTMinimalCutset* p, VORTMinimalCutset* q);
+  // Walks the paths below node (else-branch first) within the cutoff and inserts the product of
+  // each path to 1, only when it is minimal in root's function if asked to test.
+  void _WalkPaths(VORTBDDNode* node, VORTMinimalCutset* p, VORTMinimalCutset* q, VORTBDDNode* root,
+                  bool testMinimality);
 
   VORTInterpreter* _interpreter;
   VORTBDTManager* _bdtManager;

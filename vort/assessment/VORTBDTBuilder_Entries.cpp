@@ -108,7 +108,28 @@ void VORTBDTBuilder::_InsertProduct(VORTMinimalCutset* p, VORTMinimalCutset* q) 
 
 void VORTBDTBuilder::BuildFromBDD(VORTBDDNode* node, VORTMinimalCutset* p, VORTMinimalCutset* q,
                                   VORTBDDNode* root) {
-  if (p == nullptr || q == nullptr) return;
+  if (p == nullptr || q == nullptr || node == nullptr) return;
+  // Every path of a BDD is no product worth a test: their number grows exponentially with the
+  // diagram (one of the Aralia trees, 6,411 nodes, has too many to walk). The minimal products
+  // are exactly the paths of the ZBDD of the minimal solutions; walked in the same variable
+  // order, else-branch first, they come in the order the paths of the BDD would give them, so
+  // the handle's bounds on number and probability act alike.
+  if (_bddManager == nullptr || node != root) {
+    _WalkPaths(node, p, q, root, true);
+    return;
+  }
+  VORTBDDNode* minimal = _bddManager->BuildZBDDFromBDD(root);
+  try {
+    _WalkPaths(minimal, p, q, root, false);
+  } catch (...) {
+    VORTBDDManager::Release(minimal);
+    throw;
+  }
+  VORTBDDManager::Release(minimal);
+}
+
+void VORTBDTBuilder::_WalkPaths(VORTBDDNode* node, VORTMinimalCutset* p, VORTMinimalCutset* q, VORTBDDNode* root,
+                                bool testMinimality) {
   // The paths in the order of the recursion they stand for: else-branch before then-branch. A
   // frame visits its node (stage 0), then enters the then-branch with its variable appended
   // (stage 1), then takes the variable back (stage 2).
@@ -128,7 +149,7 @@ void VORTBDTBuilder::BuildFromBDD(VORTBDDNode* node, VORTMinimalCutset* p, VORTM
                                                 p->GetProbability() < _cutoff->GetMinimumProbability()))) {
         stack.pop_back();
       } else if (_IsOne(n)) {
-        if (IsMinimalProduct(root, p, 0)) _InsertProduct(p, q);
+        if (!testMinimality || IsMinimalProduct(root, p, 0)) _InsertProduct(p, q);
         stack.pop_back();
       } else {
         stack[top].stage = 1;

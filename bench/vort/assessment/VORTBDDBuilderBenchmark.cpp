@@ -1,9 +1,10 @@
 // Benchmark of the BDD build of a top gate with each of the five orderings: Open-PSA models read
 // in place (flattened, common-cause groups expanded, preprocessed, ordered, built) and generated
 // trees with sharing, k-out-of-n gates and common-cause groups. Each run forks, so that its peak
-// memory is its own and a run over the time limit ends alone.
+// memory is its own and a run over the time limit (wall clock) ends alone; phases are timed in
+// processor seconds.
 //   vort_bdd_builder_bench [--limit seconds] [--keep] [--orders 12345] [--cache records]
-//                          [--hashtable buckets] [--table nodes] [file.xml | folder | gen:N]...
+//                          [--hashtable buckets] [--table nodes] [file.xml | folder | gen:N | chain:N]...
 // The three sizes are those of the set command's BDD-cache-size, BDD-hashtable-size and
 // BDD-table-size (package defaults when absent).
 #include <sys/resource.h>
@@ -11,7 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,9 +48,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// A file's stem, or a generated source as given.
+std::string Label(const std::string& source) {
+  return source.find(':') != std::string::npos ? source : fs::path(source).stem().string();
+}
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+// Processor time: the machine may be shared, and the runs are single-threaded.
+struct Clock {
+  using time_point = std::clock_t;
+  static time_point now() { return std::clock(); }
+};
+
+double Seconds(Clock::time_point since) { return static_cast<double>(std::clock() - since) / CLOCKS_PER_SEC; }
 
 const char* const ORDERINGS[] = {"", "pure-DFLM", "DFLM", "CPFLM", "SCG-OAF", "SCG-DPN"};
 
@@ -125,6 +135,22 @@ VORTVariable* Generate(VORTModel* model, int n) {
   return r1;
 }
 
+// Gate i is and(e_i, g_{i+1}) for even i, or(e_i, g_{i+1}) for odd i: a translation that recursed
+// along the formulas would nest once per gate.
+VORTVariable* Chain(VORTModel* model, int n) {
+  VORTVariable* next = nullptr;
+  for (int i = n - 1; i >= 0; i--) {
+    VORTVariable* e = model->NewVariable(VORT_BASIC_EVENT, Name("e", i));
+    e->SetProbabilityExpression(VORTStochasticExpression::NewFloat(model, 1e-3));
+    VORTGate* f = i % 2 == 0 ? VORTGate::NewAnd(model) : VORTGate::NewOr(model, nullptr);
+    f->AddChild(VORTGate::NewReference(model, e));
+    if (next != nullptr) f->AddChild(VORTGate::NewReference(model, next));
+    next = model->NewVariable(VORT_GATE, i == 0 ? new VORTPath("r1", false) : Name("g", i));
+    next->SetDefinition(f);
+  }
+  return next;
+}
+
 void OnGates(VORTVariable* top, void (*f)(VORTRewriter*, VORTModel*, VORTTerm*), VORTRewriter* r, VORTModel* m) {
   QUILList* list = VORTRewriter::NewGatesBelow(top);
   std::vector<VORTVariable*> gates;
@@ -170,6 +196,9 @@ int Run(const std::string& source, int heuristic, const Options& options) {
   if (source.rfind("gen:", 0) == 0) {
     flat = new VORTModel(true);
     top = Generate(flat, std::atoi(source.c_str() + 4));
+  } else if (source.rfind("chain:", 0) == 0) {
+    flat = new VORTModel(true);
+    top = Chain(flat, std::atoi(source.c_str() + 6));
   } else {
     VORTModel* model = new VORTModel(false);
     interpreter.GetModelParser()->ParseOpenPSAFile(&errors, source.c_str(), model);
@@ -179,14 +208,14 @@ int Run(const std::string& source, int heuristic, const Options& options) {
     }
     delete model;
     if (errors != 0 || flat == nullptr) {
-      std::printf("%-10s %-9s read or flatten failed\n", fs::path(source).stem().c_str(), ORDERINGS[heuristic]);
+      std::printf("%-10s %-9s read or flatten failed\n", Label(source).c_str(), ORDERINGS[heuristic]);
       delete flat;
       return 1;
     }
     VORTPath name("r1", false);
     top = static_cast<VORTVariable*>(flat->LookForVariable(VORT_GATE, &name, nullptr));
     if (top == nullptr) {
-      std::printf("%-10s %-9s no gate r1\n", fs::path(source).stem().c_str(), ORDERINGS[heuristic]);
+      std::printf("%-10s %-9s no gate r1\n", Label(source).c_str(), ORDERINGS[heuristic]);
       delete flat;
       return 1;
     }
@@ -243,7 +272,7 @@ int Run(const std::string& source, int heuristic, const Options& options) {
   QUILList* gates = VORTRewriter::NewGatesBelow(top);
   std::printf("%-10s %-9s events %6d (top index %6d) gates %6d  load %7.3f  preprocess %7.3f  order %7.3f  build %8.3f s  "
               "nodes %9d (slots %9d)  peak %7.1f MB\n",
-              source.rfind("gen:", 0) == 0 ? source.c_str() : fs::path(source).stem().c_str(), ORDERINGS[heuristic],
+              Label(source).c_str(), ORDERINGS[heuristic],
               events.GetNumberOfItems(), highest, gates->GetNumberOfItems(), load, preprocess, order, build, size, bdd->GetUniqueTable()->GetNodeCount(), usage.ru_maxrss / 1024.0);
   delete gates;
   std::fflush(stdout);
@@ -281,7 +310,7 @@ int main(int argc, char** argv) {
       sources.push_back(a);
     }
   }
-  if (sources.empty()) sources = {"gen:1000", "gen:5000", "gen:10000", "gen:20000"};
+  if (sources.empty()) sources = {"gen:1000", "gen:5000", "gen:10000", "gen:20000", "chain:100000"};
   for (const std::string& source : sources) {
     for (char c : options.orders) {
       int heuristic = c - '0';
@@ -295,7 +324,7 @@ int main(int argc, char** argv) {
           status = Run(source, heuristic, options);
         } catch (QUILException&) {
           std::printf("%-10s %-9s out of BDD nodes or memory\n",
-                      source.rfind("gen:", 0) == 0 ? source.c_str() : fs::path(source).stem().c_str(), ORDERINGS[heuristic]);
+                      Label(source).c_str(), ORDERINGS[heuristic]);
         }
         std::fflush(stdout);
         std::_Exit(status);
@@ -304,7 +333,7 @@ int main(int argc, char** argv) {
       waitpid(child, &status, 0);
       if (WIFSIGNALED(status))
         std::printf("%-10s %-9s %s\n",
-                    source.rfind("gen:", 0) == 0 ? source.c_str() : fs::path(source).stem().c_str(), ORDERINGS[heuristic],
+                    Label(source).c_str(), ORDERINGS[heuristic],
                     WTERMSIG(status) == SIGALRM ? "over the time limit" : "ended by a signal");
     }
   }

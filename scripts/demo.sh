@@ -85,4 +85,8 @@ vorthost=$(cd "$build" && pwd)/vort/host/vorthost
 cat "$out/tree.xml"
 cat "$out/tree_again.sbe"
 echo
+echo "== vort: the BDD of examples/tree.sbe, with its running time"
+printf '%s\n' 'load model "tree.sbe";' 'verbose == true;' 'build BDD top;' > "$out/tree_bdd.vs"
+(cd "$out" && "$vorthost" tree_bdd.vs)
+echo
 echo "Outputs are in $out."

@@ -11,6 +11,7 @@ class QUILManagedValue;
 class QUILXMLNode;
 class QUILXMLParser;
 class VORTAnalyzer;
+struct VORTBDDNode;
 class VORTBDDBuilder;
 class VORTBDDManager;
 class VORTBDTBuilder;
@@ -35,6 +36,7 @@ class VORTScriptEnvironment;
 class VORTScriptParser;
 class VORTScriptPrinter;
 class VORTScriptVariable;
+class VORTSystem;
 class VORTSystemBuilder;
 class VORTToken;
 class VORTVariable;
@@ -68,9 +70,9 @@ public:
   VORTOrderingManager* GetOrderingManager() const { return _orderingManager; }
   VORTAnalyzer* GetAnalyzer() const { return _analyzer; }
   VORTSystemBuilder* GetSystemBuilder() const { return _systemBuilder; }
+  VORTBDDBuilder* GetBDDBuilder() const { return _bddBuilder; }
   VORTCalculator* GetCalculator() const { return _calculator; }
   VORTBDTManager* GetBDTManager() const { return _bdtManager; }
-  VORTBDDBuilder* GetBDDBuilder() const { return _bddBuilder; }
   VORTBDDManager* GetBDDManager() const { return _bddManager; }
   VORTBDTBuilder* GetBDTBuilder() const { return _bdtBuilder; }
   QUILManagedPrinter* GetManagedPrinter() const { return _managedPrinter; }
@@ -128,6 +130,23 @@ public:
   void ExecuteBuildWZBDDFromBDD(unsigned* errors, VORTScriptCommand* command);
   void ExecuteBuildBDDFromBDT(unsigned* errors, VORTScriptCommand* command);
   void ExecuteBuildBDTFromBDD(unsigned* errors, VORTScriptCommand* command);
+  // The timed work of the diagram sub-commands; each leaves its result as the variable's handle
+  // of the target name, replacing a handle of that name only once the result exists.
+  // A BDT of the system handle's minimal cutsets, module by module ("verbose" adds the module
+  // and top-event lines).
+  void BuildBDT(unsigned* errors, VORTVariable* variable, const char* source, const char* target,
+                double time, VORTCutoff* cutoff);
+  void BuildMinimalCutsetsOfSystem(unsigned* errors, VORTVariable* variable, VORTSystem* system,
+                                   const char* target, VORTCutoff* cutoff);
+  void BuildBDD(unsigned* errors, VORTVariable* variable, const char* target);
+  void BuildWBDD(unsigned* errors, VORTVariable* variable, VORTCutoff* cutoff,
+                 const char* target);
+  void BuildWZBDDFromBDD(unsigned* errors, VORTVariable* variable, VORTHandle* source,
+                         VORTCutoff* cutoff, const char* target);
+  void BuildBDDFromBDT(unsigned* errors, VORTVariable* variable, VORTHandle* source,
+                       const char* target);
+  void BuildBDTFromBDD(unsigned* errors, VORTVariable* variable, VORTHandle* source,
+                       const char* target, double time, VORTCutoff* cutoff);
   // The ZBDD of the minimal solutions of a BDD (or ZBDD) handle's diagram, registered under the
   // target name.
   void BuildZBDDFromBDD(unsigned* errors, VORTVariable* variable, VORTHandle* source,
@@ -268,6 +287,13 @@ private:
   void _BuildInflatedModel(unsigned* errors);
   // The environment option "verbose" (11300, 11302 unlocated); no value reads as false.
   bool _IsVerbose(unsigned* errors);
+  // The environment's "mission-time", overridden by the command's within [0, greatest double].
+  double _GetMissionTime(unsigned* errors, VORTScriptCommand* command);
+  // The environment's "keep-intermediate-BDD-handles" (11300, 11302 unlocated; no value reads
+  // as false), overridden by the command's.
+  bool _GetKeepFlag(unsigned* errors, VORTScriptCommand* command);
+  // Registers a new handle (type BDD or ZBDD) on the node, whose reference it takes.
+  void _RegisterDiagram(VORTVariable* variable, const char* target, VORTBDDNode* node, int type);
   // The value of the command option, or null when absent or without value.
   QUILManagedValue* _EvaluateCommandOption(VORTScriptCommand* command, const char* name);
 

@@ -134,3 +134,59 @@ TEST(VORTBuild, InstancesOfAClassFlattenIntoDottedNames) {
   EXPECT_NE(target.find("gate i2.g = i2.x or i2.y;"), std::string::npos) << target;
   EXPECT_NE(target.find("gate top = i1.g and i2.g;"), std::string::npos) << target;
 }
+
+TEST(VORTBuild, EveryDiagramWordInOneScriptWithItsRunningTime) {
+  // The shared gate and the vote are modules: one block of six lines each before the top's four.
+  const std::string modules =
+      "Module shared\n\t#Gates\t1\n\t#BE\t2\n\t#MCS\t2\n\tprobability 0.003\n"
+      "\tpmax(MCS)\t0.002\n"
+      "Module vote\n\t#Gates\t1\n\t#BE\t3\n\t#MCS\t3\n\tprobability 0.0004\n"
+      "\tpmax(MCS)\t0.00015\n"
+      "Top-Event top\n\t#Gates\t5\n\t#BE\t5\n\t#Modules\t2\n";
+  std::string times;
+  for (const char* word : {"BDT", "BDD", "WBDD", "WBDD", "ZBDD-from-BDD", "WZBDD-from-BDD",
+                           "BDD-from-BDT", "BDT-from-BDD", "ZBDD-from-BDD"})
+    times += std::string("build ") + word + "\trunning-time\tT\n";
+  RunCases({
+      {"every word, verbose",
+       "load model \"build_model.sbe\";\nverbose == true;\nbuild BDT top;\nbuild BDD top;\n"
+       "build WBDD top target-handle = W1 minimum-probability = 1e-6;\n"
+       "build WBDD top target-handle = W2;\nbuild ZBDD-from-BDD top;\n"
+       "build WZBDD-from-BDD top target-handle = WZ;\n"
+       "build BDD-from-BDT top target-handle = B2;\nbuild BDT-from-BDD top target-handle = T2;\n"
+       "build ZBDD-from-BDT top target-handle = Z2;\n",
+       0, modules + times,
+       ""},
+      {"quiet without verbose", "load model \"small_tree.sbe\";\nbuild BDD top;\n", 0, "", ""},
+      {"BDT from ZBDD, timed after its report",
+       "load model \"small_tree.sbe\";\nverbose == true;\nbuild BDD top;\n"
+       "build ZBDD-from-BDD top;\nbuild BDT-from-ZBDD top;\n",
+       1,
+       "build BDD\trunning-time\tT\nbuild ZBDD-from-BDD\trunning-time\tT\n"
+       "build BDT-from-ZBDD\trunning-time\tT\n",
+       "ERROR code: 13002\nCommand not implemented yet.\n---\n\n"},
+  });
+}
+
+TEST(VORTBuild, ALongAlternatingChainOnASmallStack) {
+  // g0 = e0 or g1, g1 = e1 and g2, ...: 1,000 gates deep. With 128 KB of stack, a walk that
+  // recursed along the chain would overflow, sanitizers or not; the full 100,000-gate chain is
+  // a benchmark (bench/vort/build_chain.sh).
+  RunFolder folder;
+  const int depth = 1000;
+  {
+    std::ofstream model(folder.GetPath() / "chain.sbe", std::ios::binary);
+    for (int i = 0; i < depth; ++i)
+      model << "gate g" << i << " = e" << i << (i % 2 == 0 ? " or g" : " and g") << i + 1 << ";\n";
+    model << "gate g" << depth << " = e" << depth << " or e" << depth + 1 << ";\n";
+    for (int i = 0; i <= depth + 1; ++i) model << "basic-event e" << i << " = 0.01;\n";
+  }
+  std::ofstream(folder.GetPath() / "s.vs", std::ios::binary)
+      << "load model \"chain.sbe\";\nbuild BDD g0 keep-intermediate-BDD-handles = false;\n"
+         "build ZBDD-from-BDD g0;\nbuild BDT-from-BDD g0;\n";
+  std::string command = "cd '" + folder.GetPath().string() +
+                        "' && ulimit -s 128 && '" VORTHOST_EXE "' s.vs > run.out 2> run.err";
+  int raw = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFile(folder.GetPath() / "run.err");
+  EXPECT_EQ(ReadFile(folder.GetPath() / "run.out"), Out(""));
+}

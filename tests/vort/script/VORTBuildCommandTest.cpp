@@ -8,7 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "quil/src/Basics/QUILMemoryManager.h"
+#include "quil/src/Containers/QUILAVLTree.h"
 #include "tests/vort/script/VORTScriptTestSupport.h"
+#include "vort/model/VORTHandle.h"
+#include "vort/model/VORTModel.h"
+#include "vort/model/VORTPath.h"
+#include "vort/model/VORTVariable.h"
 
 namespace {
 
@@ -92,4 +98,187 @@ TEST(VORTBuildCommand, EachBadUseGivesItsMessage) {
       {"constant true after preprocessing", "load model \"tautology.sbe\";\nbuild system top;", 1,
        "", Message(11023, -1, "Gate top reduces to constant true (after pre-processing)")},
   });
+}
+
+namespace {
+
+// An interpreter kept after its script ran, so that the handles it built can be read.
+class KeptRun {
+public:
+  KeptRun(const BuildFolder& folder, const std::string& script) {
+    folder.Write("s.vs", script);
+    QUILMemoryManager::Start();
+    _interpreter = new VORTInterpreter();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    _interpreter->EvalScript(&_errors, "s.vs");
+    _err = testing::internal::GetCapturedStderr();
+    _out = testing::internal::GetCapturedStdout();
+  }
+  ~KeptRun() { delete _interpreter; }
+  KeptRun(const KeptRun&) = delete;
+  KeptRun& operator=(const KeptRun&) = delete;
+
+  unsigned GetErrors() const { return _errors; }
+  const std::string& GetOut() const { return _out; }
+  const std::string& GetErr() const { return _err; }
+  VORTVariable* Variable(const char* name) const {
+    VORTModel* model = _interpreter->GetTargetModel();
+    if (model == nullptr) return nullptr;
+    VORTPath path(name, true);
+    return static_cast<VORTVariable*>(
+        model->LookForDeclaration(&path, VORTDeclaration::IsVariable, nullptr));
+  }
+  // "type: n1 n2 ..." the handle's type and its numbers of products by order from 0, or
+  // "none".
+  std::string Products(const char* variable, const char* handle) const {
+    VORTVariable* v = Variable(variable);
+    VORTHandle* h = v != nullptr ? v->FindHandle(handle) : nullptr;
+    if (h == nullptr) return "none";
+    int* counts = nullptr;
+    int highest = 0;
+    double total = 0;
+    h->ComputeOrders(&counts, &highest, &total);
+    std::string out = std::to_string(h->GetType()) + ":";
+    for (int i = 0; counts != nullptr && i <= highest; ++i) out += " " + std::to_string(counts[i]);
+    delete[] counts;
+    return out;
+  }
+
+private:
+  VORTInterpreter* _interpreter = nullptr;
+  unsigned _errors = 0;
+  std::string _out;
+  std::string _err;
+};
+
+}  // namespace
+
+TEST(VORTBuildCommand, EveryRouteGivesTheSameMinimalCutsets) {
+  BuildFolder folder;
+  // Shared gates, a 2-out-of-3 vote (a module), a beta-factor group and a histogram.
+  KeptRun run(folder,
+          "load model \"build_model.sbe\";\n"
+          "build BDT top;\nbuild BDD top;\nbuild ZBDD-from-BDD top;\n"
+          "build WZBDD-from-BDD top target-handle = WZ;\n"
+          "build BDT-from-BDD top target-handle = T2;\n"
+          "build BDD-from-BDT top target-handle = B2;\n"
+          "build ZBDD-from-BDT top target-handle = Z2;\n"
+          "build ZBDD-from-BDD top source-handle = B2 target-handle = Z3;\n"
+          "build WBDD top target-handle = W;\n"
+          "build ZBDD-from-BDD top source-handle = W target-handle = Z4;\n");
+  ASSERT_EQ(run.GetErrors(), 0u) << run.GetErr();
+  // pumpA and pumpB become their independent events and one for both; (valve or supply) with
+  // each of those three, and two tanks of three: nine pairs.
+  const std::string expected = ": 0 0 9";
+  EXPECT_EQ(run.Products("top", "BDT"), "2" + expected);
+  EXPECT_EQ(run.Products("top", "ZBDD"), "4" + expected);
+  EXPECT_EQ(run.Products("top", "WZ"), "4" + expected);
+  EXPECT_EQ(run.Products("top", "T2"), "2" + expected);
+  EXPECT_EQ(run.Products("top", "Z2"), "4" + expected);
+  EXPECT_EQ(run.Products("top", "Z3"), "4" + expected);
+  EXPECT_EQ(run.Products("top", "Z4"), "4" + expected);
+  // The modules below hold their own systems and cutsets; the vote's system is named "system".
+  EXPECT_EQ(run.Products("vote", "BDT"), "2: 0 0 3");
+  EXPECT_NE(run.Variable("vote")->FindHandle("system"), nullptr);
+}
+
+TEST(VORTBuildCommand, ZBDDFromBDTConvertsThroughABDD) {
+  BuildFolder folder;
+  KeptRun run(folder,
+          "load model \"small_tree.sbe\";\nbuild BDT top;\nbuild ZBDD-from-BDT top;\n"
+          "build ZBDD-from-BDT top source-handle = BDT target-handle = BDT;\n");
+  ASSERT_EQ(run.GetErrors(), 0u) << run.GetErr();
+  EXPECT_EQ(run.Products("top", "ZBDD"), "4: 0 1 1");
+  // The source itself may be replaced by its conversion.
+  EXPECT_EQ(run.Products("top", "BDT"), "4: 0 1 1");
+}
+
+TEST(VORTBuildCommand, ADiagramReplacesItsSourceOnlyOnceBuilt) {
+  BuildFolder folder;
+  // Each conversion reads the handle that its result replaces: under the sanitizers, a handle
+  // deleted before its diagram was read would show.
+  KeptRun run(folder,
+          "load model \"small_tree.sbe\";\n"
+          "build BDD top target-handle = X;\n"
+          "build BDT-from-BDD top source-handle = X target-handle = X;\n"
+          "build BDD-from-BDT top source-handle = X target-handle = X;\n"
+          "build ZBDD-from-BDD top source-handle = X target-handle = X;\n"
+          "build BDD top;\nbuild ZBDD-from-BDD top;\nbuild ZBDD-from-BDD top;\n");
+  ASSERT_EQ(run.GetErrors(), 0u) << run.GetErr();
+  EXPECT_EQ(run.Products("top", "X"), "4: 0 1 1");
+  EXPECT_EQ(run.Products("top", "ZBDD"), "4: 0 1 1");
+  // Built twice under one name, the ZBDD leaves one handle: X, BDD and ZBDD.
+  EXPECT_EQ(run.Variable("top")->GetHandles()->GetNumberOfItems(), 3);
+}
+
+TEST(VORTBuildCommand, DiagramWordsStopAtTheirMessage) {
+  BuildFolder folder;
+  {
+    SCOPED_TRACE("equal system and cutset names");
+    KeptRun run(folder, "load model \"small_tree.sbe\";\n"
+                    "build BDT top source-handle = S target-handle = S;\n");
+    EXPECT_EQ(run.GetErrors(), 1u);
+    EXPECT_EQ(run.GetErr(), Message(11064, 2, "System and MCS handles cannot be the same"));
+    // The system was made before the names were compared; no BDT replaced it.
+    EXPECT_EQ(run.Products("top", "S"), "1:");
+  }
+  {
+    SCOPED_TRACE("BDT from ZBDD");
+    KeptRun run(folder, "load model \"small_tree.sbe\";\nbuild BDD top;\nbuild ZBDD-from-BDD top;\n"
+                    "build BDT-from-ZBDD top;\n");
+    EXPECT_EQ(run.GetErrors(), 1u);
+    EXPECT_EQ(run.GetErr(), Message(13002, -1, "Command not implemented yet."));
+    // The ordering for BDT indexes was done; no BDT handle was made.
+    EXPECT_NE(run.Variable("a")->GetBDTIndex(), 0);
+    EXPECT_EQ(run.Products("top", "BDT"), "none");
+  }
+  {
+    SCOPED_TRACE("no suitable source");
+    KeptRun run(folder, "load model \"small_tree.sbe\";\nbuild BDD top;\nbuild BDD-from-BDT top;\n");
+    EXPECT_EQ(run.GetErr(), Message(11060, 3, "No suitable source handle"));
+  }
+  {
+    SCOPED_TRACE("a handle of another type");
+    KeptRun run(folder, "load model \"small_tree.sbe\";\nbuild BDD top;\n"
+                    "build BDT-from-BDD top source-handle = BDD target-handle = T;\n"
+                    "build ZBDD-from-BDD top source-handle = T;\n");
+    EXPECT_EQ(run.GetErr(), Message(11066, 4, "Non suitable handle T"));
+    EXPECT_EQ(run.Products("top", "ZBDD"), "none");
+  }
+  {
+    SCOPED_TRACE("keep flag not a Boolean");
+    KeptRun run(folder, "load model \"small_tree.sbe\";\nkeep-intermediate-BDD-handles == 1;\n"
+                    "build BDD top;\n");
+    EXPECT_EQ(run.GetErr(),
+              Message(11302, -1, "The value of option keep-intermediate-BDD-handles must be a Boolean."));
+    EXPECT_EQ(run.Products("top", "BDD"), "none");
+  }
+}
+
+TEST(VORTBuildCommand, WeightedBuildsDoNotDependOnTheBudgetsBefore) {
+  BuildFolder folder;
+  // Budgets -ln(minimum probability): 2.2 keeps {a, b} alone; 2.9 keeps {a, b}, {b, c}, {d}.
+  const std::string low = "build WBDD top target-handle = L minimum-probability = 0.110803;\n";
+  const std::string high = "build WBDD top target-handle = H minimum-probability = 0.0550232;\n";
+  const std::string load = "load model \"weights.sbe\";\n";
+  std::string freshLow;
+  std::string freshHigh;
+  {
+    KeptRun run(folder, load + low);
+    freshLow = run.Products("top", "L");
+  }
+  {
+    KeptRun run(folder, load + high);
+    freshHigh = run.Products("top", "H");
+  }
+  EXPECT_EQ(freshLow, "8: 0 0 1");
+  EXPECT_EQ(freshHigh, "8: 0 1 4");  // paths of the BDD, negated literals counted
+  for (const std::string& order : {load + low + high, load + high + low}) {
+    SCOPED_TRACE(order);
+    KeptRun run(folder, order);
+    ASSERT_EQ(run.GetErrors(), 0u) << run.GetErr();
+    EXPECT_EQ(run.Products("top", "L"), freshLow);
+    EXPECT_EQ(run.Products("top", "H"), freshHigh);
+  }
 }

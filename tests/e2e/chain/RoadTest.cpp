@@ -1,11 +1,14 @@
 // The road an analyst walks, on models with closed forms (non-repairable components, failure
 // rate 1e-3, mission time 1000, observer `down`): ov3c compiles, guardlint checks, treegen
-// writes the fault trees that scram quantifies, montec's simulator estimates `down`, and pathgen's
-// sequences replay in walksim. Where two steps disagree, the test names both values.
+// writes the fault trees that vort (and scram) quantify and whose minimal cutsets vort lists,
+// montec's simulator estimates `down`, and pathgen's sequences replay in walksim. Where two steps
+// disagree, the test names both values.
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -26,6 +29,7 @@ struct Model {
   double faultTree;   // the same measure by the fault tree of down_true
   bool simulated;     // whether the simulation estimates the fault tree's value
   int sequences;      // sequences of at most two events leading to down = true; -1: not checked
+  std::set<std::string> cutsets;  // minimal cutsets of down_true, events joined by blanks
 };
 
 std::string Quoted(const std::string& word) { return "'" + word + "'"; }
@@ -53,6 +57,34 @@ bool SimulatedDown(const std::string& out, double& mean, double& deviation) {
   return true;
 }
 
+// The last cell of the last line of a result table.
+double LastValue(const std::string& table) {
+  std::string text = table;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  size_t cell = text.find_last_of("\t\n");
+  return cell == std::string::npos ? -1.0 : std::atof(text.c_str() + cell + 1);
+}
+
+// The events of each row of a cutset listing ("rank, probability, contribution, events" in
+// tab-separated cells), the events sorted and joined by blanks.
+std::set<std::string> Cutsets(const std::string& listing) {
+  std::set<std::string> cutsets;
+  std::istringstream lines(listing);
+  std::string line;
+  std::regex row("^[0-9]+\\t[^\\t]+\\t[^\\t]+\\t(.*)$");
+  while (std::getline(lines, line)) {
+    std::smatch match;
+    if (!std::regex_match(line, match, row)) continue;
+    std::istringstream words(match[1].str());
+    std::set<std::string> events;
+    for (std::string word; words >> word;) events.insert(word);
+    std::string joined;
+    for (const std::string& event : events) joined += (joined.empty() ? "" : " ") + event;
+    cutsets.insert(joined);
+  }
+  return cutsets;
+}
+
 void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
@@ -70,13 +102,16 @@ const char kSequences[] =
 TEST(ToolChainRoad, ClosedFormModelsAgreeFromEndToEnd) {
   const double p = kP, c = kCommonCause;
   const Model models[] = {
-      {"series", 1.0 - std::exp(-2.0), 1.0 - std::exp(-2.0), true, 2},
-      {"parallel", p * p, p * p, true, 2},
-      {"two_of_three", 3 * p * p - 2 * p * p * p, 3 * p * p - 2 * p * p * p, true, 6},
+      {"series", 1.0 - std::exp(-2.0), 1.0 - std::exp(-2.0), true, 2, {"A_failure", "B_failure"}},
+      {"parallel", p * p, p * p, true, 2, {"A_failure B_failure"}},
+      {"two_of_three", 3 * p * p - 2 * p * p * p, 3 * p * p - 2 * p * p * p, true, 6,
+       {"A_failure B_failure", "A_failure C_failure", "B_failure C_failure"}},
       // The fault tree takes the common cause and the members' own failures as independent
       // events, while the transition system disables the common cause once a member has
       // failed: the tree's value is c (1 - a)^2 + a^2 (1 - c), and no simulation is compared.
-      {"ccf_pair", -1.0, c * (1 - p) * (1 - p) + p * p * (1 - c), false, -1},
+      // Its minimal solutions keep the members' own failures apart from the common cause.
+      {"ccf_pair", -1.0, c * (1 - p) * (1 - p) + p * p * (1 - c), false, -1,
+       {"A_failure B_failure", "ccf"}},
   };
   const bool scram = HasScram();
   if (!scram) std::printf("scram is not installed: the fault trees are not quantified by it\n");
@@ -96,6 +131,21 @@ TEST(ToolChainRoad, ClosedFormModelsAgreeFromEndToEnd) {
     // 2. The fault trees, quantified by scram.
     ASSERT_EQ(work.Run(Quoted(TREEGEN_EXE) + " --print-xml trees.xml model.xml"), 0)
         << work.Output();
+    // 2 and 3. vort builds the BDD of down_true, its probability at the mission time and its
+    // minimal cutsets.
+    WriteFile(work.GetPath() / "road.vs",
+              "load model \"trees.xml\" format = open-psa;\n"
+              "build BDD down_true;\n"
+              "compute probability down_true mission-time = 1000.0 output = \"probability.txt\";\n"
+              "build ZBDD-from-BDD down_true;\n"
+              "print minimal-cutsets down_true mission-time = 1000.0 output = \"cutsets.txt\";\n");
+    ASSERT_EQ(work.Run(Quoted(VORTHOST_EXE) + " road.vs"), 0) << work.Output();
+    // Result tables carry six significant digits.
+    double vort = LastValue(work.Read("probability.txt"));
+    EXPECT_NEAR(vort, model.faultTree, 5e-6 * model.faultTree)
+        << "vort gives " << vort << ", the fault tree's closed form " << model.faultTree << "\n"
+        << work.Read("probability.txt");
+    EXPECT_EQ(Cutsets(work.Read("cutsets.txt")), model.cutsets) << work.Read("cutsets.txt");
     if (scram) {
       ASSERT_EQ(work.Run("scram --bdd --probability true --mission-time 1000 -o report.xml "
                          "trees.xml"),
@@ -104,6 +154,7 @@ TEST(ToolChainRoad, ClosedFormModelsAgreeFromEndToEnd) {
       double value = ScramProbability(work.Read("report.xml"), "down_true");
       EXPECT_NEAR(value, model.faultTree, 5e-6 * model.faultTree)
           << "scram gives " << value << ", the fault tree's closed form " << model.faultTree;
+      EXPECT_NEAR(value, vort, 5e-6 * vort) << "scram gives " << value << ", vort " << vort;
     }
 
     // 4. The simulation's 99.9% confidence interval holds the closed form.

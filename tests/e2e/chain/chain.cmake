@@ -17,15 +17,16 @@ if(TARGET ov3c AND TARGET guardlint AND TARGET treegen AND TARGET montec AND TAR
   add_dependencies(chain_install_e2e_tests ov3c guardlint treegen montec pathgen walksim vorthost)
 endif()
 
-# The road on models with closed forms: ov3c, guardlint, treegen (and scram when installed),
-# montec's simulator, pathgen and walksim.
+# The road on models with closed forms: ov3c, guardlint, treegen, vort (and scram when
+# installed), montec's simulator, pathgen and walksim.
 if(TARGET ov3c AND TARGET guardlint AND TARGET treegen AND TARGET montec AND TARGET pathgen
-   AND TARGET walksim)
+   AND TARGET walksim AND TARGET vorthost)
   ovt_add_test(chain_road_e2e_tests SOURCES chain/RoadTest.cpp LIBS)
   target_compile_definitions(chain_road_e2e_tests PRIVATE
     OV3C_EXE="$<TARGET_FILE:ov3c>" GUARDLINT_EXE="$<TARGET_FILE:guardlint>"
     TREEGEN_EXE="$<TARGET_FILE:treegen>" MONTEC_EXE="$<TARGET_FILE:montec>"
     PATHGEN_EXE="$<TARGET_FILE:pathgen>" WALKSIM_EXE="$<TARGET_FILE:walksim>"
+    VORTHOST_EXE="$<TARGET_FILE:vorthost>"
     BUILD_SIMULATOR="${PROJECT_SOURCE_DIR}/scripts/build-simulator.sh")
-  add_dependencies(chain_road_e2e_tests ov3c guardlint treegen montec pathgen walksim)
+  add_dependencies(chain_road_e2e_tests ov3c guardlint treegen montec pathgen walksim vorthost)
 endif()

@@ -89,4 +89,33 @@ echo "== vort: the BDD of examples/tree.sbe, with its running time"
 printf '%s\n' 'load model "tree.sbe";' 'verbose == true;' 'build BDD top;' > "$out/tree_bdd.vs"
 (cd "$out" && "$vorthost" tree_bdd.vs)
 echo
+echo "== vort: examples/tree.sbe assessed: probability of top at several mission times, its"
+echo "   importance measures and minimal cutsets (result file $out/tree_results.txt)"
+printf '%s\n' 'load model "tree.sbe";' 'build BDD top;' \
+  'output == "tree_results.txt";' \
+  'compute probability top mission-time = [1000.0, 4380.0, 8760.0];' \
+  'compute importance-measures top mission-time = 8760.0 mode = append;' \
+  'build ZBDD-from-BDD top;' \
+  'print minimal-cutsets top mission-time = 8760.0 mode = append;' > "$out/tree_results.vs"
+(cd "$out" && "$vorthost" tree_results.vs)
+cat "$out/tree_results.txt"
+echo
+echo "== The road: vort on treegen's fault trees of $model, lost = true at t = 100"
+printf '%s\n' 'load model "pumps_opsa.xml" format = open-psa;' 'build BDD lost_true;' \
+  'output == "pumps_results.txt";' \
+  'compute probability lost_true mission-time = 100.0;' \
+  'build ZBDD-from-BDD lost_true;' \
+  'print minimal-cutsets lost_true mission-time = 100.0 mode = append;' > "$out/pumps_vort.vs"
+(cd "$out" && "$vorthost" pumps_vort.vs)
+cat "$out/pumps_results.txt"
+echo "The simulator's estimate of lost at t = 100, with its 99.9% confidence interval:"
+"$out/pumps_simulator" -n 100000 -t 100 -s 1 |
+  awk -F '\t' '$1 == "lost" && $2 == "has-value-true" && $3 == "mean" { m = $4 }
+               $1 == "lost" && $2 == "has-value-true" && $3 == "standard-deviation" { d = $4 }
+               END { h = 3.2905 * d / sqrt(100000); lo = m - h < 0 ? 0 : m - h
+                     printf "%g in [%g, %g]\n", m, lo, m + h }'
+echo "(The fault tree takes failures, repairs and the common cause as independent events that"
+echo " happen or not by t, as a static fault tree does; the simulation follows the transition"
+echo " system, in which a repair undoes a failure: the two measure different things.)"
+echo
 echo "Outputs are in $out."

@@ -14,56 +14,25 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/vort/VORTHostTestSupport.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path kData = fs::path(OVT_TEST_DATA_DIR) / "vort" / "build";
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-struct RunResult {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
+using vorttest::ReadFile;
+using vorttest::RunResult;
 
 // A temporary folder holding every fixture of the build models and the script s.vs.
-class RunFolder {
+class RunFolder : public vorttest::RunFolder {
 public:
-  RunFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vort-build-XXXXXX").string();
-    if (mkdtemp(&pattern[0]) != nullptr) _path = pattern;
-    for (const fs::directory_entry& entry : fs::directory_iterator(kData))
-      fs::copy_file(entry.path(), _path / entry.path().filename());
+  RunFolder() : vorttest::RunFolder("vort-build") {
+    for (const fs::directory_entry& entry : fs::directory_iterator(kData)) Copy(entry.path());
   }
-  ~RunFolder() {
-    std::error_code ignored;
-    if (!_path.empty()) fs::remove_all(_path, ignored);
-  }
-  RunFolder(const RunFolder&) = delete;
-  RunFolder& operator=(const RunFolder&) = delete;
-
-  const fs::path& GetPath() const { return _path; }
   // Writes the script as s.vs and runs vorthost on it inside the folder.
-  RunResult Run(const std::string& script) const {
-    std::ofstream(_path / "s.vs", std::ios::binary) << script;
-    std::string command = "cd '" + _path.string() + "' && '" VORTHOST_EXE "' s.vs > run.out 2> run.err";
-    int raw = std::system(command.c_str());
-    RunResult run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadFile(_path / "run.out");
-    run.err = ReadFile(_path / "run.err");
-    return run;
-  }
-
-private:
-  fs::path _path;
+  RunResult Run(const std::string& script) const { return HostScript(script); }
 };
 
 // The phase lines around what the statements print.

@@ -13,47 +13,23 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/vort/VORTHostTestSupport.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path kData = fs::path(OVT_TEST_DATA_DIR) / "vort";
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using vorttest::ReadFile;
 
 // A fresh temporary folder, removed afterwards, in which vorthost runs one script.
-class RunFolder {
+class RunFolder : public vorttest::RunFolder {
 public:
-  RunFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vort-check-set-XXXXXX").string();
-    if (mkdtemp(&pattern[0]) != nullptr) _path = pattern;
-  }
-  ~RunFolder() {
-    std::error_code ignored;
-    if (!_path.empty()) fs::remove_all(_path, ignored);
-  }
-  RunFolder(const RunFolder&) = delete;
-  RunFolder& operator=(const RunFolder&) = delete;
-
-  void Copy(const std::string& fixture) const {
-    fs::copy_file(kData / fixture, _path / fixture, fs::copy_options::overwrite_existing);
-  }
+  RunFolder() : vorttest::RunFolder("vort-check-set") {}
+  void Copy(const std::string& fixture) const { vorttest::RunFolder::Copy(kData / fixture); }
   // The status of vorthost on the script; its two streams land in run.out and run.err.
-  int Run(const std::string& script) const {
-    std::string command = "cd '" + _path.string() + "' && '" VORTHOST_EXE "' '" + script +
-                          "' > run.out 2> run.err";
-    int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  std::string Read(const std::string& name) const { return ReadFile(_path / name); }
-
-private:
-  fs::path _path;
+  int Run(const std::string& script) const { return Host({script}).status; }
 };
 
 // Each case is <name>.vs with its golden <name>.stdout and <name>.stderr.

@@ -18,58 +18,21 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/vort/VORTHostTestSupport.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-struct RunResult {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
+using vorttest::ReadFile;
+using vorttest::RunResult;
 
 // A fresh temporary folder that the runs use as working directory.
-class Folder {
+class Folder : public vorttest::RunFolder {
 public:
-  Folder() {
-    std::string pattern = (fs::temp_directory_path() / "vort-compute-XXXXXX").string();
-    if (mkdtemp(&pattern[0]) != nullptr) _path = pattern;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    if (!_path.empty()) fs::remove_all(_path, ignored);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-
-  void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(_path / name, std::ios::binary) << text;
-  }
-  std::string Read(const std::string& name) const { return ReadFile(_path / name); }
-  RunResult Shell(const std::string& command) const {
-    std::string line = "cd '" + _path.string() + "' && " + command + " > run.out 2> run.err";
-    int raw = std::system(line.c_str());
-    RunResult run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = Read("run.out");
-    run.err = Read("run.err");
-    return run;
-  }
+  Folder() : RunFolder("vort-compute") {}
   // The script s.vs through vorthost.
-  RunResult Host(const std::string& script) const {
-    Write("s.vs", script);
-    return Shell("'" VORTHOST_EXE "' s.vs");
-  }
-
-private:
-  fs::path _path;
+  RunResult Host(const std::string& script) const { return HostScript(script); }
 };
 
 // The runs need the build command's diagram words; a library without them says 13002.

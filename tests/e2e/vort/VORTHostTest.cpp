@@ -13,56 +13,22 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/vort/VORTHostTestSupport.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path kData = fs::path(OVT_TEST_DATA_DIR) / "vort";
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using vorttest::ReadFile;
+using vorttest::RunResult;
 
-struct RunResult {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
-
-class RunFolder {
+class RunFolder : public vorttest::RunFolder {
 public:
-  RunFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vort-run-XXXXXX").string();
-    if (mkdtemp(&pattern[0]) != nullptr) _path = pattern;
-  }
-  ~RunFolder() {
-    std::error_code ignored;
-    if (!_path.empty()) fs::remove_all(_path, ignored);
-  }
-  RunFolder(const RunFolder&) = delete;
-  RunFolder& operator=(const RunFolder&) = delete;
-
-  void Copy(const std::string& fixture) const {
-    fs::copy_file(kData / fixture, _path / fixture, fs::copy_options::overwrite_existing);
-  }
+  void Copy(const std::string& fixture) const { vorttest::RunFolder::Copy(kData / fixture); }
   // Runs vorthost inside the folder with the words given (each single-quoted).
-  RunResult Execute(const std::vector<std::string>& words) const {
-    std::string command = "cd '" + _path.string() + "' && '" VORTHOST_EXE "'";
-    for (const std::string& word : words) command += " '" + word + "'";
-    command += " > run.out 2> run.err";
-    int raw = std::system(command.c_str());
-    RunResult run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadFile(_path / "run.out");
-    run.err = ReadFile(_path / "run.err");
-    return run;
-  }
-
-private:
-  fs::path _path;
+  RunResult Execute(const std::vector<std::string>& words) const { return Host(words); }
 };
 
 std::string Phases(const std::string& script) {

@@ -15,65 +15,21 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/vort/VORTHostTestSupport.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path kData = fs::path(OVT_TEST_DATA_DIR) / "vort";
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using vorttest::ReadFile;
+using vorttest::RunResult;
 
-struct RunResult {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
-
-// A fresh temporary folder that the runs use as working directory.
-class Folder {
+class Folder : public vorttest::RunFolder {
 public:
-  Folder() {
-    std::string pattern = (fs::temp_directory_path() / "vort-formats-XXXXXX").string();
-    if (mkdtemp(&pattern[0]) != nullptr) _path = pattern;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    if (!_path.empty()) fs::remove_all(_path, ignored);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-
-  const fs::path& Path() const { return _path; }
-  void Copy(const fs::path& from) const {
-    fs::copy_file(from, _path / from.filename(), fs::copy_options::overwrite_existing);
-  }
-  void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(_path / name, std::ios::binary) << text;
-  }
-  std::string Read(const std::string& name) const { return ReadFile(_path / name); }
-  // Runs a shell command inside the folder.
-  RunResult Shell(const std::string& command) const {
-    std::string line = "cd '" + _path.string() + "' && " + command + " > run.out 2> run.err";
-    int raw = std::system(line.c_str());
-    RunResult run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = Read("run.out");
-    run.err = Read("run.err");
-    return run;
-  }
-  RunResult Host(const std::vector<std::string>& scripts) const {
-    std::string command = "'" VORTHOST_EXE "'";
-    for (const std::string& script : scripts) command += " '" + script + "'";
-    return Shell(command);
-  }
-
-private:
-  fs::path _path;
+  Folder() : RunFolder("vort-formats") {}
+  const fs::path& Path() const { return GetPath(); }
 };
 
 struct Fixture {

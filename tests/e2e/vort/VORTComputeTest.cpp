@@ -1,6 +1,7 @@
 // End-to-end runs of the compute command through vorthost: the worked small tree (probability,
 // orders, importance, curves), the reports that leave the result file untouched, and scram (when
-// installed) as a peer on small generated trees for probabilities and importance factors.
+// installed) as a peer on small generated trees for probabilities, importance factors and
+// minimal cutsets.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <map>
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -277,6 +279,84 @@ TEST(VORTCompute, ScramAgreesOnProbabilityAndImportance) {
       ++compared;
     }
     EXPECT_GT(compared, 0) << rows;
+  }
+}
+
+// Each product of a listing as its events sorted and joined by blanks.
+using CutsetList = std::set<std::string>;
+
+std::string JoinSorted(std::set<std::string> events) {
+  std::string joined;
+  for (const std::string& event : events) joined += (joined.empty() ? "" : " ") + event;
+  return joined;
+}
+
+// vort's rows: rank, probability, contribution, then the events.
+CutsetList VortCutsets(const std::string& listing) {
+  CutsetList cutsets;
+  const std::regex row("^[0-9]+\t[^\t]+\t[^\t]+\t(.*)$");
+  for (const std::string& line : Lines(listing)) {
+    std::smatch match;
+    if (!std::regex_match(line, match, row)) continue;
+    std::istringstream words(match[1].str());
+    std::set<std::string> events;
+    for (std::string word; words >> word;) events.insert(word);
+    cutsets.insert(JoinSorted(events));
+  }
+  return cutsets;
+}
+
+// scram's products of the sum of products of the top.
+CutsetList ScramCutsets(const std::string& report, const std::string& top) {
+  CutsetList cutsets;
+  std::smatch block;
+  if (!std::regex_search(report, block,
+                         std::regex("<sum-of-products name=\"" + top +
+                                    "\"[^>]*>([^]*?)</sum-of-products>")))
+    return cutsets;
+  const std::string products = block[1];
+  const std::regex product("<product[^>]*>([^]*?)</product>");
+  const std::regex event("<basic-event name=\"([^\"]+)\"");
+  for (auto p = std::sregex_iterator(products.begin(), products.end(), product);
+       p != std::sregex_iterator(); ++p) {
+    const std::string body = (*p)[1];
+    std::set<std::string> events;
+    for (auto e = std::sregex_iterator(body.begin(), body.end(), event);
+         e != std::sregex_iterator(); ++e)
+      events.insert((*e)[1]);
+    cutsets.insert(JoinSorted(events));
+  }
+  return cutsets;
+}
+
+// scram's minimal cutsets (ZBDD, no order limit that matters) are vort's, tree by tree.
+TEST(VORTCutsets, ScramListsTheSameMinimalCutsets) {
+  if (std::system("command -v scram > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "scram is not installed: minimal cutsets are not compared with it";
+  SKIP_WITHOUT_DIAGRAMS();
+  std::mt19937 random(20261218);
+  const int trees = 8;
+  std::string xml = "<?xml version=\"1.0\"?>\n<opsa-mef>\n";
+  std::string script = "load model \"t.xml\" format = open-psa;\n";
+  for (int t = 0; t < trees; ++t) {
+    const std::string top = "t" + std::to_string(t) + "g0";
+    xml += RandomTree(random, "t" + std::to_string(t));
+    script += "build BDD " + top + ";\nbuild ZBDD-from-BDD " + top +
+              ";\nprint minimal-cutsets " + top + " output = \"" + top + ".txt\";\n";
+  }
+  xml += "</opsa-mef>\n";
+  Folder folder;
+  folder.Write("t.xml", xml);
+  RunResult scram = folder.Shell("scram --zbdd -l 10000 t.xml");
+  ASSERT_EQ(scram.status, 0) << scram.err << xml;
+  RunResult run = folder.Host(script);
+  ASSERT_EQ(run.status, 0) << run.err << xml;
+  for (int t = 0; t < trees; ++t) {
+    const std::string top = "t" + std::to_string(t) + "g0";
+    SCOPED_TRACE(top);
+    const CutsetList expected = ScramCutsets(scram.out, top);
+    EXPECT_FALSE(expected.empty()) << scram.out;
+    EXPECT_EQ(VortCutsets(folder.Read(top + ".txt")), expected) << folder.Read(top + ".txt");
   }
 }
 

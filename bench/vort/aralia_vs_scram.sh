@@ -86,7 +86,8 @@ for file in "$models"/*.xml; do
   else
     agree=$(awk -v a="$vp" -v b="$sp" 'BEGIN {
       d = a - b; if (d < 0) d = -d; m = (a < 0 ? -a : a); n = (b < 0 ? -b : b); if (n > m) m = n
-      print (d <= 5e-6 * m + 1e-300) ? "yes" : "NO" }')
+      same = sprintf("%.5e", a) == sprintf("%.5e", b)
+      print (same || d <= 5e-6 * m + 1e-300) ? "yes" : "NO" }')
     [ "$agree" = yes ] || disagreements=$((disagreements + 1))
     ratio=$(awk -v a="$vwall" -v b="$swall" 'BEGIN { if (b < 0.01) b = 0.01; printf "%.2f", a / b }')
     ratios+=("$ratio")

@@ -75,7 +75,7 @@ std::vector<VORTTerm*> Children(VORTTerm* t) {
 }
 
 // One threshold equation in the making: a defined variable and (variable, sign) literals.
-struct EquationSpec {
+struct EquationDraft {
   int defined;
   int k;
   std::vector<std::pair<int, int>> literals;
@@ -107,16 +107,16 @@ public:
       }
     }
     for (size_t j = 0; j < _equations.size(); ++j) {
-      const EquationSpec& spec = _equations[j];
+      const EquationDraft& draft = _equations[j];
       VORTSystemEquation* e = s->GetEquation(static_cast<int>(j));
-      e->ResizeLiterals(static_cast<int>(spec.literals.size()));
-      for (size_t l = 0; l < spec.literals.size(); ++l) {
-        e->GetLiterals()[l].variable = s->GetVariable(spec.literals[l].first);
-        e->GetLiterals()[l].sign = static_cast<unsigned char>(spec.literals[l].second);
+      e->ResizeLiterals(static_cast<int>(draft.literals.size()));
+      for (size_t l = 0; l < draft.literals.size(); ++l) {
+        e->GetLiterals()[l].variable = s->GetVariable(draft.literals[l].first);
+        e->GetLiterals()[l].sign = static_cast<unsigned char>(draft.literals[l].second);
       }
-      e->SetThreshold(spec.k);
-      e->SetDefinedVariable(s->GetVariable(spec.defined));
-      s->GetVariable(spec.defined)->SetEquation(e);
+      e->SetThreshold(draft.k);
+      e->SetDefinedVariable(s->GetVariable(draft.defined));
+      s->GetVariable(draft.defined)->SetEquation(e);
     }
     s->BuildOccurrences();
     return s;
@@ -141,7 +141,7 @@ private:
   }
 
   bool _Equation(int defined, VORTGate* t) {
-    EquationSpec spec{defined, 1, {}};
+    EquationDraft draft{defined, 1, {}};
     std::vector<VORTTerm*> children = Children(t);
     int n = static_cast<int>(children.size());
     int negate = 0;
@@ -150,32 +150,32 @@ private:
     case VORTGate::NOT: {
       std::pair<int, int> l;
       if (!_Literal(t, &l)) return false;
-      spec.literals.push_back(l);
-      _equations.push_back(spec);
+      draft.literals.push_back(l);
+      _equations.push_back(draft);
       return true;
     }
-    case VORTGate::CONSTANT: spec.k = t->GetValue() ? 0 : 1; break;
-    case VORTGate::AND: spec.k = n; break;
-    case VORTGate::OR: spec.k = 1; break;
-    case VORTGate::NAND: spec.k = 1; negate = 1; break;
-    case VORTGate::NOR: spec.k = n; negate = 1; break;
-    case VORTGate::ATLEAST: spec.k = t->GetMinimum(); break;
+    case VORTGate::CONSTANT: draft.k = t->GetValue() ? 0 : 1; break;
+    case VORTGate::AND: draft.k = n; break;
+    case VORTGate::OR: draft.k = 1; break;
+    case VORTGate::NAND: draft.k = 1; negate = 1; break;
+    case VORTGate::NOR: draft.k = n; negate = 1; break;
+    case VORTGate::ATLEAST: draft.k = t->GetMinimum(); break;
     default: return false;
     }
     for (VORTTerm* c : children) {
       std::pair<int, int> l;
       if (!_Literal(c, &l)) return false;
       l.second ^= negate;
-      spec.literals.push_back(l);
+      draft.literals.push_back(l);
     }
-    _equations.push_back(spec);
+    _equations.push_back(draft);
     return true;
   }
 
   const std::vector<VORTVariable*>& _cone;
   std::unordered_map<VORTVariable*, int> _index;
   int _count;
-  std::vector<EquationSpec> _equations;
+  std::vector<EquationDraft> _equations;
 };
 
 // The BDD of the cone below the top, on the BDD indexes of the ordering.

@@ -56,6 +56,22 @@ void GTSProgramInformation::PrintWhere(UTFileStream& out, UTString const& invoca
   Write(out, text);
 }
 
+int GTSProgramInformation::ToExitStatus(int result) {
+  switch (result) {
+    case 0:
+    case 3:
+    case 5:
+      return 0;
+    case 1:
+    case 4:
+      return 1;
+    case 2:
+      return 2;
+    default:
+      return 3;
+  }
+}
+
 bool GTSProgramInformation::IsSameFile(UTString const& a, UTString const& b) {
   if (a.IsEmpty() || b.IsEmpty()) return false;
   std::error_code error;

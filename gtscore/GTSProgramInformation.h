@@ -1,5 +1,6 @@
 // GTSProgramInformation: the texts every GTS program prints for its presentation, version,
-// information and location options, and the test that keeps an output file off an input.
+// information and location options, the exit status of a run, and the test that keeps an
+// output file off an input.
 #pragma once
 
 class UTFileStream;
@@ -19,6 +20,9 @@ public:
                                UTString const& buildStamp);
   // The name the program was invoked by, on its own line.
   static void PrintWhere(UTFileStream& out, UTString const& invocationName);
+  // The process exit status of a run's result code: 0, 3 and 5 succeed (0), 1 and 4 are
+  // failures (1), 2 stays 2, anything else is 3.
+  static int ToExitStatus(int result);
   // True when both names lead to one existing file, however each is written; false when either
   // is empty or does not exist.
   static bool IsSameFile(UTString const& a, UTString const& b);

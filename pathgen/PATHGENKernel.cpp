@@ -46,19 +46,7 @@ PATHGENKernel::PATHGENKernel()
 PATHGENKernel::~PATHGENKernel() {}
 
 int PATHGENKernel::ToExitStatus(int result) {
-  switch (result) {
-    case 0:
-    case 3:
-    case 5:
-      return 0;
-    case 1:
-    case 4:
-      return 1;
-    case 2:
-      return 2;
-    default:
-      return 3;
-  }
+  return GTSProgramInformation::ToExitStatus(result);
 }
 
 void PATHGENKernel::PrintPresentation(UTFileStream& out) {

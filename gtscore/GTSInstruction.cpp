@@ -3,6 +3,7 @@
 
 #include "gtscore/GTSExpression.h"
 #include "gtscore/GTSVariableReference.h"
+#include "utility/UTFixedPool.h"
 #include "utility/UTList.h"
 
 GTSInstruction::GTSInstruction(GTSVariableReference* variable, GTSExpression* value)
@@ -34,3 +35,9 @@ void GTSInstruction::SetCondition(GTSExpression* condition) {
 }
 
 void GTSInstruction::Free(void* instruction) { delete static_cast<GTSInstruction*>(instruction); }
+
+void* GTSInstruction::operator new(std::size_t size) { return UTSizedPool::Allocate(size); }
+
+void GTSInstruction::operator delete(void* instruction, std::size_t size) {
+  UTSizedPool::Release(instruction, size);
+}

@@ -3,6 +3,8 @@
 // GTSInstructionManager; blocks and fixpoints list instructions they do not own.
 #pragma once
 
+#include <cstddef>
+
 #include "utility/UTString.h"
 
 class GTSExpression;
@@ -28,6 +30,10 @@ public:
   // A skip.
   GTSInstruction();
   virtual ~GTSInstruction();
+  // One per assignment of every transition of a large model: pooled (UTSizedPool), zero-filled
+  // as any allocation.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* instruction, std::size_t size);
 
   UTString const& GetName() const { return m_Name; }
   void SetName(UTString const& name) { m_Name = name; }

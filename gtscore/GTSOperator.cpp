@@ -49,7 +49,7 @@ UTString NameOf(UTVariant const& identifier, NameTable table) {
 }  // namespace
 
 GTSOperator::GTSOperator(UTVariant const& identifier, UTList* arguments, bool builtin)
-    : GTSExpression(0), m_Identifier(identifier), m_Arguments(arguments), m_Builtin(builtin) {}
+    : GTSExpression(0), m_Builtin(builtin), m_Identifier(identifier), m_Arguments(arguments) {}
 
 GTSOperator::~GTSOperator() {
   if (m_Arguments) m_Arguments->DeleteWithItems(GTSExpression::Free);

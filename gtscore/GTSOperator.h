@@ -43,7 +43,9 @@ public:
   static void Free(void* node);
 
 private:
+  // perf: the flag first fills the padding after the base's type, so an operator takes 48 bytes
+  // instead of 56.
+  bool m_Builtin;
   UTVariant m_Identifier;
   UTList* m_Arguments;
-  bool m_Builtin;
 };

@@ -2,6 +2,7 @@
 #include "gtscore/GTSTransition.h"
 
 #include "gtscore/GTSExpression.h"
+#include "utility/UTFixedPool.h"
 
 GTSTransition::GTSTransition(GTSEvent* event, GTSExpression* guard, GTSInstruction* action,
                              GTSInstruction* postInstruction)
@@ -11,3 +12,9 @@ GTSTransition::GTSTransition(GTSEvent* event, GTSExpression* guard, GTSInstructi
 GTSTransition::~GTSTransition() { delete m_Guard; }
 
 void GTSTransition::Free(void* transition) { delete static_cast<GTSTransition*>(transition); }
+
+void* GTSTransition::operator new(std::size_t size) { return UTSizedPool::Allocate(size); }
+
+void GTSTransition::operator delete(void* transition, std::size_t size) {
+  UTSizedPool::Release(transition, size);
+}

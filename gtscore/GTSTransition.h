@@ -3,6 +3,8 @@
 // transition's slot in the model's transition array.
 #pragma once
 
+#include <cstddef>
+
 class GTSEvent;
 class GTSExpression;
 class GTSInstruction;
@@ -13,6 +15,9 @@ public:
   GTSTransition(GTSEvent* event, GTSExpression* guard, GTSInstruction* action,
                 GTSInstruction* postInstruction);
   virtual ~GTSTransition();
+  // Pooled (UTSizedPool), zero-filled as any allocation.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* transition, std::size_t size);
 
   GTSEvent* GetEvent() const { return m_Event; }
   GTSExpression* GetGuard() const { return m_Guard; }

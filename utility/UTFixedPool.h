@@ -1,5 +1,6 @@
 // UTFixedPool: free lists of equal-sized blocks for the small objects made by the million (list
-// cells, XML terms and attributes): no allocator header or rounding per block, quick reuse.
+// cells and lists, XML terms and attributes, GTS expressions and instructions): no allocator
+// header or rounding per block, quick reuse. UTSizedPool serves a class family by object size.
 // Blocks come zero-filled like every allocation of the toolkit. Sanitizer builds use the
 // ordinary allocation, so that every block stays visible to the checks.
 #pragma once
@@ -55,4 +56,52 @@ private:
   }
 
   inline static void* freeBlocks = nullptr;
+};
+
+// Class-specific operator new and delete of a polymorphic family (a base and its subclasses):
+// one UTFixedPool per object size rounded up to 8 bytes, the ordinary allocation beyond
+// kLargest. Release must get the size Allocate got, which a sized operator delete receives from
+// the virtual destructor of the most derived class.
+class UTSizedPool {
+public:
+  static void* Allocate(std::size_t size) {
+    switch ((size + 7) / 8) {
+      case 0:
+      case 1: return UTFixedPool<8>::Allocate();
+      case 2: return UTFixedPool<16>::Allocate();
+      case 3: return UTFixedPool<24>::Allocate();
+      case 4: return UTFixedPool<32>::Allocate();
+      case 5: return UTFixedPool<40>::Allocate();
+      case 6: return UTFixedPool<48>::Allocate();
+      case 7: return UTFixedPool<56>::Allocate();
+      case 8: return UTFixedPool<64>::Allocate();
+      case 9: return UTFixedPool<72>::Allocate();
+      case 10: return UTFixedPool<80>::Allocate();
+      case 11: return UTFixedPool<88>::Allocate();
+      case 12: return UTFixedPool<96>::Allocate();
+      default: return ::operator new(size);
+    }
+  }
+
+  // Null is ignored.
+  static void Release(void* block, std::size_t size) {
+    switch ((size + 7) / 8) {
+      case 0:
+      case 1: UTFixedPool<8>::Release(block); return;
+      case 2: UTFixedPool<16>::Release(block); return;
+      case 3: UTFixedPool<24>::Release(block); return;
+      case 4: UTFixedPool<32>::Release(block); return;
+      case 5: UTFixedPool<40>::Release(block); return;
+      case 6: UTFixedPool<48>::Release(block); return;
+      case 7: UTFixedPool<56>::Release(block); return;
+      case 8: UTFixedPool<64>::Release(block); return;
+      case 9: UTFixedPool<72>::Release(block); return;
+      case 10: UTFixedPool<80>::Release(block); return;
+      case 11: UTFixedPool<88>::Release(block); return;
+      case 12: UTFixedPool<96>::Release(block); return;
+      default: ::operator delete(block); return;
+    }
+  }
+
+  static constexpr std::size_t kLargest = 96;
 };

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "utility/UTComparator.h"
+#include "utility/UTFixedPool.h"
 #include "utility/UTFunction.h"
 #include "utility/UTListCell.h"
 #include "utility/UTListCursor.h"
@@ -724,3 +725,26 @@ UTList* UTList::BuildLinearDifference(UTList& other, int (*isMarked)(void*),
 }
 
 UTListCursor* UTList::NewCursor() { return new UTListCursor(this); }
+
+void* UTList::operator new(std::size_t size) {
+  if (size != sizeof(UTList)) {
+    return ::operator new(size);
+  }
+  return UTFixedPool<sizeof(UTList)>::Allocate();
+}
+
+void* UTList::operator new(std::size_t size, std::nothrow_t const&) noexcept {
+  try {
+    return operator new(size);
+  } catch (std::bad_alloc const&) {
+    return nullptr;
+  }
+}
+
+void UTList::operator delete(void* list, std::size_t size) {
+  if (size != sizeof(UTList)) {
+    ::operator delete(list);
+    return;
+  }
+  UTFixedPool<sizeof(UTList)>::Release(list);
+}

@@ -3,6 +3,9 @@
 // Invariant: the cells form one chain first..last with consistent links, count == cells.
 #pragma once
 
+#include <cstddef>
+#include <new>
+
 class UTAVLTree;
 class UTComparator;
 class UTListCell;
@@ -17,6 +20,12 @@ public:
   ~UTList();
   UTList(UTList const&) = delete;
   UTList& operator=(UTList const&) = delete;
+  // Every operator of a large model holds a heap list of its arguments: heap lists share the
+  // cells' pool of equal blocks (UTFixedPool), zero-filled as any allocation.
+  static void* operator new(std::size_t size);
+  // Null when memory runs out.
+  static void* operator new(std::size_t size, std::nothrow_t const&) noexcept;
+  static void operator delete(void* list, std::size_t size);
 
   // New heap lists owned by the caller. CopyWithItems skips items whose copy is null.
   UTList* Copy() const;

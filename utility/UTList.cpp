@@ -60,22 +60,33 @@ struct Order {
 
 // Merges two chains linked by their next links; on a tie the earlier chain's cell goes first,
 // which keeps the sort stable.
+// Cells link only to cells of the arena, so the chain starts from a plain pointer rather than a
+// head cell on the stack.
 UTListCell* Merge(Order const& order, UTListCell* earlier, UTListCell* later) {
-  UTListCell head;
-  UTListCell* tail = &head;
+  UTListCell* first = nullptr;
+  UTListCell* tail = nullptr;
   while (earlier != nullptr && later != nullptr) {
+    UTListCell* next;
     if (order(earlier->GetItem(), later->GetItem()) > 0) {
-      tail->SetNextCell(later);
-      tail = later;
+      next = later;
       later = later->GetNextCell();
     } else {
-      tail->SetNextCell(earlier);
-      tail = earlier;
+      next = earlier;
       earlier = earlier->GetNextCell();
     }
+    if (tail != nullptr) {
+      tail->SetNextCell(next);
+    } else {
+      first = next;
+    }
+    tail = next;
   }
-  tail->SetNextCell(earlier != nullptr ? earlier : later);
-  return head.GetNextCell();
+  UTListCell* rest = earlier != nullptr ? earlier : later;
+  if (tail == nullptr) {
+    return rest;
+  }
+  tail->SetNextCell(rest);
+  return first;
 }
 
 }  // namespace

@@ -1,35 +1,112 @@
-// UTListCell: one link of a UTList.
+// UTListCell: one link of a UTList, and the arena its cells come from.
 #include "utility/UTListCell.h"
 
-#include "utility/UTFixedPool.h"
+#include <cstring>
+#include <new>
 
-UTListCell::UTListCell() : item(nullptr), nextCell(nullptr), previousCell(nullptr) {}
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+static_assert(sizeof(UTListCell) == 16, "cell numbers assume 16-byte cells");
+
+namespace {
+
+// Sanitizer builds keep released and unused cells poisoned, so that a use after release is
+// still caught although cells never go back to the ordinary allocation.
+void Poison(void* block, std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+  __asan_poison_memory_region(block, size);
+#else
+  (void)block;
+  (void)size;
+#endif
+}
+
+void Unpoison(void* block, std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+  __asan_unpoison_memory_region(block, size);
+#else
+  (void)block;
+  (void)size;
+#endif
+}
+
+}  // namespace
+
+UTListCell::UTListCell() : item(nullptr), nextCell(0), previousCell(0) {}
 
 UTListCell* UTListCell::InsertAfter(void* value) {
   UTListCell* cell = new UTListCell();
   cell->item = value;
-  cell->previousCell = this;
+  cell->SetPreviousCell(this);
   cell->nextCell = nextCell;
-  if (nextCell != nullptr) {
-    nextCell->previousCell = cell;
+  UTListCell* next = GetNextCell();
+  if (next != nullptr) {
+    next->SetPreviousCell(cell);
   }
-  nextCell = cell;
+  SetNextCell(cell);
   return cell;
 }
 
 void UTListCell::Free(void* cell) { delete static_cast<UTListCell*>(cell); }
 
+void UTListCell::AddSlab() {
+  if (slabNumber == (std::uint32_t{1} << (32 - kSlabBits))) {
+    throw std::bad_alloc();
+  }
+  if (slabNumber == slabCapacity) {
+    std::uint32_t capacity = slabCapacity == 0 ? 16 : slabCapacity * 2;
+    UTListCell** grown = new UTListCell*[capacity];
+    if (slabNumber > 0) {
+      std::memcpy(grown, slabs, slabNumber * sizeof(UTListCell*));
+    }
+    delete[] slabs;
+    slabs = grown;
+    slabCapacity = capacity;
+  }
+  // The slab comes zero-filled from the ordinary allocation, which keeps it visible to the leak
+  // checks (items only a cell points to are not lost).
+  UTListCell* slab = static_cast<UTListCell*>(
+      ::operator new(kSlabBytes, std::align_val_t{kSlabBytes}));
+  *reinterpret_cast<std::uint32_t*>(slab) = slabNumber;
+  slabs[slabNumber++] = slab;
+  fresh = slab + 1;
+  freshEnd = slab + kSlabCells;
+  Poison(fresh, (kSlabCells - 1) * sizeof(UTListCell));
+}
+
 void* UTListCell::operator new(std::size_t size) {
   if (size != sizeof(UTListCell)) {
     return ::operator new(size);
   }
-  return UTFixedPool<sizeof(UTListCell)>::Allocate();
+  UTListCell* cell = released;
+  if (cell != nullptr) {
+    Unpoison(cell, sizeof(UTListCell));
+    released = static_cast<UTListCell*>(cell->item);
+  } else {
+    if (fresh == freshEnd) {
+      AddSlab();
+    }
+    cell = fresh++;
+    Unpoison(cell, sizeof(UTListCell));
+  }
+  std::memset(static_cast<void*>(cell), 0, sizeof(UTListCell));
+  return cell;
 }
 
 void UTListCell::operator delete(void* cell, std::size_t size) {
+  if (cell == nullptr) {
+    return;
+  }
   if (size != sizeof(UTListCell)) {
     ::operator delete(cell);
     return;
   }
-  UTFixedPool<sizeof(UTListCell)>::Release(cell);
+  // Cleared first: a released cell keeps no item reachable for the leak checks.
+  UTListCell* block = static_cast<UTListCell*>(cell);
+  std::memset(cell, 0, sizeof(UTListCell));
+  block->item = released;
+  released = block;
+  Poison(cell, sizeof(UTListCell));
 }

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "gtscore/GTSDistributionVisitor.h"
 #include "gtscore/GTSEmpiricalDistribution.h"
 #include "tests/gtscore/GTSTestSupport.h"
+#include "utility/UTListCell.h"
 
 using namespace gtstest;
 
@@ -124,6 +128,54 @@ TEST(GTSVariableReference, CopyAndSetVariable) {
   EXPECT_EQ(2u, target.GetType());
   EXPECT_STREQ("Dom", target.GetTypeName().ToCString());
   EXPECT_TRUE(target.IsStateVariable());
+}
+
+// Expression nodes and instructions come from pools by object size: nodes released through the
+// base class go back to the pool of their own size, and the nodes made next from those pools
+// never share storage with the live ones.
+TEST(GTSExpression, PooledNodesOfEachKindStayApart) {
+  GTSVariable v("v", 3, 0, nullptr, true, "");
+  GTSVariable w("w", 3, 1, nullptr, true, "");
+  // The tree as text: operators by id, references by name, constants by value.
+  struct Text {
+    static std::string Of(GTSExpression* e) {
+      if (auto* op = dynamic_cast<GTSOperator*>(e)) {
+        std::string text = std::to_string(op->GetIdentifier().ToInteger()) + "(";
+        for (UTListCell* cell = op->GetArguments()->GetNthCell(1); cell;
+             cell = cell->GetNextCell())
+          text += Of(static_cast<GTSExpression*>(cell->GetItem())) + ",";
+        return text + ")";
+      }
+      if (auto* ref = dynamic_cast<GTSVariableReference*>(e))
+        return ref->GetVariable()->GetName().ToCString();
+      return static_cast<GTSConstant*>(e)->GetConstant().ToString().ToCString();
+    }
+  };
+  auto build = [&](int k, GTSVariable* x) {
+    return Op(GTSOperator::And, {Op(GTSOperator::Eq, {Ref(x), new GTSConstant(UTVariant(k))}),
+                                 Op(GTSOperator::Not, {Symbol(k % 2 ? "on" : "off")}),
+                                 new GTSConstant(UTVariant(k + 1))});
+  };
+  GTSOperator* first = build(1, &v);
+  GTSExpression* copy = nullptr;
+  ASSERT_EQ(0, first->Copy(copy));
+  std::string const expected = Text::Of(copy);
+  GTSInstruction* assignment = new GTSInstruction(Ref(&v), new GTSConstant(UTVariant(7)));
+  delete first;
+  std::vector<GTSOperator*> others;
+  for (int k = 10; k < 60; ++k) {
+    others.push_back(build(k, &w));
+    delete static_cast<GTSExpression*>(new FailingExpression(k));
+  }
+  EXPECT_EQ(expected, Text::Of(copy));
+  EXPECT_EQ("2(7(v,1,),0(on,),2,)", expected);
+  EXPECT_EQ("2(7(w,10,),0(off,),11,)", Text::Of(others.front()));
+  EXPECT_EQ("2(7(w,59,),0(on,),60,)", Text::Of(others.back()));
+  EXPECT_EQ(&v, assignment->GetVariableReference()->GetVariable());
+  EXPECT_EQ(7, static_cast<GTSConstant*>(assignment->GetExpression())->GetConstant().ToInteger());
+  for (GTSOperator* other : others) delete other;
+  delete assignment;
+  delete copy;
 }
 
 TEST(GTSDistribution, VisitorsReceiveEachKindThroughItsOwnOperation) {

@@ -1,4 +1,5 @@
-// Tests of the zero-filling global allocation operators and the raw cells of UTMemoryManager.
+// Tests of the zero-filling global allocation operators, the pools of small blocks and the raw
+// cells of UTMemoryManager.
 #include "utility/UTMemoryManager.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "utility/UTFixedPool.h"
 #include "utility/UTIdentifier.h"
 #include "utility/UTListCell.h"
 
@@ -107,6 +109,36 @@ TEST(UTAllocation, ReusedListCellsAreZeroFilled) {
     UTListCell::operator delete(block, size);
   }
   UTListCell::operator delete(nullptr, size);
+}
+
+// The pools by object size behind the GTS nodes: every block comes zero-filled, reused ones
+// too, and blocks of neighbouring sizes (pooled or not) never overlap.
+TEST(UTAllocation, SizedPoolBlocksAreZeroFilledAndApart) {
+  std::size_t const sizes[] = {1, 8, 20, 24, 40, 48, 56, 64, 88, 96, 97, 200};
+  constexpr int kPerSize = 50;
+  void* blocks[sizeof(sizes) / sizeof(sizes[0])][kPerSize];
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "fresh blocks" : "reused blocks");
+    for (std::size_t s = 0; s < sizeof(sizes) / sizeof(sizes[0]); ++s) {
+      for (void*& block : blocks[s]) {
+        block = UTSizedPool::Allocate(sizes[s]);
+        EXPECT_TRUE(AllZero(block, sizes[s]));
+        std::memset(block, static_cast<int>(s + 1), sizes[s]);
+      }
+    }
+    for (std::size_t s = 0; s < sizeof(sizes) / sizeof(sizes[0]); ++s) {
+      for (void* block : blocks[s]) {
+        unsigned char const* bytes = static_cast<unsigned char const*>(block);
+        bool intact = true;
+        for (std::size_t i = 0; i < sizes[s]; ++i) {
+          intact = intact && bytes[i] == s + 1;
+        }
+        EXPECT_TRUE(intact) << "size " << sizes[s];
+        UTSizedPool::Release(block, sizes[s]);
+      }
+    }
+  }
+  UTSizedPool::Release(nullptr, 24);
 }
 
 // A plain new never hands back null (the caller would construct into it): it throws. The

@@ -298,6 +298,77 @@ TEST(UTList, QuickSortHandlesAMillionOrderedItems) {
   }
 }
 
+// Cells come from an arena in slabs and are reused once released: lists whose cells are
+// interleaved across several slabs, one of them released and its cells taken by a third list,
+// must each keep their own items and consistent links in both directions.
+TEST(UTList, ReusedCellsAcrossSlabsKeepListsApart) {
+  const int n = 100000;
+  std::vector<Item> items(3 * n);
+  for (int i = 0; i < 3 * n; ++i) {
+    items[i] = Item{i, 'a', 0};
+  }
+  // The list's keys front to back must be first, first + step, ...; checked both ways.
+  auto holds = [](UTList const& list, int count, int first, int step) {
+    if (list.GetItemNumber() != count) {
+      return false;
+    }
+    int expected = first;
+    UTListCell* previous = nullptr;
+    for (UTListCell* cell = list.GetNthCell(1); cell != nullptr; cell = cell->GetNextCell()) {
+      if (cell->GetPreviousCell() != previous ||
+          static_cast<Item*>(cell->GetItem())->key != expected) {
+        return false;
+      }
+      previous = cell;
+      expected += step;
+    }
+    expected -= step;
+    for (UTListCell* cell = list.GetNthCell(-1); cell != nullptr;
+         cell = cell->GetPreviousCell()) {
+      if (static_cast<Item*>(cell->GetItem())->key != expected) {
+        return false;
+      }
+      expected -= step;
+    }
+    return previous == list.GetNthCell(-1);
+  };
+  UTList* even = new UTList();
+  UTList odd;
+  for (int i = 0; i < n; ++i) {
+    even->InsertItemLast(&items[2 * i]);
+    odd.InsertItemLast(&items[2 * i + 1]);
+  }
+  ASSERT_TRUE(holds(*even, n, 0, 2));
+  ASSERT_TRUE(holds(odd, n, 1, 2));
+  delete even;
+  UTList third;
+  for (int i = 0; i < n; ++i) {
+    if (i % 2 == 0) {
+      third.InsertItemLast(&items[2 * n + i]);
+    } else {
+      third.InsertItemFirst(&items[2 * n + i]);
+      third.RemoveFirst();
+      third.InsertItemLast(&items[2 * n + i]);
+    }
+  }
+  EXPECT_TRUE(holds(odd, n, 1, 2));
+  EXPECT_TRUE(holds(third, n, 2 * n, 1));
+  // Relinking by the sort and the removal of every other cell keep the two lists apart too.
+  odd.Reverse();
+  third.QuickSort(CompareKeys);
+  bool drop = true;
+  for (UTListCell* cell = third.GetNthCell(1); cell != nullptr;) {
+    UTListCell* next = cell->GetNextCell();
+    if (drop) {
+      third.RemoveCell(cell);
+    }
+    drop = !drop;
+    cell = next;
+  }
+  EXPECT_TRUE(holds(odd, n, 2 * n - 1, -2));
+  EXPECT_TRUE(holds(third, n / 2, 2 * n + 1, 2));
+}
+
 TEST(UTList, ReverseAndAppend) {
   Item a{1, 'a', 0}, b{2, 'b', 0}, c{3, 'c', 0};
   UTList list(3, &a, &b, &c);

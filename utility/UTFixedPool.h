@@ -1,6 +1,6 @@
-// UTFixedPool: free lists of equal-sized blocks for the small objects made by the million (list
-// cells and lists, XML terms and attributes, GTS expressions and instructions): no allocator
-// header or rounding per block, quick reuse. UTSizedPool serves a class family by object size.
+// UTFixedPool: free lists of equal-sized blocks for the small objects made by the million (heap
+// lists, XML terms and attributes, GTS expressions and instructions): no allocator header or
+// rounding per block, quick reuse. UTSizedPool serves a class family by object size.
 // Blocks come zero-filled like every allocation of the toolkit. Sanitizer builds use the
 // ordinary allocation, so that every block stays visible to the checks.
 #pragma once

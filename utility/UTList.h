@@ -20,8 +20,8 @@ public:
   ~UTList();
   UTList(UTList const&) = delete;
   UTList& operator=(UTList const&) = delete;
-  // Every operator of a large model holds a heap list of its arguments: heap lists share the
-  // cells' pool of equal blocks (UTFixedPool), zero-filled as any allocation.
+  // Every operator of a large model holds a heap list of its arguments: heap lists come from a
+  // pool of equal blocks (UTFixedPool), zero-filled as any allocation.
   static void* operator new(std::size_t size);
   // Null when memory runs out.
   static void* operator new(std::size_t size, std::nothrow_t const&) noexcept;

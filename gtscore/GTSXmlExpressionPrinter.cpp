@@ -23,6 +23,8 @@ GTSXmlExpressionPrinter::GTSXmlExpressionPrinter(int depth) : m_Writer(nullptr) 
 
 GTSXmlExpressionPrinter::~GTSXmlExpressionPrinter() {}
 
+void GTSXmlExpressionPrinter::SetDepth(int depth) { IndentTo(m_Indenter, depth); }
+
 int GTSXmlExpressionPrinter::PrintExpression(GTSExpression& expression, UTTextWriter& writer) {
   m_Writer = &writer;
   return expression.Accept(*this);

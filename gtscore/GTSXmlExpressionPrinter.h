@@ -14,6 +14,8 @@ public:
   explicit GTSXmlExpressionPrinter(int depth);
   ~GTSXmlExpressionPrinter() override;
 
+  // Moves the indentation to that depth, for a printer kept across expressions.
+  void SetDepth(int depth);
   // Remembers the writer and dispatches; the visit's result code.
   int PrintExpression(GTSExpression& expression, UTTextWriter& writer);
 

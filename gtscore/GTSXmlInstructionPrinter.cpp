@@ -12,7 +12,7 @@
 using namespace GTSWriterText;
 
 GTSXmlInstructionPrinter::GTSXmlInstructionPrinter(int depth)
-    : m_IsOptimizedModel(false), m_IsTheAssertion(false) {
+    : m_IsOptimizedModel(false), m_IsTheAssertion(false), m_ExpressionPrinter(depth) {
   IndentTo(m_Indenter, depth);
 }
 
@@ -104,8 +104,8 @@ int GTSXmlInstructionPrinter::PrintComposition(GTSInstruction& instruction,
 int GTSXmlInstructionPrinter::PrintExpression(GTSExpression* expression,
                                               UTTextWriter& writer) {
   if (!expression) return 1;
-  GTSXmlExpressionPrinter printer(m_Indenter.GetIndentationDepth());
-  return printer.PrintExpression(*expression, writer);
+  m_ExpressionPrinter.SetDepth(m_Indenter.GetIndentationDepth());
+  return m_ExpressionPrinter.PrintExpression(*expression, writer);
 }
 
 int GTSXmlInstructionPrinter::PrintAssignment(GTSInstruction& instruction, UTTextWriter& writer) {

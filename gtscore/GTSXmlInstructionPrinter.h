@@ -3,6 +3,7 @@
 // assertion it leaves out every block and fixpoint wrapper, at every depth.
 #pragma once
 
+#include "gtscore/GTSXmlExpressionPrinter.h"
 #include "utility/UTIndenter.h"
 
 class GTSExpression;
@@ -44,4 +45,7 @@ private:
   UTIndenter m_Indenter;
   bool m_IsOptimizedModel;
   bool m_IsTheAssertion;
+  // perf: one expression printer for every assignment; building a printer's indentation for
+  // each expression took a twentieth of the writing of a large model.
+  GTSXmlExpressionPrinter m_ExpressionPrinter;
 };

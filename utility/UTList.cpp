@@ -59,9 +59,8 @@ struct Order {
 };
 
 // Merges two chains linked by their next links; on a tie the earlier chain's cell goes first,
-// which keeps the sort stable.
-// Cells link only to cells of the arena, so the chain starts from a plain pointer rather than a
-// head cell on the stack.
+// which keeps the sort stable. The merged chain starts from a plain pointer, not from a head cell
+// on the stack: cells link only to cells of the arena.
 UTListCell* Merge(Order const& order, UTListCell* earlier, UTListCell* later) {
   UTListCell* first = nullptr;
   UTListCell* tail = nullptr;

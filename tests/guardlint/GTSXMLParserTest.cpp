@@ -25,8 +25,8 @@ namespace {
 
 const char kEvent[] = "<define-event name=\"e\"/>\n";
 
-std::string Block(const std::string& content) {
-  return "<define-block name=\"B\">\n" + content + "</define-block>\n";
+std::string Block(const std::string& content, const std::string& name = "B") {
+  return "<define-block name=\"" + name + "\">\n" + content + "</define-block>\n";
 }
 
 std::string Transition(const std::string& guard, const std::string& action = "<skip/>") {
@@ -219,6 +219,74 @@ TEST(GTSXMLParser, AFileWithASyntaxErrorAddsNothing) {
   std::vector<int> codes = fixture.Codes();
   ASSERT_FALSE(codes.empty());
   EXPECT_TRUE(GTSXMLParser::IsParseErrorCode(codes[0]));
+}
+
+// A file read into an empty model is loaded in one reading and undone at a syntax error; into a
+// model that already holds a file, it is checked first. Both routes must leave the same model
+// and the same messages, with the loader's messages in file order and nothing from a file that
+// fails.
+TEST(GTSXMLParser, BothReadingRoutesGiveTheSameResult) {
+  const std::string faulty =
+      "<define-domain name=\"D\"><Symbol value=\"a\"/></define-domain>\n" +
+      Block("<define-variable name=\"v\" type=\"Nope\"/>\n"
+            "<define-variable name=\"s\" type=\"D\">"
+            "<attribute name=\"init\"><Symbol value=\"a\"/></attribute></define-variable>\n"
+            "<define-observer name=\"o\" type=\"Real\"><frobnicate/></define-observer>\n");
+  const std::string first = Block("<define-variable name=\"w\" type=\"Real\"/>", "A");
+  struct Case {
+    const char* name;
+    std::string tail;  // what follows the faulty block inside the root
+    std::vector<int> codes;
+  };
+  const Case cases[] = {
+      {"no syntax error", "", {11003, 11002}},
+      {"syntax error after the loader's messages", "<oops>\n", {1011, 1013}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LintFixture alone;
+    alone.LoadBody(faulty + c.tail);
+    LintFixture after;
+    after.LoadBody(Block("<define-event name=\"e\"/>", "A"), "first.xml");
+    size_t before = after.Messages().size();
+    int blocksBefore = after.GetModel()->GetNumberOfBlocks();
+    int typesBefore = after.GetModel()->GetNumberOfTypes();
+    after.LoadBody(faulty + c.tail);
+    std::vector<LintMessage> one = alone.Messages();
+    std::vector<LintMessage> two = after.Messages();
+    ASSERT_EQ(two.size(), before + one.size());
+    ASSERT_EQ(one.size(), c.codes.size());
+    for (size_t i = 0; i < one.size(); ++i) {
+      EXPECT_EQ(one[i].code, c.codes[i]);
+      EXPECT_EQ(two[before + i].code, one[i].code);
+      EXPECT_EQ(two[before + i].text, one[i].text);
+      EXPECT_EQ(two[before + i].file, after.GetFolder() + "/model.xml");
+      EXPECT_EQ(two[before + i].line, one[i].line);
+      EXPECT_EQ(one[i].file, alone.GetFolder() + "/model.xml");
+    }
+    GTSModel* model = alone.GetModel();
+    if (c.tail.empty()) {
+      EXPECT_EQ(one[0].line, 5);
+      EXPECT_EQ(one[1].line, 7);
+      ASSERT_NE(model->LookForBlock("B"), nullptr);
+      EXPECT_NE(model->LookForBlock("B")->LookForVariable("s"), nullptr);
+      EXPECT_EQ(after.GetModel()->GetNumberOfBlocks(), blocksBefore + 1);
+    } else {
+      // Nothing of the failing file stays: no block, domain, symbol or type.
+      EXPECT_EQ(model->GetNumberOfBlocks(), 0);
+      EXPECT_EQ(model->GetNumberOfDomains(), 0);
+      EXPECT_EQ(model->GetNumberOfSymbols(), 0);
+      EXPECT_EQ(model->GetNumberOfTypes(), 0);
+      EXPECT_EQ(after.GetModel()->GetNumberOfBlocks(), blocksBefore);
+      EXPECT_EQ(after.GetModel()->GetNumberOfTypes(), typesBefore);
+      EXPECT_EQ(after.GetModel()->LookForDomain("D"), nullptr);
+      // The model emptied again takes the next file whole.
+      alone.LoadBody(first, "next.xml");
+      ASSERT_NE(model->LookForBlock("A"), nullptr);
+      EXPECT_NE(model->LookForBlock("A")->LookForVariable("w"), nullptr);
+      EXPECT_EQ(alone.Messages().size(), one.size());
+    }
+  }
 }
 
 }  // namespace

@@ -289,5 +289,40 @@ TEST(GTSXMLParser, BothReadingRoutesGiveTheSameResult) {
   }
 }
 
+// An assertion is loaded child by child as the file is read: texts and comments among its
+// children still give their message in file order, and a later assertion of the block still
+// replaces an earlier one.
+TEST(GTSXMLParser, AssertionChildrenKeepTheirOrderAndMessages) {
+  LintFixture fixture;
+  fixture.LoadBody(Block("<define-variable name=\"f\" type=\"Boolean\"/>\n"
+                         "<assertion><skip/></assertion>\n"
+                         "<assertion>stray\n"
+                         "<skip/><!-- c -->\n"
+                         "<assignment><variable name=\"f\"/><Boolean value=\"true\"/>"
+                         "</assignment>\n"
+                         "<frobnicate><skip/></frobnicate>\n"
+                         "<block><skip/><skip/></block>tail\n"
+                         "</assertion>\n") +
+                   "<define-block><assertion><frobnicate/></assertion></define-block>\n");
+  std::vector<LintMessage> messages = fixture.Messages();
+  // The text, the comment, the unknown element and the trailing text, then the nameless block
+  // whose assertion is left out unread.
+  const int codes[] = {11002, 11002, 11002, 11002, 11004};
+  const int lines[] = {6, 7, 9, 10, 13};
+  ASSERT_EQ(messages.size(), 5u);
+  for (size_t i = 0; i < messages.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(messages[i].code, codes[i]);
+    EXPECT_EQ(messages[i].line, lines[i]);
+  }
+  GTSInstruction* assertion = fixture.GetModel()->LookForBlock("B")->GetAssertion();
+  ASSERT_NE(assertion, nullptr);
+  ASSERT_EQ(assertion->GetNumberOfChildren(), 3);
+  EXPECT_EQ(assertion->GetChild(1)->GetType(), GTSInstruction::SKIP);
+  EXPECT_EQ(assertion->GetChild(2)->GetType(), GTSInstruction::ASSIGNMENT);
+  EXPECT_EQ(assertion->GetChild(3)->GetType(), GTSInstruction::BLOCK);
+  EXPECT_EQ(assertion->GetChild(3)->GetNumberOfChildren(), 2);
+}
+
 }  // namespace
 }  // namespace guardlint

@@ -101,7 +101,8 @@ private:
 
 GTSXMLParser::GTSXMLParser(GTSShell* shell)
     : _shell(shell), _messenger(nullptr), _raisedTo(nullptr), _model(nullptr),
-      _inputFileName(nullptr), _inOrvane(false), _orvaneMet(false), _openBlock(nullptr) {
+      _inputFileName(nullptr), _inOrvane(false), _orvaneMet(false), _openBlock(nullptr),
+      _openAssertion(nullptr) {
   QUILMemoryManager::TraceNew(this, "GTSXMLParser");
   _parser = new QUILXMLParser();
   _messenger = _parser->GetMessenger();
@@ -242,6 +243,9 @@ int GTSXMLParser::_LoadReading(QUILXMLDocument* document, FILE* input) {
   int syntaxError = _parser->ParseFile(document, input);
   _parser->SetObserver(nullptr);
   _openBlock = nullptr;
+  // Left open by a syntax error.
+  delete _openAssertion;
+  _openAssertion = nullptr;
   return syntaxError;
 }
 
@@ -265,6 +269,10 @@ void GTSXMLParser::_OpenElement(QUILXMLNode* element, int depth) {
   } else if (depth == 2 && _inOrvane && IsElement(element, "define-block")) {
     const char* name = _LoadXMLAttribute(element, "name");
     _openBlock = name != nullptr ? _model->NewBlock(name, name) : nullptr;
+  } else if (depth == 3 && _inOrvane && _openBlock != nullptr && IsElement(element, "assertion")) {
+    // perf: an assertion may hold one assignment per instance of the model, a quarter of the
+    // file; its instructions are loaded as each child closes so that it is never held whole.
+    _openAssertion = GTSInstruction::NewBlock();
   }
 }
 
@@ -277,6 +285,20 @@ void GTSXMLParser::_CloseElement(QUILXMLNode* element, int depth) {
   if (depth == 2) {
     if (_inOrvane && IsElement(element, "define-domain")) _LoadDomainDeclaration(element);
     _openBlock = nullptr;
+    parent->DeleteDescendants();
+    return;
+  }
+  if (_openAssertion != nullptr) {
+    if (depth > 4) return;
+    // The children read so far, texts and comments among them, in file order, as
+    // _LoadAssertion would take them.
+    _LoadInstructionChildren(depth == 4 ? parent : element, _openAssertion);
+    if (depth == 4) {
+      parent->DeleteDescendants();
+      return;
+    }
+    _openBlock->SetAssertion(_openAssertion);
+    _openAssertion = nullptr;
     parent->DeleteDescendants();
     return;
   }

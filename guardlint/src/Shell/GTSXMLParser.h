@@ -129,11 +129,13 @@ private:
   QUILMessenger* _raisedTo;
   GTSModel* _model;
   const char* _inputFileName;
-  // State of the second reading: inside the first root named "orvane" (met once it has been),
+  // State of the loading reading: inside the first root named "orvane" (met once it has been),
   // and the block whose children are being loaded (null inside a block left out).
   bool _inOrvane;
   bool _orvaneMet;
   GTSBlock* _openBlock;
+  // The instructions of the block's assertion being read, until its element closes.
+  GTSInstruction* _openAssertion;
 };
 
 }  // namespace guardlint

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 
 #if QUIL_ENGINE_BUILD
 #include "quil/extensions/QUILException.h"
@@ -55,6 +56,11 @@ void WatchHeap() {
     // sorted them all in one pass (perf: a tenth of a large model's run, most of it at the
     // report's first line); the run is a sixth shorter without them.
     mallopt(M_MXFAST, 0);
+    // Nor is the heap's top given back while the program runs: the cells freed as each element
+    // of a large file is dropped sat at the top, so the heap shrank and grew again, and every
+    // regrowth came back as fresh pages to clear (perf: the kernel cleared half as much again
+    // as the peak); their memory serves the next cells instead.
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
   } else {
     uintptr_t from = reinterpret_cast<uintptr_t>(g_AdvisedHeapTop) & ~(kPage - 1);
     uintptr_t to = (reinterpret_cast<uintptr_t>(top) + kPage - 1) & ~(kPage - 1);

@@ -71,6 +71,32 @@ TEST(GTSElement, SetAttributeReplacesAndResetOfAbsentNameDoesNothing) {
   EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
 }
 
+// Name and path start as one shared text: renaming either leaves the other as it was, in either
+// order, and every text is freed once.
+TEST(GTSElement, NameAndPathChangeApart) {
+  long before = QUILMemoryManager::GetAllocationBalance();
+  {
+    GTSBlock block("B", "B", nullptr);
+    GTSVariable* renamed = block.NewVariable("v");
+    GTSVariable* moved = block.NewVariable("w");
+    renamed->SetName("x");
+    moved->SetPath("q");
+    EXPECT_STREQ(renamed->GetName(), "x");
+    EXPECT_STREQ(renamed->GetPath(), "v");
+    EXPECT_STREQ(moved->GetName(), "w");
+    EXPECT_STREQ(moved->GetPath(), "q");
+    renamed->SetPath("p");
+    moved->SetName("y");
+    EXPECT_STREQ(renamed->GetName(), "x");
+    EXPECT_STREQ(renamed->GetPath(), "p");
+    EXPECT_STREQ(moved->GetName(), "y");
+    EXPECT_STREQ(moved->GetPath(), "q");
+    GTSElement apart(GTSElement::EVENT, "e", "B.e", nullptr);
+    EXPECT_STREQ(apart.GetPath(), "B.e");
+  }
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
+}
+
 TEST(GTSInstruction, IfThenWithoutElseHasOneChild) {
   GTSInstruction* instruction = GTSInstruction::NewIfThen(
       GTSExpression::NewBoolean(true), GTSInstruction::NewSkip(), nullptr);

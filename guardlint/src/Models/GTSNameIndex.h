@@ -25,10 +25,16 @@ public:
   void Insert(GTSElement* element);
 
 private:
+  // An element with the hash of its name, so that probing and growing seldom read a name.
+  struct Slot {
+    size_t hash;
+    GTSElement* element;
+  };
+
   static size_t _Hash(const char* name);
   bool _Grow();
 
-  GTSElement** _slots;
+  Slot* _slots;
   size_t _capacity;
   size_t _count;
   bool _usable;

@@ -2,6 +2,8 @@
 // gives.
 #include "guardlint/src/Shell/GTSXMLParser.h"
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -322,6 +324,40 @@ TEST(GTSXMLParser, AssertionChildrenKeepTheirOrderAndMessages) {
   EXPECT_EQ(assertion->GetChild(2)->GetType(), GTSInstruction::ASSIGNMENT);
   EXPECT_EQ(assertion->GetChild(3)->GetType(), GTSInstruction::BLOCK);
   EXPECT_EQ(assertion->GetChild(3)->GetNumberOfChildren(), 2);
+}
+
+// Every reader fixture gives the same messages read first, into an empty model (one reading),
+// as read after another file (a syntax check, then the loading reading).
+TEST(GTSXMLParser, FixturesReadAloneOrAfterAnotherFileGiveTheSameMessages) {
+  auto read = [](const std::string& name) {
+    std::ifstream in(std::string(OVT_TEST_DATA_DIR) + "/guardlint/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  const std::string clean = read("clean.xml");
+  for (const char* name :
+       {"roots_and_left_out_elements.xml", "late_syntax_error.xml", "parse_errors.xml",
+        "type_errors.xml", "wrong_root.xml", "unknown_element.xml", "not_xml.xml",
+        "undeclared.xml", "transition_two_children.xml"}) {
+    SCOPED_TRACE(name);
+    const std::string text = read(name);
+    ASSERT_FALSE(text.empty());
+    LintFixture alone;
+    alone.Load(text);
+    LintFixture after;
+    after.Load(clean, "clean.xml");
+    size_t before = after.Messages().size();
+    after.Load(text);
+    std::vector<LintMessage> one = alone.Messages();
+    std::vector<LintMessage> two = after.Messages();
+    ASSERT_EQ(two.size(), before + one.size());
+    for (size_t i = 0; i < one.size(); ++i) {
+      EXPECT_EQ(two[before + i].code, one[i].code);
+      EXPECT_EQ(two[before + i].text, one[i].text);
+      EXPECT_EQ(two[before + i].line, one[i].line);
+    }
+  }
 }
 
 }  // namespace

@@ -45,27 +45,25 @@ GTSElement* GTSBlock::GetDeclaration(int position) {
 
 QUILCursor* GTSBlock::NewCursorOnDeclarations() { return _declarations->NewCursor(); }
 
-GTSElement* GTSBlock::_LookFor(QUILAVLTree* tree, const GTSNameIndex& index, const char* name) {
-  if (name != nullptr && index.IsUsable()) return index.Find(name);
+GTSElement* GTSBlock::_LookFor(QUILAVLTree* tree, const char* name) {
   return static_cast<GTSElement*>(
       tree->LookForItem(GTSElement::CompareName, const_cast<char*>(name)));
 }
 
-void GTSBlock::_Declare(QUILAVLTree* tree, GTSNameIndex& index, GTSElement* element) {
+void GTSBlock::_Declare(QUILAVLTree* tree, GTSElement* element) {
   tree->InsertItem(element);
-  index.Insert(element);
   _declarations->InsertItemLast(element);
 }
 
 GTSVariable* GTSBlock::LookForVariable(const char* name) {
-  return static_cast<GTSVariable*>(_LookFor(_variables, _variableIndex, name));
+  return static_cast<GTSVariable*>(_LookFor(_variables, name));
 }
 
 GTSVariable* GTSBlock::NewVariable(const char* name) {
   GTSVariable* variable = LookForVariable(name);
   if (variable == nullptr) {
     variable = new GTSVariable(name, name, this);
-    _Declare(_variables, _variableIndex, variable);
+    _Declare(_variables, variable);
   }
   return variable;
 }
@@ -73,14 +71,14 @@ GTSVariable* GTSBlock::NewVariable(const char* name) {
 QUILCursor* GTSBlock::NewCursorOnVariables() { return _variables->NewCursor(); }
 
 GTSEvent* GTSBlock::LookForEvent(const char* name) {
-  return static_cast<GTSEvent*>(_LookFor(_events, _eventIndex, name));
+  return static_cast<GTSEvent*>(_LookFor(_events, name));
 }
 
 GTSEvent* GTSBlock::NewEvent(const char* name) {
   GTSEvent* event = LookForEvent(name);
   if (event == nullptr) {
     event = new GTSEvent(name, name, this);
-    _Declare(_events, _eventIndex, event);
+    _Declare(_events, event);
   }
   return event;
 }
@@ -88,14 +86,14 @@ GTSEvent* GTSBlock::NewEvent(const char* name) {
 QUILCursor* GTSBlock::NewCursorOnEvents() { return _events->NewCursor(); }
 
 GTSParameter* GTSBlock::LookForParameter(const char* name) {
-  return static_cast<GTSParameter*>(_LookFor(_parameters, _parameterIndex, name));
+  return static_cast<GTSParameter*>(_LookFor(_parameters, name));
 }
 
 GTSParameter* GTSBlock::NewParameter(const char* name) {
   GTSParameter* parameter = LookForParameter(name);
   if (parameter == nullptr) {
     parameter = new GTSParameter(name, name, this);
-    _Declare(_parameters, _parameterIndex, parameter);
+    _Declare(_parameters, parameter);
   }
   return parameter;
 }
@@ -103,14 +101,14 @@ GTSParameter* GTSBlock::NewParameter(const char* name) {
 QUILCursor* GTSBlock::NewCursorOnParameters() { return _parameters->NewCursor(); }
 
 GTSObserver* GTSBlock::LookForObserver(const char* name) {
-  return static_cast<GTSObserver*>(_LookFor(_observers, _observerIndex, name));
+  return static_cast<GTSObserver*>(_LookFor(_observers, name));
 }
 
 GTSObserver* GTSBlock::NewObserver(const char* name) {
   GTSObserver* observer = LookForObserver(name);
   if (observer == nullptr) {
     observer = new GTSObserver(name, name, this);
-    _Declare(_observers, _observerIndex, observer);
+    _Declare(_observers, observer);
   }
   return observer;
 }
@@ -118,14 +116,14 @@ GTSObserver* GTSBlock::NewObserver(const char* name) {
 QUILCursor* GTSBlock::NewCursorOnObservers() { return _observers->NewCursor(); }
 
 GTSBlock* GTSBlock::LookForBlock(const char* name) {
-  return static_cast<GTSBlock*>(_LookFor(_blocks, _blockIndex, name));
+  return static_cast<GTSBlock*>(_LookFor(_blocks, name));
 }
 
 GTSBlock* GTSBlock::NewBlock(const char* name) {
   GTSBlock* block = LookForBlock(name);
   if (block == nullptr) {
     block = new GTSBlock(name, name, this);
-    _Declare(_blocks, _blockIndex, block);
+    _Declare(_blocks, block);
   }
   return block;
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "guardlint/src/Models/GTSElement.h"
-#include "guardlint/src/Models/GTSNameIndex.h"
 
 class QUILAVLTree;
 class QUILCursor;
@@ -61,8 +60,8 @@ public:
   void SetAssertion(GTSInstruction* assertion);
 
 private:
-  GTSElement* _LookFor(QUILAVLTree* tree, const GTSNameIndex& index, const char* name);
-  void _Declare(QUILAVLTree* tree, GTSNameIndex& index, GTSElement* element);
+  GTSElement* _LookFor(QUILAVLTree* tree, const char* name);
+  void _Declare(QUILAVLTree* tree, GTSElement* element);
 
   QUILList* _declarations;
   QUILAVLTree* _variables;
@@ -72,13 +71,6 @@ private:
   QUILAVLTree* _blocks;
   QUILList* _transitions;
   GTSInstruction* _assertion;
-  // perf: the look-ups by name of a large block spent a tenth of a run comparing names down
-  // the trees; the trees keep the order of the walks.
-  GTSNameIndex _variableIndex;
-  GTSNameIndex _eventIndex;
-  GTSNameIndex _parameterIndex;
-  GTSNameIndex _observerIndex;
-  GTSNameIndex _blockIndex;
 };
 
 }  // namespace guardlint

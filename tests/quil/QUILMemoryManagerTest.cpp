@@ -257,6 +257,29 @@ TEST(QUILMemoryManager, CellsAreZeroFilledAndGrowZeroFilled) {
   delete[] numbers;
 }
 
+// Enough small cells to grow the heap several times, while fresh parts may be mapped in ahead
+// of use: every cell arrives zero-filled and keeps what was written into it.
+TEST(QUILMemoryManager, CellsOfAGrowingHeapArriveZeroedAndKeepTheirContent) {
+  const size_t kCells = 24 * 1024;
+  const size_t kSize = 4000;
+  std::vector<unsigned char*> cells;
+  for (size_t k = 0; k < kCells; ++k) {
+    unsigned char* cell = static_cast<unsigned char*>(QUILMemoryManager::NewCell(kSize));
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell[0], 0) << k;
+    ASSERT_EQ(cell[kSize / 2], 0) << k;
+    ASSERT_EQ(cell[kSize - 1], 0) << k;
+    std::memset(cell, static_cast<int>(k % 251) + 1, kSize);
+    cells.push_back(cell);
+  }
+  for (size_t k = 0; k < kCells; ++k) {
+    unsigned char expected = static_cast<unsigned char>(k % 251 + 1);
+    ASSERT_EQ(cells[k][0], expected) << k;
+    ASSERT_EQ(cells[k][kSize - 1], expected) << k;
+    QUILMemoryManager::DeleteCell(cells[k]);
+  }
+}
+
 TEST(QUILMemoryManager, FailedAllocationIsReported) {
   QUILScratchDirectory scratch;
   ASSERT_TRUE(scratch.IsReady());

@@ -77,8 +77,23 @@ void* PrefaultHeap(void*) {
   return nullptr;
 }
 
+// A forked child has no helper thread, and the lock must not stay held by one that is gone:
+// the child starts afresh and makes its own helper when its heap grows.
+void LockPrefaultForFork() { pthread_mutex_lock(&g_PrefaultLock); }
+void UnlockPrefaultAfterFork() { pthread_mutex_unlock(&g_PrefaultLock); }
+void ResetPrefaultInChild() {
+  g_PrefaultLock = PTHREAD_MUTEX_INITIALIZER;
+  g_PrefaultWanted = PTHREAD_COND_INITIALIZER;
+  g_PrefaultFrom = 0;
+  g_PrefaultTo = 0;
+  g_PrefaultStarted = false;
+}
+
 // Hands the pages from..to (page-aligned) to the helper thread, started on first use.
 void Prefault(uintptr_t from, uintptr_t to) {
+  static bool forkHandled =
+      pthread_atfork(LockPrefaultForFork, UnlockPrefaultAfterFork, ResetPrefaultInChild) == 0;
+  (void)forkHandled;
   pthread_mutex_lock(&g_PrefaultLock);
   if (!g_PrefaultStarted) {
     g_PrefaultStarted = true;

@@ -59,7 +59,7 @@ int GTSLintEngine_ReadCommandLine(int argc, char** argv, GTSShell* shell) {
 }
 
 // The shell of the run, left alive at the end: the process frees everything at once as it
-// ends. perf: deleting a large model object by object took a tenth of the run. Reachable from
+// ends. perf: deleting a large model object by object took a sixth of the run. Reachable from
 // here, so that a leak checker does not take it for a leak.
 GTSShell* g_Shell = nullptr;
 

@@ -270,7 +270,7 @@ void GTSXMLParser::_OpenElement(QUILXMLNode* element, int depth) {
     const char* name = _LoadXMLAttribute(element, "name");
     _openBlock = name != nullptr ? _model->NewBlock(name, name) : nullptr;
   } else if (depth == 3 && _inOrvane && _openBlock != nullptr && IsElement(element, "assertion")) {
-    // perf: an assertion may hold one assignment per instance of the model, a quarter of the
+    // perf: an assertion may hold one assignment per instance of the model, a fifth of the
     // file; its instructions are loaded as each child closes so that it is never held whole.
     _openAssertion = GTSInstruction::NewBlock();
   }

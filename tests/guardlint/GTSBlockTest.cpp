@@ -1,12 +1,14 @@
 // Tests of guardlint's blocks, declarations, attributes, instructions and constants.
 #include "guardlint/src/Models/GTSBlock.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "guardlint/src/Models/GTSConstant.h"
+#include "guardlint/src/Models/GTSEvent.h"
 #include "guardlint/src/Models/GTSExpression.h"
 #include "guardlint/src/Models/GTSInstruction.h"
 #include "guardlint/src/Models/GTSVariable.h"
@@ -52,6 +54,44 @@ TEST(GTSBlock, CursorsWalkNamesWhileDeclarationsKeepTheirOrder) {
   EXPECT_EQ(block.GetDeclaration(4)->ToVariable(), nullptr);
 }
 
+// Many names, enough to grow the look-up tables several times: each kind finds its own
+// declaration of a name, absent and prefix names find nothing, the walks stay in name order.
+TEST(GTSBlock, LookupsOfManyNamesStayWithinTheirKind) {
+  GTSBlock block("B", "B", nullptr);
+  std::vector<GTSVariable*> variables;
+  for (int i = 0; i < 1000; ++i) {
+    std::string name = "C" + std::to_string(i) + ".s";
+    variables.push_back(block.NewVariable(name.c_str()));
+    if (i % 2 == 0) block.NewEvent(name.c_str());
+  }
+  for (int i = 0; i < 1000; ++i) {
+    std::string name = "C" + std::to_string(i) + ".s";
+    SCOPED_TRACE(name);
+    ASSERT_EQ(block.LookForVariable(name.c_str()), variables[i]);
+    GTSEvent* event = block.LookForEvent(name.c_str());
+    if (i % 2 == 0) {
+      ASSERT_NE(event, nullptr);
+      EXPECT_STREQ(event->GetName(), name.c_str());
+      EXPECT_NE(static_cast<GTSElement*>(event), static_cast<GTSElement*>(variables[i]));
+    } else {
+      EXPECT_EQ(event, nullptr);
+    }
+  }
+  for (const char* absent : {"C1000.s", "C1", "C1.", "", "C1.s "}) {
+    SCOPED_TRACE(absent);
+    EXPECT_EQ(block.LookForVariable(absent), nullptr);
+    EXPECT_EQ(block.LookForParameter(absent), nullptr);
+  }
+  EXPECT_EQ(block.NewVariable("C7.s"), variables[7]);
+  EXPECT_EQ(block.GetNumberOfDeclarations(), 1500);
+  std::vector<std::string> names = Names(block.NewCursorOnVariables());
+  ASSERT_EQ(names.size(), 1000u);
+  EXPECT_EQ(names.front(), "C0.s");
+  EXPECT_EQ(names[1], "C1.s");
+  EXPECT_EQ(names[2], "C10.s");
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+}
+
 TEST(GTSElement, SetAttributeReplacesAndResetOfAbsentNameDoesNothing) {
   long before = QUILMemoryManager::GetAllocationBalance();
   {
@@ -68,6 +108,32 @@ TEST(GTSElement, SetAttributeReplacesAndResetOfAbsentNameDoesNothing) {
     EXPECT_FALSE(variable->HasAttribute("init"));
   }
   // The replaced expression was deleted along the way.
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
+}
+
+// Name and path start as one shared text: renaming either leaves the other as it was, in either
+// order, and every text is freed once.
+TEST(GTSElement, NameAndPathChangeApart) {
+  long before = QUILMemoryManager::GetAllocationBalance();
+  {
+    GTSBlock block("B", "B", nullptr);
+    GTSVariable* renamed = block.NewVariable("v");
+    GTSVariable* moved = block.NewVariable("w");
+    renamed->SetName("x");
+    moved->SetPath("q");
+    EXPECT_STREQ(renamed->GetName(), "x");
+    EXPECT_STREQ(renamed->GetPath(), "v");
+    EXPECT_STREQ(moved->GetName(), "w");
+    EXPECT_STREQ(moved->GetPath(), "q");
+    renamed->SetPath("p");
+    moved->SetName("y");
+    EXPECT_STREQ(renamed->GetName(), "x");
+    EXPECT_STREQ(renamed->GetPath(), "p");
+    EXPECT_STREQ(moved->GetName(), "y");
+    EXPECT_STREQ(moved->GetPath(), "q");
+    GTSElement apart(GTSElement::EVENT, "e", "B.e", nullptr);
+    EXPECT_STREQ(apart.GetPath(), "B.e");
+  }
   EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
 }
 

@@ -76,5 +76,31 @@ TEST(GTSExpression, DeletingANodeDeletesItsSubtreeOnce) {
   EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
 }
 
+// Nodes of one type start with the type's functor text; setting one node's functor changes
+// neither the other nodes nor the text that later nodes get.
+TEST(GTSExpression, SettingAFunctorChangesOnlyItsNode) {
+  long before = QUILMemoryManager::GetAllocationBalance();
+  GTSExpression* renamed = GTSExpression::NewOperator(GTSExpression::ADD);
+  GTSExpression* kept = GTSExpression::NewOperator(GTSExpression::ADD);
+  renamed->SetFunctor("plus");
+  GTSExpression* later = GTSExpression::NewOperator(GTSExpression::ADD);
+  EXPECT_STREQ(renamed->GetFunctor(), "plus");
+  EXPECT_STREQ(kept->GetFunctor(), "add");
+  EXPECT_STREQ(later->GetFunctor(), "add");
+  renamed->SetFunctor("sum");
+  EXPECT_STREQ(renamed->GetFunctor(), "sum");
+  delete renamed;
+  delete kept;
+  delete later;
+  EXPECT_STREQ(GTSExpression::GetFunctorOfType(GTSExpression::ADD), "add");
+  {
+    GTSExpression own(GTSExpression::ADD, "total");
+    EXPECT_STREQ(own.GetFunctor(), "total");
+    own.SetFunctor("add");
+    EXPECT_STREQ(own.GetFunctor(), "add");
+  }
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
+}
+
 }  // namespace
 }  // namespace guardlint

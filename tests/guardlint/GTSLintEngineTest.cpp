@@ -10,6 +10,7 @@
 #include "guardlint/src/Models/GTSBlock.h"
 #include "guardlint/src/Models/GTSExpression.h"
 #include "guardlint/src/Models/GTSObserver.h"
+#include "guardlint/src/Models/GTSSymbolSet.h"
 #include "guardlint/src/Models/GTSType.h"
 #include "tests/guardlint/GuardlintTestSupport.h"
 
@@ -223,6 +224,43 @@ TEST(GTSLintEngine, SynthesisedTypesStayOnTheNodes) {
   EXPECT_TRUE(GTSLintEngine::IsTypeErrorCode(20013));
   EXPECT_TRUE(GTSLintEngine::IsTypeWarningCode(21011));
   EXPECT_FALSE(GTSLintEngine::IsTypeErrorCode(21011));
+}
+
+// A symbol's type is the model's type of the set of that symbol alone: the same on every use of
+// the symbol, another for another symbol, and each model's own when two models are checked.
+TEST(GTSLintEngine, EachUseOfASymbolHasItsModelsSingletonType) {
+  const std::string body = Model(
+      Observe("Boolean", "<and><eq><Symbol value=\"on\"/><Symbol value=\"on\"/></eq>"
+                         "<df><Symbol value=\"on\"/><Symbol value=\"off\"/></df></and>"));
+  GTSType* firstOn = nullptr;
+  // Both models stay alive, so that their types cannot share an address.
+  LintFixture fixtures[2];
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    LintFixture& fixture = fixtures[run];
+    fixture.LoadBody(body);
+    fixture.Check();
+    fixture.Check();
+    EXPECT_TRUE(fixture.Messages().empty());
+    GTSModel* model = fixture.GetModel();
+    GTSExpression* definition = model->LookForBlock("Main")->LookForObserver("o")->GetDefinition();
+    GTSType* on = definition->GetChild(1)->GetChild(1)->GetSynthesizedType();
+    GTSType* off = definition->GetChild(2)->GetChild(2)->GetSynthesizedType();
+    ASSERT_NE(on, nullptr);
+    ASSERT_NE(off, nullptr);
+    EXPECT_EQ(definition->GetChild(1)->GetChild(2)->GetSynthesizedType(), on);
+    EXPECT_EQ(definition->GetChild(2)->GetChild(1)->GetSynthesizedType(), on);
+    EXPECT_NE(on, off);
+    GTSSymbolSet* set = new GTSSymbolSet();
+    set->AddSymbol(model->LookForSymbol("on"));
+    EXPECT_EQ(model->NewSymbolSetType(set), on);
+    if (!set->IsRegistered()) delete set;
+    if (run == 0) {
+      firstOn = on;
+    } else {
+      EXPECT_NE(on, firstOn);
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // gives.
 #include "guardlint/src/Shell/GTSXMLParser.h"
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,8 +27,8 @@ namespace {
 
 const char kEvent[] = "<define-event name=\"e\"/>\n";
 
-std::string Block(const std::string& content) {
-  return "<define-block name=\"B\">\n" + content + "</define-block>\n";
+std::string Block(const std::string& content, const std::string& name = "B") {
+  return "<define-block name=\"" + name + "\">\n" + content + "</define-block>\n";
 }
 
 std::string Transition(const std::string& guard, const std::string& action = "<skip/>") {
@@ -219,6 +221,143 @@ TEST(GTSXMLParser, AFileWithASyntaxErrorAddsNothing) {
   std::vector<int> codes = fixture.Codes();
   ASSERT_FALSE(codes.empty());
   EXPECT_TRUE(GTSXMLParser::IsParseErrorCode(codes[0]));
+}
+
+// A file read into an empty model is loaded in one reading and undone at a syntax error; into a
+// model that already holds a file, it is checked first. Both routes must leave the same model
+// and the same messages, with the loader's messages in file order and nothing from a file that
+// fails.
+TEST(GTSXMLParser, BothReadingRoutesGiveTheSameResult) {
+  const std::string faulty =
+      "<define-domain name=\"D\"><Symbol value=\"a\"/></define-domain>\n" +
+      Block("<define-variable name=\"v\" type=\"Nope\"/>\n"
+            "<define-variable name=\"s\" type=\"D\">"
+            "<attribute name=\"init\"><Symbol value=\"a\"/></attribute></define-variable>\n"
+            "<define-observer name=\"o\" type=\"Real\"><frobnicate/></define-observer>\n");
+  const std::string first = Block("<define-variable name=\"w\" type=\"Real\"/>", "A");
+  struct Case {
+    const char* name;
+    std::string tail;  // what follows the faulty block inside the root
+    std::vector<int> codes;
+  };
+  const Case cases[] = {
+      {"no syntax error", "", {11003, 11002}},
+      {"syntax error after the loader's messages", "<oops>\n", {1011, 1013}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LintFixture alone;
+    alone.LoadBody(faulty + c.tail);
+    LintFixture after;
+    after.LoadBody(Block("<define-event name=\"e\"/>", "A"), "first.xml");
+    size_t before = after.Messages().size();
+    int blocksBefore = after.GetModel()->GetNumberOfBlocks();
+    int typesBefore = after.GetModel()->GetNumberOfTypes();
+    after.LoadBody(faulty + c.tail);
+    std::vector<LintMessage> one = alone.Messages();
+    std::vector<LintMessage> two = after.Messages();
+    ASSERT_EQ(two.size(), before + one.size());
+    ASSERT_EQ(one.size(), c.codes.size());
+    for (size_t i = 0; i < one.size(); ++i) {
+      EXPECT_EQ(one[i].code, c.codes[i]);
+      EXPECT_EQ(two[before + i].code, one[i].code);
+      EXPECT_EQ(two[before + i].text, one[i].text);
+      EXPECT_EQ(two[before + i].file, after.GetFolder() + "/model.xml");
+      EXPECT_EQ(two[before + i].line, one[i].line);
+      EXPECT_EQ(one[i].file, alone.GetFolder() + "/model.xml");
+    }
+    GTSModel* model = alone.GetModel();
+    if (c.tail.empty()) {
+      EXPECT_EQ(one[0].line, 5);
+      EXPECT_EQ(one[1].line, 7);
+      ASSERT_NE(model->LookForBlock("B"), nullptr);
+      EXPECT_NE(model->LookForBlock("B")->LookForVariable("s"), nullptr);
+      EXPECT_EQ(after.GetModel()->GetNumberOfBlocks(), blocksBefore + 1);
+    } else {
+      // Nothing of the failing file stays: no block, domain, symbol or type.
+      EXPECT_EQ(model->GetNumberOfBlocks(), 0);
+      EXPECT_EQ(model->GetNumberOfDomains(), 0);
+      EXPECT_EQ(model->GetNumberOfSymbols(), 0);
+      EXPECT_EQ(model->GetNumberOfTypes(), 0);
+      EXPECT_EQ(after.GetModel()->GetNumberOfBlocks(), blocksBefore);
+      EXPECT_EQ(after.GetModel()->GetNumberOfTypes(), typesBefore);
+      EXPECT_EQ(after.GetModel()->LookForDomain("D"), nullptr);
+      // The model emptied again takes the next file whole.
+      alone.LoadBody(first, "next.xml");
+      ASSERT_NE(model->LookForBlock("A"), nullptr);
+      EXPECT_NE(model->LookForBlock("A")->LookForVariable("w"), nullptr);
+      EXPECT_EQ(alone.Messages().size(), one.size());
+    }
+  }
+}
+
+// An assertion is loaded child by child as the file is read: texts and comments among its
+// children still give their message in file order, and a later assertion of the block still
+// replaces an earlier one.
+TEST(GTSXMLParser, AssertionChildrenKeepTheirOrderAndMessages) {
+  LintFixture fixture;
+  fixture.LoadBody(Block("<define-variable name=\"f\" type=\"Boolean\"/>\n"
+                         "<assertion><skip/></assertion>\n"
+                         "<assertion>stray\n"
+                         "<skip/><!-- c -->\n"
+                         "<assignment><variable name=\"f\"/><Boolean value=\"true\"/>"
+                         "</assignment>\n"
+                         "<frobnicate><skip/></frobnicate>\n"
+                         "<block><skip/><skip/></block>tail\n"
+                         "</assertion>\n") +
+                   "<define-block><assertion><frobnicate/></assertion></define-block>\n");
+  std::vector<LintMessage> messages = fixture.Messages();
+  // The text, the comment, the unknown element and the trailing text, then the nameless block
+  // whose assertion is left out unread.
+  const int codes[] = {11002, 11002, 11002, 11002, 11004};
+  const int lines[] = {6, 7, 9, 10, 13};
+  ASSERT_EQ(messages.size(), 5u);
+  for (size_t i = 0; i < messages.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(messages[i].code, codes[i]);
+    EXPECT_EQ(messages[i].line, lines[i]);
+  }
+  GTSInstruction* assertion = fixture.GetModel()->LookForBlock("B")->GetAssertion();
+  ASSERT_NE(assertion, nullptr);
+  ASSERT_EQ(assertion->GetNumberOfChildren(), 3);
+  EXPECT_EQ(assertion->GetChild(1)->GetType(), GTSInstruction::SKIP);
+  EXPECT_EQ(assertion->GetChild(2)->GetType(), GTSInstruction::ASSIGNMENT);
+  EXPECT_EQ(assertion->GetChild(3)->GetType(), GTSInstruction::BLOCK);
+  EXPECT_EQ(assertion->GetChild(3)->GetNumberOfChildren(), 2);
+}
+
+// Every reader fixture gives the same messages read first, into an empty model (one reading),
+// as read after another file (a syntax check, then the loading reading).
+TEST(GTSXMLParser, FixturesReadAloneOrAfterAnotherFileGiveTheSameMessages) {
+  auto read = [](const std::string& name) {
+    std::ifstream in(std::string(OVT_TEST_DATA_DIR) + "/guardlint/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  const std::string clean = read("clean.xml");
+  for (const char* name :
+       {"roots_and_left_out_elements.xml", "late_syntax_error.xml", "parse_errors.xml",
+        "type_errors.xml", "wrong_root.xml", "unknown_element.xml", "not_xml.xml",
+        "undeclared.xml", "transition_two_children.xml"}) {
+    SCOPED_TRACE(name);
+    const std::string text = read(name);
+    ASSERT_FALSE(text.empty());
+    LintFixture alone;
+    alone.Load(text);
+    LintFixture after;
+    after.Load(clean, "clean.xml");
+    size_t before = after.Messages().size();
+    after.Load(text);
+    std::vector<LintMessage> one = alone.Messages();
+    std::vector<LintMessage> two = after.Messages();
+    ASSERT_EQ(two.size(), before + one.size());
+    for (size_t i = 0; i < one.size(); ++i) {
+      EXPECT_EQ(two[before + i].code, one[i].code);
+      EXPECT_EQ(two[before + i].text, one[i].text);
+      EXPECT_EQ(two[before + i].line, one[i].line);
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "quil/src/Basics/QUILConstant.h"
@@ -11,6 +12,7 @@
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Basics/QUILRawString.h"
 #include "quil/src/Basics/QUILString.h"
+#include "quil/src/Containers/QUILCursor.h"
 #include "quil/src/Containers/QUILList.h"
 #include "quil/src/XML/QUILXMLAttribute.h"
 #include "quil/src/XML/QUILXMLDocument.h"
@@ -214,4 +216,48 @@ TEST(QUILXMLNode, AttributesKeepTheBalanceWhenValuesAreReplaced) {
     QUILXMLNode::Delete(node);
     EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
   }
+}
+
+// Terms made by NewNode keep their file-name string and attribute list inside their own cell,
+// a document keeps them apart: each term's string and list stay its own when another term of
+// the same file changes, cursors walk the attributes in order, and deleting frees everything.
+TEST(QUILXMLNode, FileNamesAndAttributeListsStayWithTheirTerm) {
+  QUILString fileName("f.xml");
+  QUILString otherName("g.xml");
+  long before = QUILMemoryManager::GetAllocationBalance();
+  QUILXMLDocument* document = new QUILXMLDocument();
+  QUILXMLNode* first = QUILXMLNode::NewNode("a-rather-long-element-name");
+  QUILXMLNode* second = QUILXMLNode::NewNode(nullptr);
+  for (QUILXMLNode* term : {static_cast<QUILXMLNode*>(document), first, second}) {
+    term->SetFileName(&fileName);
+    term->AddAttribute("x", "1");
+    term->AddAttribute("y", 2);
+  }
+  second->SetFileName(&otherName);
+  first->SetName("renamed");
+  EXPECT_STREQ(first->GetFileName()->GetAscii(), "f.xml");
+  EXPECT_STREQ(second->GetFileName()->GetAscii(), "g.xml");
+  EXPECT_STREQ(document->GetFileName()->GetAscii(), "f.xml");
+  EXPECT_STREQ(first->GetName(), "renamed");
+  EXPECT_EQ(second->GetName(), nullptr);
+  second->AddAttribute("z", "3");
+  EXPECT_STREQ(first->GetAttributeValue("y"), "2");
+  EXPECT_EQ(first->FindAttribute("z"), nullptr);
+  std::vector<std::string> names;
+  QUILCursor* cursor = second->NewCursorOnAttributes();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    names.push_back(static_cast<QUILXMLAttribute*>(cursor->GetItem())->GetName());
+  }
+  delete cursor;
+  EXPECT_EQ(names, (std::vector<std::string>{"x", "y", "z"}));
+  // A term whose list was made by a cursor, before any attribute.
+  QUILXMLNode* empty = QUILXMLNode::NewText("t");
+  delete empty->NewCursorOnAttributes();
+  EXPECT_FALSE(empty->HasAttribute());
+  document->AddRoot(first);
+  first->AddChild(second);
+  first->AddChild(empty);
+  delete document;
+  EXPECT_STREQ(fileName.GetAscii(), "f.xml");
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
 }

@@ -218,6 +218,41 @@ TEST(QUILXMLParser, ReadsElementsTextsAndAttributesAsWritten) {
   EXPECT_EQ(root->GetChild(3)->GetLineNumber(), 7);
 }
 
+// The reader takes its input in blocks of 64 KiB: a run of blanks and line feeds, and a name
+// longer than the reader's first buffer, read the same wherever a block boundary falls in them;
+// a name cut by the end of the file is an unexpected end.
+TEST(QUILXMLParser, NamesAndBlankRunsAcrossInputBlocksKeepTheirTextAndLines) {
+  const size_t kBlock = 65536;
+  const std::string name = "n" + std::string(3000, 'a') + "-9.z";
+  for (size_t before : {kBlock - 1500, kBlock - 30, kBlock - 3, kBlock + 10}) {
+    SCOPED_TRACE(before);
+    // Header (line 1), root start tag (line 2), then a comment (line 3) that fills the text up
+    // to "before" bytes; the long name is on line 6, the last element on line 10.
+    std::string text = std::string(kHeader) + "<r>\n<!--";
+    text += std::string(before - text.size() - 4, 'c') + "-->\n";
+    text += "  \n\t \n   <" + name + " k=\"v\"/>\n\n\n    \n  <e/>\n</r>\n";
+    QUILXMLParser parser;
+    QUILXMLDocument document;
+    ASSERT_EQ(ParseText(parser, document, text), 0);
+    QUILXMLNode* root = document.GetFirstRoot();
+    ASSERT_NE(root, nullptr);
+    QUILXMLNode* named = root->GetChildNode(1);
+    ASSERT_NE(named, nullptr);
+    EXPECT_STREQ(named->GetName(), name.c_str());
+    EXPECT_EQ(named->GetLineNumber(), 6);
+    EXPECT_STREQ(named->GetAttributeValue("k"), "v");
+    ASSERT_NE(root->GetChildNode(2), nullptr);
+    EXPECT_EQ(root->GetChildNode(2)->GetLineNumber(), 10);
+
+    std::string cut = text.substr(0, text.find(name) + name.size());
+    EXPECT_EQ(ParseText(parser, document, cut), 1);
+    ASSERT_FALSE(Messages(parser).empty());
+    EXPECT_EQ(Messages(parser).back().code, 1013);
+    EXPECT_EQ(Messages(parser)[Messages(parser).size() - 2].code, 1001);
+    EXPECT_EQ(Messages(parser).back().line, 6);
+  }
+}
+
 TEST(QUILXMLParser, CommentsDeclarationsAndCDataKeepTheirSourceText) {
   struct Case {
     const char* name;

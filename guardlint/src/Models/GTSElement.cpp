@@ -17,14 +17,16 @@ GTSElement::GTSElement(Type type, const char* name, const char* path, GTSBlock* 
     : _parent(parent), _type(type), _valueType(GTSConstant::NIL), _flag(0) {
   QUILMemoryManager::TraceNew(this, "GTSElement");
   _name = QUILRawString::Copy(name);
-  _path = QUILRawString::Copy(path);
+  // perf: a declaration's path is its name, and a large model holds hundreds of thousands of
+  // them: equal texts share one copy.
+  _path = QUILRawString::IsEqual(name, path) ? _name : QUILRawString::Copy(path);
   _attributes = new QUILAVLTree(GTSAttribute::CompareNames);
 }
 
 GTSElement::~GTSElement() {
   QUILMemoryManager::TraceDelete(this, "GTSElement");
   _attributes->DeleteWithItems(GTSAttribute::Delete);
-  QUILRawString::Delete(_path);
+  if (_path != _name) QUILRawString::Delete(_path);
   QUILRawString::Delete(_name);
 }
 
@@ -35,13 +37,13 @@ GTSBlock* GTSElement::GetRootBlock() {
 
 void GTSElement::SetName(const char* name) {
   char* copy = QUILRawString::Copy(name);
-  QUILRawString::Delete(_name);
+  if (_name != _path) QUILRawString::Delete(_name);
   _name = copy;
 }
 
 void GTSElement::SetPath(const char* path) {
   char* copy = QUILRawString::Copy(path);
-  QUILRawString::Delete(_path);
+  if (_path != _name) QUILRawString::Delete(_path);
   _path = copy;
 }
 

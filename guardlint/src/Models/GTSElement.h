@@ -87,6 +87,7 @@ private:
   GTSBlock* _parent;
   Type _type;
   char* _name;
+  // May be the name's own text; each is freed only when the other does not hold it.
   char* _path;
   GTSConstant::Type _valueType;
   GTSConstant _value;

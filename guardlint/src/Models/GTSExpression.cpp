@@ -35,9 +35,13 @@ const KindInfo kKinds[] = {
 }  // namespace
 
 GTSExpression::GTSExpression(Type type, const char* functor)
-    : _type(type), _referencePath(nullptr), _children(nullptr), _synthesizedType(nullptr) {
+    : _type(type), _ownsFunctor(false), _functor(functor), _referencePath(nullptr),
+      _children(nullptr), _synthesizedType(nullptr) {
   QUILMemoryManager::TraceNew(this, "GTSExpression");
-  _functor = QUILRawString::Copy(functor);
+  if (functor != GetFunctorOfType(type)) {
+    _functor = QUILRawString::Copy(functor);
+    _ownsFunctor = true;
+  }
   _referenceElement._variable = nullptr;
 }
 
@@ -45,7 +49,7 @@ GTSExpression::~GTSExpression() {
   QUILMemoryManager::TraceDelete(this, "GTSExpression");
   if (_children != nullptr) _children->DeleteWithItems(GTSExpression::Delete);
   QUILRawString::Delete(_referencePath);
-  QUILRawString::Delete(_functor);
+  if (_ownsFunctor) QUILRawString::Delete(const_cast<char*>(_functor));
 }
 
 const char* GTSExpression::GetFunctorOfType(Type type) {
@@ -102,8 +106,9 @@ GTSExpression* GTSExpression::NewOperator(Type type) {
 
 void GTSExpression::SetFunctor(const char* functor) {
   char* copy = QUILRawString::Copy(functor);
-  QUILRawString::Delete(_functor);
+  if (_ownsFunctor) QUILRawString::Delete(const_cast<char*>(_functor));
   _functor = copy;
+  _ownsFunctor = true;
 }
 
 void GTSExpression::SetReferencePath(const char* path) {

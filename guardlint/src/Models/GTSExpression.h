@@ -160,7 +160,10 @@ private:
   QUILList* _Children();
 
   Type _type;
-  char* _functor;
+  // perf: a node made for its type keeps the type's own functor text, with no copy (a large
+  // model holds millions of nodes); a functor set later is an owned copy.
+  bool _ownsFunctor;
+  const char* _functor;
   char* _referencePath;
   union {
     GTSVariable* _variable;

@@ -6,7 +6,7 @@
 
 namespace guardlint {
 
-GTSSymbol::GTSSymbol(const char* name) {
+GTSSymbol::GTSSymbol(const char* name) : _singletonType(nullptr) {
   QUILMemoryManager::TraceNew(this, "GTSSymbol");
   _name = QUILRawString::Copy(name);
 }

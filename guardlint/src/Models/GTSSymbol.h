@@ -4,6 +4,8 @@
 
 namespace guardlint {
 
+class GTSType;
+
 // Counted as "GTSSymbol"; owns a copy of its name.
 class GTSSymbol {
 public:
@@ -17,6 +19,10 @@ public:
   char* CopyName() const;
   int CompareName(const char* name) const;
   int CompareNames(GTSSymbol* other) const;
+  // The model's type of the registered set holding only this symbol, once a checker has asked
+  // the model for it; null before. Not owned: the model deletes types and symbols together.
+  GTSType* GetSingletonType() const { return _singletonType; }
+  void SetSingletonType(GTSType* type) { _singletonType = type; }
 
   static void Delete(void* symbol);
   // Symbol first; a null name sorts before every other.
@@ -25,6 +31,7 @@ public:
 
 private:
   char* _name;
+  GTSType* _singletonType;
 };
 
 }  // namespace guardlint

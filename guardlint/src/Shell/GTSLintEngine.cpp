@@ -8,6 +8,7 @@
 #include "guardlint/src/Models/GTSModel.h"
 #include "guardlint/src/Models/GTSObserver.h"
 #include "guardlint/src/Models/GTSParameter.h"
+#include "guardlint/src/Models/GTSSymbol.h"
 #include "guardlint/src/Models/GTSSymbolSet.h"
 #include "guardlint/src/Models/GTSTransition.h"
 #include "guardlint/src/Models/GTSType.h"
@@ -357,10 +358,16 @@ GTSType* GTSLintEngine::_SynthesizeTypeOfExpression(GTSExpression* expression) {
       type = _model->NewRealType();
       break;
     case GTSExpression::SYMBOL: {
+      // perf: a large model names the same few symbols hundreds of thousands of times; the
+      // registry's answer for a symbol never changes, so it is asked once per symbol.
+      GTSSymbol* symbol = expression->GetValue()->ToSymbol(nullptr);
+      type = symbol != nullptr ? symbol->GetSingletonType() : nullptr;
+      if (type != nullptr) break;
       GTSSymbolSet* set = new GTSSymbolSet();
-      set->AddSymbol(expression->GetValue()->ToSymbol(nullptr));
+      set->AddSymbol(symbol);
       type = _model->NewSymbolSetType(set);
       if (!set->IsRegistered()) delete set;
+      if (symbol != nullptr) symbol->SetSingletonType(type);
       break;
     }
     case GTSExpression::VARIABLE_REFERENCE: {

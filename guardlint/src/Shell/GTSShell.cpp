@@ -63,7 +63,9 @@ GTSShell::GTSShell()
       _parseErrorCount(0),
       _typeErrorCount(0),
       _typeWarningCount(0),
-      _analyzedFileCount(0) {
+      _analyzedFileCount(0),
+      _keepsModel(false),
+      _model(nullptr) {
   QUILMemoryManager::TraceNew(this, "GTSShell");
   _inputFileNames = new QUILList();
   // The checker takes the reader's messenger, so the reader comes first.
@@ -74,6 +76,7 @@ GTSShell::GTSShell()
 
 GTSShell::~GTSShell() {
   QUILMemoryManager::TraceDelete(this, "GTSShell");
+  delete _model;
   delete _typeChecker;
   delete _parser;
   _inputFileNames->DeleteWithItems(QUILRawString::Delete);
@@ -114,6 +117,8 @@ void GTSShell::CheckTypesInInputFiles(int& status) {
   _typeErrorCount = 0;
   _typeWarningCount = 0;
   _analyzedFileCount = 0;
+  delete _model;
+  _model = nullptr;
   _OpenOutputAndErrorFiles();
   UpdateErrorCounts();
   if (_executionErrorCount > 0) {
@@ -147,7 +152,11 @@ void GTSShell::CheckTypesInInputFiles(int& status) {
       // clean result.
       if (_typeErrorCount > 0 || _parseErrorCount > 0) status = 2;
     }
-    delete model;
+    if (_keepsModel) {
+      _model = model;
+    } else {
+      delete model;
+    }
   }
   _PrintTypeCheckingResults();
   _CloseOutputAndErrorFiles();

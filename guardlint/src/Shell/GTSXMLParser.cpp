@@ -19,6 +19,7 @@
 #include "guardlint/src/Models/GTSVariable.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Basics/QUILRawString.h"
+#include "quil/src/Containers/QUILCursor.h"
 #include "quil/src/Messengers/QUILMessage.h"
 #include "quil/src/Messengers/QUILMessenger.h"
 #include "quil/src/XML/QUILXMLDocument.h"
@@ -99,11 +100,13 @@ private:
 };
 
 GTSXMLParser::GTSXMLParser(GTSShell* shell)
-    : _shell(shell), _messenger(nullptr), _model(nullptr), _inputFileName(nullptr),
-      _inOrvane(false), _orvaneMet(false), _openBlock(nullptr) {
+    : _shell(shell), _messenger(nullptr), _raisedTo(nullptr), _model(nullptr),
+      _inputFileName(nullptr), _inOrvane(false), _orvaneMet(false), _openBlock(nullptr),
+      _openAssertion(nullptr) {
   QUILMemoryManager::TraceNew(this, "GTSXMLParser");
   _parser = new QUILXMLParser();
   _messenger = _parser->GetMessenger();
+  _raisedTo = _messenger;
   _InitializeMessagePatterns();
 }
 
@@ -133,7 +136,11 @@ bool GTSXMLParser::IsParseErrorCode(int code) {
 
 QUILMessage* GTSXMLParser::_Raise(QUILXMLNode* node, int code, const char* argument1,
                                   const char* argument2) {
-  QUILMessage* message = _messenger->NewMessageFromPattern(code, argument1, argument2);
+  // The text always comes from the run's catalogue, whichever messenger keeps the message.
+  QUILMessagePattern* pattern = _messenger->LookForMessagePattern(code);
+  QUILMessage* message = pattern != nullptr
+                             ? _raisedTo->NewMessageFromPattern(pattern, argument1, argument2)
+                             : _raisedTo->NewMessage(code, "");
   if (message != nullptr) {
     message->SetMetaData(_inputFileName, node != nullptr ? node->GetLineNumber() : -1, -1);
   }
@@ -174,29 +181,79 @@ int GTSXMLParser::LoadModel(const char* fileName) {
   return 0;
 }
 
+bool GTSXMLParser::_IsModelEmpty() const {
+  return _model->GetNumberOfSymbols() == 0 && _model->GetNumberOfSymbolSets() == 0 &&
+         _model->GetNumberOfDomains() == 0 && _model->GetNumberOfTypes() == 0 &&
+         _model->GetNumberOfBlocks() == 0 && _model->GetCurrentBlock() == nullptr;
+}
+
 void GTSXMLParser::_LoadModelPieceByPiece(FILE* input) {
   QUILXMLDocument* document = new QUILXMLDocument();
-  CheckingObserver checking;
-  _parser->SetObserver(&checking);
-  int syntaxError = _parser->ParseFile(document, input);
-  if (syntaxError == 0) {
-    std::rewind(input);
-    _inOrvane = false;
-    _orvaneMet = false;
-    _openBlock = nullptr;
-    LoadingObserver loading(*this);
-    _parser->SetObserver(&loading);
-    _parser->ParseFile(document, input);
-    // As _LoadModel(document) says when the document has no such root.
-    if (!_orvaneMet) {
-      QUILMessage* message =
-          _messenger->NewMessageFromPattern(GTSParseError_MissingElement, "orvane");
-      if (message != nullptr) message->SetMetaData(_inputFileName, -1, -1);
-    }
-    _openBlock = nullptr;
+  if (_IsModelEmpty()) {
+    _LoadInOneReading(document, input);
+  } else {
+    _LoadInTwoReadings(document, input);
   }
   _parser->SetObserver(nullptr);
   delete document;
+}
+
+void GTSXMLParser::_LoadInTwoReadings(QUILXMLDocument* document, FILE* input) {
+  CheckingObserver checking;
+  _parser->SetObserver(&checking);
+  if (_parser->ParseFile(document, input) != 0) return;
+  std::rewind(input);
+  _LoadReading(document, input);
+  _RaiseIfOrvaneMissing();
+}
+
+// perf: the syntax check cost a sixth of a large run as a reading of its own. With nothing
+// loaded before, a syntax error is undone by emptying the model again, and the reader's
+// messages wait apart until the file has read through, so that such a file still leaves only
+// the XML reader's messages.
+void GTSXMLParser::_LoadInOneReading(QUILXMLDocument* document, FILE* input) {
+  QUILMessenger pending;
+  _raisedTo = &pending;
+  int syntaxError = _LoadReading(document, input);
+  _raisedTo = _messenger;
+  if (syntaxError != 0) {
+    _model->Reset();
+    return;
+  }
+  QUILCursor* cursor = pending.NewCursorOnMessages();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    QUILMessage* message = static_cast<QUILMessage*>(cursor->GetItem());
+    char* fileName = nullptr;
+    int line = -1;
+    int column = -1;
+    message->GetMetaData(fileName, line, column);
+    QUILMessage* copy = _messenger->NewMessage(message->GetCode(), message->GetText());
+    if (copy != nullptr) copy->SetMetaData(fileName, line, column);
+  }
+  delete cursor;
+  _RaiseIfOrvaneMissing();
+}
+
+int GTSXMLParser::_LoadReading(QUILXMLDocument* document, FILE* input) {
+  _inOrvane = false;
+  _orvaneMet = false;
+  _openBlock = nullptr;
+  LoadingObserver loading(*this);
+  _parser->SetObserver(&loading);
+  int syntaxError = _parser->ParseFile(document, input);
+  _parser->SetObserver(nullptr);
+  _openBlock = nullptr;
+  // Left open by a syntax error.
+  delete _openAssertion;
+  _openAssertion = nullptr;
+  return syntaxError;
+}
+
+// As _LoadModel(document) says when the document has no such root.
+void GTSXMLParser::_RaiseIfOrvaneMissing() {
+  if (_orvaneMet) return;
+  QUILMessage* message = _messenger->NewMessageFromPattern(GTSParseError_MissingElement, "orvane");
+  if (message != nullptr) message->SetMetaData(_inputFileName, -1, -1);
 }
 
 // The loading order is that of _LoadModel(root) on the whole document: the children of the
@@ -212,6 +269,10 @@ void GTSXMLParser::_OpenElement(QUILXMLNode* element, int depth) {
   } else if (depth == 2 && _inOrvane && IsElement(element, "define-block")) {
     const char* name = _LoadXMLAttribute(element, "name");
     _openBlock = name != nullptr ? _model->NewBlock(name, name) : nullptr;
+  } else if (depth == 3 && _inOrvane && _openBlock != nullptr && IsElement(element, "assertion")) {
+    // perf: an assertion may hold one assignment per instance of the model, a fifth of the
+    // file; its instructions are loaded as each child closes so that it is never held whole.
+    _openAssertion = GTSInstruction::NewBlock();
   }
 }
 
@@ -224,6 +285,20 @@ void GTSXMLParser::_CloseElement(QUILXMLNode* element, int depth) {
   if (depth == 2) {
     if (_inOrvane && IsElement(element, "define-domain")) _LoadDomainDeclaration(element);
     _openBlock = nullptr;
+    parent->DeleteDescendants();
+    return;
+  }
+  if (_openAssertion != nullptr) {
+    if (depth > 4) return;
+    // The children read so far, texts and comments among them, in file order, as
+    // _LoadAssertion would take them.
+    _LoadInstructionChildren(depth == 4 ? parent : element, _openAssertion);
+    if (depth == 4) {
+      parent->DeleteDescendants();
+      return;
+    }
+    _openBlock->SetAssertion(_openAssertion);
+    _openAssertion = nullptr;
     parent->DeleteDescendants();
     return;
   }

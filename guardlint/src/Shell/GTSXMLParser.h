@@ -63,13 +63,20 @@ private:
   class LoadingObserver;
 
   void _InitializeMessagePatterns();
-  // Loads a regular file in two readings that never hold the document whole: the first checks
-  // the syntax, dropping each element once complete; the second, only when the first found no
-  // syntax error, loads each declaration as soon as its element is complete, then drops it.
-  // Messages and model are those of loading the whole document; a syntax error leaves the XML
-  // reader's messages of the first reading only, as a whole reading would.
+  // Loads a regular file without ever holding the document whole: each declaration is loaded
+  // as soon as its element is complete, then dropped. Messages and model are those of loading
+  // the whole document; a syntax error leaves the XML reader's messages only, as a whole
+  // reading would. Into an empty model one reading does it all (a syntax error empties the
+  // model again); otherwise a first reading checks the syntax, dropping each element once
+  // complete, and the loading reading follows only when it found no error.
   void _LoadModelPieceByPiece(FILE* input);
-  // Called as the second reading opens and closes elements.
+  bool _IsModelEmpty() const;
+  void _LoadInOneReading(QUILXMLDocument* document, FILE* input);
+  void _LoadInTwoReadings(QUILXMLDocument* document, FILE* input);
+  // One loading reading; the XML reader's result (0, or 1 after a syntax error).
+  int _LoadReading(QUILXMLDocument* document, FILE* input);
+  void _RaiseIfOrvaneMissing();
+  // Called as the loading reading opens and closes elements.
   void _OpenElement(QUILXMLNode* element, int depth);
   void _CloseElement(QUILXMLNode* element, int depth);
   // A message of the reader located at the node's line in the current file.
@@ -117,13 +124,18 @@ private:
   GTSShell* _shell;
   QUILXMLParser* _parser;
   QUILMessenger* _messenger;
+  // Where _Raise records its messages: the messenger, or the messages held back while a
+  // single reading may still meet a syntax error.
+  QUILMessenger* _raisedTo;
   GTSModel* _model;
   const char* _inputFileName;
-  // State of the second reading: inside the first root named "orvane" (met once it has been),
+  // State of the loading reading: inside the first root named "orvane" (met once it has been),
   // and the block whose children are being loaded (null inside a block left out).
   bool _inOrvane;
   bool _orvaneMet;
   GTSBlock* _openBlock;
+  // The instructions of the block's assertion being read, until its element closes.
+  GTSInstruction* _openAssertion;
 };
 
 }  // namespace guardlint

@@ -127,12 +127,15 @@ protected:
 private:
   static QUILXMLNode* _New(type t, const char* name);
   void _Link(QUILXMLNode* child, QUILXMLNode* previous, QUILXMLNode* next);
-  // The name was made in the term's own cell, right after the object: it is counted as a raw
-  // string but freed with the term. No other cell can start there, since _New makes every cell
-  // longer than the object and a derived object holds its own fields there.
-  bool _IsNameInCell() const {
-    return _name != nullptr && _name == reinterpret_cast<const char*>(this) + sizeof(QUILXMLNode);
-  }
+  // A cell made by _New holds, after the object, room for the file-name string and for the
+  // attribute list, then the name. Each is counted as its own object but freed with the term.
+  // No other cell can start at those places, since _New makes every cell longer than the object
+  // and a derived object holds its own fields there.
+  QUILString* _FileNameRoom();
+  QUILList* _AttributesRoom();
+  bool _IsNameInCell() const;
+  // The attribute list, made in the cell's room when there is one.
+  void _MakeAttributeList();
   void _DeleteName();
 
   type _type;
@@ -148,4 +151,6 @@ private:
   QUILXMLNode* _nextSibling;
   QUILXMLNode* _firstChild;
   QUILXMLNode* _lastChild;
+  // Made by _New: the cell has the room described above.
+  bool _hasRoom;
 };

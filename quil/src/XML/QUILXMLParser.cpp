@@ -217,11 +217,17 @@ int QUILXMLParser::ParseFile(QUILXMLDocument* document, FILE* input) {
 }
 
 void QUILXMLParser::_ParseSpaces() {
-  int c;
-  do {
-    c = _GetChar();
-  } while (IsSpace(c));
-  _UnGetChar(c);
+  // perf: indentation is most of the bytes of a large file; the run is skipped inside the input
+  // block rather than read and pushed back byte by byte.
+  for (;;) {
+    if (_inputPosition >= _inputLength && !_FillInput()) return;
+    while (_inputPosition < _inputLength) {
+      unsigned char c = _inputBuffer[_inputPosition];
+      if (!IsSpace(c)) return;
+      if (c == '\n') ++_lineNumber;
+      ++_inputPosition;
+    }
+  }
 }
 
 void QUILXMLParser::_LinkTerm(QUILXMLNode* term) {
@@ -355,17 +361,20 @@ bool QUILXMLParser::_ParseKeyword() {
   }
   _AppendLast(c);
   for (;;) {
-    c = _GetChar();
-    if (IsNameChar(c)) {
-      _AppendLast(c);
-      continue;
-    }
-    if (c < 0) {
+    // Copies the run of name characters straight from the input block; it holds no line feed.
+    if (_inputPosition >= _inputLength && !_FillInput()) {
       _RaiseSyntaxError(1001);
       return false;
     }
-    _UnGetChar(c);
-    return true;
+    const unsigned char* start = _inputBuffer + _inputPosition;
+    int available = _inputLength - _inputPosition;
+    int run = 0;
+    while (run < available && IsNameChar(start[run])) ++run;
+    while (_lastLength + run >= _lastSize) _GrowLast();
+    memcpy(_lastString + _lastLength, start, run);
+    _lastLength += run;
+    _inputPosition += run;
+    if (run < available) return true;
   }
 }
 

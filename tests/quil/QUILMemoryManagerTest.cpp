@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -256,52 +255,6 @@ TEST(QUILMemoryManager, CellsAreZeroFilledAndGrowZeroFilled) {
   int* numbers = new int[16];
   for (int i = 0; i < 16; ++i) EXPECT_EQ(numbers[i], 0);
   delete[] numbers;
-}
-
-// Enough small cells to grow the heap several times, while fresh parts may be mapped in ahead
-// of use: every cell arrives zero-filled and keeps what was written into it.
-TEST(QUILMemoryManager, CellsOfAGrowingHeapArriveZeroedAndKeepTheirContent) {
-  const size_t kCells = 16 * 1024;
-  const size_t kSize = 4000;
-  std::vector<unsigned char*> cells;
-  for (size_t k = 0; k < kCells; ++k) {
-    unsigned char* cell = static_cast<unsigned char*>(QUILMemoryManager::NewCell(kSize));
-    ASSERT_NE(cell, nullptr);
-    ASSERT_EQ(cell[0], 0) << k;
-    ASSERT_EQ(cell[kSize / 2], 0) << k;
-    ASSERT_EQ(cell[kSize - 1], 0) << k;
-    std::memset(cell, static_cast<int>(k % 251) + 1, kSize);
-    cells.push_back(cell);
-  }
-  for (size_t k = 0; k < kCells; ++k) {
-    unsigned char expected = static_cast<unsigned char>(k % 251 + 1);
-    ASSERT_EQ(cells[k][0], expected) << k;
-    ASSERT_EQ(cells[k][kSize - 1], expected) << k;
-    QUILMemoryManager::DeleteCell(cells[k]);
-  }
-}
-
-// A process forked while the heap grows keeps allocating in the child: growing the heap there
-// neither waits for the parent's helper nor loses the child's cells.
-TEST(QUILMemoryManager, AForkedChildGrowsItsOwnHeap) {
-  std::vector<void*> parent;
-  for (int k = 0; k < 1024; ++k) parent.push_back(QUILMemoryManager::NewCell(4000));
-  EXPECT_EXIT(
-      {
-        std::vector<unsigned char*> cells;
-        for (int k = 0; k < 10 * 1024; ++k) {
-          unsigned char* cell = static_cast<unsigned char*>(QUILMemoryManager::NewCell(4000));
-          if (cell == nullptr || cell[3999] != 0) std::exit(2);
-          cell[3999] = 1;
-          cells.push_back(cell);
-        }
-        for (unsigned char* cell : cells) {
-          if (cell[3999] != 1) std::exit(3);
-        }
-        std::exit(0);
-      },
-      testing::ExitedWithCode(0), "");
-  for (void* cell : parent) QUILMemoryManager::DeleteCell(cell);
 }
 
 TEST(QUILMemoryManager, FailedAllocationIsReported) {

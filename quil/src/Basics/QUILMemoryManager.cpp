@@ -4,12 +4,10 @@
 
 #if !QUIL_ENGINE_BUILD
 #include <malloc.h>
-#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -47,65 +45,6 @@ constexpr size_t kHeapStep = size_t{32} << 20;
 constexpr uintptr_t kPage = 4096;
 char* g_AdvisedHeapTop = nullptr;
 
-// perf: even in huge pages, the first touch of fresh heap stayed a fifth of a large run (the
-// kernel clearing pages, slowed further by the host of a virtual machine). A helper thread
-// therefore maps each new part of the heap ahead of its use, with a request that fills in the
-// page tables without writing to the memory, so that the clearing runs beside the program
-// rather than in it. Best effort: when the thread or the request is not available, pages are
-// cleared at first touch as before. The region handed over is guarded by the mutex.
-pthread_mutex_t g_PrefaultLock = PTHREAD_MUTEX_INITIALIZER;
-pthread_cond_t g_PrefaultWanted = PTHREAD_COND_INITIALIZER;
-uintptr_t g_PrefaultFrom = 0;
-uintptr_t g_PrefaultTo = 0;
-bool g_PrefaultStarted = false;
-
-void* PrefaultHeap(void*) {
-  pthread_mutex_lock(&g_PrefaultLock);
-  for (;;) {
-    while (g_PrefaultFrom >= g_PrefaultTo) pthread_cond_wait(&g_PrefaultWanted, &g_PrefaultLock);
-    uintptr_t from = g_PrefaultFrom;
-    uintptr_t to = g_PrefaultTo;
-    g_PrefaultFrom = to;
-    pthread_mutex_unlock(&g_PrefaultLock);
-    bool done = madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) == 0 ||
-                errno != EINVAL;
-    pthread_mutex_lock(&g_PrefaultLock);
-    // A kernel without the request: nothing more to do.
-    if (!done) break;
-  }
-  pthread_mutex_unlock(&g_PrefaultLock);
-  return nullptr;
-}
-
-// A forked child has no helper thread, and the lock must not stay held by one that is gone:
-// the child starts afresh and makes its own helper when its heap grows.
-void LockPrefaultForFork() { pthread_mutex_lock(&g_PrefaultLock); }
-void UnlockPrefaultAfterFork() { pthread_mutex_unlock(&g_PrefaultLock); }
-void ResetPrefaultInChild() {
-  g_PrefaultLock = PTHREAD_MUTEX_INITIALIZER;
-  g_PrefaultWanted = PTHREAD_COND_INITIALIZER;
-  g_PrefaultFrom = 0;
-  g_PrefaultTo = 0;
-  g_PrefaultStarted = false;
-}
-
-// Hands the pages from..to (page-aligned) to the helper thread, started on first use.
-void Prefault(uintptr_t from, uintptr_t to) {
-  static bool forkHandled =
-      pthread_atfork(LockPrefaultForFork, UnlockPrefaultAfterFork, ResetPrefaultInChild) == 0;
-  (void)forkHandled;
-  pthread_mutex_lock(&g_PrefaultLock);
-  if (!g_PrefaultStarted) {
-    g_PrefaultStarted = true;
-    pthread_t helper;
-    if (pthread_create(&helper, nullptr, PrefaultHeap, nullptr) == 0) pthread_detach(helper);
-  }
-  if (g_PrefaultFrom >= g_PrefaultTo) g_PrefaultFrom = from;
-  g_PrefaultTo = to;
-  pthread_cond_signal(&g_PrefaultWanted);
-  pthread_mutex_unlock(&g_PrefaultLock);
-}
-
 // Advises the part of the heap added since the last call.
 void WatchHeap() {
   char* top = static_cast<char*>(sbrk(0));
@@ -126,7 +65,6 @@ void WatchHeap() {
     uintptr_t from = reinterpret_cast<uintptr_t>(g_AdvisedHeapTop) & ~(kPage - 1);
     uintptr_t to = (reinterpret_cast<uintptr_t>(top) + kPage - 1) & ~(kPage - 1);
     madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-    Prefault(from, to);
   }
   g_AdvisedHeapTop = top;
 }

@@ -214,6 +214,8 @@ int OV3CKernel::ExecuteFromAST() {
   }
   Progress("PreProcess AST: OK.\n");
 
+  // Models left by an earlier run of this kernel go before the factories are set up again.
+  if (m_ModelsLeft) FreeModels();
   r = OV3InstructionFactory::SetUp();
   if (IsGood(r)) r = OV3ExpressionFactory::SetUp();
   if (IsGood(r)) r = OV3AttributeFactory::SetUp();
@@ -255,18 +257,26 @@ int OV3CKernel::ExecuteFromAST() {
       } else {
         r = ExecuteBehavior();
       }
-      delete m_GTSModel;
-      m_GTSModel = nullptr;
-      delete m_FlatModel;
-      m_FlatModel = nullptr;
     }
-    delete m_Model;
-    m_Model = nullptr;
   }
+  if (m_LeavingModelsAtEnd)
+    m_ModelsLeft = true;
+  else
+    FreeModels();
+  return r;
+}
+
+void OV3CKernel::FreeModels() {
+  delete m_GTSModel;
+  m_GTSModel = nullptr;
+  delete m_FlatModel;
+  m_FlatModel = nullptr;
+  delete m_Model;
+  m_Model = nullptr;
   OV3ExpressionFactory::TearDown();
   OV3InstructionFactory::TearDown();
   OV3AttributeFactory::TearDown();
-  return r;
+  m_ModelsLeft = false;
 }
 
 int OV3CKernel::ExecuteBehavior() {

@@ -214,8 +214,6 @@ int OV3CKernel::ExecuteFromAST() {
   }
   Progress("PreProcess AST: OK.\n");
 
-  // Models left by an earlier run of this kernel go before the factories are set up again.
-  if (m_ModelsLeft) FreeModels();
   r = OV3InstructionFactory::SetUp();
   if (IsGood(r)) r = OV3ExpressionFactory::SetUp();
   if (IsGood(r)) r = OV3AttributeFactory::SetUp();

@@ -59,6 +59,31 @@ int InsertUnique(UTAVLTree& target, T* copy,
   return 0;
 }
 
+bool HasNoMark(const OV3Expression& expression) {
+  return !expression.GetIsEmbedded() && !expression.GetIsTemplate() &&
+         !expression.GetIsResolvedPath();
+}
+
+// A constant whose fresh copy would equal it field for field (no name, no mark).
+bool IsShareableConstant(const OV3Expression& source) {
+  return source.GetName().IsEmpty() && source.GetElements() == nullptr &&
+         source.GetOperatorIdentifier() == OV3Expression::NONE && HasNoMark(source);
+}
+
+// An operator whose copy would equal it field for field: no mark, a name only on a named call,
+// and arguments that came back from cloning as the very source arguments, in the same number.
+bool IsShareableOperator(const OV3Expression& source, UTList& arguments) {
+  if (!HasNoMark(source)) return false;
+  if (source.GetOperatorIdentifier() != OV3Expression::BUILTIN && !source.GetName().IsEmpty())
+    return false;
+  UTListCell* original = source.GetElements()->GetNthCell(1);
+  UTListCell* copied = arguments.GetNthCell(1);
+  for (; original != nullptr && copied != nullptr;
+       original = original->GetNextCell(), copied = copied->GetNextCell())
+    if (original->GetItem() != copied->GetItem()) return false;
+  return original == nullptr && copied == nullptr;
+}
+
 }  // namespace
 
 OV3CModelCloner::OV3CModelCloner(UTAVLTree* modelParameters, UTAVLTree* usedParameters)
@@ -177,8 +202,16 @@ int OV3CModelCloner::CloneExpression(const UTString& prefix, OV3Expression& sour
   const UTString& file = source.GetFileDeclaration();
   const int line = source.GetLineDeclaration();
   OV3Expression* made = nullptr;
+  // perf: a subtree that names nothing (constants, calls on constants) would copy to the same
+  // content for every instance, and the factory owns every expression: the copy shares the
+  // source instead. No later step changes such a node in place, except the delay check, which
+  // turns an integer delay constant into the same real for every instance.
   switch (source.GetType()) {
     case OV3Expression::CONSTANT:
+      if (IsShareableConstant(source)) {
+        copy = &source;
+        return 0;
+      }
       made = m_Expressions->CreateExpression(file, line, source.GetConstant());
       break;
     case OV3Expression::CURVE: {
@@ -205,6 +238,11 @@ int OV3CModelCloner::CloneExpression(const UTString& prefix, OV3Expression& sour
       if (!IsGood(result)) {
         delete arguments;
         return result;
+      }
+      if (IsShareableOperator(source, *arguments)) {
+        delete arguments;
+        copy = &source;
+        return 0;
       }
       made = source.GetOperatorIdentifier() == OV3Expression::BUILTIN
                  ? m_Expressions->CreateExpression(file, line, source.GetName(), arguments)

@@ -45,40 +45,26 @@ void NumberText(char const* text, int length, char (&out)[kNumberTextLimit + 1])
 
 // Each constructor makes one block holding the count, the body and room for the text (see
 // UTStringBody). Empty strings start with a short text area, which grows on first need.
-UTString::UTString()
-    : referenceCount(nullptr), body(UTStringBody::NewBlock(1, kDefaultSize, kDefaultSize)) {
-  referenceCount = UTStringBody::CountOf(body);
-}
+UTString::UTString() : body(UTStringBody::NewBlock(1, kDefaultSize, kDefaultSize)) {}
 
-UTString::UTString(unsigned long long size)
-    : referenceCount(nullptr), body(nullptr) {
+UTString::UTString(unsigned long long size) : body(nullptr) {
   int bytes = size == 0 ? 1 : ClampToInt(size);
   body = UTStringBody::NewBlock(bytes, bytes, kDefaultSize);
-  referenceCount = UTStringBody::CountOf(body);
 }
 
-UTString::UTString(unsigned long long size, unsigned long long increment)
-    : referenceCount(nullptr), body(nullptr) {
+UTString::UTString(unsigned long long size, unsigned long long increment) : body(nullptr) {
   int bytes = size == 0 ? 1 : ClampToInt(size);
   body = UTStringBody::NewBlock(bytes, bytes, ClampToInt(increment));
-  referenceCount = UTStringBody::CountOf(body);
 }
 
-UTString::UTString(char const& c)
-    : referenceCount(nullptr), body(UTStringBody::NewBlock(2, kDefaultSize, kDefaultSize)) {
-  referenceCount = UTStringBody::CountOf(body);
+UTString::UTString(char const& c) : body(UTStringBody::NewBlock(2, kDefaultSize, kDefaultSize)) {
   body->buffer[0] = c;
   body->length = 1;
 }
 
-UTString::UTString(char const* s) : referenceCount(nullptr), body(UTStringBody::NewBlock(s)) {
-  referenceCount = UTStringBody::CountOf(body);
-}
+UTString::UTString(char const* s) : body(UTStringBody::NewBlock(s)) {}
 
-UTString::UTString(UTString const& other)
-    : referenceCount(other.referenceCount), body(other.body) {
-  ++*referenceCount;
-}
+UTString::UTString(UTString const& other) : body(other.body) { ++*UTStringBody::CountOf(body); }
 
 UTString::~UTString() { Release(); }
 
@@ -92,29 +78,28 @@ UTString& UTString::operator=(UTString const& other) {
     return *this;  // itself, or already sharing
   }
   Release();
-  referenceCount = other.referenceCount;
   body = other.body;
-  ++*referenceCount;
+  ++*UTStringBody::CountOf(body);
   return *this;
 }
 
 void UTString::Release() {
-  if (*referenceCount <= 1) {
+  int* count = UTStringBody::CountOf(body);
+  if (*count <= 1) {
     UTStringBody::DeleteBlock(body);
   } else {
-    --*referenceCount;
+    --*count;
   }
-  referenceCount = nullptr;
   body = nullptr;
 }
 
 void UTString::PrivatizeReference() {
-  if (*referenceCount <= 1) {
+  int* count = UTStringBody::CountOf(body);
+  if (*count <= 1) {
     return;
   }
-  --*referenceCount;
+  --*count;
   body = UTStringBody::NewBlockCopy(*body);
-  referenceCount = UTStringBody::CountOf(body);
 }
 
 void UTString::Free(void* string) { delete static_cast<UTString*>(string); }

@@ -128,7 +128,8 @@ private:
   void PrivatizeReference();
   void Release();
 
-  int* referenceCount;
+  // perf: the only member; the reference count lives in the body's block (UTStringBody), so
+  // every string object costs one pointer in the millions of names and expressions it sits in.
   UTStringBody* body;
 };
 

@@ -47,6 +47,49 @@ TEST(OV3CModelCloner, ReferencesClimbOneLevelPerCopy) {
   }
 }
 
+// A subtree that names nothing is the same for every instance: the copy is the source itself.
+// A subtree that names something is copied per instance, sharing only its name-free parts, and
+// a later copy leaves an earlier one as it was. A marked constant is copied as before.
+TEST(OV3CModelCloner, NameFreeSubtreesAreSharedAndNamedOnesCopied) {
+  Environment environment;
+  OV3CModelCloner cloner(nullptr, nullptr);
+  OV3Expression* marked = Int(7);
+  marked->SetIsTemplate();
+  struct Case {
+    const char* name;
+    OV3Expression* source;
+    const char* copy;
+    bool shared;
+  };
+  const Case cases[] = {
+      {"constant", Int(5), "5", true},
+      {"symbol", Symbol("WORKING"), "WORKING", true},
+      {"call on constants", Call("exponential", {Real(1.0e-4)}), "exponential(0.0001)", true},
+      {"operator on constants", Op(OV3Expression::NOT, {Bool(false)}), "not(false)", true},
+      {"marked constant", marked, "7", false},
+      {"call on a name", Call("exponential", {Ref("lambda")}), "exponential(b1.lambda)", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OV3Expression* copy = nullptr;
+    EXPECT_EQ(c.copy, Cloned(cloner, "b1.", c.source, nullptr, &copy));
+    EXPECT_EQ(c.shared, copy == c.source);
+  }
+
+  OV3Expression* two = Int(2);
+  OV3Expression* sum = Op(OV3Expression::ADD, {Ref("x"), two});
+  OV3Expression* first = nullptr;
+  OV3Expression* second = nullptr;
+  EXPECT_EQ("add(b1.x, 2)", Cloned(cloner, "b1.", sum, nullptr, &first));
+  EXPECT_EQ("add(b2.x, 2)", Cloned(cloner, "b2.", sum, nullptr, &second));
+  ASSERT_NE(first, second);
+  EXPECT_EQ("add(b1.x, 2)", Text(first));
+  EXPECT_EQ("add(x, 2)", Text(sum));
+  EXPECT_EQ(two, first->GetElements()->GetNthItem(2));
+  EXPECT_EQ(two, second->GetElements()->GetNthItem(2));
+  EXPECT_NE(first->GetElements()->GetNthItem(1), second->GetElements()->GetNthItem(1));
+}
+
 TEST(OV3CModelCloner, ResolvedPathsStayAbsoluteExceptInClassesWithBlocks) {
   Environment environment;
   OV3CModelCloner cloner(nullptr, nullptr);

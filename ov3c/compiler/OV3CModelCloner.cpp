@@ -90,7 +90,7 @@ OV3CModelCloner::OV3CModelCloner(UTAVLTree* modelParameters, UTAVLTree* usedPara
     : m_Instructions(OV3InstructionFactory::Get()), m_Expressions(OV3ExpressionFactory::Get()),
       m_Attributes(OV3AttributeFactory::Get()), m_ModelParameters(modelParameters),
       m_UsedParameters(usedParameters), m_IsClassWithBlocks(false), m_Levels(nullptr),
-      m_Joined(nullptr) {}
+      m_Joined(nullptr), m_NextRecentName(0) {}
 
 void OV3CModelCloner::SetEnclosingLevels(const std::vector<UTString>* levels,
                                          const std::vector<UTString>* joined) {
@@ -165,6 +165,31 @@ void OV3CModelCloner::QualifyName(const UTString& prefix, const UTString& name, 
   result.Append(current);
   if (embedded) resultIsEmbedded = true;
   if (resolved) resultIsResolvedPath = true;
+}
+
+void OV3CModelCloner::QualifyAndShareName(const UTString& prefix, const UTString& name,
+                                          bool isEmbedded, bool isResolvedPath, bool isTemplate,
+                                          bool parameters, UTString& result,
+                                          bool& resultIsEmbedded, bool& resultIsResolvedPath,
+                                          bool& isParameter) {
+  QualifyName(prefix, name, isEmbedded, isResolvedPath, isTemplate, parameters, result,
+              resultIsEmbedded, resultIsResolvedPath, isParameter);
+  result = ShareRecentText(result);
+}
+
+UTString OV3CModelCloner::ShareRecentText(const UTString& name) {
+  // An element's copies are made one after the other, a few names each: a short memory holds
+  // them all.
+  constexpr std::size_t kRecentNames = 16;
+  for (const UTString& recent : m_RecentNames)
+    if (recent.Equals(name)) return recent;
+  if (m_RecentNames.size() < kRecentNames) {
+    m_RecentNames.push_back(name);
+  } else {
+    m_RecentNames[m_NextRecentName] = name;
+    m_NextRecentName = (m_NextRecentName + 1) % kRecentNames;
+  }
+  return name;
 }
 
 void OV3CModelCloner::CloneName(const UTString& prefix, UTString& result, const UTString& name,
@@ -257,8 +282,9 @@ int OV3CModelCloner::CloneExpression(const UTString& prefix, OV3Expression& sour
       bool embedded = false;
       bool resolved = false;
       bool parameter = false;
-      QualifyName(prefix, source.GetName(), source.GetIsEmbedded(), source.GetIsResolvedPath(),
-                  source.GetIsTemplate(), true, name, embedded, resolved, parameter);
+      QualifyAndShareName(prefix, source.GetName(), source.GetIsEmbedded(),
+                          source.GetIsResolvedPath(), source.GetIsTemplate(), true, name, embedded,
+                          resolved, parameter);
       if (parameter) {
         made = m_Expressions->CreateExpression(file, line, OV3Expression::PARAMETER, name);
         break;
@@ -377,8 +403,8 @@ int OV3CModelCloner::CloneVariable(const UTString& prefix, OV3Variable& source,
   OV3TypedElement::Type type = source.GetType();
   OV3Variable::Kind kind = source.GetKind();
   copy = new OV3Variable(source.GetFileDeclaration(), source.GetLineDeclaration(),
-                         DeclaredName(prefix, source.GetName()), type, kind, attributes,
-                         source.GetTypeName());
+                         ShareRecentText(DeclaredName(prefix, source.GetName())), type, kind,
+                         attributes, source.GetTypeName());
   return 0;
 }
 
@@ -401,7 +427,8 @@ int OV3CModelCloner::CloneParameter(const UTString& prefix, OV3Parameter& source
   if (!IsGood(result)) return result;
   OV3TypedElement::Type type = source.GetType();
   copy = new OV3Parameter(source.GetFileDeclaration(), source.GetLineDeclaration(),
-                          DeclaredName(prefix, source.GetName()), type, value, source.GetTypeName());
+                          ShareRecentText(DeclaredName(prefix, source.GetName())), type, value,
+                          source.GetTypeName());
   return 0;
 }
 
@@ -424,7 +451,8 @@ int OV3CModelCloner::CloneObserver(const UTString& prefix, OV3Observer& source,
   if (!IsGood(result)) return result;
   OV3TypedElement::Type type = source.GetType();
   copy = new OV3Observer(source.GetFileDeclaration(), source.GetLineDeclaration(),
-                         DeclaredName(prefix, source.GetName()), type, source.GetTypeName(), value);
+                         ShareRecentText(DeclaredName(prefix, source.GetName())), type,
+                         source.GetTypeName(), value);
   return 0;
 }
 
@@ -452,8 +480,8 @@ int OV3CModelCloner::CloneEvent(const UTString& prefix, OV3Event& source, OV3Eve
   bool embedded = false;
   bool resolved = false;
   bool parameter = false;
-  QualifyName(prefix, source.GetName(), source.GetIsEmbedded(), source.GetIsResolvedPath(), false,
-              false, name, embedded, resolved, parameter);
+  QualifyAndShareName(prefix, source.GetName(), source.GetIsEmbedded(), source.GetIsResolvedPath(),
+                      false, false, name, embedded, resolved, parameter);
   OV3Event* made =
       new OV3Event(source.GetFileDeclaration(), source.GetLineDeclaration(), name, attributes);
   if (embedded) made->SetIsEmbedded();
@@ -481,8 +509,9 @@ int OV3CModelCloner::CloneSynchronizedEvent(const UTString& prefix, OV3Synchroni
     bool embedded = false;
     bool resolved = false;
     bool parameter = false;
-    QualifyName(prefix, source.GetName(), source.GetIsEmbedded(), source.GetIsResolvedPath(),
-                source.GetIsTemplate(), false, name, embedded, resolved, parameter);
+    QualifyAndShareName(prefix, source.GetName(), source.GetIsEmbedded(),
+                        source.GetIsResolvedPath(), source.GetIsTemplate(), false, name, embedded,
+                        resolved, parameter);
     OV3SynchronizedEvent* made = new OV3SynchronizedEvent(file, line, name, source.IsMandatory());
     if (embedded) made->SetIsEmbedded();
     if (resolved) made->SetIsResolvedPath();
@@ -518,8 +547,8 @@ int OV3CModelCloner::CloneTransition(const UTString& prefix, OV3Transition& sour
   bool embedded = false;
   bool resolved = false;
   bool parameter = false;
-  QualifyName(prefix, source.GetName(), source.GetIsEmbedded(), source.GetIsResolvedPath(), false,
-              false, name, embedded, resolved, parameter);
+  QualifyAndShareName(prefix, source.GetName(), source.GetIsEmbedded(), source.GetIsResolvedPath(),
+                      false, false, name, embedded, resolved, parameter);
   OV3Transition* made =
       new OV3Transition(source.GetFileDeclaration(), source.GetLineDeclaration(), name, members);
   if (embedded) made->SetIsEmbedded();

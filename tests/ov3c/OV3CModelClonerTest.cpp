@@ -196,3 +196,56 @@ TEST(OV3CModelCloner, DuplicatesAndFunctionCallsFail) {
   source->DeleteWithItems(OV3Variable::Free);
   target->DeleteWithItems(OV3Variable::Free);
 }
+
+// The copies of one element share the text of its qualified name (declaration, guard,
+// assignment, synchronised member); each instance still gets its own names, and a name changed
+// later on one copy changes no other.
+TEST(OV3CModelCloner, CopiesOfOneElementShareTheirNameTextPerInstance) {
+  Environment environment;
+  OV3CModelCloner cloner(nullptr, nullptr);
+  OV3Block* node = NewBlock("b");
+  node->GetVariables()->InsertItem(Var("x", OV3TypedElement::BOOLEAN, {Attr("init", Bool(true))}));
+  node->GetEvents()->InsertItem(Event("fail", {}));
+  node->GetTransitions()->InsertItemLast(Transition(
+      "fail", {Member("fail"), Member(Ref("x"), Sequence({Assign(Ref("x"), Bool(false))}))}));
+  UTAVLTree* variables = NameTree();
+  UTAVLTree* events = NameTree();
+  UTAVLTree* parameters = NameTree();
+  UTAVLTree* observers = NameTree();
+  UTList* transitions = new UTList();
+  UTList* hidden = new UTList();
+  UTList assertion;
+  for (const char* prefix : {"b1.", "b2."})
+    ASSERT_EQ(0, cloner.CloneFlatNode(UTString(prefix), *node, *variables, *events, *parameters,
+                                      *observers, *transitions, *hidden, assertion));
+  EXPECT_EQ("b1.x,b2.x", Names(variables));
+  for (int i = 1; i <= 2; ++i) {
+    const std::string instance = "b" + std::to_string(i) + ".";
+    SCOPED_TRACE(instance);
+    OV3Variable* x = Named<OV3Variable>(variables, (instance + "x").c_str());
+    OV3Event* fail = Named<OV3Event>(events, (instance + "fail").c_str());
+    ASSERT_NE(nullptr, x);
+    ASSERT_NE(nullptr, fail);
+    OV3Transition* go = static_cast<OV3Transition*>(transitions->GetNthItem(i));
+    OV3SynchronizedEvent* named =
+        static_cast<OV3SynchronizedEvent*>(go->GetSynchronizedEvents()->GetNthItem(1));
+    OV3SynchronizedEvent* guarded =
+        static_cast<OV3SynchronizedEvent*>(go->GetSynchronizedEvents()->GetNthItem(2));
+    OV3Instruction* assign = static_cast<OV3Instruction*>(
+        guarded->GetAction()->GetBlockOfInstructions()->GetFirstItem());
+    EXPECT_EQ(instance + "x", Text(guarded->GetGuard()));
+    EXPECT_EQ(x->GetName().ToCString(), guarded->GetGuard()->GetName().ToCString());
+    EXPECT_EQ(x->GetName().ToCString(), assign->GetLeftHandSide()->GetName().ToCString());
+    EXPECT_EQ(fail->GetName().ToCString(), go->GetName().ToCString());
+    EXPECT_EQ(fail->GetName().ToCString(), named->GetName().ToCString());
+  }
+  OV3Transition* first = static_cast<OV3Transition*>(transitions->GetNthItem(1));
+  first->SetName(UTString("renamed"));
+  EXPECT_EQ("b1.fail,b2.fail", Names(events));
+  EXPECT_EQ("renamed", std::string(first->GetName().ToCString()));
+  delete node;
+  for (UTAVLTree* tree : {variables, events, parameters, observers})
+    tree->DeleteWithItems(OV3NamedElement::Free);
+  transitions->DeleteWithItems(OV3Transition::Free);
+  hidden->DeleteWithItems(UTString::Free);
+}

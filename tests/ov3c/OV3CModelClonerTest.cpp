@@ -63,7 +63,7 @@ TEST(OV3CModelCloner, NameFreeSubtreesAreSharedAndNamedOnesCopied) {
   };
   const Case cases[] = {
       {"constant", Int(5), "5", true},
-      {"symbol", Symbol("WORKING"), "WORKING", true},
+      {"symbol", Symbol("WORKING"), "'WORKING", true},
       {"call on constants", Call("exponential", {Real(1.0e-4)}), "exponential(0.0001)", true},
       {"operator on constants", Op(OV3Expression::NOT, {Bool(false)}), "not(false)", true},
       {"marked constant", marked, "7", false},

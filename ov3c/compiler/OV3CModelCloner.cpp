@@ -184,6 +184,7 @@ UTString OV3CModelCloner::ShareRecentText(const UTString& name) {
   for (const UTString& recent : m_RecentNames)
     if (recent.Equals(name)) return recent;
   if (m_RecentNames.size() < kRecentNames) {
+    if (m_RecentNames.empty()) m_RecentNames.reserve(kRecentNames);
     m_RecentNames.push_back(name);
   } else {
     m_RecentNames[m_NextRecentName] = name;

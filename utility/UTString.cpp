@@ -45,7 +45,15 @@ void NumberText(char const* text, int length, char (&out)[kNumberTextLimit + 1])
 
 // Each constructor makes one block holding the count, the body and room for the text (see
 // UTStringBody). Empty strings start with a short text area, which grows on first need.
-UTString::UTString() : body(UTStringBody::NewBlock(1, kDefaultSize, kDefaultSize)) {}
+// perf: a default string shares one empty body, never freed, until its first change gives it
+// its own copy (of the same size and step): most are replaced or appended to at once, and
+// tens of millions of them are made on a large model.
+UTString::UTString() : body(EmptyBody()) { ++*UTStringBody::CountOf(body); }
+
+UTStringBody* UTString::EmptyBody() {
+  static UTStringBody* const empty = UTStringBody::NewBlock(1, kDefaultSize, kDefaultSize);
+  return empty;
+}
 
 UTString::UTString(unsigned long long size) : body(nullptr) {
   int bytes = size == 0 ? 1 : ClampToInt(size);
@@ -125,9 +133,16 @@ int UTString::GetSize() const { return body->size; }
 
 int UTString::GetSizeIncrement() const { return body->sizeIncrement; }
 
-void UTString::SetSizeIncrement(int increment) { body->sizeIncrement = increment; }
+// The shared empty body is never changed, not even in size or step.
+void UTString::SetSizeIncrement(int increment) {
+  if (body == EmptyBody()) PrivatizeReference();
+  body->sizeIncrement = increment;
+}
 
-void UTString::Extend(int size) { body->Extend(size); }
+void UTString::Extend(int size) {
+  if (body == EmptyBody()) PrivatizeReference();
+  body->Extend(size);
+}
 
 bool UTString::IsEmpty() const { return body->length == 0; }
 
@@ -302,12 +317,14 @@ int UTString::Replace(UTString const& from, UTString const& to) {
 UTString UTString::Extract(int start, int n) const {
   UTString result;
   if (n == 1) {
+    result.PrivatizeReference();
     result.body->Append(GetChar(start));
     return result;
   }
   if (n > body->length || start >= body->length || n < 1) {
     return result;
   }
+  result.PrivatizeReference();
   result.body->Reserve(n + 1);
   for (int i = 0; i < n; ++i) {
     long long position = static_cast<long long>(start) + i;

@@ -59,6 +59,19 @@ int InsertUnique(UTAVLTree& target, T* copy,
   return 0;
 }
 
+// Same length and bytes. Compared from the end: the names of one level share long prefixes
+// (a thousand levels deep, thousands of characters), and differ in their last part.
+bool IsSameText(const UTString& a, const UTString& b) {
+  const int n = a.GetLength();
+  if (n != b.GetLength()) return false;
+  const char* x = a.ToCString();
+  const char* y = b.ToCString();
+  if (x == y) return true;
+  for (int i = n; i-- > 0;)
+    if (x[i] != y[i]) return false;
+  return true;
+}
+
 bool HasNoMark(const OV3Expression& expression) {
   return !expression.GetIsEmbedded() && !expression.GetIsTemplate() &&
          !expression.GetIsResolvedPath();
@@ -182,7 +195,7 @@ UTString OV3CModelCloner::ShareRecentText(const UTString& name) {
   // them all.
   constexpr std::size_t kRecentNames = 16;
   for (const UTString& recent : m_RecentNames)
-    if (recent.Equals(name)) return recent;
+    if (IsSameText(recent, name)) return recent;
   if (m_RecentNames.size() < kRecentNames) {
     if (m_RecentNames.empty()) m_RecentNames.reserve(kRecentNames);
     m_RecentNames.push_back(name);

@@ -2,6 +2,7 @@
 // Recursive node operations descend one level per tree level, so their depth stays logarithmic.
 #include "utility/UTAVLTree.h"
 
+#include "utility/UTFixedPool.h"
 #include "utility/UTList.h"
 #include "utility/UTListCursor.h"
 
@@ -10,6 +11,19 @@
 
 UTAVLTreeNode::UTAVLTreeNode(void* item)
     : _item(item), _left(nullptr), _right(nullptr), _father(nullptr), _height(1) {}
+
+void* UTAVLTreeNode::operator new(std::size_t size) {
+  if (size != sizeof(UTAVLTreeNode)) return ::operator new(size);
+  return UTFixedPool<sizeof(UTAVLTreeNode)>::Allocate();
+}
+
+void UTAVLTreeNode::operator delete(void* node, std::size_t size) {
+  if (size != sizeof(UTAVLTreeNode)) {
+    ::operator delete(node);
+    return;
+  }
+  UTFixedPool<sizeof(UTAVLTreeNode)>::Release(node);
+}
 
 void UTAVLTreeNode::SetLeft(UTAVLTreeNode* son) {
   _left = son;

@@ -2,6 +2,8 @@
 // order. The name tables of the tool chain and the maps of the toolkit live in such trees.
 #pragma once
 
+#include <cstddef>
+
 #include "utility/UTCursor.h"
 
 class UTAVLTree;
@@ -14,6 +16,10 @@ class UTList;
 class UTAVLTreeNode {
 public:
   UTAVLTreeNode(void* item);
+  // perf: the name tables of a large model hold millions of nodes: they come from a pool of
+  // equal blocks (UTFixedPool), without an allocator header each.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* node, std::size_t size);
 
   UTAVLTreeNode* GetLeftSon() const { return _left; }
   UTAVLTreeNode* GetRightSon() const { return _right; }

@@ -45,40 +45,34 @@ void NumberText(char const* text, int length, char (&out)[kNumberTextLimit + 1])
 
 // Each constructor makes one block holding the count, the body and room for the text (see
 // UTStringBody). Empty strings start with a short text area, which grows on first need.
-UTString::UTString()
-    : referenceCount(nullptr), body(UTStringBody::NewBlock(1, kDefaultSize, kDefaultSize)) {
-  referenceCount = UTStringBody::CountOf(body);
+// perf: a default string shares one empty body, never freed, until its first change gives it
+// its own copy (of the same size and step): most are replaced or appended to at once, and
+// tens of millions of them are made on a large model.
+UTString::UTString() : body(EmptyBody()) { ++*UTStringBody::CountOf(body); }
+
+UTStringBody* UTString::EmptyBody() {
+  static UTStringBody* const empty = UTStringBody::NewBlock(1, kDefaultSize, kDefaultSize);
+  return empty;
 }
 
-UTString::UTString(unsigned long long size)
-    : referenceCount(nullptr), body(nullptr) {
+UTString::UTString(unsigned long long size) : body(nullptr) {
   int bytes = size == 0 ? 1 : ClampToInt(size);
   body = UTStringBody::NewBlock(bytes, bytes, kDefaultSize);
-  referenceCount = UTStringBody::CountOf(body);
 }
 
-UTString::UTString(unsigned long long size, unsigned long long increment)
-    : referenceCount(nullptr), body(nullptr) {
+UTString::UTString(unsigned long long size, unsigned long long increment) : body(nullptr) {
   int bytes = size == 0 ? 1 : ClampToInt(size);
   body = UTStringBody::NewBlock(bytes, bytes, ClampToInt(increment));
-  referenceCount = UTStringBody::CountOf(body);
 }
 
-UTString::UTString(char const& c)
-    : referenceCount(nullptr), body(UTStringBody::NewBlock(2, kDefaultSize, kDefaultSize)) {
-  referenceCount = UTStringBody::CountOf(body);
+UTString::UTString(char const& c) : body(UTStringBody::NewBlock(2, kDefaultSize, kDefaultSize)) {
   body->buffer[0] = c;
   body->length = 1;
 }
 
-UTString::UTString(char const* s) : referenceCount(nullptr), body(UTStringBody::NewBlock(s)) {
-  referenceCount = UTStringBody::CountOf(body);
-}
+UTString::UTString(char const* s) : body(UTStringBody::NewBlock(s)) {}
 
-UTString::UTString(UTString const& other)
-    : referenceCount(other.referenceCount), body(other.body) {
-  ++*referenceCount;
-}
+UTString::UTString(UTString const& other) : body(other.body) { ++*UTStringBody::CountOf(body); }
 
 UTString::~UTString() { Release(); }
 
@@ -92,29 +86,28 @@ UTString& UTString::operator=(UTString const& other) {
     return *this;  // itself, or already sharing
   }
   Release();
-  referenceCount = other.referenceCount;
   body = other.body;
-  ++*referenceCount;
+  ++*UTStringBody::CountOf(body);
   return *this;
 }
 
 void UTString::Release() {
-  if (*referenceCount <= 1) {
+  int* count = UTStringBody::CountOf(body);
+  if (*count <= 1) {
     UTStringBody::DeleteBlock(body);
   } else {
-    --*referenceCount;
+    --*count;
   }
-  referenceCount = nullptr;
   body = nullptr;
 }
 
 void UTString::PrivatizeReference() {
-  if (*referenceCount <= 1) {
+  int* count = UTStringBody::CountOf(body);
+  if (*count <= 1) {
     return;
   }
-  --*referenceCount;
+  --*count;
   body = UTStringBody::NewBlockCopy(*body);
-  referenceCount = UTStringBody::CountOf(body);
 }
 
 void UTString::Free(void* string) { delete static_cast<UTString*>(string); }
@@ -140,9 +133,16 @@ int UTString::GetSize() const { return body->size; }
 
 int UTString::GetSizeIncrement() const { return body->sizeIncrement; }
 
-void UTString::SetSizeIncrement(int increment) { body->sizeIncrement = increment; }
+// The shared empty body is never changed, not even in size or step.
+void UTString::SetSizeIncrement(int increment) {
+  if (body == EmptyBody()) PrivatizeReference();
+  body->sizeIncrement = increment;
+}
 
-void UTString::Extend(int size) { body->Extend(size); }
+void UTString::Extend(int size) {
+  if (body == EmptyBody()) PrivatizeReference();
+  body->Extend(size);
+}
 
 bool UTString::IsEmpty() const { return body->length == 0; }
 
@@ -317,12 +317,14 @@ int UTString::Replace(UTString const& from, UTString const& to) {
 UTString UTString::Extract(int start, int n) const {
   UTString result;
   if (n == 1) {
+    result.PrivatizeReference();
     result.body->Append(GetChar(start));
     return result;
   }
   if (n > body->length || start >= body->length || n < 1) {
     return result;
   }
+  result.PrivatizeReference();
   result.body->Reserve(n + 1);
   for (int i = 0; i < n; ++i) {
     long long position = static_cast<long long>(start) + i;

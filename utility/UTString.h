@@ -29,7 +29,8 @@ public:
   int GetLength() const;
   int GetSize() const;
   int GetSizeIncrement() const;
-  // Both act on the shared body without privatising (they change no text).
+  // Both act on a shared body without privatising (they change no text), except on the
+  // empty body that default strings share, which they first copy.
   void SetSizeIncrement(int increment);
   void Extend(int size);
   bool IsEmpty() const;
@@ -126,9 +127,12 @@ public:
 private:
   // Gives this string a body of its own when the body is shared.
   void PrivatizeReference();
+  // The body every default string starts with (held by the process, never freed).
+  static UTStringBody* EmptyBody();
   void Release();
 
-  int* referenceCount;
+  // perf: the only member; the reference count lives in the body's block (UTStringBody), so
+  // every string object costs one pointer in the millions of names and expressions it sits in.
   UTStringBody* body;
 };
 

@@ -874,8 +874,10 @@ int OV3CChecker::AddDefaultDelayToEvent(UTAVLTree* attributes, const UTString& f
 // Variable use in actions and assertions.
 
 bool OV3CChecker::CheckVariableActionAssertionConsistency(OV3Variable& variable, bool inAction) {
-  return Find<OV3Attribute>(variable.GetAttributes(), UTString(inAction ? "init" : "reset")) !=
-         nullptr;
+  // perf: asked once per assigned variable of a large model; the names are made once.
+  static const UTString init("init");
+  static const UTString reset("reset");
+  return Find<OV3Attribute>(variable.GetAttributes(), inAction ? init : reset) != nullptr;
 }
 
 int OV3CChecker::CheckVariablesInstructionExpressionConsistency(OV3Expression* expression,

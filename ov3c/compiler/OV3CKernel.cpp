@@ -34,6 +34,8 @@ OV3CKernel::OV3CKernel()
       m_GTSInformation(false),
       m_OrvaneInformation(false),
       m_OutputFailed(false),
+      m_LeavingModelsAtEnd(false),
+      m_ModelsLeft(false),
       m_Model(nullptr),
       m_FlatModel(nullptr),
       m_GTSModel(nullptr) {
@@ -43,6 +45,7 @@ OV3CKernel::OV3CKernel()
 }
 
 OV3CKernel::~OV3CKernel() {
+  if (m_ModelsLeft) FreeModels();
   OV3CMessenger::TearDown();
   OV3CGrammarManager::TearDown();
   UTMessenger::TearDown();

@@ -33,6 +33,11 @@ public:
   const UTString& GetMainElementName() const { return m_MainElementName; }
   bool IsGTSInformationWanted() const { return m_GTSInformation; }
   bool IsOrvaneInformationWanted() const { return m_OrvaneInformation; }
+  // When set, Execute leaves the models and the expression, instruction and attribute
+  // factories alive at its end (still reachable from the kernel and the factories): a program
+  // about to exit then skips freeing millions of objects one by one. TearDown frees them.
+  void SetLeavingModelsAtEnd(bool leave) { m_LeavingModelsAtEnd = leave; }
+  bool IsLeavingModelsAtEnd() const { return m_LeavingModelsAtEnd; }
 
   // The whole run. Results: 0 success (also a model without block or class); 1 a failure
   // (command-line error, a step that printed its FAILED line, an output file that cannot be
@@ -84,6 +89,8 @@ private:
   // of `inputs` (UTString items, null items skipped), however named; the log is checked only
   // when withLog is set. Nothing is opened.
   int RefuseOutputsNamingInputs(UTList* inputs, bool withLog);
+  // Deletes the models still held, then every expression, instruction and attribute.
+  void FreeModels();
 
   static OV3CKernel* m_Kernel;
 
@@ -108,6 +115,9 @@ private:
   bool m_OrvaneInformation;
   // A requested output could not be written: the run goes on but cannot end as a success.
   bool m_OutputFailed;
+  bool m_LeavingModelsAtEnd;
+  // The last Execute left its models and the factories alive.
+  bool m_ModelsLeft;
   OV3Model* m_Model;
   OV3FlatModel* m_FlatModel;
   GTSModel* m_GTSModel;

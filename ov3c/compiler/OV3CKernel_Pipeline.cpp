@@ -255,18 +255,26 @@ int OV3CKernel::ExecuteFromAST() {
       } else {
         r = ExecuteBehavior();
       }
-      delete m_GTSModel;
-      m_GTSModel = nullptr;
-      delete m_FlatModel;
-      m_FlatModel = nullptr;
     }
-    delete m_Model;
-    m_Model = nullptr;
   }
+  if (m_LeavingModelsAtEnd)
+    m_ModelsLeft = true;
+  else
+    FreeModels();
+  return r;
+}
+
+void OV3CKernel::FreeModels() {
+  delete m_GTSModel;
+  m_GTSModel = nullptr;
+  delete m_FlatModel;
+  m_FlatModel = nullptr;
+  delete m_Model;
+  m_Model = nullptr;
   OV3ExpressionFactory::TearDown();
   OV3InstructionFactory::TearDown();
   OV3AttributeFactory::TearDown();
-  return r;
+  m_ModelsLeft = false;
 }
 
 int OV3CKernel::ExecuteBehavior() {

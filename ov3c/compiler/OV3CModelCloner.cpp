@@ -59,13 +59,51 @@ int InsertUnique(UTAVLTree& target, T* copy,
   return 0;
 }
 
+// Same length and bytes. Compared from the end: the names of one level share long prefixes
+// (a thousand levels deep, thousands of characters), and differ in their last part.
+bool IsSameText(const UTString& a, const UTString& b) {
+  const int n = a.GetLength();
+  if (n != b.GetLength()) return false;
+  const char* x = a.ToCString();
+  const char* y = b.ToCString();
+  if (x == y) return true;
+  for (int i = n; i-- > 0;)
+    if (x[i] != y[i]) return false;
+  return true;
+}
+
+bool HasNoMark(const OV3Expression& expression) {
+  return !expression.GetIsEmbedded() && !expression.GetIsTemplate() &&
+         !expression.GetIsResolvedPath();
+}
+
+// A constant whose fresh copy would equal it field for field (no name, no mark).
+bool IsShareableConstant(const OV3Expression& source) {
+  return source.GetName().IsEmpty() && source.GetElements() == nullptr &&
+         source.GetOperatorIdentifier() == OV3Expression::NONE && HasNoMark(source);
+}
+
+// An operator whose copy would equal it field for field: no mark, a name only on a named call,
+// and arguments that came back from cloning as the very source arguments, in the same number.
+bool IsShareableOperator(const OV3Expression& source, UTList& arguments) {
+  if (!HasNoMark(source)) return false;
+  if (source.GetOperatorIdentifier() != OV3Expression::BUILTIN && !source.GetName().IsEmpty())
+    return false;
+  UTListCell* original = source.GetElements()->GetNthCell(1);
+  UTListCell* copied = arguments.GetNthCell(1);
+  for (; original != nullptr && copied != nullptr;
+       original = original->GetNextCell(), copied = copied->GetNextCell())
+    if (original->GetItem() != copied->GetItem()) return false;
+  return original == nullptr && copied == nullptr;
+}
+
 }  // namespace
 
 OV3CModelCloner::OV3CModelCloner(UTAVLTree* modelParameters, UTAVLTree* usedParameters)
     : m_Instructions(OV3InstructionFactory::Get()), m_Expressions(OV3ExpressionFactory::Get()),
       m_Attributes(OV3AttributeFactory::Get()), m_ModelParameters(modelParameters),
       m_UsedParameters(usedParameters), m_IsClassWithBlocks(false), m_Levels(nullptr),
-      m_Joined(nullptr) {}
+      m_Joined(nullptr), m_NextRecentName(0) {}
 
 void OV3CModelCloner::SetEnclosingLevels(const std::vector<UTString>* levels,
                                          const std::vector<UTString>* joined) {
@@ -142,6 +180,32 @@ void OV3CModelCloner::QualifyName(const UTString& prefix, const UTString& name, 
   if (resolved) resultIsResolvedPath = true;
 }
 
+void OV3CModelCloner::QualifyAndShareName(const UTString& prefix, const UTString& name,
+                                          bool isEmbedded, bool isResolvedPath, bool isTemplate,
+                                          bool parameters, UTString& result,
+                                          bool& resultIsEmbedded, bool& resultIsResolvedPath,
+                                          bool& isParameter) {
+  QualifyName(prefix, name, isEmbedded, isResolvedPath, isTemplate, parameters, result,
+              resultIsEmbedded, resultIsResolvedPath, isParameter);
+  result = ShareRecentText(result);
+}
+
+UTString OV3CModelCloner::ShareRecentText(const UTString& name) {
+  // An element's copies are made one after the other, a few names each: a short memory holds
+  // them all.
+  constexpr std::size_t kRecentNames = 16;
+  for (const UTString& recent : m_RecentNames)
+    if (IsSameText(recent, name)) return recent;
+  if (m_RecentNames.size() < kRecentNames) {
+    if (m_RecentNames.empty()) m_RecentNames.reserve(kRecentNames);
+    m_RecentNames.push_back(name);
+  } else {
+    m_RecentNames[m_NextRecentName] = name;
+    m_NextRecentName = (m_NextRecentName + 1) % kRecentNames;
+  }
+  return name;
+}
+
 void OV3CModelCloner::CloneName(const UTString& prefix, UTString& result, const UTString& name,
                                 bool isEmbedded, bool& resultIsEmbedded, bool isResolvedPath,
                                 bool& resultIsResolvedPath, bool isTemplate) {
@@ -177,8 +241,16 @@ int OV3CModelCloner::CloneExpression(const UTString& prefix, OV3Expression& sour
   const UTString& file = source.GetFileDeclaration();
   const int line = source.GetLineDeclaration();
   OV3Expression* made = nullptr;
+  // perf: a subtree that names nothing (constants, calls on constants) would copy to the same
+  // content for every instance, and the factory owns every expression: the copy shares the
+  // source instead. No later step changes such a node in place, except the delay check, which
+  // turns an integer delay constant into the same real for every instance.
   switch (source.GetType()) {
     case OV3Expression::CONSTANT:
+      if (IsShareableConstant(source)) {
+        copy = &source;
+        return 0;
+      }
       made = m_Expressions->CreateExpression(file, line, source.GetConstant());
       break;
     case OV3Expression::CURVE: {
@@ -206,6 +278,11 @@ int OV3CModelCloner::CloneExpression(const UTString& prefix, OV3Expression& sour
         delete arguments;
         return result;
       }
+      if (IsShareableOperator(source, *arguments)) {
+        delete arguments;
+        copy = &source;
+        return 0;
+      }
       made = source.GetOperatorIdentifier() == OV3Expression::BUILTIN
                  ? m_Expressions->CreateExpression(file, line, source.GetName(), arguments)
                  : m_Expressions->CreateExpression(file, line, source.GetOperatorIdentifier(),
@@ -219,8 +296,9 @@ int OV3CModelCloner::CloneExpression(const UTString& prefix, OV3Expression& sour
       bool embedded = false;
       bool resolved = false;
       bool parameter = false;
-      QualifyName(prefix, source.GetName(), source.GetIsEmbedded(), source.GetIsResolvedPath(),
-                  source.GetIsTemplate(), true, name, embedded, resolved, parameter);
+      QualifyAndShareName(prefix, source.GetName(), source.GetIsEmbedded(),
+                          source.GetIsResolvedPath(), source.GetIsTemplate(), true, name, embedded,
+                          resolved, parameter);
       if (parameter) {
         made = m_Expressions->CreateExpression(file, line, OV3Expression::PARAMETER, name);
         break;
@@ -339,8 +417,8 @@ int OV3CModelCloner::CloneVariable(const UTString& prefix, OV3Variable& source,
   OV3TypedElement::Type type = source.GetType();
   OV3Variable::Kind kind = source.GetKind();
   copy = new OV3Variable(source.GetFileDeclaration(), source.GetLineDeclaration(),
-                         DeclaredName(prefix, source.GetName()), type, kind, attributes,
-                         source.GetTypeName());
+                         ShareRecentText(DeclaredName(prefix, source.GetName())), type, kind,
+                         attributes, source.GetTypeName());
   return 0;
 }
 
@@ -363,7 +441,8 @@ int OV3CModelCloner::CloneParameter(const UTString& prefix, OV3Parameter& source
   if (!IsGood(result)) return result;
   OV3TypedElement::Type type = source.GetType();
   copy = new OV3Parameter(source.GetFileDeclaration(), source.GetLineDeclaration(),
-                          DeclaredName(prefix, source.GetName()), type, value, source.GetTypeName());
+                          ShareRecentText(DeclaredName(prefix, source.GetName())), type, value,
+                          source.GetTypeName());
   return 0;
 }
 
@@ -386,7 +465,8 @@ int OV3CModelCloner::CloneObserver(const UTString& prefix, OV3Observer& source,
   if (!IsGood(result)) return result;
   OV3TypedElement::Type type = source.GetType();
   copy = new OV3Observer(source.GetFileDeclaration(), source.GetLineDeclaration(),
-                         DeclaredName(prefix, source.GetName()), type, source.GetTypeName(), value);
+                         ShareRecentText(DeclaredName(prefix, source.GetName())), type,
+                         source.GetTypeName(), value);
   return 0;
 }
 
@@ -414,8 +494,8 @@ int OV3CModelCloner::CloneEvent(const UTString& prefix, OV3Event& source, OV3Eve
   bool embedded = false;
   bool resolved = false;
   bool parameter = false;
-  QualifyName(prefix, source.GetName(), source.GetIsEmbedded(), source.GetIsResolvedPath(), false,
-              false, name, embedded, resolved, parameter);
+  QualifyAndShareName(prefix, source.GetName(), source.GetIsEmbedded(), source.GetIsResolvedPath(),
+                      false, false, name, embedded, resolved, parameter);
   OV3Event* made =
       new OV3Event(source.GetFileDeclaration(), source.GetLineDeclaration(), name, attributes);
   if (embedded) made->SetIsEmbedded();
@@ -443,8 +523,9 @@ int OV3CModelCloner::CloneSynchronizedEvent(const UTString& prefix, OV3Synchroni
     bool embedded = false;
     bool resolved = false;
     bool parameter = false;
-    QualifyName(prefix, source.GetName(), source.GetIsEmbedded(), source.GetIsResolvedPath(),
-                source.GetIsTemplate(), false, name, embedded, resolved, parameter);
+    QualifyAndShareName(prefix, source.GetName(), source.GetIsEmbedded(),
+                        source.GetIsResolvedPath(), source.GetIsTemplate(), false, name, embedded,
+                        resolved, parameter);
     OV3SynchronizedEvent* made = new OV3SynchronizedEvent(file, line, name, source.IsMandatory());
     if (embedded) made->SetIsEmbedded();
     if (resolved) made->SetIsResolvedPath();
@@ -480,8 +561,8 @@ int OV3CModelCloner::CloneTransition(const UTString& prefix, OV3Transition& sour
   bool embedded = false;
   bool resolved = false;
   bool parameter = false;
-  QualifyName(prefix, source.GetName(), source.GetIsEmbedded(), source.GetIsResolvedPath(), false,
-              false, name, embedded, resolved, parameter);
+  QualifyAndShareName(prefix, source.GetName(), source.GetIsEmbedded(), source.GetIsResolvedPath(),
+                      false, false, name, embedded, resolved, parameter);
   OV3Transition* made =
       new OV3Transition(source.GetFileDeclaration(), source.GetLineDeclaration(), name, members);
   if (embedded) made->SetIsEmbedded();

@@ -3,6 +3,7 @@
 // as a plain copier by the synchronisation products.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "utility/UTString.h"
@@ -87,6 +88,15 @@ private:
   void QualifyName(const UTString& prefix, const UTString& name, bool isEmbedded,
                    bool isResolvedPath, bool isTemplate, bool parameters, UTString& result,
                    bool& resultIsEmbedded, bool& resultIsResolvedPath, bool& isParameter);
+  // QualifyName, then ShareRecentText on the result.
+  void QualifyAndShareName(const UTString& prefix, const UTString& name, bool isEmbedded,
+                           bool isResolvedPath, bool isTemplate, bool parameters,
+                           UTString& result, bool& resultIsEmbedded,
+                           bool& resultIsResolvedPath, bool& isParameter);
+  // perf: the copies of one element name the same element several times (its declaration, each
+  // reference): a name equal to one of the last few made here shares that one's text instead of
+  // holding a block of its own. Only storage changes: the text is the same.
+  UTString ShareRecentText(const UTString& name);
 
   OV3InstructionFactory* m_Instructions;
   OV3ExpressionFactory* m_Expressions;
@@ -96,4 +106,7 @@ private:
   bool m_IsClassWithBlocks;
   const std::vector<UTString>* m_Levels;
   const std::vector<UTString>* m_Joined;
+  // The last names made, used in turn (ShareRecentText).
+  std::vector<UTString> m_RecentNames;
+  std::size_t m_NextRecentName;
 };

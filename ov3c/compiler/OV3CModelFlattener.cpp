@@ -13,6 +13,7 @@
 #include "ov3c/frontend/OV3Domain.h"
 #include "ov3c/frontend/OV3Event.h"
 #include "ov3c/frontend/OV3Expression.h"
+#include "ov3c/frontend/OV3ExpressionFactory.h"
 #include "ov3c/frontend/OV3ExtendedElement.h"
 #include "ov3c/frontend/OV3FlatModel.h"
 #include "ov3c/frontend/OV3FlatNode.h"
@@ -31,6 +32,16 @@
 namespace {
 
 bool IsGood(int result) { return result == 0 || result == 3 || result == 5; }
+
+// The cloner shares name-free values with their source and with the other copies, and an
+// override writes over a value in place: an unmarked value is first replaced by a copy of its
+// own. The copy is exact (it would lose only marks), and a marked value is never shared.
+OV3Expression* OwnValue(OV3Expression* value) {
+  OV3ExpressionFactory* factory = OV3ExpressionFactory::Get();
+  if (!factory || value->GetIsEmbedded() || value->GetIsTemplate() || value->GetIsResolvedPath())
+    return value;
+  return factory->CreateExpression(*value);
+}
 
 // Calls f on every item of the tree in order; stops at the first code that is not good.
 template <class F>
@@ -587,6 +598,7 @@ int OV3CModelFlattener::ModifyAttributesOfElements(const UTString& prefix,
       if (!IsGood(result)) return result;
       if (!value) return 2;
       if (!parameter->GetExpression()) return 1;
+      parameter->SetExpression(OwnValue(parameter->GetExpression()));
       parameter->SetExpression(*value);
       return 0;
     }
@@ -615,10 +627,12 @@ int OV3CModelFlattener::ModifyAttribute(const UTString& prefix, const UTString& 
   if (!value) return 2;
   OV3Attribute* existing = Find<OV3Attribute>(attributes, name);
   if (existing) {
-    if (existing->GetExpression())
+    if (existing->GetExpression()) {
+      existing->SetExpression(OwnValue(existing->GetExpression()));
       existing->SetExpression(*value);
-    else
+    } else {
       existing->SetExpression(value);
+    }
     return 0;
   }
   OV3AttributeFactory* factory = OV3AttributeFactory::Get();

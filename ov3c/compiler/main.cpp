@@ -14,8 +14,12 @@ int main(int argc, char** argv) {
       OV3CKernel::TearDown();
       return 2;
     }
+    // perf: the process ends here, so the models are left to the system instead of being freed
+    // one object at a time (a sixth of a run on a large model). They stay reachable from the
+    // kernel and the factories; the standard and log streams are flushed by exit as before, and
+    // every output file was closed by the step that wrote it.
+    kernel->SetLeavingModelsAtEnd(true);
     int result = kernel->Execute(argc, argv);
-    OV3CKernel::TearDown();
     return OV3CKernel::ToExitStatus(result);
   } catch (const std::bad_alloc&) {
     // Nothing built so far can be trusted, and tearing it down would need memory again: the

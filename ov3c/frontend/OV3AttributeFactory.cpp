@@ -1,6 +1,15 @@
 // OV3AttributeFactory: creation and recording of attributes.
 #include "ov3c/frontend/OV3AttributeFactory.h"
 
+namespace {
+
+void DeleteAll(std::vector<OV3Attribute*>& recorded) {
+  for (OV3Attribute* item : recorded) delete item;
+  recorded.clear();
+}
+
+}  // namespace
+
 OV3AttributeFactory* OV3AttributeFactory::m_Factory = nullptr;
 
 int OV3AttributeFactory::SetUp() {
@@ -10,7 +19,7 @@ int OV3AttributeFactory::SetUp() {
 
 void OV3AttributeFactory::TearDown() {
   if (!m_Factory) return;
-  m_Factory->m_Attributes.DeleteItems(OV3Attribute::Free);
+  DeleteAll(m_Factory->m_Attributes);
   delete m_Factory;
   m_Factory = nullptr;
 }
@@ -19,6 +28,6 @@ OV3Attribute* OV3AttributeFactory::NewAttribute(const UTString& file, int line,
                                                 const UTString& name, OV3Expression* value,
                                                 bool isVirtual) {
   OV3Attribute* attribute = new OV3Attribute(file, line, name, value, isVirtual);
-  m_Attributes.InsertItemLast(attribute);
+  m_Attributes.push_back(attribute);
   return attribute;
 }

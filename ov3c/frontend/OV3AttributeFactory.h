@@ -2,8 +2,9 @@
 // them all, so attribute trees of variables, events, clones and extends own only the tree.
 #pragma once
 
+#include <vector>
+
 #include "ov3c/frontend/OV3Attribute.h"
-#include "utility/UTList.h"
 
 class OV3AttributeFactory {
 public:
@@ -23,5 +24,7 @@ private:
   OV3AttributeFactory& operator=(const OV3AttributeFactory&) = delete;
 
   static OV3AttributeFactory* m_Factory;
-  UTList m_Attributes;
+  // perf: a vector of pointers records each attribute in 8 bytes instead of a 24-byte list
+  // cell; only TearDown reads it.
+  std::vector<OV3Attribute*> m_Attributes;
 };

@@ -3,6 +3,7 @@
 
 #include "ov3c/frontend/OV3CurvePoint.h"
 #include "ov3c/frontend/OV3ExpressionFactory.h"
+#include "utility/UTFixedPool.h"
 #include "utility/UTList.h"
 
 OV3Expression::OV3Expression(const UTString& file, int line, OV3ExpressionType kind,
@@ -44,6 +45,19 @@ OV3Expression& OV3Expression::operator=(const OV3Expression& other) {
 }
 
 OV3Expression::~OV3Expression() { ReleaseElements(); }
+
+void* OV3Expression::operator new(std::size_t size) {
+  if (size != sizeof(OV3Expression)) return ::operator new(size);
+  return UTFixedPool<sizeof(OV3Expression)>::Allocate();
+}
+
+void OV3Expression::operator delete(void* expression, std::size_t size) {
+  if (size != sizeof(OV3Expression)) {
+    ::operator delete(expression);
+    return;
+  }
+  UTFixedPool<sizeof(OV3Expression)>::Release(expression);
+}
 
 void OV3Expression::CopyContent(const OV3Expression& other) {
   m_Kind = other.m_Kind;

@@ -3,6 +3,8 @@
 // expression factory; an expression owns only its argument list (and a curve its points).
 #pragma once
 
+#include <cstddef>
+
 #include "ov3c/frontend/OV3CompilerFlags.h"
 #include "ov3c/frontend/OV3DeclarationInformation.h"
 #include "utility/UTString.h"
@@ -34,6 +36,10 @@ public:
   // Deep copy of the content; file, line and marks of this expression are kept.
   OV3Expression& operator=(const OV3Expression& other);
   ~OV3Expression() override;
+  // perf: a large model holds millions of them: they come from a pool of equal blocks
+  // (UTFixedPool), without an allocator header each.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* expression, std::size_t size);
 
   OV3ExpressionType GetType() const { return m_Kind; }
   OV3OperatorName GetOperatorIdentifier() const { return m_Operator; }

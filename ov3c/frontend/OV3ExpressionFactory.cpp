@@ -1,5 +1,14 @@
-// OV3ExpressionFactory: creation and recording of expressions, one list per kind.
+// OV3ExpressionFactory: creation and recording of expressions, one record per kind.
 #include "ov3c/frontend/OV3ExpressionFactory.h"
+
+namespace {
+
+void DeleteAll(std::vector<OV3Expression*>& recorded) {
+  for (OV3Expression* item : recorded) delete item;
+  recorded.clear();
+}
+
+}  // namespace
 
 OV3ExpressionFactory* OV3ExpressionFactory::m_Factory = nullptr;
 
@@ -10,12 +19,12 @@ int OV3ExpressionFactory::SetUp() {
 
 void OV3ExpressionFactory::TearDown() {
   if (!m_Factory) return;
-  m_Factory->m_Operators.DeleteItems(OV3Expression::Free);
-  m_Factory->m_Calls.DeleteItems(OV3Expression::Free);
-  m_Factory->m_Constants.DeleteItems(OV3Expression::Free);
-  m_Factory->m_Elements.DeleteItems(OV3Expression::Free);
-  m_Factory->m_Parameters.DeleteItems(OV3Expression::Free);
-  m_Factory->m_Curves.DeleteItems(OV3Expression::Free);
+  DeleteAll(m_Factory->m_Operators);
+  DeleteAll(m_Factory->m_Calls);
+  DeleteAll(m_Factory->m_Constants);
+  DeleteAll(m_Factory->m_Elements);
+  DeleteAll(m_Factory->m_Parameters);
+  DeleteAll(m_Factory->m_Curves);
   delete m_Factory;
   m_Factory = nullptr;
 }
@@ -24,14 +33,14 @@ OV3Expression* OV3ExpressionFactory::Record(OV3Expression* expression) {
   switch (expression->GetType()) {
     case OV3Expression::OPERATOR:
       if (expression->GetOperatorIdentifier() == OV3Expression::BUILTIN)
-        m_Calls.InsertItemLast(expression);
+        m_Calls.push_back(expression);
       else
-        m_Operators.InsertItemLast(expression);
+        m_Operators.push_back(expression);
       break;
-    case OV3Expression::CONSTANT: m_Constants.InsertItemLast(expression); break;
-    case OV3Expression::ELEMENT: m_Elements.InsertItemLast(expression); break;
-    case OV3Expression::PARAMETER: m_Parameters.InsertItemLast(expression); break;
-    default: m_Curves.InsertItemLast(expression); break;
+    case OV3Expression::CONSTANT: m_Constants.push_back(expression); break;
+    case OV3Expression::ELEMENT: m_Elements.push_back(expression); break;
+    case OV3Expression::PARAMETER: m_Parameters.push_back(expression); break;
+    default: m_Curves.push_back(expression); break;
   }
   return expression;
 }

@@ -2,6 +2,8 @@
 // deletes them all, so the expansion steps may share and drop expressions freely.
 #pragma once
 
+#include <vector>
+
 #include "ov3c/frontend/OV3Expression.h"
 #include "utility/UTList.h"
 
@@ -37,10 +39,12 @@ private:
   OV3Expression* Record(OV3Expression* expression);
 
   static OV3ExpressionFactory* m_Factory;
-  UTList m_Operators;
-  UTList m_Calls;
-  UTList m_Constants;
-  UTList m_Elements;
-  UTList m_Parameters;
-  UTList m_Curves;
+  // perf: a vector of pointers records each expression in 8 bytes instead of a 24-byte list
+  // cell; only TearDown reads it.
+  std::vector<OV3Expression*> m_Operators;
+  std::vector<OV3Expression*> m_Calls;
+  std::vector<OV3Expression*> m_Constants;
+  std::vector<OV3Expression*> m_Elements;
+  std::vector<OV3Expression*> m_Parameters;
+  std::vector<OV3Expression*> m_Curves;
 };

@@ -4,6 +4,7 @@
 #include "ov3c/frontend/OV3Expression.h"
 #include "ov3c/frontend/OV3ExpressionFactory.h"
 #include "ov3c/frontend/OV3InstructionFactory.h"
+#include "utility/UTFixedPool.h"
 #include "utility/UTList.h"
 
 OV3Instruction::OV3Instruction(const UTString& file, int line)
@@ -52,6 +53,19 @@ OV3Instruction& OV3Instruction::operator=(const OV3Instruction& other) {
 OV3Instruction::~OV3Instruction() {
   delete m_Block;
   delete m_Arguments;
+}
+
+void* OV3Instruction::operator new(std::size_t size) {
+  if (size != sizeof(OV3Instruction)) return ::operator new(size);
+  return UTFixedPool<sizeof(OV3Instruction)>::Allocate();
+}
+
+void OV3Instruction::operator delete(void* instruction, std::size_t size) {
+  if (size != sizeof(OV3Instruction)) {
+    ::operator delete(instruction);
+    return;
+  }
+  UTFixedPool<sizeof(OV3Instruction)>::Release(instruction);
 }
 
 void OV3Instruction::CopyContent(const OV3Instruction& other) {

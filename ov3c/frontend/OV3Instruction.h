@@ -3,6 +3,8 @@
 // owns only its block and argument lists, never their items.
 #pragma once
 
+#include <cstddef>
+
 #include "ov3c/frontend/OV3DeclarationInformation.h"
 #include "utility/UTString.h"
 
@@ -29,6 +31,10 @@ public:
   // Deep copy of the content; file and line of this instruction are kept.
   OV3Instruction& operator=(const OV3Instruction& other);
   ~OV3Instruction() override;
+  // perf: a large model holds millions of them: they come from a pool of equal blocks
+  // (UTFixedPool), without an allocator header each.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* instruction, std::size_t size);
 
   OV3InstructionType GetType() const { return m_Kind; }
   OV3Expression* GetLeftHandSide() const { return m_Lhs; }

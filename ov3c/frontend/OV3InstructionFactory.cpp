@@ -1,5 +1,14 @@
-// OV3InstructionFactory: creation and recording of instructions, one list per kind.
+// OV3InstructionFactory: creation and recording of instructions, one record per kind.
 #include "ov3c/frontend/OV3InstructionFactory.h"
+
+namespace {
+
+void DeleteAll(std::vector<OV3Instruction*>& recorded) {
+  for (OV3Instruction* item : recorded) delete item;
+  recorded.clear();
+}
+
+}  // namespace
 
 OV3InstructionFactory* OV3InstructionFactory::m_Factory = nullptr;
 
@@ -10,19 +19,19 @@ int OV3InstructionFactory::SetUp() {
 
 void OV3InstructionFactory::TearDown() {
   if (!m_Factory) return;
-  m_Factory->m_IfThens.DeleteItems(OV3Instruction::Free);
-  m_Factory->m_Blocks.DeleteItems(OV3Instruction::Free);
-  m_Factory->m_Calls.DeleteItems(OV3Instruction::Free);
-  m_Factory->m_Assignments.DeleteItems(OV3Instruction::Free);
-  m_Factory->m_Bidirectionals.DeleteItems(OV3Instruction::Free);
-  m_Factory->m_Skips.DeleteItems(OV3Instruction::Free);
+  DeleteAll(m_Factory->m_IfThens);
+  DeleteAll(m_Factory->m_Blocks);
+  DeleteAll(m_Factory->m_Calls);
+  DeleteAll(m_Factory->m_Assignments);
+  DeleteAll(m_Factory->m_Bidirectionals);
+  DeleteAll(m_Factory->m_Skips);
   delete m_Factory;
   m_Factory = nullptr;
 }
 
 OV3Instruction* OV3InstructionFactory::CreateInstruction(const UTString& file, int line) {
   OV3Instruction* instruction = new OV3Instruction(file, line);
-  m_Skips.InsertItemLast(instruction);
+  m_Skips.push_back(instruction);
   return instruction;
 }
 
@@ -30,14 +39,14 @@ OV3Instruction* OV3InstructionFactory::CreateInstruction(const UTString& file, i
                                                          OV3Expression* condition,
                                                          OV3Instruction* then) {
   OV3Instruction* instruction = new OV3Instruction(file, line, condition, then);
-  m_IfThens.InsertItemLast(instruction);
+  m_IfThens.push_back(instruction);
   return instruction;
 }
 
 OV3Instruction* OV3InstructionFactory::CreateInstruction(const UTString& file, int line,
                                                          UTList* instructions) {
   OV3Instruction* instruction = new OV3Instruction(file, line, instructions);
-  m_Blocks.InsertItemLast(instruction);
+  m_Blocks.push_back(instruction);
   return instruction;
 }
 
@@ -45,7 +54,7 @@ OV3Instruction* OV3InstructionFactory::CreateInstruction(const UTString& file, i
                                                          const UTString& name,
                                                          UTList* arguments) {
   OV3Instruction* instruction = new OV3Instruction(file, line, name, arguments);
-  m_Calls.InsertItemLast(instruction);
+  m_Calls.push_back(instruction);
   return instruction;
 }
 
@@ -54,9 +63,9 @@ OV3Instruction* OV3InstructionFactory::CreateInstruction(const UTString& file, i
                                                          OV3Expression* lhs, OV3Expression* rhs) {
   OV3Instruction* instruction = new OV3Instruction(file, line, kind, lhs, rhs);
   if (kind == OV3Instruction::ASSIGNMENT) {
-    m_Assignments.InsertItemLast(instruction);
+    m_Assignments.push_back(instruction);
   } else if (kind == OV3Instruction::BIDIRECTIONAL) {
-    m_Bidirectionals.InsertItemLast(instruction);
+    m_Bidirectionals.push_back(instruction);
   } else {
     delete instruction;
     return nullptr;
@@ -67,11 +76,11 @@ OV3Instruction* OV3InstructionFactory::CreateInstruction(const UTString& file, i
 OV3Instruction* OV3InstructionFactory::CreateInstruction(const OV3Instruction& source) {
   OV3Instruction* instruction = new OV3Instruction(source);
   switch (instruction->GetType()) {
-    case OV3Instruction::IF_THEN: m_IfThens.InsertItemLast(instruction); break;
-    case OV3Instruction::BLOCK: m_Blocks.InsertItemLast(instruction); break;
-    case OV3Instruction::FUNCTION_CALL: m_Calls.InsertItemLast(instruction); break;
-    case OV3Instruction::BIDIRECTIONAL: m_Bidirectionals.InsertItemLast(instruction); break;
-    default: m_Assignments.InsertItemLast(instruction); break;
+    case OV3Instruction::IF_THEN: m_IfThens.push_back(instruction); break;
+    case OV3Instruction::BLOCK: m_Blocks.push_back(instruction); break;
+    case OV3Instruction::FUNCTION_CALL: m_Calls.push_back(instruction); break;
+    case OV3Instruction::BIDIRECTIONAL: m_Bidirectionals.push_back(instruction); break;
+    default: m_Assignments.push_back(instruction); break;
   }
   return instruction;
 }

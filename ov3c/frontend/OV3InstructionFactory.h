@@ -2,6 +2,8 @@
 // deletes them all.
 #pragma once
 
+#include <vector>
+
 #include "ov3c/frontend/OV3Instruction.h"
 #include "utility/UTList.h"
 
@@ -37,10 +39,12 @@ private:
   OV3InstructionFactory& operator=(const OV3InstructionFactory&) = delete;
 
   static OV3InstructionFactory* m_Factory;
-  UTList m_IfThens;
-  UTList m_Blocks;
-  UTList m_Calls;
-  UTList m_Assignments;
-  UTList m_Bidirectionals;
-  UTList m_Skips;
+  // perf: a vector of pointers records each instruction in 8 bytes instead of a 24-byte list
+  // cell; only TearDown reads it.
+  std::vector<OV3Instruction*> m_IfThens;
+  std::vector<OV3Instruction*> m_Blocks;
+  std::vector<OV3Instruction*> m_Calls;
+  std::vector<OV3Instruction*> m_Assignments;
+  std::vector<OV3Instruction*> m_Bidirectionals;
+  std::vector<OV3Instruction*> m_Skips;
 };

@@ -15,6 +15,7 @@ public:
   OV3Expression* GetExpression() const { return m_Expression; }
   // Deep-assigns the given expression into the current one, which must exist.
   void SetExpression(OV3Expression& expression);
+  void SetExpression(OV3Expression* expression) { m_Expression = expression; }
 
   static void Free(void* element);
 

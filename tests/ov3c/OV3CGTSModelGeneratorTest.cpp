@@ -210,6 +210,19 @@ TEST(OV3CModelFlattener, NamesAndOverridesAcrossLevels) {
         "  Integer c1.v (init = 0);", "  Integer c2.v (init = 2);",
         "    c1.e : c1.v < c1.p -> c1.v := c1.v + 1;",
         "    c2.e : c2.v < c2.p -> c2.v := c2.v + 1;"}},
+      {"an override on an earlier instance leaves the later ones the class values",
+       "class C\n"
+       "  parameter Real q = 0.5;\n"
+       "  Boolean u (init = true);\n"
+       "end\n"
+       "block M\n"
+       "  C a (q = 0.25, u.init = false);\n"
+       "  C b;\n"
+       "  C d (u.init = false);\n"
+       "end\n",
+       {"  parameter Real a.q = 0.25;", "  parameter Real b.q = 0.5;",
+        "  parameter Real d.q = 0.5;", "  Boolean a.u (init = false);",
+        "  Boolean b.u (init = true);", "  Boolean d.u (init = false);"}},
       {"record fields with an override of one field",
        "record R\n"
        "  Boolean f (reset = false);\n"

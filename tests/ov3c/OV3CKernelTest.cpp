@@ -9,6 +9,8 @@
 #include "ov3c/compiler/OV3CKernel.h"
 #include "ov3c/frontend/OV3CGrammarManager.h"
 #include "ov3c/frontend/OV3CPreLoader.h"
+#include "ov3c/frontend/OV3ExpressionFactory.h"
+#include "ov3c/frontend/OV3InstructionFactory.h"
 #include "tests/ov3c/OV3CDriverTestSupport.h"
 #include "utility/UTList.h"
 
@@ -395,4 +397,36 @@ TEST(OV3CKernel, UnknownMainElementFailsTheModelBuilding) {
   EXPECT_EQ("Error:\n\tThe declared main element \"Nope\" does not match a defined block or "
             "class.\nRead Orvane Model: FAILED.\n",
             run.out);
+}
+
+// A kernel that leaves its models at the end of its run writes what a freeing kernel writes,
+// keeps the expressions alive until TearDown, and frees them there (the sanitizer build
+// reports anything left).
+TEST(OV3CKernel, ModelsLeftAtTheEndAreFreedByTearDown) {
+  struct Case {
+    const char* input;
+    bool leave;
+  };
+  std::string written[2];
+  for (const Case& c : {Case{"plant.ov", false}, Case{"plant.ov", true}}) {
+    SCOPED_TRACE(c.leave);
+    const std::string out = TmpFile(c.leave ? "left.txt" : "freed.txt");
+    std::vector<std::string> words = {"ov3c", "--gts-txt", out, DriverData(c.input)};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    ::testing::internal::CaptureStdout();
+    OV3CKernel::SetUp();
+    OV3CKernel::Get()->SetLeavingModelsAtEnd(c.leave);
+    EXPECT_EQ(0, OV3CKernel::Get()->Execute(static_cast<int>(argv.size()), argv.data()));
+    EXPECT_EQ(c.leave, OV3ExpressionFactory::Get() != nullptr);
+    EXPECT_EQ(c.leave, OV3InstructionFactory::Get() != nullptr);
+    OV3CKernel::TearDown();
+    EXPECT_EQ(nullptr, OV3ExpressionFactory::Get());
+    EXPECT_EQ(nullptr, OV3InstructionFactory::Get());
+    std::fflush(stdout);
+    EXPECT_EQ("Compile Orvane model: OK\n", ::testing::internal::GetCapturedStdout());
+    written[c.leave ? 1 : 0] = ov3ctest::ReadFile(out);
+  }
+  EXPECT_FALSE(written[0].empty());
+  EXPECT_EQ(written[0], written[1]);
 }

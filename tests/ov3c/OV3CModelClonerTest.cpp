@@ -47,6 +47,49 @@ TEST(OV3CModelCloner, ReferencesClimbOneLevelPerCopy) {
   }
 }
 
+// A subtree that names nothing is the same for every instance: the copy is the source itself.
+// A subtree that names something is copied per instance, sharing only its name-free parts, and
+// a later copy leaves an earlier one as it was. A marked constant is copied as before.
+TEST(OV3CModelCloner, NameFreeSubtreesAreSharedAndNamedOnesCopied) {
+  Environment environment;
+  OV3CModelCloner cloner(nullptr, nullptr);
+  OV3Expression* marked = Int(7);
+  marked->SetIsTemplate();
+  struct Case {
+    const char* name;
+    OV3Expression* source;
+    const char* copy;
+    bool shared;
+  };
+  const Case cases[] = {
+      {"constant", Int(5), "5", true},
+      {"symbol", Symbol("WORKING"), "'WORKING", true},
+      {"call on constants", Call("exponential", {Real(1.0e-4)}), "exponential(0.0001)", true},
+      {"operator on constants", Op(OV3Expression::NOT, {Bool(false)}), "not(false)", true},
+      {"marked constant", marked, "7", false},
+      {"call on a name", Call("exponential", {Ref("lambda")}), "exponential(b1.lambda)", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OV3Expression* copy = nullptr;
+    EXPECT_EQ(c.copy, Cloned(cloner, "b1.", c.source, nullptr, &copy));
+    EXPECT_EQ(c.shared, copy == c.source);
+  }
+
+  OV3Expression* two = Int(2);
+  OV3Expression* sum = Op(OV3Expression::ADD, {Ref("x"), two});
+  OV3Expression* first = nullptr;
+  OV3Expression* second = nullptr;
+  EXPECT_EQ("add(b1.x, 2)", Cloned(cloner, "b1.", sum, nullptr, &first));
+  EXPECT_EQ("add(b2.x, 2)", Cloned(cloner, "b2.", sum, nullptr, &second));
+  ASSERT_NE(first, second);
+  EXPECT_EQ("add(b1.x, 2)", Text(first));
+  EXPECT_EQ("add(x, 2)", Text(sum));
+  EXPECT_EQ(two, first->GetElements()->GetNthItem(2));
+  EXPECT_EQ(two, second->GetElements()->GetNthItem(2));
+  EXPECT_NE(first->GetElements()->GetNthItem(1), second->GetElements()->GetNthItem(1));
+}
+
 TEST(OV3CModelCloner, ResolvedPathsStayAbsoluteExceptInClassesWithBlocks) {
   Environment environment;
   OV3CModelCloner cloner(nullptr, nullptr);
@@ -152,4 +195,57 @@ TEST(OV3CModelCloner, DuplicatesAndFunctionCallsFail) {
   EXPECT_EQ("Error: variable \"a.x\" has been already declared.\n", environment.Messages());
   source->DeleteWithItems(OV3Variable::Free);
   target->DeleteWithItems(OV3Variable::Free);
+}
+
+// The copies of one element share the text of its qualified name (declaration, guard,
+// assignment, synchronised member); each instance still gets its own names, and a name changed
+// later on one copy changes no other.
+TEST(OV3CModelCloner, CopiesOfOneElementShareTheirNameTextPerInstance) {
+  Environment environment;
+  OV3CModelCloner cloner(nullptr, nullptr);
+  OV3Block* node = NewBlock("b");
+  node->GetVariables()->InsertItem(Var("x", OV3TypedElement::BOOLEAN, {Attr("init", Bool(true))}));
+  node->GetEvents()->InsertItem(Event("fail", {}));
+  node->GetTransitions()->InsertItemLast(Transition(
+      "fail", {Member("fail"), Member(Ref("x"), Sequence({Assign(Ref("x"), Bool(false))}))}));
+  UTAVLTree* variables = NameTree();
+  UTAVLTree* events = NameTree();
+  UTAVLTree* parameters = NameTree();
+  UTAVLTree* observers = NameTree();
+  UTList* transitions = new UTList();
+  UTList* hidden = new UTList();
+  UTList assertion;
+  for (const char* prefix : {"b1.", "b2."})
+    ASSERT_EQ(0, cloner.CloneFlatNode(UTString(prefix), *node, *variables, *events, *parameters,
+                                      *observers, *transitions, *hidden, assertion));
+  EXPECT_EQ("b1.x,b2.x", Names(variables));
+  for (int i = 1; i <= 2; ++i) {
+    const std::string instance = "b" + std::to_string(i) + ".";
+    SCOPED_TRACE(instance);
+    OV3Variable* x = Named<OV3Variable>(variables, (instance + "x").c_str());
+    OV3Event* fail = Named<OV3Event>(events, (instance + "fail").c_str());
+    ASSERT_NE(nullptr, x);
+    ASSERT_NE(nullptr, fail);
+    OV3Transition* go = static_cast<OV3Transition*>(transitions->GetNthItem(i));
+    OV3SynchronizedEvent* named =
+        static_cast<OV3SynchronizedEvent*>(go->GetSynchronizedEvents()->GetNthItem(1));
+    OV3SynchronizedEvent* guarded =
+        static_cast<OV3SynchronizedEvent*>(go->GetSynchronizedEvents()->GetNthItem(2));
+    OV3Instruction* assign = static_cast<OV3Instruction*>(
+        guarded->GetAction()->GetBlockOfInstructions()->GetFirstItem());
+    EXPECT_EQ(instance + "x", Text(guarded->GetGuard()));
+    EXPECT_EQ(x->GetName().ToCString(), guarded->GetGuard()->GetName().ToCString());
+    EXPECT_EQ(x->GetName().ToCString(), assign->GetLeftHandSide()->GetName().ToCString());
+    EXPECT_EQ(fail->GetName().ToCString(), go->GetName().ToCString());
+    EXPECT_EQ(fail->GetName().ToCString(), named->GetName().ToCString());
+  }
+  OV3Transition* first = static_cast<OV3Transition*>(transitions->GetNthItem(1));
+  first->SetName(UTString("renamed"));
+  EXPECT_EQ("b1.fail,b2.fail", Names(events));
+  EXPECT_EQ("renamed", std::string(first->GetName().ToCString()));
+  delete node;
+  for (UTAVLTree* tree : {variables, events, parameters, observers})
+    tree->DeleteWithItems(OV3NamedElement::Free);
+  transitions->DeleteWithItems(OV3Transition::Free);
+  hidden->DeleteWithItems(UTString::Free);
 }

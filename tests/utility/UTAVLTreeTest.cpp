@@ -115,6 +115,34 @@ TEST(UTAVLTree, StaysBalancedUnderRandomInsertionsAndRemovals) {
   EXPECT_EQ(tree.RemoveLastItem(), nullptr);
 }
 
+// Nodes come from a pool: the nodes one tree gives back serve the next trees, which must hold
+// their own items only and start as fresh nodes (no stale sons, father or height).
+TEST(UTAVLTree, NodesGivenBackServeOtherTreesAsFreshNodes) {
+  std::vector<Keyed> records(300);
+  for (int i = 0; i < 300; ++i) records[i] = Keyed{i, i};
+  UTAVLTree* first = new UTAVLTree(CompareKeyed);
+  UTAVLTree second(CompareKeyed);
+  for (int i = 0; i < 200; ++i) {
+    first->InsertItem(&records[i]);
+    if (i % 2 == 0) second.InsertItem(&records[i]);
+  }
+  for (int i = 0; i < 200; i += 3) first->RemoveItem(&records[i]);
+  delete first;
+  UTAVLTree third(CompareKeyed);
+  for (int i = 299; i >= 200; --i) third.InsertItem(&records[i]);
+  EXPECT_TRUE(IsSoundTree(second, CompareKeyed));
+  EXPECT_TRUE(IsSoundTree(third, CompareKeyed));
+  EXPECT_EQ(100, second.GetItemNumber());
+  EXPECT_EQ(100, third.GetItemNumber());
+  EXPECT_EQ(&records[0], second.GetFirstItem());
+  EXPECT_EQ(&records[198], second.GetLastItem());
+  EXPECT_EQ(&records[200], third.GetFirstItem());
+  EXPECT_EQ(&records[299], third.GetLastItem());
+  int absent = 201;
+  EXPECT_EQ(nullptr, second.LookForItem(CompareKeyedToInt, &absent));
+  EXPECT_EQ(&records[201], third.LookForItem(CompareKeyedToInt, &absent));
+}
+
 TEST(UTAVLTree, SortedInsertionsStayLogarithmic) {
   std::vector<Keyed> records(1 << 14);
   UTAVLTree tree(CompareKeyed);

@@ -137,6 +137,35 @@ TEST(UTString, CopiesOfTheSharedEmptyStringChangeAlone) {
   EXPECT_EQ(&UTString::Empty(), &UTString::Empty());
 }
 
+// Default strings share one empty body: each change, the size settings included, first gives
+// the changed string a copy of its own, so the others stay empty with the default size and step.
+TEST(UTString, DefaultStringsShareOneEmptyBodyUntilChanged) {
+  UTString appended, extracted, stepped, extended, untouched;
+  EXPECT_EQ(appended.ToCString(), untouched.ToCString());
+  appended.Append("abc");
+  extracted = UTString("xyz").Extract(1, 2);
+  UTString single = UTString("xyz").Extract(2, 1);
+  stepped.SetSizeIncrement(7);
+  stepped.Append("12345678901234567890123456789012345");
+  extended.Extend(100);
+  EXPECT_EQ(Text(appended), "abc");
+  EXPECT_EQ(Text(extracted), "yz");
+  EXPECT_EQ(Text(single), "z");
+  EXPECT_EQ(stepped.GetSizeIncrement(), 7);
+  EXPECT_EQ(stepped.GetSize(), 39);
+  EXPECT_EQ(extended.GetSize(), 128);
+  EXPECT_TRUE(extended.IsEmpty());
+  UTString later;
+  const UTString* empties[] = {&untouched, &later, &UTString::Empty()};
+  for (const UTString* s : empties) {
+    EXPECT_TRUE(s->IsEmpty());
+    EXPECT_EQ(s->GetSize(), 32);
+    EXPECT_EQ(s->GetSizeIncrement(), 32);
+    EXPECT_EQ(s->ToCString(), later.ToCString());
+  }
+  EXPECT_NE(appended.ToCString(), later.ToCString());
+}
+
 TEST(UTString, GrowthAddsWholeIncrements) {
   UTString s(4ULL, 10ULL);
   s.Append("abcdef");  // needs 7 bytes

@@ -13,16 +13,11 @@ UTAVLTreeNode::UTAVLTreeNode(void* item)
     : _item(item), _left(nullptr), _right(nullptr), _father(nullptr), _height(1) {}
 
 void* UTAVLTreeNode::operator new(std::size_t size) {
-  if (size != sizeof(UTAVLTreeNode)) return ::operator new(size);
-  return UTFixedPool<sizeof(UTAVLTreeNode)>::Allocate();
+  return UTFixedPool<sizeof(UTAVLTreeNode)>::AllocateFor(size);
 }
 
 void UTAVLTreeNode::operator delete(void* node, std::size_t size) {
-  if (size != sizeof(UTAVLTreeNode)) {
-    ::operator delete(node);
-    return;
-  }
-  UTFixedPool<sizeof(UTAVLTreeNode)>::Release(node);
+  UTFixedPool<sizeof(UTAVLTreeNode)>::ReleaseFor(node, size);
 }
 
 void UTAVLTreeNode::SetLeft(UTAVLTreeNode* son) {

@@ -41,6 +41,19 @@ public:
 #endif
   }
 
+  // The bodies of a class's own operator new and delete: blocks of the class's size come from
+  // the pool, any other size (a subclass) from the ordinary allocation.
+  static void* AllocateFor(std::size_t size) {
+    return size == Size ? Allocate() : ::operator new(size);
+  }
+  static void ReleaseFor(void* block, std::size_t size) {
+    if (size == Size) {
+      Release(block);
+    } else {
+      ::operator delete(block);
+    }
+  }
+
 private:
   // Chunks are never given back: their blocks return to the free list for the next objects of
   // the same size. A chunk stays below the size that malloc would map on its own.

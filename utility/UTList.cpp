@@ -737,10 +737,7 @@ UTList* UTList::BuildLinearDifference(UTList& other, int (*isMarked)(void*),
 UTListCursor* UTList::NewCursor() { return new UTListCursor(this); }
 
 void* UTList::operator new(std::size_t size) {
-  if (size != sizeof(UTList)) {
-    return ::operator new(size);
-  }
-  return UTFixedPool<sizeof(UTList)>::Allocate();
+  return UTFixedPool<sizeof(UTList)>::AllocateFor(size);
 }
 
 void* UTList::operator new(std::size_t size, std::nothrow_t const&) noexcept {
@@ -752,9 +749,5 @@ void* UTList::operator new(std::size_t size, std::nothrow_t const&) noexcept {
 }
 
 void UTList::operator delete(void* list, std::size_t size) {
-  if (size != sizeof(UTList)) {
-    ::operator delete(list);
-    return;
-  }
-  UTFixedPool<sizeof(UTList)>::Release(list);
+  UTFixedPool<sizeof(UTList)>::ReleaseFor(list, size);
 }

@@ -61,14 +61,9 @@ int UTXMLAttribute::CompareNames(void* attribute, void* other) {
 }
 
 void* UTXMLAttribute::operator new(std::size_t size) {
-  if (size != sizeof(UTXMLAttribute)) return ::operator new(size);
-  return UTFixedPool<sizeof(UTXMLAttribute)>::Allocate();
+  return UTFixedPool<sizeof(UTXMLAttribute)>::AllocateFor(size);
 }
 
 void UTXMLAttribute::operator delete(void* attribute, std::size_t size) {
-  if (size != sizeof(UTXMLAttribute)) {
-    ::operator delete(attribute);
-    return;
-  }
-  UTFixedPool<sizeof(UTXMLAttribute)>::Release(attribute);
+  UTFixedPool<sizeof(UTXMLAttribute)>::ReleaseFor(attribute, size);
 }

@@ -146,14 +146,9 @@ int UTXMLTerm::CompareTags(void* term, void* other) {
 }
 
 void* UTXMLTerm::operator new(std::size_t size) {
-  if (size != sizeof(UTXMLTerm)) return ::operator new(size);
-  return UTFixedPool<sizeof(UTXMLTerm)>::Allocate();
+  return UTFixedPool<sizeof(UTXMLTerm)>::AllocateFor(size);
 }
 
 void UTXMLTerm::operator delete(void* term, std::size_t size) {
-  if (size != sizeof(UTXMLTerm)) {
-    ::operator delete(term);
-    return;
-  }
-  UTFixedPool<sizeof(UTXMLTerm)>::Release(term);
+  UTFixedPool<sizeof(UTXMLTerm)>::ReleaseFor(term, size);
 }

@@ -47,16 +47,11 @@ OV3Expression& OV3Expression::operator=(const OV3Expression& other) {
 OV3Expression::~OV3Expression() { ReleaseElements(); }
 
 void* OV3Expression::operator new(std::size_t size) {
-  if (size != sizeof(OV3Expression)) return ::operator new(size);
-  return UTFixedPool<sizeof(OV3Expression)>::Allocate();
+  return UTFixedPool<sizeof(OV3Expression)>::AllocateFor(size);
 }
 
 void OV3Expression::operator delete(void* expression, std::size_t size) {
-  if (size != sizeof(OV3Expression)) {
-    ::operator delete(expression);
-    return;
-  }
-  UTFixedPool<sizeof(OV3Expression)>::Release(expression);
+  UTFixedPool<sizeof(OV3Expression)>::ReleaseFor(expression, size);
 }
 
 void OV3Expression::CopyContent(const OV3Expression& other) {

@@ -56,16 +56,11 @@ OV3Instruction::~OV3Instruction() {
 }
 
 void* OV3Instruction::operator new(std::size_t size) {
-  if (size != sizeof(OV3Instruction)) return ::operator new(size);
-  return UTFixedPool<sizeof(OV3Instruction)>::Allocate();
+  return UTFixedPool<sizeof(OV3Instruction)>::AllocateFor(size);
 }
 
 void OV3Instruction::operator delete(void* instruction, std::size_t size) {
-  if (size != sizeof(OV3Instruction)) {
-    ::operator delete(instruction);
-    return;
-  }
-  UTFixedPool<sizeof(OV3Instruction)>::Release(instruction);
+  UTFixedPool<sizeof(OV3Instruction)>::ReleaseFor(instruction, size);
 }
 
 void OV3Instruction::CopyContent(const OV3Instruction& other) {

@@ -69,41 +69,5 @@ TEST(GTSShell, RunCountsMessagesAndSetsTheStatus) {
   EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
 }
 
-// A kept model lives until the next run or the shell's deletion, and only one is kept: the
-// second run of a clean file ends with the balance of the first, and deleting the shell frees it.
-TEST(GTSShell, AKeptModelIsFreedByTheNextRunAndTheShell) {
-  long before = QUILMemoryManager::GetAllocationBalance();
-  {
-    LintFixture files;
-    files.LoadBody("<define-block name=\"B\"><define-variable name=\"v\" type=\"Real\">"
-                   "<attribute name=\"init\"><Real value=\"1\"/></attribute>"
-                   "</define-variable></define-block>\n",
-                   "clean.xml");
-    std::string report = files.GetFolder() + "/report.txt";
-    long withoutShell = QUILMemoryManager::GetAllocationBalance();
-    long afterRuns[2] = {0, 0};
-    for (bool keeps : {false, true}) {
-      SCOPED_TRACE(keeps);
-      GTSShell* shell = new GTSShell();
-      shell->SetKeepsModel(keeps);
-      shell->SetOutputFileName(report.c_str());
-      shell->AppendInputFileName((files.GetFolder() + "/clean.xml").c_str());
-      long afterRun[2];
-      for (long& balance : afterRun) {
-        int status = 0;
-        shell->CheckTypesInInputFiles(status);
-        EXPECT_EQ(status, 0);
-        balance = QUILMemoryManager::GetAllocationBalance();
-      }
-      EXPECT_EQ(afterRun[1], afterRun[0]);
-      afterRuns[keeps ? 1 : 0] = afterRun[0];
-      delete shell;
-      EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), withoutShell);
-    }
-    EXPECT_GT(afterRuns[1], afterRuns[0]);
-  }
-  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
-}
-
 }  // namespace
 }  // namespace guardlint

@@ -58,11 +58,6 @@ int GTSLintEngine_ReadCommandLine(int argc, char** argv, GTSShell* shell) {
   return 0;
 }
 
-// The shell of the run, left alive at the end: the process frees everything at once as it
-// ends. perf: deleting a large model object by object took a sixth of the run. Reachable from
-// here, so that a leak checker does not take it for a leak.
-GTSShell* g_Shell = nullptr;
-
 }  // namespace guardlint
 
 int main(int argc, char** argv) {
@@ -71,12 +66,10 @@ int main(int argc, char** argv) {
     QUILMemoryManager::Start();
     QUILMemoryManager::SetTraceAllocations(false);
     guardlint::GTSShell* shell = new guardlint::GTSShell();
-    guardlint::g_Shell = shell;
-    shell->SetKeepsModel(true);
     status = guardlint::GTSLintEngine_ReadCommandLine(argc, argv, shell);
     if (status == 0) shell->CheckTypesInInputFiles(status);
-    // Neither the shell is deleted nor the balance checked: with the shell alive the balance
-    // cannot come back to zero. The in-process tests delete their shells and check it.
+    delete shell;
+    QUILMemoryManager::Stop();
   } catch (const std::bad_alloc&) {
     // The memory manager has already dumped its "MemoryOverflow" report to its file; the user
     // reads the reason on the error stream.

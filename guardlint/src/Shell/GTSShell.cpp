@@ -63,9 +63,7 @@ GTSShell::GTSShell()
       _parseErrorCount(0),
       _typeErrorCount(0),
       _typeWarningCount(0),
-      _analyzedFileCount(0),
-      _keepsModel(false),
-      _model(nullptr) {
+      _analyzedFileCount(0) {
   QUILMemoryManager::TraceNew(this, "GTSShell");
   _inputFileNames = new QUILList();
   // The checker takes the reader's messenger, so the reader comes first.
@@ -76,7 +74,6 @@ GTSShell::GTSShell()
 
 GTSShell::~GTSShell() {
   QUILMemoryManager::TraceDelete(this, "GTSShell");
-  delete _model;
   delete _typeChecker;
   delete _parser;
   _inputFileNames->DeleteWithItems(QUILRawString::Delete);
@@ -117,8 +114,6 @@ void GTSShell::CheckTypesInInputFiles(int& status) {
   _typeErrorCount = 0;
   _typeWarningCount = 0;
   _analyzedFileCount = 0;
-  delete _model;
-  _model = nullptr;
   _OpenOutputAndErrorFiles();
   UpdateErrorCounts();
   if (_executionErrorCount > 0) {
@@ -152,11 +147,7 @@ void GTSShell::CheckTypesInInputFiles(int& status) {
       // clean result.
       if (_typeErrorCount > 0 || _parseErrorCount > 0) status = 2;
     }
-    if (_keepsModel) {
-      _model = model;
-    } else {
-      delete model;
-    }
+    delete model;
   }
   _PrintTypeCheckingResults();
   _CloseOutputAndErrorFiles();

@@ -12,7 +12,6 @@ class QUILMessenger;
 namespace guardlint {
 
 class GTSLintEngine;
-class GTSModel;
 class GTSXMLParser;
 
 // Counted as "GTSShell". Nothing is printed while files are read and checked: the report is
@@ -22,8 +21,7 @@ public:
   enum OutputFormat { TEXT = 0, XML = 1 };
 
   GTSShell();
-  // Deletes the checker, the reader, the name list, the file names and a kept model; closes no
-  // stream.
+  // Deletes the checker, the reader, the name list and the file names; closes no stream.
   ~GTSShell();
   GTSShell(const GTSShell&) = delete;
   GTSShell& operator=(const GTSShell&) = delete;
@@ -63,10 +61,6 @@ public:
   // parse error is found (the check is then skipped), 2 when the check finds a type error,
   // else it keeps its value (0 after a correct command line).
   void CheckTypesInInputFiles(int& status);
-  // Whether the run keeps its model until the shell is deleted (or the next run) instead of
-  // deleting it once checked; off at construction.
-  bool IsKeepingModel() const { return _keepsModel; }
-  void SetKeepsModel(bool keeps) { _keepsModel = keeps; }
   // Recounts the messages by class (the analysed-file count stays).
   void UpdateErrorCounts();
 
@@ -106,9 +100,6 @@ private:
   int _typeWarningCount;
   int _analyzedFileCount;
   GTSLintEngine* _typeChecker;
-  bool _keepsModel;
-  // The model of the last run while kept.
-  GTSModel* _model;
 };
 
 }  // namespace guardlint

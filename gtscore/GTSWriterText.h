@@ -2,6 +2,8 @@
 // text writer unchanged, without building temporary strings.
 #pragma once
 
+#include <cstring>
+
 #include "utility/UTIndenter.h"
 #include "utility/UTString.h"
 #include "utility/UTTextWriter.h"
@@ -9,8 +11,9 @@
 
 namespace GTSWriterText {
 
+// perf: a literal goes to the writer as one run, not one virtual call per character.
 inline void Put(UTTextWriter& writer, char const* text) {
-  for (; *text; ++text) writer.Write(*text);
+  writer.WriteRun(text, static_cast<int>(std::strlen(text)));
 }
 
 inline void Put(UTTextWriter& writer, UTString const& text) { writer.Write(text); }
@@ -22,8 +25,13 @@ inline UTString ConstantText(UTVariant const& value) {
   return value.ToString();
 }
 
+// The indenter's blanks, taken from a fixed run of blanks instead of the indenter's string.
 inline void Indent(UTTextWriter& writer, UTIndenter const& indenter) {
-  writer.Write(indenter.GetIndentation());
+  static char const kBlanks[] = "                                                                ";
+  const int kRun = static_cast<int>(sizeof kBlanks) - 1;
+  for (int left = indenter.GetIndentationLength(); left > 0; left -= kRun) {
+    writer.WriteRun(kBlanks, left < kRun ? left : kRun);
+  }
 }
 
 // Indentation, "<" and the tag: the attributes and the end of the tag follow.
@@ -43,27 +51,27 @@ inline void BeginTag(UTTextWriter& writer, UTIndenter const& indenter, UTString 
 inline void Attribute(UTTextWriter& writer, char const* name, UTString const& value) {
   writer.Write(' ');
   Put(writer, name);
-  Put(writer, "=\"");
+  writer.WriteRun("=\"", 2);
   writer.Write(value);
   writer.Write('"');
 }
 
-inline void EndOpenTag(UTTextWriter& writer) { Put(writer, ">\n"); }
+inline void EndOpenTag(UTTextWriter& writer) { writer.WriteRun(">\n", 2); }
 
-inline void EndEmptyTag(UTTextWriter& writer) { Put(writer, "/>\n"); }
+inline void EndEmptyTag(UTTextWriter& writer) { writer.WriteRun("/>\n", 3); }
 
 inline void CloseTag(UTTextWriter& writer, UTIndenter const& indenter, char const* tag) {
   Indent(writer, indenter);
-  Put(writer, "</");
+  writer.WriteRun("</", 2);
   Put(writer, tag);
-  Put(writer, ">\n");
+  writer.WriteRun(">\n", 2);
 }
 
 inline void CloseTag(UTTextWriter& writer, UTIndenter const& indenter, UTString const& tag) {
   Indent(writer, indenter);
-  Put(writer, "</");
+  writer.WriteRun("</", 2);
   writer.Write(tag);
-  Put(writer, ">\n");
+  writer.WriteRun(">\n", 2);
 }
 
 // An indenter standing at the given depth.

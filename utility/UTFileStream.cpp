@@ -173,10 +173,19 @@ void UTFileStream::Put(char c) {
   }
 }
 
+// perf: most runs are a tag, a name or some blanks; the buffer macro costs less than a call to
+// fwrite for so few characters.
 void UTFileStream::WriteRaw(char const* text, int length) {
-  if (CanWrite() && length > 0) {
-    fwrite_unlocked(text, 1, static_cast<std::size_t>(length), file);
+  if (!CanWrite() || length <= 0) {
+    return;
   }
+  if (length <= 16) {
+    for (int i = 0; i < length; ++i) {
+      putc_unlocked(static_cast<unsigned char>(text[i]), file);
+    }
+    return;
+  }
+  fwrite_unlocked(text, 1, static_cast<std::size_t>(length), file);
 }
 
 // Backslash escapes: \" \\ \n \t are translated; any other backslash pair is written as it is,

@@ -1,7 +1,10 @@
-// UTIndenter: indentation text of nested printing, rebuilt on each level change.
+// UTIndenter: indentation of nested printing as a count of blanks; the text is built only when
+// asked for.
 #include "utility/UTIndenter.h"
 
-UTIndenter::UTIndenter() : indentationSize(2), indentationDepth(0), indentation() {}
+UTIndenter::UTIndenter()
+    : indentationSize(2), indentationDepth(0), indentationLength(0), indentation(),
+      indentationBuilt(true) {}
 
 void UTIndenter::SetIndentationSize(int size) {
   if (size >= 0) {
@@ -9,24 +12,31 @@ void UTIndenter::SetIndentationSize(int size) {
   }
 }
 
-UTString UTIndenter::GetIndentation() const { return indentation; }
+UTString UTIndenter::GetIndentation() const {
+  if (!indentationBuilt) {
+    UTString text;
+    for (int i = 0; i < indentationLength; ++i) {
+      text.Append(' ');
+    }
+    indentation = text;
+    indentationBuilt = true;
+  }
+  return indentation;
+}
 
 int UTIndenter::GetIndentationDepth() const { return indentationDepth; }
 
 void UTIndenter::IndentMore() {
   ++indentationDepth;
-  for (int i = 0; i < indentationSize; ++i) {
-    indentation.Append(' ');
-  }
+  indentationLength += indentationSize;
+  indentationBuilt = indentationSize == 0 && indentationBuilt;
 }
 
 void UTIndenter::IndentLess() {
   --indentationDepth;
-  UTString rebuilt;
-  for (int i = 0; i < indentationDepth; ++i) {
-    for (int j = 0; j < indentationSize; ++j) {
-      rebuilt.Append(' ');
-    }
+  int length = indentationDepth > 0 ? indentationDepth * indentationSize : 0;
+  if (length != indentationLength) {
+    indentationLength = length;
+    indentationBuilt = false;
   }
-  indentation = rebuilt;
 }

@@ -26,4 +26,16 @@ void UTStreamWriter::Write(UTString const& text) {
   }
 }
 
+// perf: printers hand over whole tags and indentation at once instead of one virtual call
+// per character.
+void UTStreamWriter::WriteRun(char const* text, int length) {
+  if (typeid(*this) == typeid(UTStreamWriter)) {
+    stream->WriteRaw(text, length);
+    return;
+  }
+  for (int i = 0; i < length; ++i) {
+    Write(text[i]);
+  }
+}
+
 void UTStreamWriter::SetFileStream(UTFileStream& other) { *stream = other; }

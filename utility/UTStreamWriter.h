@@ -16,6 +16,8 @@ public:
   void Write(char const& c) override;
   // Every character through the virtual Write(char const&).
   void Write(UTString const& text) override;
+  // The same choice as Write(UTString const&): one call to the stream for a plain stream writer.
+  void WriteRun(char const* text, int length) override;
   // Assigns the given stream to the stream object this writer was built on.
   void SetFileStream(UTFileStream& stream);
 

@@ -11,6 +11,8 @@
 #include "gtscore/GTSXmlExpressionPrinter.h"
 #include "gtscore/GTSXmlInstructionPrinter.h"
 #include "tests/gtscore/GTSTestSupport.h"
+#include "utility/UTFileStream.h"
+#include "utility/UTStreamWriter.h"
 
 using namespace gtstest;
 
@@ -33,7 +35,51 @@ GTSModel* EmptyModel(GTSInstruction* (*assertion)(GTSInstructionManager&)) {
   return model;
 }
 
+// The bytes a plain stream writer puts in a file (the route the compiler takes).
+template <typename Print>
+std::string WrittenToFile(char const* name, Print print) {
+  std::string path = testing::TempDir() + "gtsxml_" + name;
+  {
+    UTFileStream stream(false, UTString(path.c_str()));
+    UTStreamWriter writer(stream);
+    print(writer);
+  }
+  std::string text = ReadFile(path);
+  std::remove(path.c_str());
+  return text;
+}
+
 }  // namespace
+
+// The file route writes whole runs of characters at once; it must give the very bytes of a
+// writer that takes them one by one, indentation deeper than any fixed run of blanks included.
+TEST(GTSXmlPrinter, FileWriterGivesTheBytesOfACharacterWriter) {
+  GTSModel* model = BuildPump();
+  EXPECT_EQ(ReadFile(DataPath("pump.xml")), WrittenToFile("pump.xml", [&](UTTextWriter& writer) {
+              GTSXmlPrinter printer(false);
+              EXPECT_EQ(0, printer.PrintGTSModel(*model, writer));
+            }));
+  delete model;
+
+  GTSVariable a("a", 1, 0, nullptr, false, "");
+  const int kDepth = 45;
+  GTSExpression* deep = Ref(&a);
+  std::string expected;
+  for (int i = 0; i < kDepth; ++i) {
+    deep = Op(GTSOperator::Not, {deep});
+    expected += std::string(2 * static_cast<std::size_t>(i), ' ') + "<not>\n";
+  }
+  expected += std::string(2 * kDepth, ' ') + "<variable name=\"a\"/>\n";
+  for (int i = kDepth - 1; i >= 0; --i) {
+    expected += std::string(2 * static_cast<std::size_t>(i), ' ') + "</not>\n";
+  }
+  EXPECT_EQ(expected, PrintExpression(*deep));
+  EXPECT_EQ(expected, WrittenToFile("deep.xml", [&](UTTextWriter& writer) {
+              GTSXmlExpressionPrinter printer(0);
+              EXPECT_EQ(0, printer.PrintExpression(*deep, writer));
+            }));
+  delete deep;
+}
 
 TEST(GTSXmlPrinter, PumpModelGivesTheReferenceFile) {
   GTSModel* model = BuildPump();

@@ -327,3 +327,60 @@ TEST(UTFileStream, LongTextsAndStringsKeepEveryByte) {
                     }),
             raw);
 }
+
+// Runs go out unescaped whatever their length (short ones one byte at a time, long ones in one
+// call), and a writer that overrides the character operation still sees each of their bytes.
+TEST(UTStreamWriter, RunsOfEveryLengthKeepEveryByte) {
+  std::string source;
+  for (int i = 0; i < 40; ++i) {
+    source += static_cast<char>(i % 7 == 0 ? '\\' : 'a' + i % 26);
+  }
+  source[20] = '\0';
+  for (int length : {0, 1, 15, 16, 17, 40}) {
+    SCOPED_TRACE(length);
+    std::string expected = source.substr(0, static_cast<std::size_t>(length)) + "\\n";
+    EXPECT_EQ(Written("run.txt",
+                      [&](UTFileStream& out) {
+                        UTStreamWriter writer(out);
+                        writer.WriteRun(source.data(), length);
+                        writer.WriteRun("\\n", 2);
+                      }),
+              expected);
+    EXPECT_EQ(Written("countedrun.txt",
+                      [&](UTFileStream& out) {
+                        CountingWriter writer(out);
+                        writer.WriteRun(source.data(), length);
+                        writer.WriteRun("\\n", 2);
+                        EXPECT_EQ(writer.count, length + 2);
+                      }),
+              expected);
+  }
+}
+
+// The indenter keeps only a count of blanks: after any mix of levels, size changes and negative
+// depths, the count and the text must agree, and two indenters must not share their text.
+TEST(UTIndenter, LengthFollowsTheTextItStandsFor) {
+  UTIndenter indenter;
+  UTIndenter other;
+  std::string const forty(40, ' ');
+  std::string const eighty(80, ' ');
+  struct Step {
+    char op;  // '+' more, '-' less, 's' size
+    int size;
+    char const* text;
+  };
+  Step const steps[] = {{'+', 0, "  "},   {'s', 3, "  "},        {'+', 0, "     "},
+                        {'-', 0, "   "},  {'-', 0, ""},          {'-', 0, ""},
+                        {'+', 0, "   "},  {'s', 0, "   "},       {'+', 0, "   "},
+                        {'-', 0, ""},     {'s', 40, ""},         {'+', 0, forty.c_str()},
+                        {'+', 0, eighty.c_str()}, {'-', 0, forty.c_str()}};
+  for (Step const& step : steps) {
+    if (step.op == '+') indenter.IndentMore();
+    if (step.op == '-') indenter.IndentLess();
+    if (step.op == 's') indenter.SetIndentationSize(step.size);
+    UTString text = indenter.GetIndentation();
+    EXPECT_EQ(text.GetLength(), indenter.GetIndentationLength());
+    EXPECT_STREQ(text.ToCString(), step.text);
+    EXPECT_STREQ(other.GetIndentation().ToCString(), "");
+  }
+}

@@ -28,6 +28,7 @@
 #include "ov3c/frontend/OV3StructuralNode.h"
 #include "ov3c/frontend/UTASTFactory.h"
 #include "ov3c/frontend/UTMessenger.h"
+#include "utility/UTAVLTree.h"
 #include "utility/UTFileStream.h"
 #include "utility/UTList.h"
 #include "utility/UTListCell.h"
@@ -74,6 +75,10 @@ void DropSyntaxTree() {
                      memory->GetClassList(),          memory->GetBlockList()};
   for (UTList* list : lists)
     if (list != nullptr) list->RemoveItems();
+  // The parameter and variable name tables hold the tree's own texts too (the other tables own
+  // copies): a later run of the kernel would compare its names with freed texts.
+  for (UTAVLTree* table : {memory->GetParameterNames(), memory->GetVariableNames()})
+    if (table != nullptr) table->RemoveItems();
 }
 
 }  // namespace

@@ -430,3 +430,25 @@ TEST(OV3CKernel, ModelsLeftAtTheEndAreFreedByTearDown) {
   EXPECT_FALSE(written[0].empty());
   EXPECT_EQ(written[0], written[1]);
 }
+
+// A kernel run twice in one process reads its model afresh: nothing of the first run's syntax
+// tree is looked at again (the sanitizer build reports a read of it).
+TEST(OV3CKernel, SecondRunOnOneKernelWritesTheSameModel) {
+  std::string written[2];
+  OV3CKernel::SetUp();
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    const std::string out = TmpFile(run == 0 ? "first.txt" : "second.txt");
+    std::vector<std::string> words = {"ov3c", "--gts-txt", out, DriverData("plant.ov")};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(0, OV3CKernel::Get()->Execute(static_cast<int>(argv.size()), argv.data()));
+    std::fflush(stdout);
+    EXPECT_EQ("Compile Orvane model: OK\n", ::testing::internal::GetCapturedStdout());
+    written[run] = ov3ctest::ReadFile(out);
+  }
+  OV3CKernel::TearDown();
+  EXPECT_FALSE(written[0].empty());
+  EXPECT_EQ(written[0], written[1]);
+}

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "gtscore/GTSProgramInformation.h"
 #include "gtscore/OV3CLInterface.h"
 #include "ov3c/frontend/OV3CGrammarManager.h"
 #include "ov3c/frontend/OV3CMessenger.h"
@@ -53,21 +54,7 @@ OV3CKernel::~OV3CKernel() {
 
 UTList* OV3CKernel::AddStandardLibraryFolders() { return new (std::nothrow) UTList(); }
 
-int OV3CKernel::ToExitStatus(int result) {
-  switch (result) {
-    case 0:
-    case 3:
-    case 5:
-      return 0;
-    case 1:
-    case 4:
-      return 1;
-    case 2:
-      return 2;
-    default:
-      return 3;
-  }
-}
+int OV3CKernel::ToExitStatus(int result) { return GTSProgramInformation::ToExitStatus(result); }
 
 bool OV3CKernel::TakeArgument(int argc, char** argv, int& i, UTString& field,
                               const char* error) {

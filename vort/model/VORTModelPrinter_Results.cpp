@@ -60,6 +60,17 @@ void EndLine(QUILFileStream* stream) {
   stream->Flush();
 }
 
+// "set BDD-index name n;" and its BDT twin; nothing for an index of 0.
+void PutIndex(const char* command, VORTVariable* variable, int index, QUILFileStream* stream) {
+  if (index == 0) return;
+  VORTModelPrinter::PutVerbatim(command, stream);
+  VORTModelPrinter::PutVerbatim(NameOf(variable), stream);
+  stream->Put(' ');
+  stream->Put(index);
+  stream->Put(';');
+  EndLine(stream);
+}
+
 std::vector<VORTVariable*> Collect(VORTVariable* top) {
   QUILList list;
   top->CollectPorts(VORTPort::IsNotVariable, &list);
@@ -330,23 +341,11 @@ void VORTModelPrinter::PrintBDTCutset(VORTBDTNode* leaf, VORTMinimalCutset* cuts
 }
 
 void VORTModelPrinter::PrintBDDIndex(VORTVariable* variable, QUILFileStream* stream) {
-  if (variable->GetBDDIndex() == 0) return;
-  PutVerbatim("set BDD-index ", stream);
-  PutVerbatim(NameOf(variable), stream);
-  stream->Put(' ');
-  stream->Put(variable->GetBDDIndex());
-  stream->Put(';');
-  EndLine(stream);
+  PutIndex("set BDD-index ", variable, variable->GetBDDIndex(), stream);
 }
 
 void VORTModelPrinter::PrintBDTIndex(VORTVariable* variable, QUILFileStream* stream) {
-  if (variable->GetBDTIndex() == 0) return;
-  PutVerbatim("set BDT-index ", stream);
-  PutVerbatim(NameOf(variable), stream);
-  stream->Put(' ');
-  stream->Put(variable->GetBDTIndex());
-  stream->Put(';');
-  EndLine(stream);
+  PutIndex("set BDT-index ", variable, variable->GetBDTIndex(), stream);
 }
 
 // Modules and model statistics.

@@ -148,6 +148,14 @@ void PutSetting(QUILFileStream* output, const char* prefix, const char* word, in
   output->Flush();
 }
 
+// The setting on its own in the command's result file.
+void PrintSetting(VORTInterpreter* interpreter, unsigned* errors, VORTScriptCommand* command,
+                  const char* prefix, const char* word, int value) {
+  WithOutput(interpreter, errors, command, [prefix, word, value](QUILFileStream* output) {
+    PutSetting(output, prefix, word, value);
+  });
+}
+
 void PutLabel(QUILFileStream* output, const char* separator, const char* label) {
   VORTModelPrinter::PutVerbatim(label, output);
   VORTModelPrinter::PutVerbatim(separator, output);
@@ -308,9 +316,7 @@ void VORTInterpreter::ExecutePrint(unsigned* errors, VORTScriptCommand* command)
     case OPTIONS: PrintOptions(errors, command); break;
     case RANDOMIZER_SEED: {
       const int seed = _calculator->GetRandomizer()->GetSeed();
-      WithOutput(this, errors, command, [seed](QUILFileStream* output) {
-        PutSetting(output, "set ", "randomizer-seed", seed);
-      });
+      PrintSetting(this, errors, command, "set ", "randomizer-seed", seed);
       break;
     }
   }
@@ -588,44 +594,32 @@ void VORTInterpreter::PrintBDDIndices(unsigned* errors, VORTScriptCommand* comma
 
 void VORTInterpreter::PrintBDDTableSize(unsigned* errors, VORTScriptCommand* command) {
   const int value = _bddManager->GetUniqueTable()->GetTableSize();
-  WithOutput(this, errors, command, [value](QUILFileStream* output) {
-    PutSetting(output, "set ", "BDD-table-size", value);
-  });
+  PrintSetting(this, errors, command, "set ", "BDD-table-size", value);
 }
 
 void VORTInterpreter::PrintBDDCacheSize(unsigned* errors, VORTScriptCommand* command) {
   const int value = _bddManager->GetCache()->GetCapacity();
-  WithOutput(this, errors, command, [value](QUILFileStream* output) {
-    PutSetting(output, "set ", "BDD-cache-size", value);
-  });
+  PrintSetting(this, errors, command, "set ", "BDD-cache-size", value);
 }
 
 void VORTInterpreter::PrintBDDPageSize(unsigned* errors, VORTScriptCommand* command) {
   const int value = _bddManager->GetUniqueTable()->GetPageSize();
-  WithOutput(this, errors, command, [value](QUILFileStream* output) {
-    PutSetting(output, "set ", "BDD-page-size", value);
-  });
+  PrintSetting(this, errors, command, "set ", "BDD-page-size", value);
 }
 
 void VORTInterpreter::PrintBDDHashtableSize(unsigned* errors, VORTScriptCommand* command) {
   const int value = VORTBDDHashTable::GetDefaultMaximumSize();
-  WithOutput(this, errors, command, [value](QUILFileStream* output) {
-    PutSetting(output, "set ", "BDD-hashtable-size", value);
-  });
+  PrintSetting(this, errors, command, "set ", "BDD-hashtable-size", value);
 }
 
 void VORTInterpreter::PrintBDDNumberOfNodes(unsigned* errors, VORTScriptCommand* command) {
   const int value = _bddManager->GetUniqueTable()->GetNodeCount();
-  WithOutput(this, errors, command, [value](QUILFileStream* output) {
-    PutSetting(output, "", "BDD-number-of-nodes", value);
-  });
+  PrintSetting(this, errors, command, "", "BDD-number-of-nodes", value);
 }
 
 void VORTInterpreter::PrintBDDNumberOfPages(unsigned* errors, VORTScriptCommand* command) {
   const int value = _bddManager->GetUniqueTable()->GetPageCount();
-  WithOutput(this, errors, command, [value](QUILFileStream* output) {
-    PutSetting(output, "", "BDD-number-of-pages", value);
-  });
+  PrintSetting(this, errors, command, "", "BDD-number-of-pages", value);
 }
 
 void VORTInterpreter::PrintBDDNumberOfActiveNodes(unsigned* errors, VORTScriptCommand* command) {
@@ -633,9 +627,7 @@ void VORTInterpreter::PrintBDDNumberOfActiveNodes(unsigned* errors, VORTScriptCo
   for (VORTBDDPage* page = _bddManager->GetUniqueTable()->GetFirstPage(); page != nullptr;
        page = page->GetNextPage())
     value += page->CountActiveNodes();
-  WithOutput(this, errors, command, [value](QUILFileStream* output) {
-    PutSetting(output, "", "BDD-number-of-active-nodes", value);
-  });
+  PrintSetting(this, errors, command, "", "BDD-number-of-active-nodes", value);
 }
 
 void VORTInterpreter::PrintBDDStatistics(unsigned* errors, VORTScriptCommand* command) {

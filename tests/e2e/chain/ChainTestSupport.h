@@ -8,46 +8,27 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/e2e/E2ETestSupport.h"
 
 namespace chaintest {
 
 namespace fs = std::filesystem;
 
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using e2etest::ReadFile;
 
 // A temporary working folder, removed afterwards.
-class ScratchFolder {
+class ScratchFolder : public e2etest::TempFolder {
 public:
-  explicit ScratchFolder(const char* prefix = "chain-run") {
-    std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-    if (mkdtemp(&pattern[0]) != nullptr) _path = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!_path.empty()) fs::remove_all(_path, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const fs::path& GetPath() const { return _path; }
+  explicit ScratchFolder(const char* prefix = "chain-run") : TempFolder(prefix) {}
 
   // Runs a command line inside the folder; its standard output and error go to out.txt.
   int Run(const std::string& command) const {
-    int raw = std::system(("cd '" + _path.string() + "' && " + command + " > out.txt 2>&1").c_str());
+    int raw = std::system(("cd '" + GetPath().string() + "' && " + command + " > out.txt 2>&1").c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
-  std::string Output() const { return ReadFile(_path / "out.txt"); }
-  std::string Read(const std::string& name) const { return ReadFile(_path / name); }
-
-private:
-  fs::path _path;
+  std::string Output() const { return Read("out.txt"); }
 };
 
 }  // namespace chaintest

@@ -8,20 +8,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/e2e/E2ETestSupport.h"
 
 namespace vorttest {
 
 namespace fs = std::filesystem;
 
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using e2etest::ReadFile;
 
 struct RunResult {
   std::string out;
@@ -30,32 +26,21 @@ struct RunResult {
 };
 
 // A fresh temporary folder, removed afterwards, that the runs use as working directory.
-class RunFolder {
+class RunFolder : public e2etest::TempFolder {
 public:
-  explicit RunFolder(const char* prefix = "vort-run") {
-    std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-    if (mkdtemp(&pattern[0]) != nullptr) _path = pattern;
-  }
-  ~RunFolder() {
-    std::error_code ignored;
-    if (!_path.empty()) fs::remove_all(_path, ignored);
-  }
-  RunFolder(const RunFolder&) = delete;
-  RunFolder& operator=(const RunFolder&) = delete;
+  explicit RunFolder(const char* prefix = "vort-run") : TempFolder(prefix) {}
 
-  const fs::path& GetPath() const { return _path; }
   // Copies a file into the folder under its own name.
   void Copy(const fs::path& from) const {
-    fs::copy_file(from, _path / from.filename(), fs::copy_options::overwrite_existing);
+    fs::copy_file(from, GetPath() / from.filename(), fs::copy_options::overwrite_existing);
   }
   void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(_path / name, std::ios::binary) << text;
+    std::ofstream(GetPath() / name, std::ios::binary) << text;
   }
-  std::string Read(const std::string& name) const { return ReadFile(_path / name); }
 
   // Runs a shell command inside the folder.
   RunResult Shell(const std::string& command) const {
-    std::string line = "cd '" + _path.string() + "' && " + command + " > run.out 2> run.err";
+    std::string line = "cd '" + GetPath().string() + "' && " + command + " > run.out 2> run.err";
     int raw = std::system(line.c_str());
     RunResult run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -74,9 +59,6 @@ public:
     Write("s.vs", script);
     return Host({"s.vs"});
   }
-
-private:
-  fs::path _path;
 };
 
 }  // namespace vorttest

@@ -10,40 +10,23 @@
 #include <string>
 #include <vector>
 
-#include "quil/extensions/QUILAttributeList.h"
 #include "quil/extensions/QUILManagedValue.h"
-#include "quil/src/Basics/QUILMemoryManager.h"
-#include "quil/src/Containers/QUILList.h"
+#include "tests/vort/assessment/VORTCalculatorTestHelpers.h"
 #include "vort/assessment/VORTBDDEntryTable.h"
-#include "vort/assessment/VORTBDDHandle.h"
-#include "vort/assessment/VORTBDDManager.h"
 #include "vort/assessment/VORTBDTEntry.h"
 #include "vort/assessment/VORTBDTEntryTable.h"
-#include "vort/assessment/VORTBDTHandle.h"
-#include "vort/assessment/VORTBDTManager.h"
-#include "vort/assessment/VORTMinimalCutset.h"
-#include "vort/model/VORTGate.h"
-#include "vort/model/VORTHandle.h"
-#include "vort/model/VORTModel.h"
-#include "vort/model/VORTParameter.h"
-#include "vort/model/VORTPath.h"
-#include "vort/model/VORTStochasticExpression.h"
-#include "vort/model/VORTVariable.h"
 
 namespace {
 
-typedef VORTStochasticExpression Expr;
 enum { MUL = 19, EXPONENTIAL = 47 };
 const double T = 8760;
 
 // top = or(G1, c), G1 = and(a, b); a = 1e-3, b = exponential(lambda) with lambda = 2 * base and
 // base = 5e-5, c = 2e-3. BDD indexes a 1, b 2, c 3; BDT indexes the same.
-class VORTCalculatorProbabilities : public ::testing::Test {
+class VORTCalculatorProbabilities : public VORTCalculatorFixture {
 protected:
   void SetUp() override {
-    balance = QUILMemoryManager::GetAllocationBalance();
-    model = new VORTModel(true);
-    calculator = new VORTCalculator();
+    VORTCalculatorFixture::SetUp();
     base = Parameter("base", Expr::NewFloat(model, 5e-5));
     lambda = Parameter("lambda", Expr::NewOperation(model, MUL, Ref(base), Expr::NewFloat(model, 2.0)));
     a = Event("a", 1, Expr::NewFloat(model, 1e-3));
@@ -52,75 +35,26 @@ protected:
     g1 = Gate("G1", And({R(a), R(b)}));
     top = Gate("top", Or({R(g1), R(c)}));
   }
+  // Tests also hang handles on top by hand.
   void TearDown() override {
     top->DeleteHandles();
-    delete bdd;
-    delete bdt;
-    for (VORTParameter* p : parameters) p->SetDefinition(nullptr);
-    delete calculator;
-    delete model;
-    EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), balance);
+    VORTCalculatorFixture::TearDown();
   }
-  VORTParameter* Parameter(const char* name, VORTTerm* definition) {
-    VORTParameter* p = model->NewParameter(new VORTPath(name, true));
-    p->SetDefinition(definition);
-    parameters.push_back(p);
-    return p;
-  }
-  Expr* Ref(VORTParameter* p) {
-    Expr* e = Expr::NewParameterReference(model, new VORTPath(p->GetName(), true));
-    e->GetAttributes()->SetAttribute("__REFERRED_PORT__", p, nullptr);
-    return e;
-  }
-  VORTVariable* Event(const char* name, int index, VORTTerm* probability) {
-    VORTVariable* v = model->NewVariable(VORT_BASIC_EVENT, new VORTPath(name, false));
-    v->SetProbabilityExpression(probability);
-    v->SetBDDIndex(index);
-    v->SetBDTIndex(index);
-    return v;
-  }
-  VORTVariable* Gate(const char* name, VORTTerm* formula) {
-    VORTVariable* g = model->NewVariable(VORT_GATE, new VORTPath(name, false));
-    g->SetDefinition(formula);
-    return g;
-  }
-  VORTGate* R(VORTVariable* v) { return VORTGate::NewReference(model, v); }
-  VORTGate* Op(VORTGate* op, std::initializer_list<VORTTerm*> children) {
-    for (VORTTerm* t : children) op->AddChild(t);
-    return op;
-  }
-  VORTGate* And(std::initializer_list<VORTTerm*> c) { return Op(VORTGate::NewAnd(model), c); }
-  VORTGate* Or(std::initializer_list<VORTTerm*> c) { return Op(VORTGate::NewOr(model, nullptr), c); }
 
-  // The BDD of the top on a fresh manager (owned by the fixture), under a BDD handle.
+  // The BDD of the top on the fixture's manager, under a BDD handle.
   VORTHandle* BDDHandle() {
-    bdd = new VORTBDDManager();
-    VORTBDDNode* root = bdd->Or(bdd->And(bdd->MakeVariable(1), bdd->MakeVariable(2)), bdd->MakeVariable(3));
-    return top->NewBDDHandle("bdd", new VORTBDDHandle(bdd, root));
+    return VORTCalculatorFixture::BDDHandle(top, [](VORTBDDManager* m) {
+      return m->Or(m->And(m->MakeVariable(1), m->MakeVariable(2)), m->MakeVariable(3));
+    });
   }
   // The BDT of the products {a, b} and {c}.
-  VORTHandle* BDTHandle() {
-    bdt = new VORTBDTManager();
-    VORTBDTHandle* h = new VORTBDTHandle(bdt);
-    for (std::vector<int> product : {std::vector<int>{1, 2}, std::vector<int>{3}}) {
-      VORTMinimalCutset cutset(static_cast<int>(product.size()) + 1);
-      for (int i : product) cutset.Append(i);
-      h->InsertProduct(&cutset, nullptr);
-    }
-    return top->NewBDTHandle("bdt", h);
-  }
+  VORTHandle* BDTHandle() { return VORTCalculatorFixture::BDTHandle(top, {{1, 2}, {3}}); }
 
   static double Exact(double t) {
     double pb = 1 - std::exp(-1e-4 * t);
     return 1 - (1 - 1e-3 * pb) * (1 - 2e-3);
   }
 
-  long balance = 0;
-  VORTModel* model = nullptr;
-  VORTCalculator* calculator = nullptr;
-  VORTBDDManager* bdd = nullptr;
-  VORTBDTManager* bdt = nullptr;
-  std::vector<VORTParameter*> parameters;
   VORTParameter* base = nullptr;
   VORTParameter* lambda = nullptr;
   VORTVariable *a = nullptr, *b = nullptr, *c = nullptr, *g1 = nullptr, *top = nullptr;

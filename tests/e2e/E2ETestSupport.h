@@ -1,0 +1,45 @@
+// Support shared by the end-to-end tests: reading a whole file and a temporary working folder
+// that is removed with everything in it.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+namespace e2etest {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A fresh temporary folder named after the prefix, removed afterwards.
+class TempFolder {
+public:
+  explicit TempFolder(const char* prefix) {
+    std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    if (mkdtemp(&pattern[0]) != nullptr) _path = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    if (!_path.empty()) fs::remove_all(_path, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const fs::path& GetPath() const { return _path; }
+  std::string Read(const std::string& name) const { return ReadFile(_path / name); }
+
+private:
+  fs::path _path;
+};
+
+}  // namespace e2etest

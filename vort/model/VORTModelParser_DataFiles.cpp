@@ -28,18 +28,21 @@ FILE* VORTModelParser::OpenInputFile(const char* fileName) {
 
 void VORTModelParser::ReadEmpiricalDistributionFile(unsigned* errors,
                                                     VORTEmpiricalDistribution* distribution) {
-  QUILManagedParser* parser = new QUILManagedParser();
   const char* fileName = distribution->GetFile();
   FILE* file = OpenInputFile(fileName);
   if (file == nullptr) {
-    *errors = 1;
-    parser->_RaiseError(fileName);
-  } else {
-    parser->SetFileName(fileName);
-    parser->ParseFile(errors, distribution->GetTable(), file);
-    parser->SetFileName(nullptr);
-    std::fclose(file);
+    // Told at once, in the engine's own form, like every file the engine cannot open.
+    _interpreter->RaiseUnlocatedError(errors, 10003, fileName != nullptr ? fileName : "");
+    _interpreter->PrintMessages();
+    return;
   }
+  // A result file must never replace the table while the run relies on it.
+  _interpreter->NoteInputFile(file);
+  QUILManagedParser* parser = new QUILManagedParser();
+  parser->SetFileName(fileName);
+  parser->ParseFile(errors, distribution->GetTable(), file);
+  parser->SetFileName(nullptr);
+  std::fclose(file);
   if (*errors != 0) {
     // The table reader's messages are its own and are printed at once.
     parser->GetMessenger()->PrintMessages();

@@ -222,7 +222,7 @@ TEST(QUILOutputFile, LinkedFileIsReplacedAndTheLinkKept) {
   EXPECT_EQ(folder.Read("store/results.txt"), "old\nnew\n");
 }
 
-TEST(QUILOutputFile, FileInAMissingFolderCannotBeOpened) {
+TEST(QUILOutputFile, FileInAMissingFolderOrWithoutNameCannotBeOpened) {
   QUILScratchDirectory folder;
   ASSERT_TRUE(folder.IsReady());
   const fs::path path = folder.GetPath() / "no" / "such" / "out.txt";
@@ -231,8 +231,10 @@ TEST(QUILOutputFile, FileInAMissingFolderCannotBeOpened) {
   EXPECT_EQ(output.GetFile(), nullptr);
   EXPECT_EQ(output.GetStream(), nullptr);
   EXPECT_FALSE(output.Commit());
-  QUILOutputFile none(nullptr, QUILOutputFile::REPLACE);
-  EXPECT_FALSE(none.Open());
+  for (const char* name : {static_cast<const char*>(nullptr), ""}) {
+    QUILOutputFile none(name, QUILOutputFile::REPLACE);
+    EXPECT_FALSE(none.Open());
+  }
 }
 
 TEST(QUILOutputFile, NamesOfOneFileAreFoundByIdentity) {

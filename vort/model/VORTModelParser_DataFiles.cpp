@@ -9,7 +9,6 @@
 #include "quil/extensions/QUILManagedMatrix.h"
 #include "quil/extensions/QUILManagedParser.h"
 #include "quil/extensions/QUILManagedValue.h"
-#include "quil/src/Messengers/QUILMessenger.h"
 #include "vort/model/VORTEmpiricalDistribution.h"
 #include "vort/script/VORTInterpreter.h"
 #include "vort/script/VORTToken.h"
@@ -38,18 +37,15 @@ void VORTModelParser::ReadEmpiricalDistributionFile(unsigned* errors,
   }
   // A result file must never replace the table while the run relies on it.
   _interpreter->NoteInputFile(file);
+  // Reading a table never reports (texts become values): every message of a data file is the
+  // engine's own, checked below.
   QUILManagedParser* parser = new QUILManagedParser();
   parser->SetFileName(fileName);
   parser->ParseFile(errors, distribution->GetTable(), file);
   parser->SetFileName(nullptr);
   std::fclose(file);
-  if (*errors != 0) {
-    // The table reader's messages are its own and are printed at once.
-    parser->GetMessenger()->PrintMessages();
-    delete parser;
-    return;
-  }
   delete parser;
+  if (*errors != 0) return;
   CheckEmpiricalDistribution(errors, distribution);
   if (*errors != 0) return;
   distribution->SetFirstRow(0);

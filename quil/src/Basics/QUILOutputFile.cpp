@@ -88,8 +88,8 @@ QUILOutputFile::~QUILOutputFile() {
 
 bool QUILOutputFile::Open() {
   if (_file != nullptr) return true;
-  if (_path == nullptr) {
-    errno = EINVAL;
+  if (_path == nullptr || _path[0] == '\0') {
+    errno = ENOENT;
     return false;
   }
   struct stat status;

@@ -17,7 +17,7 @@ struct QUILFileIdentity {
 // place, their writes checked all the same. So is a regular file whose folder does not let a
 // temporary file be made beside it. In append mode the earlier content of a regular file is
 // copied into the temporary file first, so that it stays whole whatever happens to the run.
-// A temporary file is named "." followed by the final name and six random characters; a killed
+// A temporary file is named ".<final name>.XXXXXX" (six random characters); a killed
 // run may leave one behind, never a truncated file under the final name.
 class QUILOutputFile {
 public:

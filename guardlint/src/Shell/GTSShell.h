@@ -22,7 +22,8 @@ public:
   enum OutputFormat { TEXT = 0, XML = 1 };
 
   GTSShell();
-  // Deletes the checker, the reader, the name list and the file names; closes no stream.
+  // Deletes the checker, the reader, the name list and the file names; a report file still open
+  // (a run that did not finish) is dropped, its earlier content kept.
   ~GTSShell();
   GTSShell(const GTSShell&) = delete;
   GTSShell& operator=(const GTSShell&) = delete;

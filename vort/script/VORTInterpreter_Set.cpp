@@ -299,6 +299,11 @@ void VORTInterpreter::PrintRandomizerSeed(unsigned* errors, VORTScriptCommand* c
   char line[64];
   std::snprintf(line, sizeof line, "set randomizer-seed %d;\n",
                 _calculator->GetRandomizer()->GetSeed());
-  out->GetStream()->Put(line);
+  try {
+    out->GetStream()->Put(line);
+  } catch (...) {
+    delete out;
+    throw;
+  }
   CloseOutputStream(errors, command, out);
 }

@@ -21,7 +21,7 @@ std::string Printed(VORTInterpreter& interpreter, QUILMessage* message) {
 TEST(VORTMessenger, CatalogueSharesTheMessengerOfTheXMLPatterns) {
   VORTInterpreter interpreter;
   QUILMessenger* messenger = interpreter.GetMessenger()->GetMessenger();
-  EXPECT_EQ(VORTMessenger::GetNumberOfPatterns(), 111);
+  EXPECT_EQ(VORTMessenger::GetNumberOfPatterns(), 113);
   ASSERT_NE(messenger->LookForMessagePattern(1001), nullptr);
   ASSERT_NE(messenger->LookForMessagePattern(10001), nullptr);
   ASSERT_NE(messenger->LookForMessagePattern(14001), nullptr);

@@ -122,6 +122,9 @@ void VORTModelPrinter::_PrintLabel(VORTDeclaration* declaration, QUILFileStream*
 void VORTModelPrinter::_PrintReal(double value, QUILFileStream* stream) {
   char* text = QUILRawString::ToShortestString(value);
   stream->Put(text);
+  // The reader takes digits alone for an integer (and refuses one beyond 32 bits): a real keeps a
+  // point or an exponent, so that what is written reads back as the same real.
+  if (std::strpbrk(text, ".eEni") == nullptr) stream->Put(".0");
   QUILRawString::Delete(text);
 }
 

@@ -153,8 +153,12 @@ TEST(VORTModelParserOpenPSA, ReadsAndWritesBack) {
        "<define-basic-event name=\"e\"><uniform><float value=\"1\"/><float value=\"3\"/>"
        "<mission-time/></uniform></define-basic-event>",
        "",
-       "basic-event e = if mission-time < 1 then 0 else (if mission-time >= 3 then 1 else "
-       "(mission-time - 1) / (3 - 1));\n"},
+       "basic-event e = if mission-time < 1.0 then 0 else (if mission-time >= 3.0 then 1 else "
+       "(mission-time - 1.0) / (3.0 - 1.0));\n"},
+      {"integral reals beyond 32 bits stay reals",
+       "<define-basic-event name=\"e\"><mul><float value=\"2147483648\"/><float value=\"12345678901\"/>"
+       "</mul></define-basic-event>",
+       "", "basic-event e = 2147483648.0 * 12345678901.0;\n"},
       {"MGL group in the engine's layout",
        "<define-CCF-group name=\"G\" model=\"MGL\"><members><basic-event name=\"a\"/>"
        "<basic-event name=\"b\"/><basic-event name=\"c\"/></members><factors><float value=\"0.1\"/>"
@@ -350,6 +354,7 @@ TEST(VORTModelParserOpenPSA, WrittenDocumentsReadBackTheSame) {
       "gate top \"\"\"say \"x\" & <y>\"\"\" = a.b or cardinality 1, 1 (a.b, c) or not h;\n"
       "basic-event a.b = true;\n"
       "basic-event c = 1.23456789e-05 * mission-time;\n"
+      "basic-event d = 4294967296.0;\n"
       "house-event h = false;\n"
       "CCF-group G = MGL [x, y, z] [0.1, 0.2] 0.001;\n";
   Folder folder;

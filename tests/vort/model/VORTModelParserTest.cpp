@@ -146,8 +146,8 @@ TEST(VORTModelParser, Expressions) {
       {"string in place of a number", "basic-event e = \"x\";", "10090@1:19 10093@1:19",
        "basic-event e;\n"},
       {"integer beyond 32 bits", "parameter p = 4294967296;", "10072@1:25", "parameter p;\n"},
-      {"reals keep their digits", "parameter p = 1.23456789e-05 + 0.1 + 2.0 + 3;", "",
-       "parameter p = 1.23456789e-05 + 0.1 + 2 + 3;\n"},
+      {"reals keep their digits, and a point", "parameter p = 1.23456789e-05 + 0.1 + 2.0 + 3;", "",
+       "parameter p = 1.23456789e-05 + 0.1 + 2.0 + 3;\n"},
       {"constants and keywords", "parameter p = pi * mission-time + parameter q;", "",
        "parameter p = pi * mission-time + q;\n"},
       {"logic and comparison", "parameter p = not a and b or c <= 2;", "",
@@ -210,6 +210,7 @@ TEST(VORTModelParser, WrittenModelsReadBackTheSame) {
       "basic-event d = Weibull(0.5, 2, 0, mission-time) / (1 + p);\n"
       "parameter p = switch {case q == 1: 0.1,  else 0.3};\n"
       "parameter q = 1;\n"
+      "parameter r = 2147483648.0 + 1e+20 + 0.0;\n"
       "house-event h = true;\n"
       "CCF-group G = MGL [x, y, z] [0.1, 0.2] 0.001;\n";
   Engine first;

@@ -154,6 +154,13 @@ private:
   VORTStochasticExpression* _NewUniformDelay(VORTContainer* container, VORTTerm* low,
                                              VORTTerm* high, VORTTerm* time);
   void _QualifyPrivateReferences(VORTModel* model);
+  // The engine's form of a standard periodic test whose time argument was taken off: the
+  // function when the time is the mission time, otherwise null with 10095 counted. Takes both.
+  VORTStochasticExpression* _AtTime(unsigned* errors, QUILXMLNode* element,
+                                    VORTStochasticExpression* function,
+                                    VORTStochasticExpression* time);
+  // 10095 naming an element of the standard that the engine does not read; 10090 for others.
+  void _RaiseUnread(unsigned* errors, QUILXMLNode* node);
 
   VORTInterpreter* _interpreter;
   VORTModelLexer* _lexer;

@@ -345,5 +345,11 @@ QUILXMLNode* VORTModelPrinter::BuildOpenPSAExpression(unsigned* errors,
   for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment())
     AddChild(node, BuildOpenPSAExpression(errors, static_cast<VORTStochasticExpression*>(cursor->GetItem())));
   delete cursor;
+  // The standard's time-dependent functions take the time as their last argument, where the
+  // engine's forms without it read the mission time.
+  const int count = term->GetChildren()->GetNumberOfItems();
+  if ((kind == 47 && count == 1) || (kind == 48 && count == 3) || (kind == 51 && count == 3) ||
+      (kind == 53 && (count == 3 || count == 4 || count == 10)))
+    node->InsertChildLast(NewElement("system-mission-time"));
   return node;
 }

@@ -167,6 +167,8 @@ private:
   int _position;
   VORTModel* _model;
   int _depth;
+  // Whether the text nested beyond kMaximumNesting, reported once.
+  bool _tooDeep;
   // Private components of the Open-PSA document being read (blocks, not owned).
   class QUILList* _privateScopes;
 };

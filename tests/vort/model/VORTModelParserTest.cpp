@@ -9,6 +9,7 @@
 #include "quil/extensions/QUILAttributeList.h"
 #include "quil/src/Containers/QUILList.h"
 #include "tests/vort/model/VORTFormatsTestHelpers.h"
+#include "vort/model/VORTContainer.h"
 #include "vort/model/VORTDeclaration.h"
 #include "vort/model/VORTGate.h"
 #include "vort/model/VORTPath.h"
@@ -197,6 +198,50 @@ TEST(VORTModelParser, DeepNestingIsASyntaxError) {
     EXPECT_EQ(engine.Reports().substr(0, 5), "10090");
     EXPECT_NE(engine.ReadText(expression + "1"), 0u);
     EXPECT_EQ(engine.Reports().substr(0, 5), "10090");
+  }
+}
+
+// Blocks count with parentheses: one level is left for the expression of the innermost event
+// (at 1000 blocks the expression is the one too deep, and its declaration misses its ';').
+TEST(VORTModelParser, DeepBlocksAreASyntaxErrorReportedOnce) {
+  struct Case {
+    int depth;
+    const char* reports;
+    unsigned errors;
+  };
+  for (const Case& c : {Case{999, "", 0}, Case{1000, "10090 10093", 2}, Case{1001, "10090", 1}, Case{300000, "10090", 1}}) {
+    SCOPED_TRACE(c.depth);
+    std::string text;
+    for (int k = 0; k < c.depth; ++k) text += "block b\n";
+    text += "basic-event e = 0.1;\n";
+    for (int k = 0; k < c.depth; ++k) text += "end\n";
+    Engine engine;
+    EXPECT_EQ(engine.ReadText(text), c.errors);
+    EXPECT_EQ(engine.Reports(), c.reports);
+  }
+}
+
+// A model deeper than the reader reads (an inflated one, say) is written down to that depth
+// with 1013, in both formats, rather than overflowing the stack.
+TEST(VORTModelParser, WritersStopAtTheReadersDepth) {
+  struct Case {
+    int depth;
+    const char* reports;
+  };
+  for (const Case& c : {Case{998, ""}, Case{5000, "1013"}}) {
+    SCOPED_TRACE(c.depth);
+    Engine engine;
+    VORTContainer* block = engine.model;
+    for (int k = 0; k < c.depth; ++k) block = block->NewBlock(new VORTPath("b", false));
+    block->NewVariable(302, new VORTPath("e", false));
+    const std::string native = engine.Native();
+    EXPECT_EQ(engine.Reports(), c.reports);
+    if (std::string(c.reports).empty()) {
+      Engine again;
+      EXPECT_EQ(again.ReadText(native), 0u) << again.ReportTexts();
+    }
+    engine.OpenPSA();
+    EXPECT_EQ(engine.Reports(), c.reports);
   }
 }
 

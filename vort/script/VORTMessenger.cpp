@@ -1,4 +1,4 @@
-// VORTMessenger: the 113 patterns of the engine (codes 10001 to 14001) and the layout in which
+// VORTMessenger: the 114 patterns of the engine (codes 10001 to 14001) and the layout in which
 // each recorded message is printed.
 #include "vort/script/VORTMessenger.h"
 
@@ -78,6 +78,7 @@ const Pattern kCatalogue[] = {
     {10092, 1, "Unexpected token %1."},
     {10093, 1, "A %1 was expected."},
     {10094, 0, "Unexpected number of children"},
+    {10095, 1, "%1: not read by this engine."},
     {10099, 0, "Unknown RiskSpectum Model"},
     {10110, 1, "Loop detected in definition of parameter %1"},
     {10111, 1, "Loop detected in definition of variable %1"},

@@ -423,7 +423,7 @@ int TREEGENKernel::Run(UTFileStream& out) {
   UTStreamWriter* log = nullptr;
   bool logFailed = false;
   if (!m_LogFileName.IsEmpty()) {
-    logStream = new UTFileStream(false, m_LogFileName);
+    logStream = new UTFileStream(UTFileStream::kProgressive, m_LogFileName);
     if (logStream->GetFile()) {
       log = new UTStreamWriter(*logStream);
     } else {

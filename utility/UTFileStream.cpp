@@ -59,6 +59,14 @@ UTFileStream::UTFileStream(bool input, UTString const& path)
   Open(input, path);
 }
 
+UTFileStream::UTFileStream(Progressive, UTString const& path)
+    : file(nullptr), owned(false), input(false), lineNumber(0),
+      significantDigits(kDefaultDigits), error(0), uncaughtAtOpen(std::uncaught_exceptions()) {
+  file = path.IsEmpty() ? nullptr : std::fopen(path.ToCString(), "wb");
+  if (file == nullptr) error = path.IsEmpty() ? ENOENT : errno;
+  owned = file != nullptr;
+}
+
 UTFileStream::UTFileStream(bool input, FILE* file)
     : file(file), owned(false), input(input), lineNumber(0), significantDigits(kDefaultDigits),
       error(0), uncaughtAtOpen(0) {}

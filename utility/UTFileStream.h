@@ -15,6 +15,10 @@ public:
   // exception unwinding): a killed or failed run leaves the earlier file as it was. Special
   // files (a terminal, /dev/null, a pipe) are written directly.
   UTFileStream(bool input, UTString const& path);
+  // An output of lines that must be readable while the run goes on (a log, a session record):
+  // opened ("wb") under its own name and written in place; Commit still checks every write.
+  enum Progressive { kProgressive };
+  UTFileStream(Progressive, UTString const& path);
   // Wraps an open FILE (a standard stream, say) without owning it.
   UTFileStream(bool input, FILE* file);
   // Shares the other's FILE, direction, line number and digits, not owned; empty push-back.

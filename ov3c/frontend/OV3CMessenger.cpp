@@ -42,7 +42,7 @@ void OV3CMessenger::TearDown() {
 
 int OV3CMessenger::SetLogStream(const UTString& path) {
   if (path.IsEmpty()) return 0;
-  UTFileStream* stream = new UTFileStream(false, path);
+  UTFileStream* stream = new UTFileStream(UTFileStream::kProgressive, path);
   if (!stream->GetFile()) {
     PrintErrorLogFileCreation(path);
     delete stream;

@@ -260,7 +260,7 @@ TEST(UTFileStream, SetFileRebindsAndResets) {
 
 TEST(UTInterface, BannerIsOneFlushedLine) {
   std::string path = TempPath("banner.txt");
-  UTFileStream out(false, UTString(path.c_str()));
+  UTFileStream out(UTFileStream::kProgressive, UTString(path.c_str()));
   UTInterface::PrintInformation(out);
   std::string text = ReadAll(path);  // read while the stream is open: it was flushed
   EXPECT_EQ(text.rfind("UtilityToolkit: ", 0), 0u) << text;
@@ -542,6 +542,25 @@ TEST(UTFileStream, ReplacementKeepsModeLinkAndProtection) {
     EXPECT_EQ(ReadAll(path), "new");
   }
   std::filesystem::remove_all(folder);
+}
+
+// A log is readable under its name while it is written, and its failed writes are found too.
+TEST(UTFileStream, ProgressiveOutputIsWrittenInPlace) {
+  std::string path = TempPath("progressive.log");
+  WriteText(path, "old\n");
+  {
+    UTFileStream log(UTFileStream::kProgressive, UTString(path.c_str()));
+    EXPECT_EQ(ReadAll(path), "");
+    log.Putln("first");
+    EXPECT_EQ(ReadAll(path), "first\n");
+    EXPECT_TRUE(log.Commit());
+  }
+  EXPECT_EQ(ReadAll(path), "first\n");
+  std::remove(path.c_str());
+  UTFileStream full(UTFileStream::kProgressive, UTString("/dev/full"));
+  full.Putln("lost");
+  EXPECT_EQ(full.GetError(), ENOSPC);
+  EXPECT_FALSE(full.Commit());
 }
 
 TEST(UTFileStream, OpenForReadingNamesTheReason) {

@@ -306,6 +306,8 @@ int MONTECKernel::Run(UTFileStream& out) {
         result = generator->CreateAllFiles();
         if (!MONTEIsGood(result)) {
           PrintError(out, "the simulation model cannot be generated");
+        } else if (files.Finish(true) != 0) {
+          result = 1;
         } else if (m_Verbose) {
           Quoted(out, "All files created in directory", m_OutputFolder);
         }
@@ -314,7 +316,7 @@ int MONTECKernel::Run(UTFileStream& out) {
   }
   delete generator;
   delete configuration;
-  // The files close with the manager, at the end of this function, before the caller returns.
+  // Files not kept above are dropped with the manager: a failed run leaves the earlier ones.
   delete memory;
   delete model;
   out.Flush();

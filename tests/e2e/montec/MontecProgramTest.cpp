@@ -205,19 +205,84 @@ TEST(MontecProgram, UnusableInputsAndOutputsExitOne)
   }
 }
 
-// The generated files are created before the configuration is read: a configuration that
-// cannot be parsed leaves them empty.
-TEST(MontecProgram, BadConfigurationLeavesEmptyFiles)
+// A configuration that cannot be parsed fails the run before anything is generated: the earlier
+// generated files stay as they were.
+TEST(MontecProgram, BadConfigurationLeavesTheEarlierFiles)
 {
   const std::string folder = Folder();
   WriteFile(folder + "/config.xml", "<?xml version=\"1.0\"?>\n<ov3ccp><nonsense/></ov3ccp>\n");
+  WriteFile(folder + "/out/STOModel.hpp", "earlier header\n");
   const ProgramRun run = Montec(folder, {"-c", "config.xml", "-o", "out", "model.xml"});
   EXPECT_EQ(1, run.status);
   EXPECT_EQ("Error: unknown tag \"nonsense\" in configuration file.\n"
             "Error: cannot load configuration.\n",
             run.out);
-  EXPECT_EQ("", ReadFile(folder + "/out/STOModel.hpp"));
-  EXPECT_EQ("", ReadFile(folder + "/out/STOModel.cpp"));
+  EXPECT_EQ("earlier header\n", ReadFile(folder + "/out/STOModel.hpp"));
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(folder + "/out"),
+                             std::filesystem::directory_iterator()));
+}
+
+// An expression the generated code cannot hold, in the first of two transitions' guards or
+// delays or in an assignment that is not the last one printed, fails the run, and no source is
+// left: the earlier files stay byte for byte.
+TEST(MontecProgram, RefusedExpressionAnywhereFailsTheRun)
+{
+  const std::string folder = Folder();
+  struct Case
+  {
+    const char* model;
+    const char* message;
+  } cases[] = {
+    {"refused_first_guard.xml",
+     "Error: observer references cannot be written into the code \"count\".\n"},
+    {"refused_first_delay.xml",
+     "Error: string constants cannot be written into the code \"fast\".\n"},
+    {"refused_assertion_assignment.xml", "Error: unknown operator \"hypot\".\n"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.model);
+    std::filesystem::copy_file(Data(c.model), folder + "/refused.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove_all(folder + "/fresh");
+    std::filesystem::create_directories(folder + "/fresh");
+    WriteFile(folder + "/out/STOModel.hpp", "earlier header\n");
+    WriteFile(folder + "/out/STOModel.cpp", "earlier source\n");
+    for (const char* output : {"out", "fresh"})
+    {
+      const ProgramRun run = Montec(folder, {"-o", output, "refused.xml"});
+      EXPECT_EQ(1, run.status);
+      EXPECT_NE(std::string::npos, run.out.find(c.message)) << run.out;
+      EXPECT_NE(std::string::npos,
+                run.out.find("Error: the simulation model cannot be generated.\n"));
+    }
+    EXPECT_EQ("earlier header\n", ReadFile(folder + "/out/STOModel.hpp"));
+    EXPECT_EQ("earlier source\n", ReadFile(folder + "/out/STOModel.cpp"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder + "/fresh"));
+  }
+}
+
+// A generated file that cannot be written whole (a full device behind a link) fails the run
+// with its name and the reason; after a failed header the source is not written either.
+TEST(MontecProgram, FailedWriteFailsTheRun)
+{
+  const std::string folder = Folder();
+  for (const char* full : {"STOModel.hpp", "STOModel.cpp"})
+  {
+    SCOPED_TRACE(full);
+    std::filesystem::remove_all(folder + "/out");
+    std::filesystem::create_directories(folder + "/out");
+    std::filesystem::create_symlink("/dev/full", folder + "/out/" + full);
+    const ProgramRun run = Montec(folder, {"-o", "out", "model.xml"});
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("Error: cannot write the file \"out/" + std::string(full) +
+                  "\": No space left on device.\n",
+              run.out);
+    if (std::string(full) == "STOModel.hpp")
+    {
+      EXPECT_FALSE(std::filesystem::exists(folder + "/out/STOModel.cpp"));
+    }
+  }
 }
 
 // An output file that is the model would be emptied before the model is read again.

@@ -1,12 +1,25 @@
 // main of walksim: creates the kernel, runs it on the command line and turns its result into
 // the exit status.
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
 #include "walksim/WALKSIMKernel.h"
 
 int main(int argc, char** argv) {
-  WALKSIMKernel::SetUp();
-  WALKSIMKernel* kernel = WALKSIMKernel::Get();
-  if (kernel == nullptr) return 2;
-  int result = kernel->Execute(argc, argv);
-  WALKSIMKernel::TearDown();
-  return WALKSIMKernel::ToExitStatus(result);
+  try {
+    WALKSIMKernel::SetUp();
+    WALKSIMKernel* kernel = WALKSIMKernel::Get();
+    if (kernel == nullptr) return 2;
+    int result = kernel->Execute(argc, argv);
+    WALKSIMKernel::TearDown();
+    return WALKSIMKernel::ToExitStatus(result);
+  } catch (const std::bad_alloc&) {
+    // Nothing built can be trusted and tearing it down would need memory again: leave at once
+    // with the status of an allocation failure, after what was printed so far.
+    std::fflush(stdout);
+    std::fputs("Error: memory exhausted.\n", stderr);
+    std::fflush(stderr);
+    std::_Exit(2);
+  }
 }

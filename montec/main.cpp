@@ -5,6 +5,7 @@
 #include <new>
 
 #include "montec/MONTECKernel.h"
+#include "utility/UTFileStream.h"
 
 int main(int argc, char** argv) {
   try {
@@ -19,8 +20,9 @@ int main(int argc, char** argv) {
     return MONTECKernel::ToExitStatus(result);
   } catch (const std::bad_alloc&) {
     // Nothing built can be trusted and tearing it down would need memory again: leave at once
-    // with the status of an allocation failure. The generated files were never given their
-    // names, so the earlier ones stay.
+    // with the status of an allocation failure. The generated files never got their names:
+    // their temporary files go, and the earlier files stay.
+    UTFileStream::RemoveUnfinished();
     std::fflush(stdout);
     std::fputs("Error: memory exhausted.\n", stderr);
     std::fflush(stderr);

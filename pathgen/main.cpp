@@ -5,6 +5,7 @@
 #include <new>
 
 #include "pathgen/PATHGENKernel.h"
+#include "utility/UTFileStream.h"
 
 int main(int argc, char** argv) {
   try {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     // A search as deep as memory allows: nothing built can be trusted, and tearing it down
     // would need memory again, so the process leaves at once with the status of an allocation
     // failure. Every report printed so far was flushed.
+    UTFileStream::RemoveUnfinished();
     std::fflush(stdout);
     std::fputs("Error: memory exhausted.\n", stderr);
     std::fflush(stderr);

@@ -53,6 +53,8 @@ mode_t NewFileMode() {
 
 }  // namespace
 
+UTFileStream* UTFileStream::firstUnfinished = nullptr;
+
 UTFileStream::UTFileStream(bool input, UTString const& path)
     : file(nullptr), owned(false), input(input), lineNumber(0),
       significantDigits(kDefaultDigits), error(0), uncaughtAtOpen(0) {
@@ -101,6 +103,7 @@ void UTFileStream::Bind(UTFileStream const& other) {
   // When this stream opened the very FILE it now shares, it keeps owning it.
   owned = owned && file == shared && file != nullptr;
   if (!owned) {
+    if (!temporaryPath.IsEmpty()) Unlink();
     temporaryPath = UTString();
     finalPath = UTString();
   }
@@ -168,6 +171,7 @@ void UTFileStream::OpenOutput(UTString const& path) {
       if (file != nullptr) {
         temporaryPath = UTString(temporary.c_str());
         finalPath = UTString(target.c_str());
+        Link();
         return;
       }
       close(descriptor);
@@ -176,6 +180,30 @@ void UTFileStream::OpenOutput(UTString const& path) {
   }
   file = std::fopen(path.ToCString(), "wb");
   if (file == nullptr) error = errno;
+}
+
+void UTFileStream::Link() {
+  previousUnfinished = nullptr;
+  nextUnfinished = firstUnfinished;
+  if (firstUnfinished != nullptr) firstUnfinished->previousUnfinished = this;
+  firstUnfinished = this;
+}
+
+void UTFileStream::Unlink() {
+  if (previousUnfinished != nullptr) {
+    previousUnfinished->nextUnfinished = nextUnfinished;
+  } else if (firstUnfinished == this) {
+    firstUnfinished = nextUnfinished;
+  }
+  if (nextUnfinished != nullptr) nextUnfinished->previousUnfinished = previousUnfinished;
+  previousUnfinished = nullptr;
+  nextUnfinished = nullptr;
+}
+
+void UTFileStream::RemoveUnfinished() {
+  for (UTFileStream* stream = firstUnfinished; stream != nullptr; stream = stream->nextUnfinished) {
+    unlink(stream->temporaryPath.ToCString());
+  }
 }
 
 void UTFileStream::Fail(int value) {
@@ -499,6 +527,7 @@ bool UTFileStream::Commit() {
     if (error != 0) {
       unlink(temporaryPath.ToCString());
     }
+    Unlink();
     temporaryPath = UTString();
     finalPath = UTString();
   }
@@ -513,6 +542,7 @@ void UTFileStream::Discard() {
     std::fclose(file);
     if (!temporaryPath.IsEmpty()) {
       unlink(temporaryPath.ToCString());
+      Unlink();
     }
   }
   temporaryPath = UTString();

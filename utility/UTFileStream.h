@@ -96,6 +96,9 @@ public:
   static bool IsSameFile(UTString const& path, FILE* file);
   // The system's text for an errno value.
   static UTString ErrorText(int error);
+  // Removes the temporary file of every output still open: for a process that leaves at once
+  // (memory exhausted) without destroying its streams. Allocates nothing.
+  static void RemoveUnfinished();
 
   int GetSignificantDigitNumber() const;
   void SetSignificantDigitNumber(int digits);
@@ -112,6 +115,8 @@ private:
   bool CanRead() const;
   void OpenOutput(UTString const& path);
   void Fail(int error);
+  void Link();
+  void Unlink();
 
   FILE* file;
   bool owned;
@@ -126,4 +131,8 @@ private:
   int error;
   // Exceptions in flight when the file was opened: more at destruction means unwinding.
   int uncaughtAtOpen;
+  // The outputs with a temporary file, linked for RemoveUnfinished.
+  UTFileStream* previousUnfinished = nullptr;
+  UTFileStream* nextUnfinished = nullptr;
+  static UTFileStream* firstUnfinished;
 };

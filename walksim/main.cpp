@@ -5,6 +5,7 @@
 #include <new>
 
 #include "walksim/WALKSIMKernel.h"
+#include "utility/UTFileStream.h"
 
 int main(int argc, char** argv) {
   try {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     // Nothing built can be trusted and tearing it down would need memory again: leave at once
     // with the status of an allocation failure, after what was printed so far.
+    UTFileStream::RemoveUnfinished();
     std::fflush(stdout);
     std::fputs("Error: memory exhausted.\n", stderr);
     std::fflush(stderr);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "ov3c/compiler/OV3CKernel.h"
+#include "utility/UTFileStream.h"
 
 int main(int argc, char** argv) {
   try {
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     // Nothing built so far can be trusted, and tearing it down would need memory again: the
     // process leaves at once, with what it printed so far.
+    UTFileStream::RemoveUnfinished();
     std::fflush(stdout);
     std::fputs("Error: memory exhausted.\n", stderr);
     std::fflush(stderr);

@@ -445,6 +445,14 @@ TEST(UTFileStream, OutputReplacesTheFileOnlyWhenComplete) {
          } catch (std::runtime_error const&) {
          }
        }, "old\n"},
+      {"left at once", [](std::string const& path) {
+         UTFileStream out(false, UTString(path.c_str()));
+         UTFileStream other(false, UTString((path + ".other").c_str()));
+         out.Putln("new");
+         UTFileStream::RemoveUnfinished();
+         other.Discard();
+         EXPECT_FALSE(out.Commit());
+       }, "old\n"},
       {"killed", [](std::string const& path) {
          pid_t child = fork();
          if (child == 0) {

@@ -186,7 +186,9 @@ TEST(MontecProgram, UnusableInputsAndOutputsExitOne)
     const char* ending;
   } cases[] = {
     {{"-o", "out", "absent.xml"}, "Error: input file not found \"absent.xml\".\n"},
-    {{"-o", "out", "out"}, "Error: input file not found \"out\".\n"},
+    {{"-o", "out", "out"}, "Error: cannot read the file \"out\": Is a directory.\n"},
+    {{"-o", "out", "-c", "out", "model.xml"},
+     "Error: cannot read the file \"out\": Is a directory.\nError: cannot load configuration.\n"},
     {{"-o", "out", "notxml.xml"}, "Error: GTS not loaded from file \"notxml.xml\".\n"},
     {{"-o", "nowhere", "model.xml"},
      "Error: files cannot be created into the folder \"nowhere\".\n"},
@@ -283,6 +285,41 @@ TEST(MontecProgram, FailedWriteFailsTheRun)
       EXPECT_FALSE(std::filesystem::exists(folder + "/out/STOModel.cpp"));
     }
   }
+}
+
+// Memory running out ends the run with its message and the status of an allocation failure,
+// never with a signal, and leaves no generated file. The sanitizer's allocator cannot run under
+// an address-space limit.
+TEST(MontecProgram, ExhaustedMemoryIsReported)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator cannot run under an address-space limit";
+#else
+  if (std::system("command -v prlimit > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no prlimit";
+  const std::string folder = Folder();
+  // Independent components, many times the limit once loaded.
+  std::string text = "<?xml version=\"1.0\"?>\n<orvane>\n  <define-block name=\"Large\">\n";
+  for (int i = 0; i < 40000; ++i)
+  {
+    std::string n = std::to_string(i);
+    text += "    <define-variable name=\"v" + n + "\" type=\"Boolean\"><attribute name=\"init\">"
+            "<Boolean value=\"false\"/></attribute></define-variable>\n"
+            "    <define-event name=\"e" + n + "\"><attribute name=\"delay\"><exponential>"
+            "<Real value=\"0.001\"/></exponential></attribute></define-event>\n"
+            "    <transition><event name=\"e" + n + "\"/><not><variable name=\"v" + n +
+            "\"/></not><assignment><variable name=\"v" + n + "\"/><Boolean value=\"true\"/>"
+            "</assignment></transition>\n";
+  }
+  WriteFile(folder + "/large.xml", text + "  </define-block>\n</orvane>\n");
+  std::string command = "cd " + Quoted(folder) + " && prlimit --as=40000000 " +
+                        Quoted(MONTEC_EXE) + " -o out large.xml > out.txt 2> err.txt";
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(2, WEXITSTATUS(raw));
+  EXPECT_EQ("Error: memory exhausted.\n", ReadFile(folder + "/err.txt"));
+  EXPECT_TRUE(std::filesystem::is_empty(folder + "/out"));
+#endif
 }
 
 // An output file that is the model would be emptied before the model is read again.

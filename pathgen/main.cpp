@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "gtscore/GTSProgramInformation.h"
 #include "pathgen/PATHGENKernel.h"
 #include "utility/UTFileStream.h"
 
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     }
     int result = kernel->Execute(argc, argv);
     PATHGENKernel::TearDown();
-    return PATHGENKernel::ToExitStatus(result);
+    return GTSProgramInformation::FinishStandardOutput(PATHGENKernel::ToExitStatus(result));
   } catch (const std::bad_alloc&) {
     // A search as deep as memory allows: nothing built can be trusted, and tearing it down
     // would need memory again, so the process leaves at once with the status of an allocation

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "gtscore/GTSProgramInformation.h"
 #include "treegen/TREEGENKernel.h"
 #include "utility/UTFileStream.h"
 
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     }
     int result = kernel->Execute(argc, argv);
     TREEGENKernel::TearDown();
-    return TREEGENKernel::ToExitStatus(result);
+    return GTSProgramInformation::FinishStandardOutput(TREEGENKernel::ToExitStatus(result));
   } catch (const std::bad_alloc&) {
     // Nothing built can be trusted and tearing it down would need memory again: leave at once
     // with the status of an allocation failure, after what was printed so far.

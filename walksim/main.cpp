@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "gtscore/GTSProgramInformation.h"
 #include "walksim/WALKSIMKernel.h"
 #include "utility/UTFileStream.h"
 
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
     if (kernel == nullptr) return 2;
     int result = kernel->Execute(argc, argv);
     WALKSIMKernel::TearDown();
-    return WALKSIMKernel::ToExitStatus(result);
+    return GTSProgramInformation::FinishStandardOutput(WALKSIMKernel::ToExitStatus(result));
   } catch (const std::bad_alloc&) {
     // Nothing built can be trusted and tearing it down would need memory again: leave at once
     // with the status of an allocation failure, after what was printed so far.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "gtscore/GTSProgramInformation.h"
 #include "ov3c/compiler/OV3CKernel.h"
 #include "utility/UTFileStream.h"
 
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
     // every output file was closed by the step that wrote it.
     kernel->SetLeavingModelsAtEnd(true);
     int result = kernel->Execute(argc, argv);
-    return OV3CKernel::ToExitStatus(result);
+    return GTSProgramInformation::FinishStandardOutput(OV3CKernel::ToExitStatus(result));
   } catch (const std::bad_alloc&) {
     // Nothing built so far can be trusted, and tearing it down would need memory again: the
     // process leaves at once, with what it printed so far.

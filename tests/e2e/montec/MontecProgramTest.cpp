@@ -287,6 +287,19 @@ TEST(MontecProgram, FailedWriteFailsTheRun)
   }
 }
 
+// Standard output on a full device: the lost text is said on standard error and the run fails.
+TEST(MontecProgram, FullStandardOutputFailsTheRun)
+{
+  const std::string folder = Folder();
+  std::string command = "cd " + Quoted(folder) + " && " + Quoted(MONTEC_EXE) + " -v -o out model.xml" +
+                        " < /dev/null > /dev/full 2> err.txt";
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(1, WEXITSTATUS(raw));
+  EXPECT_EQ("Error: unable to write the standard output: No space left on device.\n",
+            ReadFile(folder + "/err.txt"));
+}
+
 // Memory running out ends the run with its message and the status of an allocation failure,
 // never with a signal, and leaves no generated file. The sanitizer's allocator cannot run under
 // an address-space limit.

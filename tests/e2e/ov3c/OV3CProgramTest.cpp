@@ -310,6 +310,18 @@ TEST(OV3CProgram, FailedWritesEndTheRunWithOne) {
   EXPECT_EQ("earlier\n", ReadFile(folder + "/earlier.gts"));
 }
 
+// Standard output on a full device: the lost text is said on standard error and the run fails.
+TEST(OV3CProgram, FullStandardOutputFailsTheRun) {
+  const std::string folder = Folder();
+  std::string command = "cd " + Quoted(folder) + " && " + Quoted(OV3C_EXE) + " -v --gts-txt p.gts " + Quoted(Data("pump.ov")) + "" +
+                        " < /dev/null > /dev/full 2> err.txt";
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(1, WEXITSTATUS(raw));
+  EXPECT_EQ("Error: unable to write the standard output: No space left on device.\n",
+            ReadFile(folder + "/err.txt"));
+}
+
 // The flat model's block is "Flattened" followed by the main element's name, and it compiles.
 TEST(OV3CProgram, FlatModelBlockIsNamedAfterTheMainElement) {
   const std::string folder = Folder();

@@ -301,6 +301,19 @@ TEST(PATHGENProgram, FailedWritesFailTheRun) {
   }
 }
 
+// Standard output on a full device: the lost text is said on standard error and the run fails.
+TEST(PATHGENProgram, FullStandardOutputFailsTheRun) {
+  const std::string folder = Folder();
+  Inputs(folder, "level.xml", "level.xml");
+  std::string command = "cd " + Quoted(folder) + " && " + Quoted(PATHGEN_EXE) + " -v -c config.xml model.xml" +
+                        " < /dev/null > /dev/full 2> err.txt";
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(1, WEXITSTATUS(raw));
+  EXPECT_EQ("Error: unable to write the standard output: No space left on device.\n",
+            ReadFile(folder + "/err.txt"));
+}
+
 // The one target sequence of counter.xml holds 100000 transitions, the default length bound:
 // no walk of the search, the trie or the printer may be as deep as the sequence.
 TEST(PATHGENProgram, LongSequenceIsSearchedAndWritten) {

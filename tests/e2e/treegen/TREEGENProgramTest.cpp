@@ -227,6 +227,19 @@ TEST(TREEGENProgram, ReportedModelErrorsFailTheRun) {
   }
 }
 
+// Standard output on a full device: the lost text is said on standard error and the run fails.
+TEST(TREEGENProgram, FullStandardOutputFailsTheRun) {
+  const std::string folder = Folder();
+  Copy("parallel.xml", folder, "parallel.xml");
+  std::string command = "cd " + Quoted(folder) + " && " + Quoted(TREEGEN_EXE) + " parallel.xml" +
+                        " < /dev/null > /dev/full 2> err.txt";
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(1, WEXITSTATUS(raw));
+  EXPECT_EQ("Error: unable to write the standard output: No space left on device.\n",
+            ReadFile(folder + "/err.txt"));
+}
+
 TEST(TREEGENProgram, EveryRoadGivesTheClosedFormUnderScram) {
   if (!HasScram()) GTEST_SKIP() << "scram is not installed: the Open-PSA outputs are not checked";
   const std::string folder = Folder();

@@ -373,6 +373,18 @@ TEST(WalksimProgram, FailedSessionWritesAreReported) {
   }
 }
 
+// Standard output on a full device: the lost text is said on standard error and the run fails.
+TEST(WalksimProgram, FullStandardOutputFailsTheRun) {
+  const std::string folder = Folder();
+  std::string command = "cd " + Quoted(folder) + " && " + Quoted(WALKSIM_EXE) + " --no-timed " + Quoted(Data("levels.xml")) + "" +
+                        " < /dev/null > /dev/full 2> err.txt";
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(1, WEXITSTATUS(raw));
+  EXPECT_EQ("Error: unable to write the standard output: No space left on device.\n",
+            ReadFile(folder + "/err.txt"));
+}
+
 // Standard input without any line feed (a device of zero bytes) ends the session with an error
 // instead of growing one line without bound.
 TEST(WalksimProgram, EndlessCommandLineIsRefused) {

@@ -161,7 +161,8 @@ void UTFileStream::OpenOutput(UTString const& path) {
   }
   if (!exists || S_ISREG(status.st_mode)) {
     std::string::size_type slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    std::string folder =
+        slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     std::string temporary = folder + (slash == std::string::npos ? "/." : ".") + name + ".XXXXXX";
     int descriptor = name.empty() ? -1 : mkstemp(&temporary[0]);

@@ -291,8 +291,8 @@ TEST(MontecProgram, FailedWriteFailsTheRun)
 TEST(MontecProgram, FullStandardOutputFailsTheRun)
 {
   const std::string folder = Folder();
-  std::string command = "cd " + Quoted(folder) + " && " + Quoted(MONTEC_EXE) + " -v -o out model.xml" +
-                        " < /dev/null > /dev/full 2> err.txt";
+  std::string command = "cd " + Quoted(folder) + " && " + Quoted(MONTEC_EXE) +
+                        " -v -o out model.xml < /dev/null > /dev/full 2> err.txt";
   int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(1, WEXITSTATUS(raw));

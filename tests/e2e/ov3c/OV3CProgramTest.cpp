@@ -276,13 +276,14 @@ TEST(OV3CProgram, FailedWritesEndTheRunWithOne) {
   const std::string folder = Folder();
   if (!ChainComplete(folder)) GTEST_SKIP() << "the compile chain is not complete in this build";
   const std::string full = "\"/dev/full\": No space left on device.\n";
+  const std::string compiled = "Compile Orvane model: OK\n";
   struct Case {
     std::vector<std::string> words;
     std::string out;
   } cases[] = {
-      {{"--ast", "/dev/full"}, "Error:\n\tunable to write the file " + full + "Compile Orvane model: OK\n"},
-      {{"-f", "/dev/full"}, "Error:\n\tunable to write the file " + full + "Compile Orvane model: OK\n"},
-      {{"--orvane", "/dev/full"}, "Error:\n\tunable to write the file " + full + "Compile Orvane model: OK\n"},
+      {{"--ast", "/dev/full"}, "Error:\n\tunable to write the file " + full + compiled},
+      {{"-f", "/dev/full"}, "Error:\n\tunable to write the file " + full + compiled},
+      {{"--orvane", "/dev/full"}, "Error:\n\tunable to write the file " + full + compiled},
       {{"--log", "/dev/full"}, "Error:\n\tunable to write the file " + full},
       {{"--gts-txt", "/dev/full"}, "Error:\n\tunable to write the file " + full},
       {{"--gts-xml", "/dev/full"}, "Error:\n\tunable to write the file " + full},
@@ -313,7 +314,8 @@ TEST(OV3CProgram, FailedWritesEndTheRunWithOne) {
 // Standard output on a full device: the lost text is said on standard error and the run fails.
 TEST(OV3CProgram, FullStandardOutputFailsTheRun) {
   const std::string folder = Folder();
-  std::string command = "cd " + Quoted(folder) + " && " + Quoted(OV3C_EXE) + " -v --gts-txt p.gts " + Quoted(Data("pump.ov")) + "" +
+  std::string command = "cd " + Quoted(folder) + " && " + Quoted(OV3C_EXE) +
+                        " -v --gts-txt p.gts " + Quoted(Data("pump.ov")) +
                         " < /dev/null > /dev/full 2> err.txt";
   int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));

@@ -305,8 +305,8 @@ TEST(PATHGENProgram, FailedWritesFailTheRun) {
 TEST(PATHGENProgram, FullStandardOutputFailsTheRun) {
   const std::string folder = Folder();
   Inputs(folder, "level.xml", "level.xml");
-  std::string command = "cd " + Quoted(folder) + " && " + Quoted(PATHGEN_EXE) + " -v -c config.xml model.xml" +
-                        " < /dev/null > /dev/full 2> err.txt";
+  std::string command = "cd " + Quoted(folder) + " && " + Quoted(PATHGEN_EXE) +
+                        " -v -c config.xml model.xml < /dev/null > /dev/full 2> err.txt";
   int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(1, WEXITSTATUS(raw));

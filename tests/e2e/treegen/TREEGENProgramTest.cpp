@@ -203,8 +203,9 @@ TEST(TREEGENProgram, FailedWriteFailsTheRun) {
 // exists but cannot be read is reported with the system's reason, not as missing.
 TEST(TREEGENProgram, ReportedModelErrorsFailTheRun) {
   const std::string folder = Folder();
-  std::filesystem::copy_file(std::string(OVT_TEST_DATA_DIR) + "/gtscore/assertion_and_procedures.xml",
-                             folder + "/both.xml");
+  std::filesystem::copy_file(
+      std::string(OVT_TEST_DATA_DIR) + "/gtscore/assertion_and_procedures.xml",
+      folder + "/both.xml");
   std::filesystem::create_directory(folder + "/folder.xml");
   struct Case {
     const char* file;

@@ -376,7 +376,8 @@ TEST(WalksimProgram, FailedSessionWritesAreReported) {
 // Standard output on a full device: the lost text is said on standard error and the run fails.
 TEST(WalksimProgram, FullStandardOutputFailsTheRun) {
   const std::string folder = Folder();
-  std::string command = "cd " + Quoted(folder) + " && " + Quoted(WALKSIM_EXE) + " --no-timed " + Quoted(Data("levels.xml")) + "" +
+  std::string command = "cd " + Quoted(folder) + " && " + Quoted(WALKSIM_EXE) +
+                        " --no-timed " + Quoted(Data("levels.xml")) +
                         " < /dev/null > /dev/full 2> err.txt";
   int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
@@ -421,7 +422,8 @@ TEST(WalksimProgram, ExhaustedMemoryIsReported) {
   }
   WriteFile(folder + "/large.xml", text + "  </define-block>\n</orvane>\n");
   std::string command = "cd " + Quoted(folder) + " && prlimit --as=40000000 " +
-                        Quoted(WALKSIM_EXE) + " --no-timed large.xml < /dev/null > out.txt 2> err.txt";
+                        Quoted(WALKSIM_EXE) +
+                        " --no-timed large.xml < /dev/null > out.txt 2> err.txt";
   int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(2, WEXITSTATUS(raw));

@@ -1,6 +1,7 @@
 // TREEGENKernel: command line, identity texts, observer transformation and the four roads.
 #include "treegen/TREEGENKernel.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 
@@ -53,6 +54,38 @@ void Write(UTFileStream& out, UTString const& text) {
 }
 
 void Write(UTTextWriter& out, char const* text) { out.Write(UTString(text)); }
+
+// The reader's messages pass through here to standard output: a line it starts with "Error"
+// fails the run even where the reader goes on and answers success.
+class ErrorWatchingWriter : public UTStreamWriter {
+public:
+  explicit ErrorWatchingWriter(UTFileStream& stream) : UTStreamWriter(stream) {}
+  using UTStreamWriter::Write;
+  void Write(char const& c) override {
+    Watch(c);
+    UTStreamWriter::Write(c);
+  }
+  void WriteRun(char const* text, int length) override {
+    for (int i = 0; i < length; ++i) Watch(text[i]);
+    UTStreamWriter::WriteRun(text, length);
+  }
+  bool SawError() const { return m_SawError; }
+
+private:
+  void Watch(char c) {
+    if (c == '\n') {
+      m_AtStart = true;
+      m_Column = 0;
+    } else if (m_AtStart && m_Column < 5 && c == "Error"[m_Column]) {
+      if (++m_Column == 5) m_SawError = true;
+    } else {
+      m_AtStart = false;
+    }
+  }
+  bool m_AtStart = true;
+  int m_Column = 0;
+  bool m_SawError = false;
+};
 
 void PrintRunningTime(UTTextWriter& out, std::clock_t start) {
   double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
@@ -373,24 +406,40 @@ int TREEGENKernel::CompileWithPartition(GTSModel& model, UTTextWriter& out, UTTe
 
 int TREEGENKernel::Run(UTFileStream& out) {
   UTStreamWriter writer(out);
-  std::FILE* modelFile = std::fopen(m_ModelFileName.ToCString(), "rb");
+  int openError = 0;
+  std::FILE* modelFile = UTFileStream::OpenForReading(m_ModelFileName, openError);
   if (!modelFile) {
     Write(out, m_ModelFileName);
-    Write(out, ": file not found.\n");
+    if (openError == ENOENT) {
+      Write(out, ": file not found.\n");
+    } else {
+      Write(out, ": ");
+      Write(out, UTFileStream::ErrorText(openError));
+      Write(out, ".\n");
+    }
     return 1;
   }
   UTFileStream* logStream = nullptr;
   UTStreamWriter* log = nullptr;
+  bool logFailed = false;
   if (!m_LogFileName.IsEmpty()) {
-    logStream = new UTFileStream(false, m_LogFileName);
-    // A log that cannot be opened stays silent: it only holds traces.
-    if (logStream->GetFile()) log = new UTStreamWriter(*logStream);
+    logStream = new UTFileStream(UTFileStream::kProgressive, m_LogFileName);
+    if (logStream->GetFile()) {
+      log = new UTStreamWriter(*logStream);
+    } else {
+      // The run goes on without its traces, and fails at the end.
+      PrintFileError(out, "cannot open file", *logStream);
+      logFailed = true;
+    }
   }
-  GTSXMLReaderErrorMessenger messenger(writer);
+  ErrorWatchingWriter readerWriter(out);
+  GTSXMLReaderErrorMessenger messenger(readerWriter);
   GTSXMLReader reader(messenger);
   GTSModel* model = nullptr;
   int code = reader.LoadGTSFile(*modelFile, model);
   std::fclose(modelFile);
+  // A model the reader reported as not well formed is not compiled.
+  if (code == 0 && readerWriter.SawError()) code = 1;
   if (code == 0 && model) {
     Write(out, "1. ");
     Write(out, m_ModelFileName);
@@ -428,8 +477,25 @@ int TREEGENKernel::Run(UTFileStream& out) {
   }
   delete model;
   delete log;
+  if (logStream && logStream->GetFile() && !logStream->Commit()) {
+    PrintFileError(out, "cannot write file", *logStream);
+    logFailed = true;
+  }
   delete logStream;
+  if (logFailed && IsSuccess(code)) code = 1;
   return code;
+}
+
+void TREEGENKernel::PrintFileError(UTFileStream& out, char const* message,
+                                   UTFileStream const& file) {
+  Write(out, "Error: ");
+  Write(out, message);
+  Write(out, " \"");
+  Write(out, m_LogFileName);
+  Write(out, "\": ");
+  Write(out, file.GetErrorText());
+  Write(out, ".\n");
+  out.Flush();
 }
 
 int TREEGENKernel::Execute(int argc, char** argv) {

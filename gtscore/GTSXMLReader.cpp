@@ -33,6 +33,7 @@
 #include "utility/UTPair.h"
 #include "utility/UTString.h"
 #include "utility/UTXMLDocument.h"
+#include "utility/UTXMLParser.h"
 #include "utility/UTXMLTerm.h"
 
 namespace {
@@ -127,10 +128,15 @@ UTVariant::Type GTSXMLReader::GetType(UTString const& word) {
   return 4;
 }
 
-// File: an XML declaration, then one root "orvane" (the DOCTYPE line is not examined).
+// File: an XML declaration, then one root "orvane" and nothing else beside comments (the
+// DOCTYPE line is not examined).
 int GTSXMLReader::LoadGTSFile(FILE& file, GTSModel*& model) {
   UTXMLDocument document;
-  document.Load(&file, false);
+  // A model file is one document: a second root or a garbled declaration means a damaged or
+  // concatenated file, never something to skip in silence.
+  UTXMLParser parser(false);
+  parser.SetStrict(true);
+  parser.ParseFile(&document, &file);
   UTXMLTerm* root = document.FindRoot(UTString("orvane"));
   if (!root || !root->IsNode()) return 1;
   return LoadGTSModel(*root, model);

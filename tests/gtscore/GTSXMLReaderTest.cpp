@@ -239,6 +239,31 @@ TEST(GTSXMLReader, EachMessageHasItsFixture) {
   }
 }
 
+// A model file is one document: what the XML reader's own dialect lets through is refused with
+// its syntax error, and no model comes out.
+TEST(GTSXMLReader, DamagedDocumentsAreSyntaxErrors) {
+  struct Case {
+    char const* file;
+    char const* errors;
+  } cases[] = {
+      {"second_root.xml", "Syntax error [line 11]:\nContent outside the root element\n\n"},
+      {"garbled_declaration.xml", "Syntax error [line 1]:\nInvalid formed header\n\n"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.file);
+    GTSModel* sentinel = reinterpret_cast<GTSModel*>(0x1);
+    GTSModel* model = sentinel;
+    std::string messages;
+    testing::internal::CaptureStderr();
+    int result = Load(DataPath(c.file), model, &messages);
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(sentinel, model);
+    EXPECT_EQ("", messages);
+    EXPECT_EQ(c.errors, errors);
+  }
+}
+
 TEST(GTSXMLReader, WarningLeavesAnOperatorHeldByName) {
   GTSModel* model = MustLoad("undefined_operator.xml");
   ASSERT_NE(nullptr, model);

@@ -123,6 +123,8 @@ TEST(TREEGENProgram, BadInputsFailWithExitOne) {
       // Without assertion the observers cannot be made variables.
       {"e2e/no_assertion.xml", "1. no_assertion.xml: GTS loaded.\n"},
       {"e2e/no_guard.xml", "Warning: "},
+      // A delay that no program can compute with.
+      {"e2e/non_finite_delay.xml", "Error: non-finite real \"nan\" in event \"fail\".\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

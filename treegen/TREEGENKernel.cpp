@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "gtscore/GTSAttribute.h"
@@ -28,6 +29,7 @@
 #include "treegen/TREEGENKOVAPrinter.h"
 #include "treegen/TREEGENKOVAPrinterAtNewOpenPSAFormat.h"
 #include "treegen/TREEGENPartitionBuilder.h"
+#include "treegen/TREEGENReachGraphBuilder.h"
 #include "treegen/TREEGENVariableKOVA.h"
 #include "treegen/kova/KOVAFactory.h"
 #include "treegen/kova/KOVAHandle.h"
@@ -47,6 +49,17 @@ TREEGENKernel* TREEGENKernel::m_Kernel = nullptr;
 namespace {
 
 bool IsSuccess(int code) { return code == 0 || code == 3 || code == 5; }
+
+// A whole positive number of states, in decimal digits only.
+bool ReadStateLimit(char const* text, long long& limit) {
+  if (!text || *text < '0' || *text > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  long long read = std::strtoll(text, &end, 10);
+  if (errno != 0 || *end != '\0' || read < 1) return false;
+  limit = read;
+  return true;
+}
 
 void Write(UTFileStream& out, UTString const& text) {
   UTStreamWriter writer(out);
@@ -157,7 +170,8 @@ TREEGENKernel::TREEGENKernel()
       m_Partition(true),
       m_Boolean(false),
       m_ExtendedBoolean(false),
-      m_NoPrimeImplicants(false) {}
+      m_NoPrimeImplicants(false),
+      m_StateLimit(TREEGENReachGraphBuilder::kDefaultStateLimit) {}
 
 TREEGENKernel::~TREEGENKernel() = default;
 
@@ -211,6 +225,9 @@ void TREEGENKernel::PrintHelp(UTFileStream& out) {
       " --print-xml <file>:\n", "   Print the output at XML (Open-PSA) format into <file>.\n",
   };
   for (char const* line : lines) Write(out, line);
+  Write(out, " --state-limit <n>:\n   Fail when an exploration finds more than <n> states (default ");
+  Write(out, UTString::ToString_Int64(TREEGENReachGraphBuilder::kDefaultStateLimit));
+  Write(out, ").\n");
   out.Flush();
 }
 
@@ -244,6 +261,12 @@ int TREEGENKernel::ReadCommandLine(int argc, char** argv, UTFileStream& out) {
       m_NoPrimeImplicants = true;
     } else if (word.Equals(UTString("--extended-boolean"))) {
       m_ExtendedBoolean = true;
+    } else if (word.Equals(UTString("--state-limit"))) {
+      if (i + 1 >= argc || !ReadStateLimit(argv[i + 1], m_StateLimit)) {
+        PrintError(out, "wrong argument to the option \"--state-limit\"");
+        return 1;
+      }
+      ++i;
     } else if (word.Equals(UTString("--print-txt")) || word.Equals(UTString("--print-log")) ||
                word.Equals(UTString("--print-xml"))) {
       if (i + 1 >= argc) {
@@ -455,6 +478,8 @@ int TREEGENKernel::Run(UTFileStream& out) {
     GTSTxtPrinter printer(false);
     code = printer.PrintGTSModel(*model, *log);
   }
+  TREEGENReachGraphBuilder::SetStateLimit(m_StateLimit);
+  TREEGENReachGraphBuilder::ClearLimitReport();
   if (IsSuccess(code)) {
     if (m_Boolean && m_Partition) {
       Write(out, "2. Compile GTS to Fault Trees (BooleanExpression lib) with partitioning...\n");
@@ -474,6 +499,16 @@ int TREEGENKernel::Run(UTFileStream& out) {
       Write(out, "\n2. Compile GTS to Fault Trees without partitioning...\n");
       code = CompileWithoutPartitition(*model, writer, log, m_XmlFileName, m_TextFileName);
     }
+  }
+  if (!IsSuccess(code) && TREEGENReachGraphBuilder::HasReachedStateLimit()) {
+    UTString message("the exploration of \"");
+    message.Append(TREEGENReachGraphBuilder::GetModelAtLimit());
+    message.Append("\" found ");
+    message.Append(UTString::ToString_Int64(TREEGENReachGraphBuilder::GetStatesAtLimit()));
+    message.Append(" states, more than the state limit of ");
+    message.Append(UTString::ToString_Int64(m_StateLimit));
+    message.Append(" (option --state-limit)");
+    PrintError(out, message.ToCString());
   }
   delete model;
   delete log;

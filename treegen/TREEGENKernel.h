@@ -79,4 +79,6 @@ private:
   bool m_Boolean;
   bool m_ExtendedBoolean;
   bool m_NoPrimeImplicants;
+  // Most states of one exploration (--state-limit).
+  long long m_StateLimit;
 };

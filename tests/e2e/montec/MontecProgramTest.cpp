@@ -180,11 +180,16 @@ TEST(MontecProgram, UnusableInputsAndOutputsExitOne)
   const std::string folder = Folder();
   WriteFile(folder + "/notxml.xml", "this is no XML at all\n");
   WriteFile(folder + "/file", "");
+  std::filesystem::copy_file(std::string(OVT_TEST_DATA_DIR) + "/treegen/e2e/non_finite_delay.xml",
+                             folder + "/nonfinite.xml");
   struct Case
   {
     std::vector<std::string> words;
     const char* ending;
   } cases[] = {
+    {{"-o", "out", "nonfinite.xml"},
+     "Error: non-finite real \"nan\" in event \"fail\".\n"
+     "Error: GTS not loaded from file \"nonfinite.xml\".\n"},
     {{"-o", "out", "absent.xml"}, "Error: input file not found \"absent.xml\".\n"},
     {{"-o", "out", "out"}, "Error: cannot read the file \"out\": Is a directory.\n"},
     {{"-o", "out", "-c", "out", "model.xml"},

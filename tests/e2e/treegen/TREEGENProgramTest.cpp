@@ -98,6 +98,15 @@ TEST(TREEGENProgram, CommandLineErrorsExitOne) {
       {{"model.xml", "other.xml"}, "Error: more than one input model \"other.xml\".\n"},
       {{"model.xml", "--print-txt", "./model.xml"},
        "Error: the output file is the input model \"./model.xml\".\n"},
+      {{"model.xml", "--state-limit"}, "Error: wrong argument to the option \"--state-limit\".\n"},
+      {{"--state-limit", "0", "model.xml"},
+       "Error: wrong argument to the option \"--state-limit\".\n"},
+      {{"--state-limit", "-3", "model.xml"},
+       "Error: wrong argument to the option \"--state-limit\".\n"},
+      {{"--state-limit", "1e6", "model.xml"},
+       "Error: wrong argument to the option \"--state-limit\".\n"},
+      {{"--state-limit", "99999999999999999999", "model.xml"},
+       "Error: wrong argument to the option \"--state-limit\".\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.out);
@@ -123,6 +132,8 @@ TEST(TREEGENProgram, BadInputsFailWithExitOne) {
       // Without assertion the observers cannot be made variables.
       {"e2e/no_assertion.xml", "1. no_assertion.xml: GTS loaded.\n"},
       {"e2e/no_guard.xml", "Warning: "},
+      // A delay that no program can compute with.
+      {"e2e/non_finite_delay.xml", "Error: non-finite real \"nan\" in event \"fail\".\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -136,6 +147,38 @@ TEST(TREEGENProgram, BadInputsFailWithExitOne) {
       EXPECT_EQ("\nGenerate Fault Tree: FAILED\n", run.out.substr(run.out.size() - 29));
     }
   }
+}
+
+// A model whose integer counter grows without end: every road stops at the state limit with an
+// error naming the limit and the states found, and exits 1.
+TEST(TREEGENProgram, UnboundedModelStopsAtTheStateLimit) {
+  const std::string folder = Folder();
+  std::filesystem::copy_file(std::string(OVT_TEST_DATA_DIR) + "/gtscore/all_elements.xml",
+                             folder + "/model.xml");
+  const std::string error =
+      " found 301 states, more than the state limit of 300 (option --state-limit).\n"
+      "\nGenerate Fault Tree: FAILED\n";
+  struct Case {
+    std::vector<std::string> words;
+    const char* explored;
+  };
+  const Case cases[] = {
+      {{"--state-limit", "300", "model.xml"}, "Part_1"},
+      {{"-b", "--state-limit", "300", "model.xml"}, "Part_1"},
+      {{"model.xml", "--state-limit", "1", "--state-limit", "300"}, "Part_1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words[0]);
+    ProgramRun run = Treegen(folder, c.words);
+    EXPECT_EQ(1, run.status);
+    std::string ending = std::string("Error: the exploration of \"") + c.explored + "\"" + error;
+    ASSERT_GE(run.out.size(), ending.size()) << run.out;
+    EXPECT_EQ(ending, run.out.substr(run.out.size() - ending.size()));
+  }
+  // The counter model's 100000 states stay within the default limit.
+  Copy("counter.xml", folder, "counter.xml");
+  ProgramRun counter = Treegen(folder, {"--no-part", "counter.xml"});
+  EXPECT_EQ(0, counter.status) << counter.out;
 }
 
 TEST(TREEGENProgram, PumpsDefaultRouteMatchesGoldenFiles) {

@@ -86,51 +86,6 @@ int GTSExecutionUnit::VisitFixPoint(GTSInstruction& fixpoint, GTSInterpretationC
   return ExecuteFixPoint(fixpoint, D, R, W, P);
 }
 
-int GTSExecutionUnit::ExecuteFixPoint(GTSInstruction& fixpoint, GTSInterpretationContext& D,
-                                      GTSInterpretationContext& R, GTSInterpretationContext& W,
-                                      UTAVLTree& P) {
-  UTAVLTree left(GTSTypedElement::CompareByName);
-  GTSAssignedVariableFinder finder;
-  int code = finder.FindAssignedVariables(fixpoint, left, nullptr);
-  if (!IsSuccess(code)) return code;
-  UTList* list = fixpoint.GetInstructions();
-  // Each pass computes at least one more variable or ends the repetition: at most k + 1 passes.
-  while (!left.IsEmpty() && IsSuccess(code)) {
-    int before = left.GetItemNumber();
-    for (UTListCell* cell = list ? list->GetNthCell(1) : nullptr; cell && IsSuccess(code);
-         cell = cell->GetNextCell()) {
-      GTSInstruction* item = static_cast<GTSInstruction*>(cell->GetItem());
-      if (item && item->IsAssignment()) {
-        code = VisitAssignment(*item, R, W, P);
-        GTSVariableReference* reference = item->GetVariableReference();
-        if (code == 0 && reference) left.RemoveItem(reference->GetVariable());
-      } else {
-        if (GTSStepperErrorMessenger* messenger = GTSStepperErrorMessenger::Get()) {
-          messenger->ReportCompositionInFixPoint();
-        }
-        code = 1;
-      }
-    }
-    if (left.GetItemNumber() == before) break;
-  }
-  if (left.IsEmpty()) return code;
-  code = ResetVariables(left, D, W);
-  if (!IsSuccess(code)) return code;
-  UTAVLTreeCursor cursor(left);
-  for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
-    P.RemoveItem(cursor.GetItem());
-  }
-  if (list) {
-    code = CheckInstructions(*list, R, W, P);
-    if (!IsSuccess(code)) return code;
-  }
-  if (m_Messenger) {
-    m_Messenger->ReportCheckInstructions();
-    m_Messenger->ReportCheckOk();
-  }
-  return code;
-}
-
 int GTSExecutionUnit::VisitComposition(GTSInstruction& block, GTSInterpretationContext& D,
                                        GTSInterpretationContext& R, GTSInterpretationContext& W,
                                        UTAVLTree& P) {

@@ -2,6 +2,8 @@
 // assignments, the assertion and the initial instruction by propagation over nil values.
 #pragma once
 
+#include <vector>
+
 class GTSInstruction;
 class GTSInterpretationContext;
 class GTSStepperErrorMessenger;
@@ -42,8 +44,19 @@ public:
 
   static void SetTrace(bool trace) { m_Trace = trace; }
   static bool m_Trace;
+  // Test seam: true makes every fixpoint pass evaluate all its assignments, not only those whose
+  // read variables changed; results, messages and codes are the same either way.
+  static void SetFullSweep(bool full) { m_FullSweep = full; }
   static void Free(void* unit);
 
 private:
+  int SweepChanged(GTSInstruction& fixpoint, std::vector<GTSInstruction*>& items,
+                   GTSInterpretationContext& D, GTSInterpretationContext& R,
+                   GTSInterpretationContext& W, UTAVLTree& P);
+  // Defaults for the variables left uncomputed, then the check of the fixpoint's assignments.
+  int EndFixPoint(GTSInstruction& fixpoint, UTAVLTree& left, GTSInterpretationContext& D,
+                  GTSInterpretationContext& R, GTSInterpretationContext& W, UTAVLTree& P);
+
+  static bool m_FullSweep;
   GTSStepperErrorMessenger* m_Messenger;
 };

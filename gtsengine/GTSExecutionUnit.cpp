@@ -3,6 +3,8 @@
 // for a computed variable is a model error.
 #include "gtsengine/GTSExecutionUnit.h"
 
+#include <vector>
+
 #include "gtscore/GTSInstruction.h"
 #include "gtscore/GTSResultCode.h"
 #include "gtscore/GTSTypedElement.h"
@@ -20,6 +22,38 @@
 #include "utility/UTVariant.h"
 
 using GTSResultCode::IsSuccess;
+
+namespace {
+
+// The variables an instruction assigns (blocks and fixpoints to any depth, every target
+// whatever its condition), when each has a slot among the given number; false when a list is
+// missing, an assignment has no target or a target no slot: the name-ordered set then does the
+// work, with its own failure codes.
+bool CollectAssignedVariables(GTSInstruction& instruction, int slots,
+                              std::vector<GTSVariable*>& variables) {
+  std::vector<GTSInstruction*> stack{&instruction};
+  while (!stack.empty()) {
+    GTSInstruction* item = stack.back();
+    stack.pop_back();
+    if (item->IsAssignment()) {
+      GTSVariableReference* reference = item->GetVariableReference();
+      GTSVariable* variable = reference ? reference->GetVariable() : nullptr;
+      if (!variable || variable->GetId() < 0 || variable->GetId() >= slots) return false;
+      variables.push_back(variable);
+    } else if (item->IsBlock() || item->IsFixPoint()) {
+      UTList* list = item->GetInstructions();
+      if (!list) return false;
+      for (UTListCell* cell = list->GetNthCell(1); cell; cell = cell->GetNextCell()) {
+        if (GTSInstruction* inner = static_cast<GTSInstruction*>(cell->GetItem())) {
+          stack.push_back(inner);
+        }
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 bool GTSExecutionUnit::m_Trace = true;
 
@@ -43,7 +77,7 @@ int GTSExecutionUnit::ExecuteAssignment(GTSInstruction& assignment, GTSInterpret
   if (!slot) return 1;
   if (slot->IsNil()) {
     slot->Set(value);
-    P.RemoveItem(variable);
+    RemovePending(P, variable);
     if (m_Messenger) {
       m_Messenger->PrintCalculationTrace(assignment, variable->GetName(), value.ToString());
     }
@@ -57,6 +91,15 @@ int GTSExecutionUnit::ExecuteAssignment(GTSInstruction& assignment, GTSInterpret
     return 1;
   }
   return 0;
+}
+
+void GTSExecutionUnit::RemovePending(UTAVLTree& P, void* variable) {
+  if (!m_PendingFlags) {
+    P.RemoveItem(variable);
+    return;
+  }
+  int id = static_cast<GTSVariable*>(variable)->GetId();
+  if (id >= 0 && id < static_cast<int>(m_PendingFlags->size())) (*m_PendingFlags)[id] = 0;
 }
 
 int GTSExecutionUnit::VisitAssignment(GTSInstruction& assignment, GTSInterpretationContext& R,
@@ -176,6 +219,10 @@ int GTSExecutionUnit::Update(GTSInstruction& action, GTSInterpretationContext& s
 
 int GTSExecutionUnit::Propagate(GTSInstruction& assertion, GTSInterpretationContext& defaults,
                                 GTSInterpretationContext& current) {
+  std::vector<GTSVariable*> assigned;
+  if (!m_FullSweep && CollectAssignedVariables(assertion, current.GetItemNumber(), assigned)) {
+    return PropagateByFlags(assertion, assigned, defaults, current);
+  }
   UTAVLTree pending(GTSTypedElement::CompareByName);
   GTSAssignedVariableFinder finder;
   int code = finder.FindAssignedVariables(assertion, pending, nullptr);
@@ -186,6 +233,29 @@ int GTSExecutionUnit::Propagate(GTSInstruction& assertion, GTSInterpretationCont
   code = ExecuteInstruction(assertion, defaults, current, current, pending);
   if (IsSuccess(code)) code = ResetVariables(pending, defaults, current);
   return code;
+}
+
+int GTSExecutionUnit::PropagateByFlags(GTSInstruction& assertion,
+                                       std::vector<GTSVariable*>& assigned,
+                                       GTSInterpretationContext& defaults,
+                                       GTSInterpretationContext& current) {
+  std::vector<char> pending(current.GetItemNumber(), 0);
+  for (GTSVariable* variable : assigned) {
+    pending[variable->GetId()] = 1;
+    current.GetSlot(variable->GetId())->Set();
+  }
+  if (m_Messenger) m_Messenger->StartAssertionTracePrint();
+  UTAVLTree none(GTSTypedElement::CompareByName);
+  m_PendingFlags = &pending;
+  int code = ExecuteInstruction(assertion, defaults, current, current, none);
+  m_PendingFlags = nullptr;
+  if (!IsSuccess(code)) return code;
+  // What remains pending takes its default, in name order as the set would give it.
+  UTAVLTree left(GTSTypedElement::CompareByName);
+  for (GTSVariable* variable : assigned) {
+    if (pending[variable->GetId()] && !left.Contains(variable)) left.InsertItem(variable);
+  }
+  return ResetVariables(left, defaults, current);
 }
 
 int GTSExecutionUnit::ExecuteInitialStatements(GTSInstruction& initial,

@@ -7,6 +7,7 @@
 class GTSInstruction;
 class GTSInterpretationContext;
 class GTSStepperErrorMessenger;
+class GTSVariable;
 class UTAVLTree;
 class UTList;
 
@@ -44,12 +45,17 @@ public:
 
   static void SetTrace(bool trace) { m_Trace = trace; }
   static bool m_Trace;
-  // Test seam: true makes every fixpoint pass evaluate all its assignments, not only those whose
-  // read variables changed; results, messages and codes are the same either way.
+  // Test seam: true restores the plain ways, every fixpoint pass evaluating all its assignments
+  // (not only those whose read variables changed) and the assertion's pending variables kept
+  // as a set by name; results, messages and codes are the same either way.
   static void SetFullSweep(bool full) { m_FullSweep = full; }
   static void Free(void* unit);
 
 private:
+  // The variable is computed: it leaves the pending set (or its flag, see m_PendingFlags).
+  void RemovePending(UTAVLTree& P, void* variable);
+  int PropagateByFlags(GTSInstruction& assertion, std::vector<GTSVariable*>& assigned,
+                       GTSInterpretationContext& defaults, GTSInterpretationContext& current);
   int SweepChanged(GTSInstruction& fixpoint, std::vector<GTSInstruction*>& items,
                    GTSInterpretationContext& D, GTSInterpretationContext& R,
                    GTSInterpretationContext& W, UTAVLTree& P);
@@ -59,4 +65,8 @@ private:
 
   static bool m_FullSweep;
   GTSStepperErrorMessenger* m_Messenger;
+  // While Propagate runs on a large assertion, the pending variables are these flags by
+  // variable id rather than the name-ordered set, which stays empty: removing a computed
+  // variable is then a store instead of a tree search by name. Null otherwise.
+  std::vector<char>* m_PendingFlags = nullptr;
 };

@@ -46,6 +46,7 @@ class ReadVariableCollector : public GTSExpressionVisitor {
 public:
   explicit ReadVariableCollector(std::vector<int>& ids) : m_Ids(ids) {}
 
+  // Appends the ids read by the expression (null: nothing).
   void Collect(GTSExpression* expression) {
     m_Parameters.clear();
     if (expression) expression->Accept(*this);
@@ -169,27 +170,19 @@ int GTSExecutionUnit::SweepChanged(GTSInstruction& fixpoint, std::vector<GTSInst
     std::vector<int> owners;
     ReadVariableCollector collector(reads);
     for (int i = 0; i < count; ++i) {
-      reads.clear();
+      size_t const start = reads.size();
       collector.Collect(items[i]->GetCondition());
       collector.Collect(items[i]->GetExpression());
-      for (int id : reads) {
-        if (id < 0 || id >= slots) continue;
-        ++first[id + 1];
-        owners.push_back(i);
+      owners.resize(reads.size(), i);
+      for (size_t k = start; k < reads.size(); ++k) {
+        if (reads[k] >= 0 && reads[k] < slots) ++first[reads[k] + 1];
       }
     }
     for (int v = 0; v < slots; ++v) first[v + 1] += first[v];
-    readers.resize(owners.size());
+    readers.resize(first[slots]);
     std::vector<int> fill(first.begin(), first.end() - 1);
-    int k = 0;
-    for (int i = 0; i < count; ++i) {
-      reads.clear();
-      collector.Collect(items[i]->GetCondition());
-      collector.Collect(items[i]->GetExpression());
-      for (int id : reads) {
-        if (id < 0 || id >= slots) continue;
-        readers[fill[id]++] = owners[k++];
-      }
+    for (size_t k = 0; k < reads.size(); ++k) {
+      if (reads[k] >= 0 && reads[k] < slots) readers[fill[reads[k]]++] = owners[k];
     }
   }
 
@@ -275,7 +268,7 @@ int GTSExecutionUnit::EndFixPoint(GTSInstruction& fixpoint, UTAVLTree& left,
   if (!IsSuccess(code)) return code;
   UTAVLTreeCursor cursor(left);
   for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
-    P.RemoveItem(cursor.GetItem());
+    RemovePending(P, cursor.GetItem());
   }
   if (UTList* list = fixpoint.GetInstructions()) {
     code = CheckInstructions(*list, R, W, P);

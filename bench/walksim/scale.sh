@@ -4,8 +4,10 @@
 # along the chain), and pathgen searching sequences of two failures that cut the chain's end.
 # Given a second build folder, runs both builds one after the other on each case and prints the
 # ratio old/new, and checks that both wrote the same output.
-# Usage: bench/walksim/scale.sh <build-dir> [old-build-dir] [--fires F] [N...]
-#   (default N: 1000 10000 100000, F: 1000). Build in Release (ov3c, walksim, pathgen).
+# Usage: bench/walksim/scale.sh <build-dir> [old-build-dir] [--fires F] [--old-max M] [N...]
+#   (default N: 1000 10000 100000, F: 1000; the old build runs only for N <= M, default all:
+#   a quadratic build takes hours on the largest chains). Build in Release (ov3c, walksim,
+#   pathgen).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,6 +17,8 @@ old=
 if [ $# -gt 0 ] && [ -d "$1" ]; then old=$(cd "$1" && pwd); shift; fi
 fires=1000
 if [ $# -ge 2 ] && [ "$1" = --fires ]; then fires=$2; shift 2; fi
+oldmax=0
+if [ $# -ge 2 ] && [ "$1" = --old-max ]; then oldmax=$2; shift 2; fi
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1000 10000 100000)
 for b in "$new" $old; do
@@ -81,7 +85,7 @@ for n in "${sizes[@]}"; do
         { [ ! -f sequences.txt ] || cat sequences.txt >> "$work/$tag.out"; })
     }
     tn=$(run "$new" new)
-    if [ -n "$old" ]; then
+    if [ -n "$old" ] && { [ "$oldmax" -eq 0 ] || [ "$n" -le "$oldmax" ]; }; then
       to=$(run "$old" old)
       same=same; cmp -s "$work/new.out" "$work/old.out" || same=DIFFERENT
       printf '%-8s %-22s %10s %10s %8.1f %s\n' "$n" "$label" "$tn" "$to" \

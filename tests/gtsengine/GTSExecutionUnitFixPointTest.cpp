@@ -227,11 +227,9 @@ TEST(GTSExecutionUnitFixPoint, ChainsInEitherOrderComputeOneLinkPerPass) {
     GTSVariable* loose = variables.Add("loose", false, &zero);
     std::vector<GTSInstruction*> items;
     for (int i : c.order) {
-      GTSExpression* value = Const(UTVariant(1));
-      if (i > 0) {
-        GTSVariable* from = (c.broken && i == 3) ? loose : chain[i - 1];
-        value = Op(O::Add, {Ref(from), Const(UTVariant(1))});
-      }
+      GTSVariable* from = i == 0 ? nullptr : (c.broken && i == 3) ? loose : chain[i - 1];
+      GTSExpression* value =
+          from ? Op(O::Add, {Ref(from), Const(UTVariant(1))}) : Const(UTVariant(1));
       items.push_back(Assign(manager, chain[i], value));
     }
     GTSInstruction* fixpoint = manager.CreateFixPoint(ListOf(items));

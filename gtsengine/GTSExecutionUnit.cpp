@@ -43,6 +43,8 @@ bool CollectAssignedVariables(GTSInstruction& instruction, int slots,
     } else if (item->IsBlock() || item->IsFixPoint()) {
       UTList* list = item->GetInstructions();
       if (!list) return false;
+      // The outermost list gives the size; reserving again for nested lists would copy anew.
+      if (variables.empty()) variables.reserve(list->GetItemNumber());
       for (UTListCell* cell = list->GetNthCell(1); cell; cell = cell->GetNextCell()) {
         if (GTSInstruction* inner = static_cast<GTSInstruction*>(cell->GetItem())) {
           stack.push_back(inner);

@@ -92,6 +92,7 @@ bool CollectAssignments(UTList* list, GTSInterpretationContext& W,
                         std::vector<GTSInstruction*>& items) {
   if (!list) return false;
   int const slots = W.GetItemNumber();
+  items.reserve(list->GetItemNumber());
   for (UTListCell* cell = list->GetNthCell(1); cell; cell = cell->GetNextCell()) {
     GTSInstruction* item = static_cast<GTSInstruction*>(cell->GetItem());
     if (!item || !item->IsAssignment() || !item->GetExpression()) return false;
@@ -168,6 +169,8 @@ int GTSExecutionUnit::SweepChanged(GTSInstruction& fixpoint, std::vector<GTSInst
   if (visible) {
     std::vector<int> reads;
     std::vector<int> owners;
+    reads.reserve(2 * static_cast<size_t>(count));
+    owners.reserve(2 * static_cast<size_t>(count));
     ReadVariableCollector collector(reads);
     for (int i = 0; i < count; ++i) {
       size_t const start = reads.size();

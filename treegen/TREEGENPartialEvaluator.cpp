@@ -108,7 +108,35 @@ bool IsOrdering(int id) {
          id == GTSOperator::Geq;
 }
 
+// Adds the value unless an identical one is there.
+void Insert(std::vector<UTVariant>& values, UTVariant const& value) {
+  for (UTVariant const& held : values) {
+    if (Same(held, value)) return;
+  }
+  values.push_back(value);
+}
+
 }  // namespace
+
+// The values an abstract value stands for, when they are few enough to list.
+bool TREEGENPartialEvaluator::Listed(Abstract const& part, std::vector<UTVariant>& values) {
+  if (part.kind == Abstract::Known || part.kind == Abstract::Set) {
+    values = part.values;
+    return true;
+  }
+  if (part.kind == Abstract::Range && part.hi - part.lo < static_cast<long long>(kSetLimit)) {
+    values.clear();
+    for (long long v = part.lo; v <= part.hi; ++v) values.emplace_back(static_cast<int>(v));
+    return true;
+  }
+  return false;
+}
+
+void TREEGENPartialEvaluator::Settle(std::vector<UTVariant> const& values, Abstract& out) {
+  out.kind = values.size() == 1 ? Abstract::Known : Abstract::Set;
+  out.values = values;
+  if (values.size() > kSetLimit) out.kind = Abstract::Any;
+}
 
 TREEGENPartialEvaluator::TREEGENPartialEvaluator(
     std::vector<GTSVariable*> const& inputs, std::vector<std::vector<UTVariant>> const& values)
@@ -192,10 +220,7 @@ void TREEGENPartialEvaluator::VisitNode(GTSExpression* expression, Abstract& out
     return;
   }
   if (auto* reference = dynamic_cast<GTSVariableReference*>(expression)) {
-    std::vector<UTVariant> const& values = _values[_positions[reference->GetVariable()]];
-    out.kind = Abstract::Set;
-    out.values = values;
-    if (values.size() > kSetLimit) out.kind = Abstract::Any;
+    Settle(_values[_positions[reference->GetVariable()]], out);
     residual += 'v';
     return;
   }
@@ -311,31 +336,7 @@ void TREEGENPartialEvaluator::VisitOperator(GTSOperator& node, Abstract& out,
     Visit(operands[i], parts[i], texts[i]);
     if (!_sound) return;
   }
-  // The values an operand may take, when they are few enough to list.
-  auto listed = [](Abstract const& part, std::vector<UTVariant>& values) {
-    if (part.kind == Abstract::Known || part.kind == Abstract::Set) {
-      values = part.values;
-      return true;
-    }
-    if (part.kind == Abstract::Range && part.hi - part.lo < static_cast<long long>(kSetLimit)) {
-      values.clear();
-      for (long long v = part.lo; v <= part.hi; ++v) values.emplace_back(static_cast<int>(v));
-      return true;
-    }
-    return false;
-  };
-  auto settle = [&](std::vector<UTVariant> const& values) {
-    out.kind = values.size() == 1 ? Abstract::Known : Abstract::Set;
-    out.values = values;
-    if (values.size() > kSetLimit) out.kind = Abstract::Any;
-  };
-  auto insert = [](std::vector<UTVariant>& values, UTVariant const& value) {
-    for (UTVariant const& held : values) {
-      if (Same(held, value)) return;
-    }
-    values.push_back(value);
-  };
-
+  
   if (IsFold(id)) {
     // The fold is left to right from the operator's neutral value. Or and And are
     // three-valued logic and integer sums do not wrap here, so both are associative and
@@ -394,7 +395,7 @@ void TREEGENPartialEvaluator::VisitOperator(GTSOperator& node, Abstract& out,
         std::vector<UTVariant> acc{neutral};
         for (Abstract const& part : parts) {
           std::vector<UTVariant> values;
-          if (!listed(part, values)) {
+          if (!Listed(part, values)) {
             if (part.kind == Abstract::Range) {
               values = {UTVariant(0), UTVariant(1)};
             } else {
@@ -406,7 +407,7 @@ void TREEGENPartialEvaluator::VisitOperator(GTSOperator& node, Abstract& out,
             for (UTVariant const& b : values) {
               UTVariant c;
               Apply(id, a, b, c);
-              insert(next, c);
+              Insert(next, c);
             }
           }
           acc.swap(next);
@@ -415,7 +416,7 @@ void TREEGENPartialEvaluator::VisitOperator(GTSOperator& node, Abstract& out,
           Known(acc[0], out, residual);
           return;
         }
-        settle(acc);
+        Settle(acc, out);
       }
       residual += "f" + std::to_string(id) + "(";
       if (!AppendKey(known, residual)) _sound = false;
@@ -444,35 +445,12 @@ void TREEGENPartialEvaluator::VisitOperator(GTSOperator& node, Abstract& out,
 }
 
 void TREEGENPartialEvaluator::Combine(int id, std::vector<Abstract> const& parts, Abstract& out) {
-  auto listed = [](Abstract const& part, std::vector<UTVariant>& values) {
-    if (part.kind == Abstract::Known || part.kind == Abstract::Set) {
-      values = part.values;
-      return true;
-    }
-    if (part.kind == Abstract::Range && part.hi - part.lo < static_cast<long long>(kSetLimit)) {
-      values.clear();
-      for (long long v = part.lo; v <= part.hi; ++v) values.emplace_back(static_cast<int>(v));
-      return true;
-    }
-    return false;
-  };
-  auto settle = [&](std::vector<UTVariant> const& values) {
-    out.kind = values.size() == 1 ? Abstract::Known : Abstract::Set;
-    out.values = values;
-    if (values.size() > kSetLimit) out.kind = Abstract::Any;
-  };
-  auto insert = [](std::vector<UTVariant>& values, UTVariant const& value) {
-    for (UTVariant const& held : values) {
-      if (Same(held, value)) return;
-    }
-    values.push_back(value);
-  };
 
   if (id == GTSOperator::Count) {
     // An operand that is not a Boolean would stop the count with a failure.
     for (Abstract const& part : parts) {
       std::vector<UTVariant> values;
-      if (!listed(part, values)) {
+      if (!Listed(part, values)) {
         _sound = false;
         return;
       }
@@ -529,7 +507,7 @@ void TREEGENPartialEvaluator::Combine(int id, std::vector<Abstract> const& parts
           for (long long y : {blo, bhi}) {
             UTVariant c;
             Apply(id, UTVariant(static_cast<int>(x)), UTVariant(static_cast<int>(y)), c);
-            insert(values, c);
+            Insert(values, c);
           }
         }
       } else if (ahi < blo || bhi < alo) {
@@ -539,14 +517,14 @@ void TREEGENPartialEvaluator::Combine(int id, std::vector<Abstract> const& parts
       } else {
         values = {UTVariant(false), UTVariant(true)};
       }
-      settle(values);
+      Settle(values, out);
       return;
     }
   }
   std::vector<std::vector<UTVariant>> lists(used.size());
   std::size_t combinations = 1;
   for (std::size_t i = 0; i < used.size(); ++i) {
-    if (!listed(*used[i], lists[i])) {
+    if (!Listed(*used[i], lists[i])) {
       out.kind = Abstract::Any;
       return;
     }
@@ -568,7 +546,7 @@ void TREEGENPartialEvaluator::Combine(int id, std::vector<Abstract> const& parts
         for (UTVariant const& b : list) {
           UTVariant c;
           Apply(id, a, b, c);
-          insert(next, c);
+          Insert(next, c);
         }
       }
       acc.swap(next);
@@ -578,15 +556,15 @@ void TREEGENPartialEvaluator::Combine(int id, std::vector<Abstract> const& parts
       for (UTVariant const& b : lists[1]) {
         UTVariant c;
         Apply(id, a, b, c);
-        insert(acc, c);
+        Insert(acc, c);
       }
     }
   } else {
     for (UTVariant const& a : lists[0]) {
       UTVariant c;
       Apply(id, a, a, c);
-      insert(acc, c);
+      Insert(acc, c);
     }
   }
-  settle(acc);
+  Settle(acc, out);
 }

@@ -51,6 +51,9 @@ private:
   void Combine(int id, std::vector<Abstract> const& parts, Abstract& out);
   // The highest input position the expression reads, -1 for none (kept per node).
   long Depth(GTSExpression* expression);
+  static bool Listed(Abstract const& part, std::vector<UTVariant>& values);
+  // Known for one value, a set for a few, anything past the set limit.
+  static void Settle(std::vector<UTVariant> const& values, Abstract& out);
   void Known(UTVariant const& value, Abstract& out, std::string& residual);
 
   std::unordered_map<GTSVariable*, std::size_t> _positions;

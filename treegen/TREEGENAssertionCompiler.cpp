@@ -148,7 +148,8 @@ private:
     return Tabulate(inputs, variables, *instruction);
   }
 
-  // Every combination of the inputs' values runs the component's instruction; each value y = w
+  // A lone assignment is tabulated by Prune below; otherwise (and when Prune gives up) every
+  // combination of the inputs' values runs the component's instruction; each value y = w
   // the component computes gets the sum of the products of input literals of the combinations
   // that give it. The sums are built bottom up over the table of outcomes, the inputs ordered
   // by decision-variable index and their values by constant: a diagram is canonical, so this is

@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "gtscore/GTSInstruction.h"
 #include "gtscore/GTSVariable.h"
+#include "gtscore/GTSVariableReference.h"
 #include "gtsengine/GTSInterpretationContext.h"
 #include "treegen/TREEGENGlueComponents.h"
+#include "treegen/TREEGENPartialEvaluator.h"
 #include "treegen/TREEGENVariableKOVA.h"
 #include "treegen/kova/KOVAConstant.h"
 #include "treegen/kova/KOVADomain.h"
@@ -76,9 +80,9 @@ KOVAVariable* DecisionVariable(GTSVariable& variable, KOVAConstant* constant,
 class Compilation {
 public:
   Compilation(GTSInterpretationContext& context, UTAVLTree& inputResults, UTAVLTree& results,
-              KOVAFactory& factory, TREEGENGlueComponents& components)
+              KOVAFactory& factory, TREEGENGlueComponents& components, bool fullProduct)
       : _context(context), _inputResults(inputResults), _results(results), _factory(factory),
-        _components(components) {}
+        _components(components), _fullProduct(fullProduct) {}
 
   int Run() {
     int code = 0;
@@ -90,6 +94,13 @@ public:
   }
 
 private:
+  // An input of a component: its decision variable and its values in constant order.
+  struct Input {
+    GTSVariable* variable;
+    KOVAVariable* decision;
+    std::vector<std::pair<UTVariant*, KOVAConstant*>> values;
+  };
+
   TREEGENVariableKOVA* EntryOf(GTSVariable* variable) {
     auto* entry = static_cast<TREEGENVariableKOVA*>(
         _results.LookForItem(TREEGENVariableKOVA::CompareToVariable, variable));
@@ -137,7 +148,8 @@ private:
     return Tabulate(inputs, variables, *instruction);
   }
 
-  // Every combination of the inputs' values runs the component's instruction; each value y = w
+  // A lone assignment is tabulated by Prune below; otherwise (and when Prune gives up) every
+  // combination of the inputs' values runs the component's instruction; each value y = w
   // the component computes gets the sum of the products of input literals of the combinations
   // that give it. The sums are built bottom up over the table of outcomes, the inputs ordered
   // by decision-variable index and their values by constant: a diagram is canonical, so this is
@@ -145,11 +157,6 @@ private:
   // cost (no union per combination).
   int Tabulate(UTAVLTree& inputs, std::vector<GTSVariable*> const& variables,
                GTSInstruction& instruction) {
-    struct Input {
-      GTSVariable* variable;
-      KOVAVariable* decision;
-      std::vector<std::pair<UTVariant*, KOVAConstant*>> values;
-    };
     std::vector<Input> order;
     UTAVLTreeCursor cursor(inputs);
     for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
@@ -174,12 +181,17 @@ private:
     std::stable_sort(order.begin(), order.end(), [](Input const& a, Input const& b) {
       return a.decision->GetIndex() < b.decision->GetIndex();
     });
+    std::vector<std::vector<UTVariant>> held(variables.size());
+    std::vector<std::vector<KOVANode*>> roots;
+    int code = 0;
+    if (!_fullProduct && Prune(order, variables, instruction, held, roots, code)) {
+      return Store(variables, held, roots, code);
+    }
+    held.assign(variables.size(), {});
     // Outcomes: for each combination (the last input turning fastest) and each variable of the
     // component, the number of the value it holds among that variable's values.
-    std::vector<std::vector<UTVariant>> held(variables.size());
     std::vector<std::vector<int>> outcome(variables.size());
     std::vector<std::size_t> odometer(order.size(), 0);
-    int code = 0;
     for (bool more = true; more && IsSuccess(code);) {
       // Only the combination's inputs and the component's variables matter to its instruction.
       for (GTSVariable* variable : variables) _context.SetValue(variable->GetId(), UTVariant());
@@ -206,8 +218,8 @@ private:
     }
     KOVANode* empty = _factory.GetEmptySetLeaf();
     KOVANode* one = _factory.GetEmptyProductLeaf();
+    roots.assign(variables.size(), {});
     for (std::size_t y = 0; y < variables.size(); ++y) {
-      auto* output = new TREEGENVariableKOVA(*variables[y]);
       for (std::size_t w = 0; w < held[y].size(); ++w) {
         // Level by level from the last input up: a prefix's sum is the else-chain, in constant
         // order, of its values' literals over the sums of the longer prefixes.
@@ -219,17 +231,36 @@ private:
           std::size_t width = order[k].values.size();
           std::vector<KOVANode*> upper(level.size() / width);
           for (std::size_t p = 0; p < upper.size(); ++p) {
-            KOVANode* chain = empty;
-            for (std::size_t c = width; c-- > 0;) {
-              chain = _factory.NewNode(order[k].decision, order[k].values[c].second,
-                                       level[p * width + c], chain);
-            }
-            upper[p] = chain;
+            upper[p] = Chain(order[k], [&](std::size_t c) { return level[p * width + c]; });
           }
           level.swap(upper);
         }
+        roots[y].push_back(level.empty() ? empty : level[0]);
+      }
+    }
+    return Store(variables, held, roots, code);
+  }
+
+  // The else-chain, in constant order, of the input's literals over the sums sub(c) of its
+  // values (a literal over the empty set vanishes).
+  template <typename Sub>
+  KOVANode* Chain(Input const& input, Sub sub) {
+    KOVANode* chain = _factory.GetEmptySetLeaf();
+    for (std::size_t c = input.values.size(); c-- > 0;) {
+      chain = _factory.NewNode(input.decision, input.values[c].second, sub(c), chain);
+    }
+    return chain;
+  }
+
+  // One entry per variable of the component, the sum of its value w rooted at roots[y][w].
+  int Store(std::vector<GTSVariable*> const& variables,
+            std::vector<std::vector<UTVariant>> const& held,
+            std::vector<std::vector<KOVANode*>> const& roots, int code) {
+    for (std::size_t y = 0; y < variables.size(); ++y) {
+      auto* output = new TREEGENVariableKOVA(*variables[y]);
+      for (std::size_t w = 0; w < held[y].size(); ++w) {
         KOVAHandle* sum = _factory.NewSumOfProducts(ValueName(*variables[y], held[y][w]).c_str());
-        sum->SetRootNode(level.empty() ? empty : level[0]);
+        sum->SetRootNode(roots[y][w]);
         output->SetSumOfProducts(held[y][w], *sum);
       }
       _results.InsertItem(output);
@@ -237,16 +268,134 @@ private:
     return code;
   }
 
+  // The tabulation of a lone assignment y := e that stops branching where e no longer depends
+  // on the inputs left: every combination that extends such a prefix gives the same value, so
+  // the prefix's sum is that value's full chain over the inputs left, which is exactly the node
+  // the full product would build there (nodes are unique). Prefixes whose expression is left
+  // with the same residual share their sums. The result is the full product's, diagram for
+  // diagram; false (nothing stored) when the component is not such an assignment or when its
+  // expression may fail to evaluate, the caller then tabulates every combination.
+  bool Prune(std::vector<Input> const& order, std::vector<GTSVariable*> const& variables,
+             GTSInstruction& instruction, std::vector<std::vector<UTVariant>>& held,
+             std::vector<std::vector<KOVANode*>>& roots, int& code) {
+    if (variables.size() != 1 || !instruction.IsSimpleAssignment() ||
+        instruction.GetCondition() || !instruction.GetExpression() ||
+        !instruction.GetVariableReference() ||
+        instruction.GetVariableReference()->GetVariable() != variables[0]) {
+      return false;
+    }
+    std::vector<GTSVariable*> inputs;
+    std::vector<std::vector<UTVariant>> values;
+    for (Input const& input : order) {
+      inputs.push_back(input.variable);
+      values.emplace_back();
+      for (auto const& value : input.values) values.back().push_back(*value.first);
+    }
+    Pruning walk{order, variables[0], instruction, held[0], {}, {},
+                 TREEGENPartialEvaluator(inputs, values), {}, std::vector<std::size_t>(order.size())};
+    walk.full.assign(order.size() + 1, nullptr);
+    walk.full[order.size()] = _factory.GetEmptyProductLeaf();
+    walk.memo.resize(order.size() + 1);
+    std::vector<KOVANode*> top;
+    if (!Visit(walk, 0, top)) return false;
+    // The last combination, as the full product ends on it: its code is the result and its
+    // values stay in the context.
+    code = Run(walk, order.size(), [&](std::size_t k) { return order[k].values.size() - 1; });
+    if (!IsSuccess(code)) return false;
+    top.resize(held[0].size(), _factory.GetEmptySetLeaf());
+    roots.assign(1, top);
+    return true;
+  }
+
+  struct Pruning {
+    std::vector<Input> const& order;
+    GTSVariable* variable;
+    GTSInstruction& instruction;
+    std::vector<UTVariant>& held;
+    // full[k]: every combination of the inputs from k on (the empty product at the end).
+    std::vector<KOVANode*> full;
+    // Per level, the sums of the prefixes already met, by residual.
+    std::vector<std::unordered_map<std::string, std::vector<KOVANode*>>> memo;
+    TREEGENPartialEvaluator evaluator;
+    std::string residual;
+    // The value number each input below the current level holds.
+    std::vector<std::size_t> choice;
+  };
+
+  // Runs the instruction on the combination whose input k holds its value pick(k) from the first
+  // input up to level, the first value beyond; the instruction's code.
+  template <typename Pick>
+  int Run(Pruning& walk, std::size_t level, Pick pick) {
+    _context.SetValue(walk.variable->GetId(), UTVariant());
+    for (std::size_t k = 0; k < walk.order.size(); ++k) {
+      std::size_t c = k < level ? pick(k) : 0;
+      _context.SetValue(walk.order[k].variable->GetId(), *walk.order[k].values[c].first);
+    }
+    return _components.Execute(walk.instruction, _context);
+  }
+
+  KOVANode* Full(Pruning& walk, std::size_t k) {
+    if (!walk.full[k]) {
+      KOVANode* rest = Full(walk, k + 1);
+      walk.full[k] = Chain(walk.order[k], [&](std::size_t) { return rest; });
+    }
+    return walk.full[k];
+  }
+
+  // The sums, by value number, of the combinations that extend the assignment of the inputs
+  // below level held in the context; false to give up.
+  bool Visit(Pruning& walk, std::size_t level, std::vector<KOVANode*>& sums) {
+    _context.SetValue(walk.variable->GetId(), UTVariant());
+    UTVariant value;
+    if (walk.evaluator.Evaluate(*walk.instruction.GetExpression(), _context, level, value,
+                                walk.residual)) {
+      // Decided: the first combination below the prefix stands for all of them.
+      int code = Run(walk, level, [&](std::size_t k) { return walk.choice[k]; });
+      if (!IsSuccess(code)) return false;
+      UTVariant result;
+      _context.GetValue(walk.variable->GetId(), result);
+      if (!value.IsNil() && !value.Equals(result)) return false;
+      std::size_t w = 0;
+      while (w < walk.held.size() && !walk.held[w].Equals(result)) ++w;
+      if (w == walk.held.size()) walk.held.push_back(result);
+      sums.assign(w + 1, _factory.GetEmptySetLeaf());
+      sums[w] = Full(walk, level);
+      return true;
+    }
+    if (!walk.evaluator.IsSound() || level == walk.order.size()) return false;
+    auto found = walk.memo[level].find(walk.residual);
+    if (found != walk.memo[level].end()) {
+      sums = found->second;
+      return true;
+    }
+    std::string residual = walk.residual;
+    Input const& input = walk.order[level];
+    std::vector<std::vector<KOVANode*>> subs(input.values.size());
+    for (std::size_t c = 0; c < input.values.size(); ++c) {
+      walk.choice[level] = c;
+      _context.SetValue(input.variable->GetId(), *input.values[c].first);
+      if (!Visit(walk, level + 1, subs[c])) return false;
+    }
+    sums.assign(walk.held.size(), nullptr);
+    KOVANode* empty = _factory.GetEmptySetLeaf();
+    for (std::size_t w = 0; w < sums.size(); ++w) {
+      sums[w] = Chain(input, [&](std::size_t c) { return w < subs[c].size() ? subs[c][w] : empty; });
+    }
+    walk.memo[level].emplace(std::move(residual), sums);
+    return true;
+  }
+
   GTSInterpretationContext& _context;
   UTAVLTree& _inputResults;
   UTAVLTree& _results;
   KOVAFactory& _factory;
   TREEGENGlueComponents& _components;
+  bool _fullProduct;
 };
 
 }  // namespace
 
-TREEGENAssertionCompiler::TREEGENAssertionCompiler() = default;
+TREEGENAssertionCompiler::TREEGENAssertionCompiler() : _fullProduct(false) {}
 
 TREEGENAssertionCompiler::~TREEGENAssertionCompiler() = default;
 
@@ -257,6 +406,6 @@ int TREEGENAssertionCompiler::CompileAssertionIntoKOVA(GTSInstruction& assertion
   TREEGENGlueComponents components;
   int code = components.SetUp(assertion);
   if (!IsSuccess(code)) return code;
-  Compilation compilation(context, inputResults, results, factory, components);
+  Compilation compilation(context, inputResults, results, factory, components, _fullProduct);
   return compilation.Run();
 }

@@ -171,3 +171,82 @@ TEST(TREEGENKOVABuilder, VoteOfThreeObservedThroughTheGlue) {
   }
   delete composed;
 }
+
+namespace {
+
+// GTS XML of n independent components Ci, each failing once, and the observer "down" given as
+// GTS XML over the texts "Ci.failed".
+std::string ObservedComponents(int n, std::string const& down) {
+  std::string text = "<?xml version=\"1.0\"?>\n<orvane>\n<define-block name=\"System\">\n";
+  for (int i = 1; i <= n; ++i) {
+    std::string c = "C" + std::to_string(i);
+    text += "<define-variable name=\"" + c + ".failed\" type=\"Boolean\"><attribute name=\"init\">"
+            "<Boolean value=\"false\"/></attribute></define-variable>\n";
+    text += "<define-event name=\"" + c + ".failure\"><attribute name=\"delay\"><exponential>"
+            "<Real value=\"0.001\"/></exponential></attribute></define-event>\n";
+  }
+  text += "<define-observer name=\"down\" type=\"Boolean\">" + down + "</define-observer>\n";
+  text += "<assertion><skip/></assertion>\n";
+  for (int i = 1; i <= n; ++i) {
+    std::string failed = "<variable name=\"C" + std::to_string(i) + ".failed\"/>";
+    text += "<transition><event name=\"C" + std::to_string(i) + ".failure\"/><not>" + failed +
+            "</not><assignment>" + failed + "<Boolean value=\"true\"/></assignment></transition>\n";
+  }
+  return text + "</define-block>\n</orvane>\n";
+}
+
+}  // namespace
+
+// Forty components read directly by one observer: the glue would run 2^40 combinations if it
+// ran them all; an "or" stops at the first failed component, a count at its threshold.
+TEST(TREEGENKOVABuilder, ObserverOfFortyComponentsCompiles) {
+  constexpr int n = 40;
+  std::string any = "<or>", two = "<geq><add>";
+  for (int i = 1; i <= n; ++i) {
+    std::string failed = "<variable name=\"C" + std::to_string(i) + ".failed\"/>";
+    any += failed;
+    two += "<ite>" + failed + "<Integer value=\"1\"/><Integer value=\"0\"/></ite>";
+  }
+  any += "</or>";
+  two += "</add><Integer value=\"2\"/></geq>";
+  struct Case {
+    char const* name;
+    std::string down;
+    std::size_t failedProducts;  // prime implicants of down = true
+    std::size_t workingProducts;  // of down = false
+  } const cases[] = {{"series", any, n, 1}, {"two out of forty", two, n * (n - 1) / 2, n}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto model = treegentest::LoadModelText(ObservedComponents(n, c.down));
+    ASSERT_TRUE(model);
+    ASSERT_EQ(0, TREEGENKernel::TransformObservers(*model));
+    TREEGENPartitionBuilder partitioner;
+    TREEGENComposedModel* composed = nullptr;
+    ASSERT_EQ(0, partitioner.Partition(*model, composed));
+    ASSERT_EQ(n, composed->GetPartNumber());
+    TREEGENComposedModelOptimizer optimizer;
+    ASSERT_EQ(0, optimizer.Optimize(*composed));
+    Results results;
+    KOVAFactory factory;
+    TREEGENKOVABuilder builder(nullptr, nullptr);
+    ASSERT_EQ(0, builder.CompileComposedModelIntoKOVA(*composed, results.tree, factory, true,
+                                                       false));
+    std::set<std::string> failed = SumOf(results.tree, "down", UTVariant(true));
+    std::set<std::string> working = SumOf(results.tree, "down", UTVariant(false));
+    EXPECT_EQ(c.failedProducts, failed.size());
+    EXPECT_EQ(c.workingProducts, working.size());
+    EXPECT_TRUE(failed.count("C1.failed=true C2.failed=true") || failed.count("C1.failed=true"));
+    // Nothing failed: every literal of the one product says so.
+    if (c.workingProducts == 1 && !working.empty()) {
+      std::string const& product = *working.begin();
+      EXPECT_EQ(std::string::npos, product.find("=true"));
+      std::size_t literals = 0;
+      for (std::size_t at = product.find("=false"); at != std::string::npos;
+           at = product.find("=false", at + 1)) {
+        ++literals;
+      }
+      EXPECT_EQ(static_cast<std::size_t>(n), literals);
+    }
+    delete composed;
+  }
+}

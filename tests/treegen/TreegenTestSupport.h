@@ -51,6 +51,23 @@ inline ModelPtr LoadModel(char const* name) {
   return ModelPtr(model);
 }
 
+// The model read from GTS XML text (tests that generate their models), or null.
+inline ModelPtr LoadModelText(std::string const& text) {
+  std::FILE* file = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+  if (!file) return nullptr;
+  StringWriter messages;
+  GTSXMLReaderErrorMessenger messenger(messages);
+  GTSXMLReader reader(messenger);
+  GTSModel* model = nullptr;
+  int code = reader.LoadGTSFile(*file, model);
+  std::fclose(file);
+  if (code != 0) {
+    delete model;
+    return nullptr;
+  }
+  return ModelPtr(model);
+}
+
 // Explores the model from its initial state; null when the machine or the search fails.
 inline std::unique_ptr<TREEGENReachGraph> Explore(GTSAbstractModel& model, int* code = nullptr) {
   GTSInterpretedMachine* machine = nullptr;

@@ -115,8 +115,8 @@ public:
   // -1 when the diagram has no product.
   int ComputeLowestOrder(VORTBDDNode* node);
   int ComputeHighestOrder(VORTBDDNode* node);
-  // counts[depth + order] += 1 per product; counts must reach past the highest order. Walks every
-  // path.
+  // counts[depth + order] += the products of that order (saturating at INT_MAX); counts must
+  // reach past the highest order. One pass over the nodes.
   void CountProductsByOrder(VORTBDDNode* node, int depth, int counts[]);
   // Allocates variables[0..n] (the model variable of each entry, or null) and counters[0..n] (how
   // many products hold each index), n the highest index in use; the caller frees both with

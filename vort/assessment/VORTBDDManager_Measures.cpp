@@ -143,16 +143,35 @@ int VORTBDDManager::ComputeHighestOrder(VORTBDDNode* node) {
 }
 
 void VORTBDDManager::CountProductsByOrder(VORTBDDNode* node, int depth, int counts[]) {
-  std::vector<std::pair<VORTBDDNode*, int>> stack{{node, depth}};
-  while (!stack.empty()) {
-    auto [n, d] = stack.back();
-    stack.pop_back();
-    // Else-children are followed in place, then-children stacked one order deeper.
-    while (!IsTerminal(n)) {
-      stack.push_back({n->GetThen(), d + 1});
-      n = n->GetElse();
-    }
-    if (n == GetOne()) counts[d] += 1;
+  // One pass over the nodes: each node's products counted per order, from its lowest order on;
+  // a then-edge shifts the then-child's counts one order up. Doubles count exactly up to 2^53,
+  // where a walk of every path would never end; the int results saturate.
+  struct Counts {
+    int low;
+    std::vector<double> c;
+  };
+  std::vector<Counts> store{{0, {}}, {0, {1.0}}};
+  VORTBDDNode* one = GetOne();
+  int root = MemoFold<int>(
+      this, node, [one](VORTBDDNode* n) { return n == one ? 1 : 0; },
+      [&store](VORTBDDNode*, int t, int e) {
+        const Counts& ct = store[static_cast<size_t>(t)];
+        const Counts& ce = store[static_cast<size_t>(e)];
+        if (ct.c.empty() && ce.c.empty()) return 0;
+        int low = ct.c.empty() ? ce.low : ce.c.empty() ? ct.low + 1 : std::min(ct.low + 1, ce.low);
+        int high = std::max(ct.c.empty() ? INT_MIN : ct.low + static_cast<int>(ct.c.size()),
+                            ce.c.empty() ? INT_MIN : ce.low + static_cast<int>(ce.c.size()) - 1);
+        Counts r{low, std::vector<double>(static_cast<size_t>(high - low + 1), 0.0)};
+        for (size_t i = 0; i < ct.c.size(); i++) r.c[static_cast<size_t>(ct.low + 1 - low) + i] += ct.c[i];
+        for (size_t i = 0; i < ce.c.size(); i++) r.c[static_cast<size_t>(ce.low - low) + i] += ce.c[i];
+        store.push_back(std::move(r));
+        return static_cast<int>(store.size() - 1);
+      });
+  const Counts& r = store[static_cast<size_t>(root)];
+  for (size_t i = 0; i < r.c.size(); i++) {
+    int& slot = counts[depth + r.low + static_cast<int>(i)];
+    double sum = static_cast<double>(slot) + r.c[i];
+    slot = sum >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(sum);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -186,6 +187,17 @@ TEST_F(VORTBDDMeasures, DoublePrecisionKeepsTinyProbabilitiesAndHugeCounts) {
   EXPECT_EQ(m->ComputeNumberOfProducts(g), std::ldexp(1.0, 200));
   EXPECT_EQ(m->ComputeHighestOrder(g), 200);
   EXPECT_EQ(m->ComputeLowestOrder(g), 0);
+  // Products per order are the binomials C(200, k), counted over the 200 nodes rather than the
+  // paths; those beyond the int range saturate.
+  std::vector<int> byOrder(202, 0);
+  m->CountProductsByOrder(g, 1, byOrder.data());
+  EXPECT_EQ(byOrder[0], 0);
+  EXPECT_EQ(byOrder[1], 1);
+  EXPECT_EQ(byOrder[2], 200);
+  EXPECT_EQ(byOrder[3], 19900);
+  EXPECT_EQ(byOrder[101], INT_MAX);
+  EXPECT_EQ(byOrder[200], 200);
+  EXPECT_EQ(byOrder[201], 1);
   VORTVariable** vars = nullptr;
   int64_t* occurrences = nullptr;
   int n = 0;
@@ -274,6 +286,10 @@ TEST_F(VORTBDDMeasures, RandomCoherentTreesAgreeWithBruteForce) {
     EXPECT_NEAR(z.ComputeProbability(VORTBDDHandle::MINCUT_UPPER_BOUND), 1.0 - notMcub, 1e-12);
     EXPECT_GE(z.ComputeProbability(VORTBDDHandle::PIVOTAL_UPPER_BOUND), exact - 1e-12);
     EXPECT_EQ(m->ComputeNumberOfProducts(zbdd), static_cast<double>(MinimalSets(table).size()));
+    std::vector<int> expected(events + 1, 0), byOrder(events + 1, 0);
+    for (unsigned s : MinimalSets(table)) expected[static_cast<size_t>(__builtin_popcount(s))]++;
+    m->CountProductsByOrder(zbdd, 0, byOrder.data());
+    EXPECT_EQ(byOrder, expected);
     // Conditioning on an event agrees with the truth table restricted to it.
     double given = 0.0;
     for (unsigned s = 0; s < table.size(); s++) {

@@ -251,6 +251,92 @@ double VORTBDDManager::ComputeExactProbability(VORTBDDNode* node) {
       });
 }
 
+bool VORTBDDManager::ComputeConditionalProbabilities(VORTBDDNode* node, int n, double ifTrue[], double ifFalse[]) {
+  // Pass 1, children first: F(v), the probability of each node, and the nodes in post-order.
+  // Pass 2, parents first: R(v), the probability of reaching v from the top. With x forced to a
+  // value, the top's probability is the mass of the paths that skip every node of x, A(x), plus
+  // R(v) F(child) over the nodes v of x. The skipping mass is summed over the edges that jump
+  // across x's level; a count of such edges makes A(x) exactly 0 when every path meets x.
+  VORTBDDNode* one = GetOne();
+  std::vector<VORTBDDNode*> order;
+  std::vector<double> f;
+  std::vector<VORTBDDNode*> stack;
+  auto slot = [&order](VORTBDDNode* v) {
+    int k = v->GetMark();
+    return k >= 0 && static_cast<size_t>(k) < order.size() && order[static_cast<size_t>(k)] == v ? k : -1;
+  };
+  auto value = [&](VORTBDDNode* v) { return IsTerminal(v) ? (v == one ? 1.0 : 0.0) : f[static_cast<size_t>(slot(v))]; };
+  if (!IsTerminal(node)) stack.push_back(node);
+  while (!stack.empty()) {
+    VORTBDDNode* v = stack.back();
+    if (slot(v) >= 0) {
+      stack.pop_back();
+      continue;
+    }
+    bool ready = true;
+    for (VORTBDDNode* c : {v->GetElse(), v->GetThen()})
+      if (!IsTerminal(c) && slot(c) < 0) {
+        stack.push_back(c);
+        ready = false;
+      }
+    if (!ready) continue;
+    stack.pop_back();
+    if (GetEntryState(v->GetIndex()) != VORTBDDEntry::FREE) return false;
+    double p = GetEntryProbability(v->GetIndex());
+    double fv = p * value(v->GetThen()) + (1.0 - p) * value(v->GetElse());
+    v->SetMark(static_cast<int>(order.size()));
+    order.push_back(v);
+    f.push_back(fv);
+  }
+  double top = value(node);
+  std::vector<double> reach(order.size(), 0.0), skip(static_cast<size_t>(n) + 2, 0.0);
+  std::vector<double> withTrue(static_cast<size_t>(n) + 1, 0.0), withFalse(static_cast<size_t>(n) + 1, 0.0);
+  std::vector<int> jumps(static_cast<size_t>(n) + 2, 0);
+  std::vector<bool> present(static_cast<size_t>(n) + 1, false);
+  auto level = [&](VORTBDDNode* v) { return IsTerminal(v) ? n + 1 : std::min(v->GetIndex(), n + 1); };
+  // An edge from level a to level b skips the levels a+1 to b-1 with the given mass.
+  auto jump = [&](int a, int b, double mass) {
+    if (a + 1 >= b || mass == 0.0) return;
+    skip[static_cast<size_t>(a + 1)] += mass;
+    skip[static_cast<size_t>(b)] -= mass;
+    jumps[static_cast<size_t>(a + 1)]++;
+    jumps[static_cast<size_t>(b)]--;
+  };
+  jump(-1, level(node), top);
+  if (!order.empty()) reach.back() = 1.0;
+  for (size_t i = order.size(); i-- > 0;) {
+    VORTBDDNode* v = order[i];
+    double p = GetEntryProbability(v->GetIndex());
+    double r = reach[i];
+    int x = v->GetIndex();
+    if (x <= n) {
+      present[static_cast<size_t>(x)] = true;
+      withTrue[static_cast<size_t>(x)] += r * value(v->GetThen());
+      withFalse[static_cast<size_t>(x)] += r * value(v->GetElse());
+    }
+    VORTBDDNode* t = v->GetThen();
+    VORTBDDNode* e = v->GetElse();
+    if (!IsTerminal(t)) reach[static_cast<size_t>(slot(t))] += r * p;
+    if (!IsTerminal(e)) reach[static_cast<size_t>(slot(e))] += r * (1.0 - p);
+    jump(x, level(t), r * p * value(t));
+    jump(x, level(e), r * (1.0 - p) * value(e));
+  }
+  double a = 0.0;
+  int count = 0;
+  for (int x = 0; x <= n; x++) {
+    a += skip[static_cast<size_t>(x)];
+    count += jumps[static_cast<size_t>(x)];
+    if (!present[static_cast<size_t>(x)]) {
+      ifTrue[x] = ifFalse[x] = top;
+      continue;
+    }
+    double skipped = count == 0 ? 0.0 : std::max(0.0, a);
+    ifTrue[x] = std::min(1.0, skipped + withTrue[static_cast<size_t>(x)]);
+    ifFalse[x] = std::min(1.0, skipped + withFalse[static_cast<size_t>(x)]);
+  }
+  return true;
+}
+
 double VORTBDDManager::ComputeRareEventApproximation(VORTBDDNode* node) {
   VORTBDDNode* one = GetOne();
   double r = MemoFold<double>(

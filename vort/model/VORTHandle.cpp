@@ -2,6 +2,7 @@
 #include "vort/model/VORTHandle.h"
 
 #include <cstring>
+#include <vector>
 
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Basics/QUILRawString.h"
@@ -150,6 +151,11 @@ double VORTHandle::GetConditionalProbability(VORTVariable* event, bool value) {
       p = GetBDTHandle()->ComputeProbability(_method);
     }
   } else if (GetBDDHandle() != nullptr) {
+    // The exact method gives every event's pair in one go: importance tables ask for them all.
+    if (_method == VORTBDDHandle::EXACT && _FillConditionalProbabilities()) {
+      cached = value ? event->GetProbabilityIfTrue() : event->GetProbabilityIfFalse();
+      if (InUnitRange(cached)) return cached;
+    }
     p = GetBDDHandle()->ComputeConditionalProbability(event, value, _method);
   } else {
     return cached;
@@ -159,6 +165,25 @@ double VORTHandle::GetConditionalProbability(VORTVariable* event, bool value) {
   else
     event->SetProbabilityIfFalse(p);
   return p;
+}
+
+bool VORTHandle::_FillConditionalProbabilities() {
+  VORTBDDHandle* bdd = GetBDDHandle();
+  if (bdd == nullptr || bdd->GetRoot() == nullptr || _basicEvents == nullptr) return false;
+  VORTBDDManager* manager = bdd->GetManager();
+  int n = manager->GetEntryTable()->GetHighestIndex();
+  if (n < 0) n = 0;
+  std::vector<double> ifTrue(static_cast<size_t>(n) + 1), ifFalse(static_cast<size_t>(n) + 1);
+  if (!manager->ComputeConditionalProbabilities(bdd->GetRoot(), n, ifTrue.data(), ifFalse.data())) return false;
+  VORTForEachItem(_basicEvents, [&](void* item) {
+    VORTVariable* e = static_cast<VORTVariable*>(item);
+    int i = e->GetBDDIndex();
+    // Events without index are left to the direct computation.
+    if (i < 1 || i > n || manager->GetEntryTable()->LookForEntry(i) == nullptr) return;
+    e->SetProbabilityIfTrue(ifTrue[static_cast<size_t>(i)]);
+    e->SetProbabilityIfFalse(ifFalse[static_cast<size_t>(i)]);
+  });
+  return true;
 }
 
 double VORTHandle::_MarginalImportance(VORTVariable* event) {

@@ -84,6 +84,9 @@ public:
 private:
   double _ComputeWithStates(QUILList* events, int state, bool restoreFree);
   double _MarginalImportance(VORTVariable* event);
+  // Caches both conditional probabilities of every basic event from one pass over the diagram
+  // (exact method); false when the diagram cannot be read that way.
+  bool _FillConditionalProbabilities();
 
   VORTVariable* _variable;
   char* _name;

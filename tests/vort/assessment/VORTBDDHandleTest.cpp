@@ -299,6 +299,16 @@ TEST_F(VORTBDDMeasures, RandomCoherentTreesAgreeWithBruteForce) {
       given += q;
     }
     EXPECT_NEAR(bdd.ComputeConditionalProbability(Event(1), true, VORTBDDHandle::EXACT), given, 1e-12);
+    // The one-pass conditionals of every index agree with forcing each index in turn; the
+    // indexes above the events hold no node and keep the top's probability.
+    std::vector<double> ifTrue(events + 3), ifFalse(events + 3);
+    ASSERT_TRUE(m->ComputeConditionalProbabilities(top, events + 2, ifTrue.data(), ifFalse.data()));
+    for (int i = 1; i <= events + 2; i++) {
+      SCOPED_TRACE(i);
+      VORTVariable* v = Event(i);
+      EXPECT_NEAR(ifTrue[i], bdd.ComputeConditionalProbability(v, true, VORTBDDHandle::EXACT), 1e-12);
+      EXPECT_NEAR(ifFalse[i], bdd.ComputeConditionalProbability(v, false, VORTBDDHandle::EXACT), 1e-12);
+    }
     VORTBDDManager::Release(zbdd);
     VORTBDDManager::Release(top);
   }

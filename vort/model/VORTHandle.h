@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class QUILList;
 class VORTBDDHandle;
@@ -84,9 +85,11 @@ public:
 private:
   double _ComputeWithStates(QUILList* events, int state, bool restoreFree);
   double _MarginalImportance(VORTVariable* event);
-  // Caches both conditional probabilities of every basic event from one pass over the diagram
-  // (exact method); false when the diagram cannot be read that way.
-  bool _FillConditionalProbabilities();
+  // The conditional probability of an event from both conditionals of every index, computed
+  // once over the diagram (exact method) and kept until the probabilities are set or cleared;
+  // false when the event or the diagram cannot be read that way.
+  bool _LookUpConditionalProbability(VORTVariable* event, bool value, double* p);
+  void _ForgetConditionalProbabilities();
 
   VORTVariable* _variable;
   char* _name;
@@ -98,4 +101,8 @@ private:
   double _groupProbability;
   double _groupProbabilityIfTrue;
   double _groupProbabilityIfFalse;
+  // Both conditional probabilities by BDD index, empty until asked for.
+  std::vector<double> _ifTrue;
+  std::vector<double> _ifFalse;
+  bool _conditionalsFailed;
 };

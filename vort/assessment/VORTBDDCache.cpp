@@ -29,15 +29,10 @@ int VORTBDDCache::_Key(double budget) {
 }
 
 VORTBDDCache::Record* VORTBDDCache::_Slot(int code, int key, VORTBDDNode* first, VORTBDDNode* second) {
-  // Node addresses are multiples of 32 and neighbours in a page: a multiplicative mix spreads
-  // them over every slot, where a plain sum of the addresses would leave most slots unused.
-  uint64_t h = reinterpret_cast<uint64_t>(first) >> 5;
-  h = h * 0x9e3779b97f4a7c15u + (reinterpret_cast<uint64_t>(second) >> 5);
-  h = h * 0x9e3779b97f4a7c15u + static_cast<uint64_t>(static_cast<int64_t>(key));
-  h = h * 0x9e3779b97f4a7c15u + static_cast<uint64_t>(static_cast<int64_t>(code));
-  h ^= h >> 31;
-  h *= 0xbf58476d1ce4e5b9u;
-  h ^= h >> 29;
+  // Node addresses are multiples of 32: shifted by 5 so that every slot can be reached, while
+  // neighbouring operands keep neighbouring slots (fewer memory-cache misses than a full mix).
+  uint64_t h = (reinterpret_cast<uint64_t>(first) >> 5) * 13 + (reinterpret_cast<uint64_t>(second) >> 5) * 17 +
+               static_cast<uint64_t>(static_cast<int64_t>(key)) * 7 + static_cast<uint64_t>(static_cast<int64_t>(code));
   uint64_t capacity = static_cast<uint64_t>(_capacity);
   return &_records[(capacity & (capacity - 1)) == 0 ? h & (capacity - 1) : h % capacity];
 }

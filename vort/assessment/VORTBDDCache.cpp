@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "vort/assessment/VORTBDDNode.h"
 
-VORTBDDCache::VORTBDDCache(int capacity) : _records(nullptr), _capacity(capacity < 1 ? 1 : capacity) {
+VORTBDDCache::VORTBDDCache(int capacity)
+    : _records(nullptr), _capacity(capacity < 1 ? 1 : capacity), _minimum(capacity < 1 ? 1 : capacity) {
   _records = new Record[_capacity]();
   QUILMemoryManager::TraceNew(this, "VORTBDDCache");
 }
@@ -27,7 +29,9 @@ int VORTBDDCache::_Key(double budget) {
 }
 
 VORTBDDCache::Record* VORTBDDCache::_Slot(int code, int key, VORTBDDNode* first, VORTBDDNode* second) {
-  uint64_t h = (reinterpret_cast<uint64_t>(first) >> 4) * 13 + (reinterpret_cast<uint64_t>(second) >> 4) * 17 +
+  // Node addresses are multiples of 32: shifted by 5 so that every slot can be reached, while
+  // neighbouring operands keep neighbouring slots (fewer memory-cache misses than a full mix).
+  uint64_t h = (reinterpret_cast<uint64_t>(first) >> 5) * 13 + (reinterpret_cast<uint64_t>(second) >> 5) * 17 +
                static_cast<uint64_t>(static_cast<int64_t>(key)) * 7 + static_cast<uint64_t>(static_cast<int64_t>(code));
   uint64_t capacity = static_cast<uint64_t>(_capacity);
   return &_records[(capacity & (capacity - 1)) == 0 ? h & (capacity - 1) : h % capacity];
@@ -72,6 +76,29 @@ void VORTBDDCache::Resize(int capacity) {
   delete[] _records;
   _records = records;
   _capacity = capacity;
+  _minimum = capacity;
+}
+
+void VORTBDDCache::Grow(int nodes) {
+  // A record for every second node slot: larger caches cost more in memory traffic than they
+  // save in recomputation on the public benchmark models.
+  int64_t wanted = static_cast<int64_t>(nodes) / 2;
+  if (wanted <= _capacity) return;
+  int64_t capacity = 1;
+  while (capacity < wanted) capacity *= 2;
+  if (capacity > (int64_t{1} << 30)) return;
+  Record* records = new (std::nothrow) Record[static_cast<size_t>(capacity)]();
+  if (records == nullptr) return;
+  Record* old = _records;
+  int oldCapacity = _capacity;
+  _records = records;
+  _capacity = static_cast<int>(capacity);
+  // Every record moves to its slot in the new array; of two that meet, the later one stays.
+  for (int i = 0; i < oldCapacity; i++) {
+    const Record& r = old[i];
+    if (r.code != 0) *_Slot(r.code, r.budget, r.first, r.second) = r;
+  }
+  delete[] old;
 }
 
 int VORTBDDCache::CountRecordedOperations() {

@@ -1,5 +1,5 @@
 // VORTBDDCache: the direct-mapped operation cache of the BDD package: one record per slot, keyed
-// by operation code, budget and operands, overwritten unconditionally.
+// by operation code, budget and operands, overwritten unconditionally; it grows with the node store.
 #pragma once
 
 #include <cmath>
@@ -14,13 +14,16 @@ struct VORTBDDNode;
 // reference on the nodes they name. Counted as "VORTBDDCache".
 class VORTBDDCache {
 public:
-  // 131072 empty records by default.
+  // 131072 empty records by default; the capacity is also the least the cache shrinks back to.
   explicit VORTBDDCache(int capacity);
   ~VORTBDDCache();
   VORTBDDCache(const VORTBDDCache&) = delete;
   VORTBDDCache& operator=(const VORTBDDCache&) = delete;
 
+  // Records in use now: at least the minimum, more once the node store has grown.
   int GetCapacity() const { return _capacity; }
+  // The size last set (the "BDD-cache-size" setting).
+  int GetMinimumCapacity() const { return _minimum; }
   // The recorded result of the key whose range holds the budget, or null; low and high (when
   // not null) receive the range.
   VORTBDDNode* LookUp(int code, double budget, VORTBDDNode* first, VORTBDDNode* second, double* low = nullptr,
@@ -31,8 +34,13 @@ public:
               double low = -HUGE_VAL, double high = HUGE_VAL);
   // Empties every record.
   void Clear();
-  // Replaces the records by a cleared array of the new capacity (at least 1).
+  // Replaces the records by a cleared array of the new capacity (at least 1), which becomes the
+  // minimum.
   void Resize(int capacity);
+  // Follows the node store: with fewer records than half its slots, the records move into an
+  // array of the next power of two at or above that half, so that a large diagram does not keep
+  // recomputing what a small cache forgot. Keeps the records it has when memory is short.
+  void Grow(int nodes);
   // Records whose code is not 0.
   int CountRecordedOperations();
 
@@ -54,4 +62,5 @@ private:
 
   Record* _records;
   int _capacity;
+  int _minimum;
 };

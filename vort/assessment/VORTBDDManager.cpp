@@ -135,7 +135,11 @@ void VORTBDDManager::SetWeights(double scale) {
 }
 
 void VORTBDDManager::Reset() {
-  _cache->Clear();
+  // A cache grown with the store goes back to its set size.
+  if (_cache->GetCapacity() != _cache->GetMinimumCapacity())
+    _cache->Resize(_cache->GetMinimumCapacity());
+  else
+    _cache->Clear();
   _entryTable->Clear();
   _uniqueTable->Clear();
   _overflow = 0;

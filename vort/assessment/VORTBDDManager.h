@@ -115,8 +115,8 @@ public:
   // -1 when the diagram has no product.
   int ComputeLowestOrder(VORTBDDNode* node);
   int ComputeHighestOrder(VORTBDDNode* node);
-  // counts[depth + order] += 1 per product; counts must reach past the highest order. Walks every
-  // path.
+  // counts[depth + order] += the products of that order (saturating at INT_MAX); counts must
+  // reach past the highest order. One pass over the nodes.
   void CountProductsByOrder(VORTBDDNode* node, int depth, int counts[]);
   // Allocates variables[0..n] (the model variable of each entry, or null) and counters[0..n] (how
   // many products hold each index), n the highest index in use; the caller frees both with
@@ -125,6 +125,11 @@ public:
   double ComputeMaximumProductProbability(VORTBDDNode* node);
   // The probability of the top by Shannon decomposition, honouring the entries' states.
   double ComputeExactProbability(VORTBDDNode* node);
+  // The exact probability of the top with each index in turn forced true (ifTrue[i]) and false
+  // (ifFalse[i]), for the indexes 0 to n, in two passes over the diagram rather than two per
+  // index. An index without node gets the top's probability in both. Returns false, leaving the
+  // arrays unspecified, when a variable of the diagram is not free (the caller forces it instead).
+  bool ComputeConditionalProbabilities(VORTBDDNode* node, int n, double ifTrue[], double ifFalse[]);
   // Clamped to [0, 1].
   double ComputeRareEventApproximation(VORTBDDNode* node);
   // Not clamped; walks every path.

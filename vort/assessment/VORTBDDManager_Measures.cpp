@@ -143,16 +143,35 @@ int VORTBDDManager::ComputeHighestOrder(VORTBDDNode* node) {
 }
 
 void VORTBDDManager::CountProductsByOrder(VORTBDDNode* node, int depth, int counts[]) {
-  std::vector<std::pair<VORTBDDNode*, int>> stack{{node, depth}};
-  while (!stack.empty()) {
-    auto [n, d] = stack.back();
-    stack.pop_back();
-    // Else-children are followed in place, then-children stacked one order deeper.
-    while (!IsTerminal(n)) {
-      stack.push_back({n->GetThen(), d + 1});
-      n = n->GetElse();
-    }
-    if (n == GetOne()) counts[d] += 1;
+  // One pass over the nodes: each node's products counted per order, from its lowest order on;
+  // a then-edge shifts the then-child's counts one order up. Doubles count exactly up to 2^53,
+  // where a walk of every path would never end; the int results saturate.
+  struct Counts {
+    int low;
+    std::vector<double> c;
+  };
+  std::vector<Counts> store{{0, {}}, {0, {1.0}}};
+  VORTBDDNode* one = GetOne();
+  int root = MemoFold<int>(
+      this, node, [one](VORTBDDNode* n) { return n == one ? 1 : 0; },
+      [&store](VORTBDDNode*, int t, int e) {
+        const Counts& ct = store[static_cast<size_t>(t)];
+        const Counts& ce = store[static_cast<size_t>(e)];
+        if (ct.c.empty() && ce.c.empty()) return 0;
+        int low = ct.c.empty() ? ce.low : ce.c.empty() ? ct.low + 1 : std::min(ct.low + 1, ce.low);
+        int high = std::max(ct.c.empty() ? INT_MIN : ct.low + static_cast<int>(ct.c.size()),
+                            ce.c.empty() ? INT_MIN : ce.low + static_cast<int>(ce.c.size()) - 1);
+        Counts r{low, std::vector<double>(static_cast<size_t>(high - low + 1), 0.0)};
+        for (size_t i = 0; i < ct.c.size(); i++) r.c[static_cast<size_t>(ct.low + 1 - low) + i] += ct.c[i];
+        for (size_t i = 0; i < ce.c.size(); i++) r.c[static_cast<size_t>(ce.low - low) + i] += ce.c[i];
+        store.push_back(std::move(r));
+        return static_cast<int>(store.size() - 1);
+      });
+  const Counts& r = store[static_cast<size_t>(root)];
+  for (size_t i = 0; i < r.c.size(); i++) {
+    int& slot = counts[depth + r.low + static_cast<int>(i)];
+    double sum = static_cast<double>(slot) + r.c[i];
+    slot = sum >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(sum);
   }
 }
 
@@ -230,6 +249,92 @@ double VORTBDDManager::ComputeExactProbability(VORTBDDNode* node) {
         }
         }
       });
+}
+
+bool VORTBDDManager::ComputeConditionalProbabilities(VORTBDDNode* node, int n, double ifTrue[], double ifFalse[]) {
+  // Pass 1, children first: F(v), the probability of each node, and the nodes in post-order.
+  // Pass 2, parents first: R(v), the probability of reaching v from the top. With x forced to a
+  // value, the top's probability is the mass of the paths that skip every node of x, A(x), plus
+  // R(v) F(child) over the nodes v of x. The skipping mass is summed over the edges that jump
+  // across x's level; a count of such edges makes A(x) exactly 0 when every path meets x.
+  VORTBDDNode* one = GetOne();
+  std::vector<VORTBDDNode*> order;
+  std::vector<double> f;
+  std::vector<VORTBDDNode*> stack;
+  auto slot = [&order](VORTBDDNode* v) {
+    int k = v->GetMark();
+    return k >= 0 && static_cast<size_t>(k) < order.size() && order[static_cast<size_t>(k)] == v ? k : -1;
+  };
+  auto value = [&](VORTBDDNode* v) { return IsTerminal(v) ? (v == one ? 1.0 : 0.0) : f[static_cast<size_t>(slot(v))]; };
+  if (!IsTerminal(node)) stack.push_back(node);
+  while (!stack.empty()) {
+    VORTBDDNode* v = stack.back();
+    if (slot(v) >= 0) {
+      stack.pop_back();
+      continue;
+    }
+    bool ready = true;
+    for (VORTBDDNode* c : {v->GetElse(), v->GetThen()})
+      if (!IsTerminal(c) && slot(c) < 0) {
+        stack.push_back(c);
+        ready = false;
+      }
+    if (!ready) continue;
+    stack.pop_back();
+    if (GetEntryState(v->GetIndex()) != VORTBDDEntry::FREE) return false;
+    double p = GetEntryProbability(v->GetIndex());
+    double fv = p * value(v->GetThen()) + (1.0 - p) * value(v->GetElse());
+    v->SetMark(static_cast<int>(order.size()));
+    order.push_back(v);
+    f.push_back(fv);
+  }
+  double top = value(node);
+  std::vector<double> reach(order.size(), 0.0), skip(static_cast<size_t>(n) + 2, 0.0);
+  std::vector<double> withTrue(static_cast<size_t>(n) + 1, 0.0), withFalse(static_cast<size_t>(n) + 1, 0.0);
+  std::vector<int> jumps(static_cast<size_t>(n) + 2, 0);
+  std::vector<bool> present(static_cast<size_t>(n) + 1, false);
+  auto level = [&](VORTBDDNode* v) { return IsTerminal(v) ? n + 1 : std::min(v->GetIndex(), n + 1); };
+  // An edge from level a to level b skips the levels a+1 to b-1 with the given mass.
+  auto jump = [&](int a, int b, double mass) {
+    if (a + 1 >= b || mass == 0.0) return;
+    skip[static_cast<size_t>(a + 1)] += mass;
+    skip[static_cast<size_t>(b)] -= mass;
+    jumps[static_cast<size_t>(a + 1)]++;
+    jumps[static_cast<size_t>(b)]--;
+  };
+  jump(-1, level(node), top);
+  if (!order.empty()) reach.back() = 1.0;
+  for (size_t i = order.size(); i-- > 0;) {
+    VORTBDDNode* v = order[i];
+    double p = GetEntryProbability(v->GetIndex());
+    double r = reach[i];
+    int x = v->GetIndex();
+    if (x <= n) {
+      present[static_cast<size_t>(x)] = true;
+      withTrue[static_cast<size_t>(x)] += r * value(v->GetThen());
+      withFalse[static_cast<size_t>(x)] += r * value(v->GetElse());
+    }
+    VORTBDDNode* t = v->GetThen();
+    VORTBDDNode* e = v->GetElse();
+    if (!IsTerminal(t)) reach[static_cast<size_t>(slot(t))] += r * p;
+    if (!IsTerminal(e)) reach[static_cast<size_t>(slot(e))] += r * (1.0 - p);
+    jump(x, level(t), r * p * value(t));
+    jump(x, level(e), r * (1.0 - p) * value(e));
+  }
+  double a = 0.0;
+  int count = 0;
+  for (int x = 0; x <= n; x++) {
+    a += skip[static_cast<size_t>(x)];
+    count += jumps[static_cast<size_t>(x)];
+    if (!present[static_cast<size_t>(x)]) {
+      ifTrue[x] = ifFalse[x] = top;
+      continue;
+    }
+    double skipped = count == 0 ? 0.0 : std::max(0.0, a);
+    ifTrue[x] = std::min(1.0, skipped + withTrue[static_cast<size_t>(x)]);
+    ifFalse[x] = std::min(1.0, skipped + withFalse[static_cast<size_t>(x)]);
+  }
+  return true;
 }
 
 double VORTBDDManager::ComputeRareEventApproximation(VORTBDDNode* node) {

@@ -52,6 +52,7 @@ void VORTBDDUniqueTable::_AddPage() {
   _pages = page;
   _nodeCount += _pageSize;
   _pageCount++;
+  _manager->GetCache()->Grow(_nodeCount);
   VORTBDDNode* nodes = page->GetNodes();
   // Pushed from the last slot to the first, so that the first slot is taken first.
   for (int i = _pageSize - 1; i >= 0; i--) {

@@ -1,7 +1,9 @@
 // VORTHandle: build results on variables and the quantities computed from them.
 #include "vort/model/VORTHandle.h"
 
+#include <climits>
 #include <cstring>
+#include <vector>
 
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Basics/QUILRawString.h"
@@ -34,7 +36,8 @@ VORTHandle::VORTHandle(int type, VORTVariable* variable, const char* name)
       _method(0),
       _groupProbability(-1.0),
       _groupProbabilityIfTrue(-1.0),
-      _groupProbabilityIfFalse(-1.0) {
+      _groupProbabilityIfFalse(-1.0),
+      _conditionalsFailed(false) {
   QUILMemoryManager::TraceNew(this, "VORTHandle");
   try {
     _name = name != nullptr ? QUILRawString::Copy(name) : nullptr;
@@ -109,12 +112,14 @@ int VORTHandle::IsNotDiagram(void* h, void*) {
 }
 
 void VORTHandle::ClearGroupCaches() {
+  _ForgetConditionalProbabilities();
   _groupProbability = -1.0;
   _groupProbabilityIfTrue = -1.0;
   _groupProbabilityIfFalse = -1.0;
 }
 
 void VORTHandle::SetBasicEventProbabilities() {
+  _ForgetConditionalProbabilities();
   if (GetBDTHandle() != nullptr) {
     VORTBDTEntryTable* entries = GetBDTHandle()->GetManager()->GetEntryTable();
     VORTForEachItem(_basicEvents, [entries](void* item) {
@@ -150,7 +155,10 @@ double VORTHandle::GetConditionalProbability(VORTVariable* event, bool value) {
       p = GetBDTHandle()->ComputeProbability(_method);
     }
   } else if (GetBDDHandle() != nullptr) {
-    p = GetBDDHandle()->ComputeConditionalProbability(event, value, _method);
+    // The exact method gives every event's pair in one go, kept on the handle until the
+    // probabilities change: importance tables ask for them all.
+    if (_method != VORTBDDHandle::EXACT || !_LookUpConditionalProbability(event, value, &p))
+      p = GetBDDHandle()->ComputeConditionalProbability(event, value, _method);
   } else {
     return cached;
   }
@@ -159,6 +167,37 @@ double VORTHandle::GetConditionalProbability(VORTVariable* event, bool value) {
   else
     event->SetProbabilityIfFalse(p);
   return p;
+}
+
+bool VORTHandle::_LookUpConditionalProbability(VORTVariable* event, bool value, double* p) {
+  VORTBDDHandle* bdd = GetBDDHandle();
+  if (bdd == nullptr || bdd->GetRoot() == nullptr || _conditionalsFailed) return false;
+  VORTBDDManager* manager = bdd->GetManager();
+  if (_ifTrue.empty()) {
+    int n = manager->GetEntryTable()->GetHighestIndex();
+    if (n < 0) n = 0;
+    _ifTrue.assign(static_cast<size_t>(n) + 1, 0.0);
+    _ifFalse.assign(static_cast<size_t>(n) + 1, 0.0);
+    if (!manager->ComputeConditionalProbabilities(bdd->GetRoot(), n, _ifTrue.data(), _ifFalse.data())) {
+      _ifTrue.clear();
+      _ifFalse.clear();
+      _conditionalsFailed = true;
+      return false;
+    }
+  }
+  // Events without an entry of their own are left to the direct computation.
+  int i = event->GetBDDIndex();
+  if (i < 1 || static_cast<size_t>(i) >= _ifTrue.size()) return false;
+  VORTBDDEntry* entry = manager->GetEntryTable()->LookForEntry(i);
+  if (entry == nullptr || entry->GetState() != VORTBDDEntry::FREE) return false;
+  *p = value ? _ifTrue[static_cast<size_t>(i)] : _ifFalse[static_cast<size_t>(i)];
+  return true;
+}
+
+void VORTHandle::_ForgetConditionalProbabilities() {
+  _ifTrue.clear();
+  _ifFalse.clear();
+  _conditionalsFailed = false;
 }
 
 double VORTHandle::_MarginalImportance(VORTVariable* event) {
@@ -242,7 +281,13 @@ void VORTHandle::ComputeOrders(int** counts, int* highestOrder, double* total) {
   else
     bdd->GetManager()->CountProductsByOrder(bdd->GetRoot(), 0, n);
   double t = 0.0;
-  for (int i = 0; i <= h; i++) t += n[i];
+  bool saturated = false;
+  for (int i = 0; i <= h; i++) {
+    t += n[i];
+    saturated = saturated || n[i] == INT_MAX;
+  }
+  // A count past the int range saturates; the total then comes from the diagram itself.
+  if (saturated && bdt == nullptr) t = bdd->GetManager()->ComputeNumberOfProducts(bdd->GetRoot());
   *counts = n;
   *total = t;
 }

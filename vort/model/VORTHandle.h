@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class QUILList;
 class VORTBDDHandle;
@@ -84,6 +85,11 @@ public:
 private:
   double _ComputeWithStates(QUILList* events, int state, bool restoreFree);
   double _MarginalImportance(VORTVariable* event);
+  // The conditional probability of an event from both conditionals of every index, computed
+  // once over the diagram (exact method) and kept until the probabilities are set or cleared;
+  // false when the event or the diagram cannot be read that way.
+  bool _LookUpConditionalProbability(VORTVariable* event, bool value, double* p);
+  void _ForgetConditionalProbabilities();
 
   VORTVariable* _variable;
   char* _name;
@@ -95,4 +101,8 @@ private:
   double _groupProbability;
   double _groupProbabilityIfTrue;
   double _groupProbabilityIfFalse;
+  // Both conditional probabilities by BDD index, empty until asked for.
+  std::vector<double> _ifTrue;
+  std::vector<double> _ifFalse;
+  bool _conditionalsFailed;
 };

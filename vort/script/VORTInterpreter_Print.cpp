@@ -592,7 +592,7 @@ void VORTInterpreter::PrintBDDTableSize(unsigned* errors, VORTScriptCommand* com
 }
 
 void VORTInterpreter::PrintBDDCacheSize(unsigned* errors, VORTScriptCommand* command) {
-  const int value = _bddManager->GetCache()->GetCapacity();
+  const int value = _bddManager->GetCache()->GetMinimumCapacity();
   PrintSetting(this, errors, command, "set ", "BDD-cache-size", value);
 }
 

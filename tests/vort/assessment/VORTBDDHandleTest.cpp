@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -186,6 +187,17 @@ TEST_F(VORTBDDMeasures, DoublePrecisionKeepsTinyProbabilitiesAndHugeCounts) {
   EXPECT_EQ(m->ComputeNumberOfProducts(g), std::ldexp(1.0, 200));
   EXPECT_EQ(m->ComputeHighestOrder(g), 200);
   EXPECT_EQ(m->ComputeLowestOrder(g), 0);
+  // Products per order are the binomials C(200, k), counted over the 200 nodes rather than the
+  // paths; those beyond the int range saturate.
+  std::vector<int> byOrder(202, 0);
+  m->CountProductsByOrder(g, 1, byOrder.data());
+  EXPECT_EQ(byOrder[0], 0);
+  EXPECT_EQ(byOrder[1], 1);
+  EXPECT_EQ(byOrder[2], 200);
+  EXPECT_EQ(byOrder[3], 19900);
+  EXPECT_EQ(byOrder[101], INT_MAX);
+  EXPECT_EQ(byOrder[200], 200);
+  EXPECT_EQ(byOrder[201], 1);
   VORTVariable** vars = nullptr;
   int64_t* occurrences = nullptr;
   int n = 0;
@@ -274,6 +286,10 @@ TEST_F(VORTBDDMeasures, RandomCoherentTreesAgreeWithBruteForce) {
     EXPECT_NEAR(z.ComputeProbability(VORTBDDHandle::MINCUT_UPPER_BOUND), 1.0 - notMcub, 1e-12);
     EXPECT_GE(z.ComputeProbability(VORTBDDHandle::PIVOTAL_UPPER_BOUND), exact - 1e-12);
     EXPECT_EQ(m->ComputeNumberOfProducts(zbdd), static_cast<double>(MinimalSets(table).size()));
+    std::vector<int> expected(events + 1, 0), byOrder(events + 1, 0);
+    for (unsigned s : MinimalSets(table)) expected[static_cast<size_t>(__builtin_popcount(s))]++;
+    m->CountProductsByOrder(zbdd, 0, byOrder.data());
+    EXPECT_EQ(byOrder, expected);
     // Conditioning on an event agrees with the truth table restricted to it.
     double given = 0.0;
     for (unsigned s = 0; s < table.size(); s++) {
@@ -283,6 +299,16 @@ TEST_F(VORTBDDMeasures, RandomCoherentTreesAgreeWithBruteForce) {
       given += q;
     }
     EXPECT_NEAR(bdd.ComputeConditionalProbability(Event(1), true, VORTBDDHandle::EXACT), given, 1e-12);
+    // The one-pass conditionals of every index agree with forcing each index in turn; the
+    // indexes above the events hold no node and keep the top's probability.
+    std::vector<double> ifTrue(events + 3), ifFalse(events + 3);
+    ASSERT_TRUE(m->ComputeConditionalProbabilities(top, events + 2, ifTrue.data(), ifFalse.data()));
+    for (int i = 1; i <= events + 2; i++) {
+      SCOPED_TRACE(i);
+      VORTVariable* v = Event(i);
+      EXPECT_NEAR(ifTrue[i], bdd.ComputeConditionalProbability(v, true, VORTBDDHandle::EXACT), 1e-12);
+      EXPECT_NEAR(ifFalse[i], bdd.ComputeConditionalProbability(v, false, VORTBDDHandle::EXACT), 1e-12);
+    }
     VORTBDDManager::Release(zbdd);
     VORTBDDManager::Release(top);
   }

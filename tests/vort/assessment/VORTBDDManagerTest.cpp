@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "quil/extensions/QUILException.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "vort/assessment/VORTBDDCache.h"
@@ -192,6 +194,31 @@ TEST_F(VORTBDDCore, EntryTableWidensAndGrowsOnDemand) {
   e->SetProbability(0.25);
   manager->SetWeights(2.0);
   EXPECT_DOUBLE_EQ(e->GetWeight(), 2.0);
+}
+
+TEST_F(VORTBDDCore, CacheGrowsWithTheStoreKeepsItsRecordsAndShrinksOnReset) {
+  manager->SetPageSize(64);
+  manager->SetCacheSize(32);
+  VORTBDDNode* a = manager->MakeVariable(1);
+  VORTBDDNode* b = manager->MakeVariable(2);
+  VORTBDDNode* ab = manager->And(a, b);
+  EXPECT_EQ(manager->GetCache()->GetCapacity(), 32);
+  // Ten pages of 64 slots: one record for every second slot, as a power of two.
+  std::vector<VORTBDDNode*> held;
+  for (int i = 0; i < 600; i++) held.push_back(manager->MakeVariable(10 + i));
+  EXPECT_EQ(manager->GetUniqueTable()->GetPageCount(), 10);
+  EXPECT_EQ(manager->GetCache()->GetCapacity(), 512);
+  EXPECT_EQ(manager->GetCache()->GetMinimumCapacity(), 32);
+  // The record made before the growth is found in the new array.
+  VORTBDDCache* cache = manager->GetCache();
+  EXPECT_TRUE(cache->LookUp(101, 0.0, a, b) != nullptr || cache->LookUp(101, 0.0, b, a) != nullptr);
+  VORTBDDNode* again = manager->And(a, b);
+  EXPECT_EQ(again, ab);
+  for (VORTBDDNode* n : {a, b, ab, again}) VORTBDDManager::Release(n);
+  for (VORTBDDNode* n : held) VORTBDDManager::Release(n);
+  manager->Reset();
+  EXPECT_EQ(manager->GetCache()->GetCapacity(), 32);
+  EXPECT_EQ(manager->GetCache()->CountRecordedOperations(), 0);
 }
 
 TEST_F(VORTBDDCore, ResetKeepsSizesAndEmptiesEverything) {

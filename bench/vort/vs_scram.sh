@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# Wall time of vort's BDD probability against scram's on the same Open-PSA files: whole processes,
+# mission time 8760 for both, each pinned to one core, the lower of several runs; per model both
+# times and their ratio, then the median and the geometric mean of the ratios.
+#   bench/vort/vs_scram.sh [--runs N] [--limit S] [--core C] [--trees "N..."] [--no-trees]
+#                          <build-dir> [models-dir]
+# The build dir is a Release build with vorthost; scram must be on the PATH. models-dir (default
+# ../shared/bench/opsa beside the repository) is searched for *.xml below it. The generated trees
+# (--trees, default "5000 20000 100000" basic events) come in two kinds: "local", where a shared
+# event is reused only near its first use, and "global", where it may come from anywhere.
+set -uo pipefail
+
+runs=2
+limit=120
+core=2
+trees="5000 20000 100000"
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --runs) runs=${2:?--runs needs a number}; shift 2 ;;
+    --limit) limit=${2:?--limit needs seconds}; shift 2 ;;
+    --core) core=${2:?--core needs a core number}; shift 2 ;;
+    --trees) trees=${2?--trees needs sizes}; shift 2 ;;
+    --no-trees) trees=; shift ;;
+    -*) echo "unknown option $1" >&2; exit 2 ;;
+    *) break ;;
+  esac
+done
+[ $# -ge 1 ] && [ $# -le 2 ] || {
+  echo "usage: $0 [--runs N] [--limit S] [--core C] [--trees \"N...\"] [--no-trees] <build-dir> [models-dir]" >&2
+  exit 2
+}
+build=$(cd "$1" && pwd) || exit 2
+models=${2:-$repo/../shared/bench/opsa}
+host=$build/vort/host/vorthost
+[ -x "$host" ] || { echo "no vorthost in $build/vort/host" >&2; exit 2; }
+command -v scram > /dev/null || { echo "scram is not on the PATH" >&2; exit 2; }
+command -v taskset > /dev/null || { echo "taskset is needed to pin the runs" >&2; exit 2; }
+[ "$runs" -ge 1 ] 2> /dev/null || { echo "--runs needs a positive number" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vs_scram.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# The top gate: the first gate defined that no gate refers to.
+top_of() {
+  local defined used
+  defined=$(grep -o '<define-gate name="[^"]*"' "$1" | sed 's/.*name="//; s/"$//')
+  used=$(grep -o '<gate name="[^"]*"' "$1" | sed 's/.*name="//; s/"$//' | sort -u)
+  for g in $defined; do
+    if ! grep -qxF "$g" <<< "$used"; then echo "$g"; return; fi
+  done
+}
+
+# A random fault tree of n basic events (probabilities 0.001 to 0.1) in Open-PSA form, fixed seed:
+# gates of 2 to 4 children taken in order from the nodes without parent, about a fifth of the gates
+# with one more child, an event already used: from the last 40 events ("local") or any ("global").
+generate() {
+  awk -v n="$1" -v kind="$2" 'BEGIN {
+    srand(20261217)
+    print "<?xml version=\"1.0\"?>\n<opsa-mef>\n<define-fault-tree name=\"random\">"
+    for (i = 1; i <= n; i++) queue[i] = "<basic-event name=\"e" i "\"/>"
+    head = 1; tail = n; gates = 0
+    while (tail - head + 1 > 1) {
+      k = 2 + int(rand() * 3)
+      if (k > tail - head + 1) k = tail - head + 1
+      gates++
+      op = rand() < 0.35 ? "and" : "or"
+      body = ""
+      for (j = 0; j < k; j++) body = body queue[head++]
+      if (rand() < 0.2) {
+        last = head - 1 < n ? head - 1 : n
+        if (kind == "local") e = last - int(rand() * 40); else e = 1 + int(rand() * n)
+        if (e < 1) e = 1
+        if (e > n) e = n
+        if (index(body, "\"e" e "\"") == 0) body = body "<basic-event name=\"e" e "\"/>"
+      }
+      printf "<define-gate name=\"g%d\"><%s>%s</%s></define-gate>\n", gates, op, body, op
+      queue[++tail] = "<gate name=\"g" gates "\"/>"
+    }
+    print "</define-fault-tree>\n<model-data>"
+    for (i = 1; i <= n; i++)
+      printf "<define-basic-event name=\"e%d\"><float value=\"%.4g\"/></define-basic-event>\n", i, 0.001 + rand() * 0.099
+    print "</model-data>\n</opsa-mef>"
+  }'
+}
+
+# The lower wall time of $runs runs of a command on one core, in seconds; sets best and status
+# (124 when a run passed the limit, which then stands for the time).
+measure() {
+  local out=$1 start end t i
+  shift
+  best=
+  status=0
+  for ((i = 0; i < runs; i++)); do
+    start=$(date +%s.%N)
+    timeout "$limit" taskset -c "$core" "$@" > "$out" 2> "$out.err"
+    status=$?
+    end=$(date +%s.%N)
+    t=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
+    if [ "$status" -ne 0 ]; then best=$t; return; fi
+    if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
+  done
+}
+
+files=()
+while IFS= read -r f; do files+=("$f"); done < <(find "$models" -name '*.xml' | sort)
+for n in $trees; do
+  for kind in local global; do
+    generate "$n" "$kind" > "$work/random_${kind}_$n.xml"
+    files+=("$work/random_${kind}_$n.xml")
+  done
+done
+
+printf '%-22s %-14s %-14s %-5s %9s %9s %8s\n' model vort scram agree vort_s scram_s ratio
+ratios=()
+failures=0
+disagreements=0
+for file in "${files[@]}"; do
+  name=$(basename "$file" .xml)
+  top=$(top_of "$file")
+  printf 'load model "%s" format = open-psa;\nbuild BDD %s;\ncompute probability %s mission-time = 8760 output = "%s";\n' \
+    "$file" "$top" "$top" "$work/$name.p.txt" > "$work/$name.vs"
+
+  rm -f "$work/$name.p.txt"
+  measure "$work/$name.vort.out" "$host" "$work/$name.vs"
+  vstatus=$status vwall=$best
+  vp=$(tail -n 1 "$work/$name.p.txt" 2> /dev/null | cut -f 2)
+  [ "$vstatus" -eq 0 ] && [ -n "$vp" ] || vp="fail($vstatus)"
+  [ "$vstatus" -eq 124 ] && vwall=">$limit"
+
+  measure "$work/$name.scram.out" scram --bdd --probability true --mission-time 8760 -l 1 "$file"
+  sstatus=$status swall=$best
+  sp=$(grep -o "<sum-of-products name=\"$top\"[^>]* probability=\"[^\"]*\"" "$work/$name.scram.out" |
+       sed 's/.*probability="//; s/"$//')
+  [ "$sstatus" -eq 0 ] && [ -n "$sp" ] || sp="fail($sstatus)"
+  [ "$sstatus" -eq 124 ] && swall=">$limit"
+
+  agree=-
+  ratio=-
+  if [[ $sp == fail* ]]; then
+    failures=$((failures + 1))
+  elif [[ $vp == fail* ]]; then
+    # scram solved it and vort did not: counts as the limit, so that it weighs in the summary.
+    failures=$((failures + 1))
+    ratio=$(awk -v a="$limit" -v b="$swall" 'BEGIN { printf "%.3f", a / b }')
+    ratios+=("$ratio")
+  else
+    agree=$(awk -v a="$vp" -v b="$sp" 'BEGIN {
+      d = a - b; if (d < 0) d = -d; m = (a < 0 ? -a : a); n = (b < 0 ? -b : b); if (n > m) m = n
+      print (sprintf("%.5e", a) == sprintf("%.5e", b) || d <= 5e-6 * m + 1e-300) ? "yes" : "NO" }')
+    [ "$agree" = yes ] || disagreements=$((disagreements + 1))
+    ratio=$(awk -v a="$vwall" -v b="$swall" 'BEGIN { printf "%.3f", a / b }')
+    ratios+=("$ratio")
+  fi
+  printf '%-22s %-14s %-14s %-5s %9s %9s %8s\n' "$name" "$vp" "$sp" "$agree" "$vwall" "$swall" "$ratio"
+done
+
+if [ ${#ratios[@]} -gt 0 ]; then
+  printf '%s\n' "${ratios[@]}" | sort -g | awk -v f="$failures" -v d="$disagreements" '
+    { v[NR] = $1; s += log($1) }
+    END {
+      med = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+      printf "models %d compared (a vort failure counts as the limit), %d failed, %d disagree\n", NR, f, d
+      printf "ratio vort/scram: median %.3f, geometric mean %.3f\n", med, exp(s / NR) }'
+fi

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -86,6 +87,14 @@ int GTSProgramInformation::FinishStandardOutput(int status) {
   std::fprintf(stderr, "Error: unable to write the standard output: %s.\n", std::strerror(error));
   std::fflush(stderr);
   return status == 0 ? 1 : status;
+}
+
+void GTSProgramInformation::ExitOnExhaustedMemory() {
+  UTFileStream::RemoveUnfinished();
+  std::fflush(stdout);
+  std::fputs("Error: memory exhausted.\n", stderr);
+  std::fflush(stderr);
+  std::_Exit(2);
 }
 
 bool GTSProgramInformation::IsSameFile(UTString const& a, UTString const& b) {

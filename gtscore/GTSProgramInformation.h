@@ -26,6 +26,10 @@ public:
   // Flushes standard output at the end of a run: when it lost text (a full device, a closed
   // pipe) says so on standard error and turns a successful status into 1.
   static int FinishStandardOutput(int status);
+  // Leaves the process at once with status 2 after "Error: memory exhausted.": nothing built can
+  // be trusted and tearing it down would need memory again. Outputs not yet complete lose their
+  // temporary files, so the earlier files stay; what was printed so far is flushed.
+  [[noreturn]] static void ExitOnExhaustedMemory();
   // True when both names lead to one existing file, however each is written; false when either
   // is empty or does not exist.
   static bool IsSameFile(UTString const& a, UTString const& b);

@@ -51,34 +51,30 @@ function(montec_e2e_generated name model)
   set(MONTEC_E2E_SIMULATORS ${MONTEC_E2E_SIMULATORS} ${MONTEC_SIM_DIR}/${name} PARENT_SCOPE)
 endfunction()
 
-if(TARGET montec)
-  # Series, parallel, 2-out-of-3 and flow-wired systems and a swap, with and without the
-  # assertion optimiser; one simulator holds them all, so one compilation serves every check.
-  set(systems_config ${OVT_TEST_DATA_DIR}/montec/down_confidence.xml)
-  montec_e2e_generated(systems ${OVT_TEST_DATA_DIR}/montec/systems.xml
-    OPTIONS -c ${systems_config} DEPENDS ${systems_config})
-  montec_e2e_generated(systems_optimized ${OVT_TEST_DATA_DIR}/montec/systems.xml
-    OPTIONS -O assertion -c ${systems_config} DEPENDS ${systems_config})
-  # Model texts that would close a comment or a string literal: the names come back byte for byte.
-  set(injection_config ${OVT_TEST_DATA_DIR}/montec/injection_config.xml)
-  montec_e2e_generated(injection ${OVT_TEST_DATA_DIR}/montec/injection.xml
-    OPTIONS -c ${injection_config} DEPENDS ${injection_config})
-  # Models whose simulations once never ended: a fixpoint over a conditional assignment whose
-  # condition is false, and immediate transitions that keep firing at date 0.
-  montec_e2e_generated(opt_cycle ${OVT_TEST_DATA_DIR}/gtsengine/opt_cycle.xml)
-  montec_e2e_generated(no_observers ${OVT_TEST_DATA_DIR}/walksim/no_observers.xml)
-  montec_e2e_generated(names ${OVT_TEST_DATA_DIR}/pathgen/names.xml)
-  if(TARGET ov3c)
-    set(pumps_xml ${MONTEC_SIM_DIR}/pumps.xml)
-    add_custom_command(
-      OUTPUT ${pumps_xml}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${MONTEC_SIM_DIR}
-      COMMAND $<TARGET_FILE:ov3c> --gts-xml ${pumps_xml} ${PROJECT_SOURCE_DIR}/examples/pumps.ov
-      DEPENDS ov3c ${PROJECT_SOURCE_DIR}/examples/pumps.ov
-      VERBATIM)
-    montec_e2e_generated(pumps ${pumps_xml})
-  endif()
-endif()
+# Series, parallel, 2-out-of-3 and flow-wired systems and a swap, with and without the
+# assertion optimiser; one simulator holds them all, so one compilation serves every check.
+set(systems_config ${OVT_TEST_DATA_DIR}/montec/down_confidence.xml)
+montec_e2e_generated(systems ${OVT_TEST_DATA_DIR}/montec/systems.xml
+  OPTIONS -c ${systems_config} DEPENDS ${systems_config})
+montec_e2e_generated(systems_optimized ${OVT_TEST_DATA_DIR}/montec/systems.xml
+  OPTIONS -O assertion -c ${systems_config} DEPENDS ${systems_config})
+# Model texts that would close a comment or a string literal: the names come back byte for byte.
+set(injection_config ${OVT_TEST_DATA_DIR}/montec/injection_config.xml)
+montec_e2e_generated(injection ${OVT_TEST_DATA_DIR}/montec/injection.xml
+  OPTIONS -c ${injection_config} DEPENDS ${injection_config})
+# Models whose simulations once never ended: a fixpoint over a conditional assignment whose
+# condition is false, and immediate transitions that keep firing at date 0.
+montec_e2e_generated(opt_cycle ${OVT_TEST_DATA_DIR}/gtsengine/opt_cycle.xml)
+montec_e2e_generated(no_observers ${OVT_TEST_DATA_DIR}/walksim/no_observers.xml)
+montec_e2e_generated(names ${OVT_TEST_DATA_DIR}/pathgen/names.xml)
+set(pumps_xml ${MONTEC_SIM_DIR}/pumps.xml)
+add_custom_command(
+  OUTPUT ${pumps_xml}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${MONTEC_SIM_DIR}
+  COMMAND $<TARGET_FILE:ov3c> --gts-xml ${pumps_xml} ${PROJECT_SOURCE_DIR}/examples/pumps.ov
+  DEPENDS ov3c ${PROJECT_SOURCE_DIR}/examples/pumps.ov
+  VERBATIM)
+montec_e2e_generated(pumps ${pumps_xml})
 add_custom_target(montec_e2e_simulators DEPENDS ${MONTEC_E2E_SIMULATORS})
 
 ovt_add_test(montec_simulator_tests
@@ -87,19 +83,15 @@ ovt_add_test(montec_simulator_tests
 target_compile_definitions(montec_simulator_tests PRIVATE MONTEC_SIM_DIR="${MONTEC_SIM_DIR}")
 add_dependencies(montec_simulator_tests montec_e2e_simulators)
 
-if(TARGET montec)
-  ovt_add_test(montec_e2e_tests
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/MontecProgramTest.cpp
-    LIBS)
-  target_compile_definitions(montec_e2e_tests PRIVATE MONTEC_EXE="$<TARGET_FILE:montec>")
-  add_dependencies(montec_e2e_tests montec)
-endif()
+ovt_add_test(montec_e2e_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MontecProgramTest.cpp
+  LIBS)
+target_compile_definitions(montec_e2e_tests PRIVATE MONTEC_EXE="$<TARGET_FILE:montec>")
+add_dependencies(montec_e2e_tests montec)
 
-if(TARGET montec)
-  ovt_add_test(montec_fixture_tests
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/FixturesCompileTest.cpp
-    LIBS)
-  target_compile_definitions(montec_fixture_tests PRIVATE MONTEC_EXE="$<TARGET_FILE:montec>"
-    MONTEC_CXX="${CMAKE_CXX_COMPILER}" MONTEC_RUNTIME_INCLUDE="${MONTEC_RUNTIME_DIR}/include")
-  add_dependencies(montec_fixture_tests montec)
-endif()
+ovt_add_test(montec_fixture_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/FixturesCompileTest.cpp
+  LIBS)
+target_compile_definitions(montec_fixture_tests PRIVATE MONTEC_EXE="$<TARGET_FILE:montec>"
+  MONTEC_CXX="${CMAKE_CXX_COMPILER}" MONTEC_RUNTIME_INCLUDE="${MONTEC_RUNTIME_DIR}/include")
+add_dependencies(montec_fixture_tests montec)

@@ -1,4 +1,5 @@
-// A vort script: mission times for a later quantification, built with the script language.
+// A vort script: mission times built with the script language, then the small fault tree of
+// tree.sbe quantified at each of them. Run it from the folder that holds tree.sbe.
 // Options are script variables: "mission-time" takes the list of times computed here.
 hours-per-year == 8760;
 years == 5;
@@ -12,5 +13,7 @@ mission-time == times;
 // The list holds one time per year; anything else is a fault in the script.
 if count(mission-time) != years
   build stop;
-// Commands of the engine (load, build, compute, print ...) come next once they are available.
-skip load model "pumps.sbe";
+load model "tree.sbe";
+build BDD top;
+// The probability of the top event at the end of each year, into yearly.txt.
+compute probability top output = "yearly.txt";

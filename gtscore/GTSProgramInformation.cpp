@@ -1,6 +1,9 @@
 // GTSProgramInformation: shared option texts of the GTS programs.
 #include "gtscore/GTSProgramInformation.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -70,6 +73,19 @@ int GTSProgramInformation::ToExitStatus(int result) {
     default:
       return 3;
   }
+}
+
+int GTSProgramInformation::FinishStandardOutput(int status) {
+  errno = 0;
+  int flushed = std::fflush(stdout);
+  int error = flushed != 0 && errno != 0 ? errno : EIO;
+  if (flushed == 0 && !std::ferror(stdout)) return status;
+  // An earlier flush failed and left only the stream's error flag: the next write says why.
+  if (flushed == 0 && std::fputc('\n', stdout) != EOF && std::fflush(stdout) != 0 && errno != 0)
+    error = errno;
+  std::fprintf(stderr, "Error: unable to write the standard output: %s.\n", std::strerror(error));
+  std::fflush(stderr);
+  return status == 0 ? 1 : status;
 }
 
 bool GTSProgramInformation::IsSameFile(UTString const& a, UTString const& b) {

@@ -23,6 +23,9 @@ public:
   // The process exit status of a run's result code: 0, 3 and 5 succeed (0), 1 and 4 are
   // failures (1), 2 stays 2, anything else is 3.
   static int ToExitStatus(int result);
+  // Flushes standard output at the end of a run: when it lost text (a full device, a closed
+  // pipe) says so on standard error and turns a successful status into 1.
+  static int FinishStandardOutput(int status);
   // True when both names lead to one existing file, however each is written; false when either
   // is empty or does not exist.
   static bool IsSameFile(UTString const& a, UTString const& b);

@@ -3,6 +3,7 @@
 // out nothing.
 #include "gtscore/GTSXMLReader.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "gtscore/GTSAttribute.h"
@@ -33,6 +34,7 @@
 #include "utility/UTPair.h"
 #include "utility/UTString.h"
 #include "utility/UTXMLDocument.h"
+#include "utility/UTXMLParser.h"
 #include "utility/UTXMLTerm.h"
 
 namespace {
@@ -106,6 +108,18 @@ void GTSXMLReader::ClearWork() {
   m_Procedures = new UTNamePointerMap();
 }
 
+void GTSXMLReader::SetOwner(char const* kind, UTString const& name) {
+  m_OwnerKind = UTString(kind);
+  m_OwnerName = name;
+}
+
+int GTSXMLReader::ReadReal(UTString const& text, double& value) {
+  value = text.ToDouble();
+  if (std::isfinite(value)) return 0;
+  m_Messenger->ReportErrorNonFiniteReal(text, m_OwnerKind, m_OwnerName);
+  return 1;
+}
+
 void GTSXMLReader::DiscardBlock() {
   // A model over the parts frees them all in the right order (transitions before the
   // instructions they point to).
@@ -127,10 +141,15 @@ UTVariant::Type GTSXMLReader::GetType(UTString const& word) {
   return 4;
 }
 
-// File: an XML declaration, then one root "orvane" (the DOCTYPE line is not examined).
+// File: an XML declaration, then one root "orvane" and nothing else beside comments (the
+// DOCTYPE line is not examined).
 int GTSXMLReader::LoadGTSFile(FILE& file, GTSModel*& model) {
   UTXMLDocument document;
-  document.Load(&file, false);
+  // A model file is one document: a second root or a garbled declaration means a damaged or
+  // concatenated file, never something to skip in silence.
+  UTXMLParser parser(false);
+  parser.SetStrict(true);
+  parser.ParseFile(&document, &file);
   UTXMLTerm* root = document.FindRoot(UTString("orvane"));
   if (!root || !root->IsNode()) return 1;
   return LoadGTSModel(*root, model);
@@ -232,12 +251,18 @@ int GTSXMLReader::CreateGTSModel(UTXMLTerm& block, GTSModel*& model) {
   for (UTListCell* cell = children.GetNthCell(1); cell && result == 0; cell = cell->GetNextCell()) {
     UTXMLTerm* child = static_cast<UTXMLTerm*>(cell->GetItem());
     if (HasTag(*child, "transition")) {
+      UTXMLTerm* label = child->GetNthChild(1);
+      SetOwner("transition of event",
+               label ? label->GetAttributeValue(AttributeName()) : UTString());
       result = CreateTransition(*child);
     } else if (HasTag(*child, "assertion")) {
+      SetOwner("assertion of block", name);
       result = CreateAssertion(*child, assertion);
     } else if (HasTag(*child, "define-procedure")) {
+      SetOwner("procedure", child->GetAttributeValue(AttributeName()));
       result = CreateProcedure(*child);
     } else if (HasTag(*child, "initialization")) {
+      SetOwner("initialization of block", name);
       UTXMLTerm* body = child->GetNthNodeChild(1);
       result = body ? CreateInstruction(*body, initialisation) : 1;
     }
@@ -312,8 +337,9 @@ int GTSXMLReader::CreateObserver(UTXMLTerm& element) {
 int GTSXMLReader::CreateVariablesExpressions() {
   for (UTListCell* cell = m_PendingVariables->GetNthCell(1); cell; cell = cell->GetNextCell()) {
     UTPair* pair = static_cast<UTPair*>(cell->GetItem());
-    int result = CreateVariableExpressions(*static_cast<UTXMLTerm*>(pair->GetFirst()),
-                                           *static_cast<GTSVariable*>(pair->GetSecond()));
+    GTSVariable* variable = static_cast<GTSVariable*>(pair->GetSecond());
+    SetOwner("variable", variable->GetName());
+    int result = CreateVariableExpressions(*static_cast<UTXMLTerm*>(pair->GetFirst()), *variable);
     if (result != 0) return result;
   }
   return 0;
@@ -322,8 +348,9 @@ int GTSXMLReader::CreateVariablesExpressions() {
 int GTSXMLReader::CreateParametersExpressions() {
   for (UTListCell* cell = m_PendingParameters->GetNthCell(1); cell; cell = cell->GetNextCell()) {
     UTPair* pair = static_cast<UTPair*>(cell->GetItem());
-    int result = CreateParameterExpressions(*static_cast<UTXMLTerm*>(pair->GetFirst()),
-                                            *static_cast<GTSParameter*>(pair->GetSecond()));
+    GTSParameter* parameter = static_cast<GTSParameter*>(pair->GetSecond());
+    SetOwner("parameter", parameter->GetName());
+    int result = CreateParameterExpressions(*static_cast<UTXMLTerm*>(pair->GetFirst()), *parameter);
     if (result != 0) return result;
   }
   return 0;
@@ -333,6 +360,7 @@ int GTSXMLReader::CreateEventsExpressions() {
   for (UTListCell* cell = m_PendingEvents->GetNthCell(1); cell; cell = cell->GetNextCell()) {
     UTPair* pair = static_cast<UTPair*>(cell->GetItem());
     GTSEvent* event = static_cast<GTSEvent*>(pair->GetSecond());
+    SetOwner("event", event->GetName());
     int result = CreateAttributes(*static_cast<UTXMLTerm*>(pair->GetFirst()),
                                   *event->GetAttributes());
     if (result != 0) return result;
@@ -343,8 +371,9 @@ int GTSXMLReader::CreateEventsExpressions() {
 int GTSXMLReader::CreateObserversExpressions() {
   for (UTListCell* cell = m_PendingObservers->GetNthCell(1); cell; cell = cell->GetNextCell()) {
     UTPair* pair = static_cast<UTPair*>(cell->GetItem());
-    int result = CreateObserverExpressions(*static_cast<UTXMLTerm*>(pair->GetFirst()),
-                                           *static_cast<GTSObserver*>(pair->GetSecond()));
+    GTSObserver* observer = static_cast<GTSObserver*>(pair->GetSecond());
+    SetOwner("observer", observer->GetName());
+    int result = CreateObserverExpressions(*static_cast<UTXMLTerm*>(pair->GetFirst()), *observer);
     if (result != 0) return result;
   }
   return 0;
@@ -457,7 +486,11 @@ int GTSXMLReader::CreateDistributionPoint(UTXMLTerm& element, GTSDistributionPoi
   UTList* coordinates = new UTList();
   for (UTListCell* cell = element.GetChildren().GetNthCell(1); cell; cell = cell->GetNextCell()) {
     UTXMLTerm* child = static_cast<UTXMLTerm*>(cell->GetItem());
-    double value = child->GetAttributeValue(AttributeValue()).ToDouble();
+    double value = 0.0;
+    if (ReadReal(child->GetAttributeValue(AttributeValue()), value) != 0) {
+      coordinates->DeleteWithItems(GTSExpression::Free);
+      return 1;
+    }
     coordinates->InsertItemLast(new GTSConstant(UTVariant(value)));
   }
   point = new GTSDistributionPoint(coordinates);
@@ -520,7 +553,9 @@ int GTSXMLReader::CreateConstant(UTXMLTerm& element, GTSExpression*& expression)
   } else if (HasTag(element, "Integer")) {
     expression = new GTSConstant(UTVariant(value.ToInt()));
   } else {
-    expression = new GTSConstant(UTVariant(value.ToDouble()));
+    double real = 0.0;
+    if (ReadReal(value, real) != 0) return 1;
+    expression = new GTSConstant(UTVariant(real));
   }
   return 0;
 }

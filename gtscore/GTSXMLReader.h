@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "utility/UTString.h"
 #include "utility/UTVariant.h"
 
 class GTSDistribution;
@@ -119,6 +120,11 @@ private:
   // Frees everything built for the current block.
   void DiscardBlock();
   int ReadExpressionChild(UTXMLTerm& element, int position, GTSExpression*& expression);
+  // The element whose definition is being read, named in the messages about its values.
+  void SetOwner(char const* kind, UTString const& name);
+  // 0 and the value of a Real's text; 1 after an error naming the owner when the value is not
+  // finite (NaN or infinite, written so or out of range), which no program can compute with.
+  int ReadReal(UTString const& text, double& value);
 
   GTSXMLReaderErrorMessenger* m_Messenger;
   UTList* m_PendingVariables;
@@ -132,4 +138,6 @@ private:
   UTNamePointerMap* m_Procedures;
   GTSInstructionManager* m_Instructions;
   UTArray* m_Transitions;
+  UTString m_OwnerKind;
+  UTString m_OwnerName;
 };

@@ -53,6 +53,15 @@ void GTSXMLReaderErrorMessenger::ReportErrorNotWellFormedGTSModel(UTString const
   Report("Error: not well formed GTS model ", nullptr, name);
 }
 
+void GTSXMLReaderErrorMessenger::ReportErrorNonFiniteReal(UTString const& value,
+                                                          UTString const& kind,
+                                                          UTString const& name) {
+  Put(*m_Writer, "Error: non-finite real \"");
+  m_Writer->Write(value);
+  Put(*m_Writer, "\" in ");
+  Report("", &kind, name);
+}
+
 void GTSXMLReaderErrorMessenger::Free(void* messenger) {
   delete static_cast<GTSXMLReaderErrorMessenger*>(messenger);
 }

@@ -23,6 +23,9 @@ public:
   void ReportErrorAssertionAndProcedures();
   // Error: not well formed GTS model "name".
   void ReportErrorNotWellFormedGTSModel(UTString const& name);
+  // Error: non-finite real "value" in <kind> "name".
+  void ReportErrorNonFiniteReal(UTString const& value, UTString const& kind,
+                                UTString const& name);
 
   static void Free(void* messenger);
 

@@ -20,7 +20,11 @@ bool UTStreamReader::ReadLine(UTString& line) {
   // A 0xFF byte ends the line like the end of input, which reads as that same character; only
   // the stream's code tells the two apart.
   char c;
-  for (;;) {
+  for (int length = 0;; ++length) {
+    if (length >= kLineBound) {
+      m_LineTooLong = true;
+      return false;
+    }
     if (Read(c) < 0) return false;
     if (c == '\n' || c == static_cast<char>(0xFF)) return true;
     line.Append(c);

@@ -21,8 +21,14 @@ public:
   // return stays in the line). The line is not emptied first. True when a line feed or a 0xFF
   // byte ended the line, false when the input ended: a command loop can then tell a last line
   // without line feed from the end of its input, and 0xFF bytes in the input do not end it.
+  // A line longer than kLineBound characters is not read further (standard input may be an
+  // endless stream without line feed): ReadLine then returns false with IsLineTooLong set.
   bool ReadLine(UTString& line);
+  bool IsLineTooLong() const { return m_LineTooLong; }
+
+  static int const kLineBound = 1 << 20;
 
 private:
   UTFileStream* m_Stream;
+  bool m_LineTooLong = false;
 };

@@ -3,6 +3,8 @@
 // for a computed variable is a model error.
 #include "gtsengine/GTSExecutionUnit.h"
 
+#include <vector>
+
 #include "gtscore/GTSInstruction.h"
 #include "gtscore/GTSResultCode.h"
 #include "gtscore/GTSTypedElement.h"
@@ -20,6 +22,40 @@
 #include "utility/UTVariant.h"
 
 using GTSResultCode::IsSuccess;
+
+namespace {
+
+// The variables an instruction assigns (blocks and fixpoints to any depth, every target
+// whatever its condition), when each has a slot among the given number; false when a list is
+// missing, an assignment has no target or a target no slot: the name-ordered set then does the
+// work, with its own failure codes.
+bool CollectAssignedVariables(GTSInstruction& instruction, int slots,
+                              std::vector<GTSVariable*>& variables) {
+  std::vector<GTSInstruction*> stack{&instruction};
+  while (!stack.empty()) {
+    GTSInstruction* item = stack.back();
+    stack.pop_back();
+    if (item->IsAssignment()) {
+      GTSVariableReference* reference = item->GetVariableReference();
+      GTSVariable* variable = reference ? reference->GetVariable() : nullptr;
+      if (!variable || variable->GetId() < 0 || variable->GetId() >= slots) return false;
+      variables.push_back(variable);
+    } else if (item->IsBlock() || item->IsFixPoint()) {
+      UTList* list = item->GetInstructions();
+      if (!list) return false;
+      // The outermost list gives the size; reserving again for nested lists would copy anew.
+      if (variables.empty()) variables.reserve(list->GetItemNumber());
+      for (UTListCell* cell = list->GetNthCell(1); cell; cell = cell->GetNextCell()) {
+        if (GTSInstruction* inner = static_cast<GTSInstruction*>(cell->GetItem())) {
+          stack.push_back(inner);
+        }
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 bool GTSExecutionUnit::m_Trace = true;
 
@@ -43,7 +79,7 @@ int GTSExecutionUnit::ExecuteAssignment(GTSInstruction& assignment, GTSInterpret
   if (!slot) return 1;
   if (slot->IsNil()) {
     slot->Set(value);
-    P.RemoveItem(variable);
+    RemovePending(P, variable);
     if (m_Messenger) {
       m_Messenger->PrintCalculationTrace(assignment, variable->GetName(), value.ToString());
     }
@@ -57,6 +93,15 @@ int GTSExecutionUnit::ExecuteAssignment(GTSInstruction& assignment, GTSInterpret
     return 1;
   }
   return 0;
+}
+
+void GTSExecutionUnit::RemovePending(UTAVLTree& P, void* variable) {
+  if (!m_PendingFlags) {
+    P.RemoveItem(variable);
+    return;
+  }
+  int id = static_cast<GTSVariable*>(variable)->GetId();
+  if (id >= 0 && id < static_cast<int>(m_PendingFlags->size())) (*m_PendingFlags)[id] = 0;
 }
 
 int GTSExecutionUnit::VisitAssignment(GTSInstruction& assignment, GTSInterpretationContext& R,
@@ -84,51 +129,6 @@ int GTSExecutionUnit::VisitFixPoint(GTSInstruction& fixpoint, GTSInterpretationC
                                     GTSInterpretationContext& R, GTSInterpretationContext& W,
                                     UTAVLTree& P) {
   return ExecuteFixPoint(fixpoint, D, R, W, P);
-}
-
-int GTSExecutionUnit::ExecuteFixPoint(GTSInstruction& fixpoint, GTSInterpretationContext& D,
-                                      GTSInterpretationContext& R, GTSInterpretationContext& W,
-                                      UTAVLTree& P) {
-  UTAVLTree left(GTSTypedElement::CompareByName);
-  GTSAssignedVariableFinder finder;
-  int code = finder.FindAssignedVariables(fixpoint, left, nullptr);
-  if (!IsSuccess(code)) return code;
-  UTList* list = fixpoint.GetInstructions();
-  // Each pass computes at least one more variable or ends the repetition: at most k + 1 passes.
-  while (!left.IsEmpty() && IsSuccess(code)) {
-    int before = left.GetItemNumber();
-    for (UTListCell* cell = list ? list->GetNthCell(1) : nullptr; cell && IsSuccess(code);
-         cell = cell->GetNextCell()) {
-      GTSInstruction* item = static_cast<GTSInstruction*>(cell->GetItem());
-      if (item && item->IsAssignment()) {
-        code = VisitAssignment(*item, R, W, P);
-        GTSVariableReference* reference = item->GetVariableReference();
-        if (code == 0 && reference) left.RemoveItem(reference->GetVariable());
-      } else {
-        if (GTSStepperErrorMessenger* messenger = GTSStepperErrorMessenger::Get()) {
-          messenger->ReportCompositionInFixPoint();
-        }
-        code = 1;
-      }
-    }
-    if (left.GetItemNumber() == before) break;
-  }
-  if (left.IsEmpty()) return code;
-  code = ResetVariables(left, D, W);
-  if (!IsSuccess(code)) return code;
-  UTAVLTreeCursor cursor(left);
-  for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
-    P.RemoveItem(cursor.GetItem());
-  }
-  if (list) {
-    code = CheckInstructions(*list, R, W, P);
-    if (!IsSuccess(code)) return code;
-  }
-  if (m_Messenger) {
-    m_Messenger->ReportCheckInstructions();
-    m_Messenger->ReportCheckOk();
-  }
-  return code;
 }
 
 int GTSExecutionUnit::VisitComposition(GTSInstruction& block, GTSInterpretationContext& D,
@@ -221,6 +221,10 @@ int GTSExecutionUnit::Update(GTSInstruction& action, GTSInterpretationContext& s
 
 int GTSExecutionUnit::Propagate(GTSInstruction& assertion, GTSInterpretationContext& defaults,
                                 GTSInterpretationContext& current) {
+  std::vector<GTSVariable*> assigned;
+  if (!m_FullSweep && CollectAssignedVariables(assertion, current.GetItemNumber(), assigned)) {
+    return PropagateByFlags(assertion, assigned, defaults, current);
+  }
   UTAVLTree pending(GTSTypedElement::CompareByName);
   GTSAssignedVariableFinder finder;
   int code = finder.FindAssignedVariables(assertion, pending, nullptr);
@@ -231,6 +235,29 @@ int GTSExecutionUnit::Propagate(GTSInstruction& assertion, GTSInterpretationCont
   code = ExecuteInstruction(assertion, defaults, current, current, pending);
   if (IsSuccess(code)) code = ResetVariables(pending, defaults, current);
   return code;
+}
+
+int GTSExecutionUnit::PropagateByFlags(GTSInstruction& assertion,
+                                       std::vector<GTSVariable*>& assigned,
+                                       GTSInterpretationContext& defaults,
+                                       GTSInterpretationContext& current) {
+  std::vector<char> pending(current.GetItemNumber(), 0);
+  for (GTSVariable* variable : assigned) {
+    pending[variable->GetId()] = 1;
+    current.GetSlot(variable->GetId())->Set();
+  }
+  if (m_Messenger) m_Messenger->StartAssertionTracePrint();
+  UTAVLTree none(GTSTypedElement::CompareByName);
+  m_PendingFlags = &pending;
+  int code = ExecuteInstruction(assertion, defaults, current, current, none);
+  m_PendingFlags = nullptr;
+  if (!IsSuccess(code)) return code;
+  // What remains pending takes its default, in name order as the set would give it.
+  UTAVLTree left(GTSTypedElement::CompareByName);
+  for (GTSVariable* variable : assigned) {
+    if (pending[variable->GetId()] && !left.Contains(variable)) left.InsertItem(variable);
+  }
+  return ResetVariables(left, defaults, current);
 }
 
 int GTSExecutionUnit::ExecuteInitialStatements(GTSInstruction& initial,

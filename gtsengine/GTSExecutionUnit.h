@@ -2,9 +2,12 @@
 // assignments, the assertion and the initial instruction by propagation over nil values.
 #pragma once
 
+#include <vector>
+
 class GTSInstruction;
 class GTSInterpretationContext;
 class GTSStepperErrorMessenger;
+class GTSVariable;
 class UTAVLTree;
 class UTList;
 
@@ -42,8 +45,28 @@ public:
 
   static void SetTrace(bool trace) { m_Trace = trace; }
   static bool m_Trace;
+  // Test seam: true restores the plain ways, every fixpoint pass evaluating all its assignments
+  // (not only those whose read variables changed) and the assertion's pending variables kept
+  // as a set by name; results, messages and codes are the same either way.
+  static void SetFullSweep(bool full) { m_FullSweep = full; }
   static void Free(void* unit);
 
 private:
+  // The variable is computed: it leaves the pending set (or its flag, see m_PendingFlags).
+  void RemovePending(UTAVLTree& P, void* variable);
+  int PropagateByFlags(GTSInstruction& assertion, std::vector<GTSVariable*>& assigned,
+                       GTSInterpretationContext& defaults, GTSInterpretationContext& current);
+  int SweepChanged(GTSInstruction& fixpoint, std::vector<GTSInstruction*>& items,
+                   GTSInterpretationContext& D, GTSInterpretationContext& R,
+                   GTSInterpretationContext& W, UTAVLTree& P);
+  // Defaults for the variables left uncomputed, then the check of the fixpoint's assignments.
+  int EndFixPoint(GTSInstruction& fixpoint, UTAVLTree& left, GTSInterpretationContext& D,
+                  GTSInterpretationContext& R, GTSInterpretationContext& W, UTAVLTree& P);
+
+  static bool m_FullSweep;
   GTSStepperErrorMessenger* m_Messenger;
+  // While Propagate runs on a large assertion, the pending variables are these flags by
+  // variable id rather than the name-ordered set, which stays empty: removing a computed
+  // variable is then a store instead of a tree search by name. Null otherwise.
+  std::vector<char>* m_PendingFlags = nullptr;
 };

@@ -16,6 +16,41 @@
 #include "utility/UTList.h"
 #include "utility/UTListCell.h"
 
+namespace {
+
+// The value a leaf stands for, read in place: a constant's value or a variable's slot; null for
+// any other expression, and for a variable without slot (its evaluation gives the error).
+class LeafPeeker : public GTSExpressionVisitor {
+public:
+  explicit LeafPeeker(GTSInterpretationContext* context) : m_Context(context) {}
+
+  UTVariant const* Peek(void* item) {
+    m_Value = nullptr;
+    if (item) static_cast<GTSExpression*>(item)->Accept(*this);
+    return m_Value;
+  }
+
+  int VisitOperator(GTSOperator&) override { return 0; }
+  int VisitVariableReference(GTSVariableReference& node) override {
+    GTSVariable* variable = node.GetVariable();
+    if (m_Context && variable) m_Value = m_Context->GetSlot(variable->GetId());
+    return 0;
+  }
+  int VisitParameterReference(GTSParameterReference&) override { return 0; }
+  int VisitObserverReference(GTSObserverReference&) override { return 0; }
+  int VisitEventReference(GTSEventReference&) override { return 0; }
+  int VisitConstant(GTSConstant& node) override {
+    m_Value = &node.GetConstant();
+    return 0;
+  }
+
+private:
+  GTSInterpretationContext* m_Context;
+  UTVariant const* m_Value = nullptr;
+};
+
+}  // namespace
+
 GTSExpressionEvaluator::GTSExpressionEvaluator() : m_Context(nullptr) {}
 
 GTSExpressionEvaluator::GTSExpressionEvaluator(GTSInterpretationContext* context)
@@ -111,24 +146,35 @@ int GTSExpressionEvaluator::VisitOperator(GTSOperator& node) {
     case GTSOperator::Pow: {
       if (empty) return (id == GTSOperator::IntDiv || id == GTSOperator::Mod ||
                          id == GTSOperator::Pow) ? 1 : 0;
-      code = EvaluateItem(first);
-      if (!GTSResultCode::IsSuccess(code)) return code;
-      UTVariant a(m_Result);
-      code = EvaluateItem(last);
-      if (!GTSResultCode::IsSuccess(code)) return code;
-      UTVariant b(m_Result);
+      // Two leaves (a state compared with a constant, the usual guard) are read in place: they
+      // cannot fail, and nothing can observe the result between them, so no value is copied.
+      LeafPeeker peeker(m_Context);
+      UTVariant const* a = peeker.Peek(first);
+      UTVariant const* b = a ? peeker.Peek(last) : nullptr;
+      UTVariant left;
+      UTVariant right;
+      if (!b) {
+        code = EvaluateItem(first);
+        if (!GTSResultCode::IsSuccess(code)) return code;
+        left.Set(m_Result);
+        code = EvaluateItem(last);
+        if (!GTSResultCode::IsSuccess(code)) return code;
+        right.Set(m_Result);
+        a = &left;
+        b = &right;
+      }
       switch (id) {
-        case GTSOperator::Lt: m_Result.SetLt(a, b); break;
-        case GTSOperator::Leq: m_Result.SetLeq(a, b); break;
-        case GTSOperator::Gt: m_Result.SetGt(a, b); break;
-        case GTSOperator::Geq: m_Result.SetGeq(a, b); break;
-        case GTSOperator::Eq: m_Result.SetEq(a, b); break;
-        case GTSOperator::Df: m_Result.SetNeq(a, b); break;
-        case GTSOperator::Sub: m_Result.SetSub(a, b); break;
-        case GTSOperator::Div: m_Result.SetDiv(a, b); break;
-        case GTSOperator::IntDiv: m_Result.SetIntDiv(a, b); break;
-        case GTSOperator::Mod: m_Result.SetMod(a, b); break;
-        default: m_Result.SetPow(a, b); break;
+        case GTSOperator::Lt: m_Result.SetLt(*a, *b); break;
+        case GTSOperator::Leq: m_Result.SetLeq(*a, *b); break;
+        case GTSOperator::Gt: m_Result.SetGt(*a, *b); break;
+        case GTSOperator::Geq: m_Result.SetGeq(*a, *b); break;
+        case GTSOperator::Eq: m_Result.SetEq(*a, *b); break;
+        case GTSOperator::Df: m_Result.SetNeq(*a, *b); break;
+        case GTSOperator::Sub: m_Result.SetSub(*a, *b); break;
+        case GTSOperator::Div: m_Result.SetDiv(*a, *b); break;
+        case GTSOperator::IntDiv: m_Result.SetIntDiv(*a, *b); break;
+        case GTSOperator::Mod: m_Result.SetMod(*a, *b); break;
+        default: m_Result.SetPow(*a, *b); break;
       }
       return code;
     }

@@ -38,9 +38,13 @@ int MONTEAssertionPrinter::Print(GTSInstruction& instruction) {
 int MONTEAssertionPrinter::printComposition(GTSInstruction& instruction) {
   if (!instruction.GetInstructions())
     return 0;
+  // Every instruction is printed, and the first failure is kept for the caller.
   int result = 0;
-  for (void* item : MONTEItems(instruction.GetInstructions()))
-    result = item ? Print(*static_cast<GTSInstruction*>(item)) : 1;
+  for (void* item : MONTEItems(instruction.GetInstructions())) {
+    int printed = item ? Print(*static_cast<GTSInstruction*>(item)) : 1;
+    if (MONTEIsGood(result))
+      result = printed;
+  }
   return result;
 }
 

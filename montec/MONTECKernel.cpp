@@ -1,10 +1,9 @@
 // MONTECKernel: command line, identity texts and the chain of a montec run.
 #include "montec/MONTECKernel.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "gtscore/GTSModel.h"
 #include "gtscore/GTSTxtPrinter.h"
@@ -31,12 +30,28 @@ void Write(UTFileStream& out, UTString const& text) {
   writer.Write(text);
 }
 
-// A folder opens for reading and then reads as an empty file: it counts as a missing file.
-FILE* OpenForReading(UTString const& name) {
-  std::error_code error;
-  if (name.IsEmpty() || std::filesystem::is_directory(name.ToCString(), error))
-    return nullptr;
-  return std::fopen(name.ToCString(), "r");
+// A folder opens for reading and then reads as an empty file: it is refused with its reason.
+FILE* OpenForReading(UTString const& name, int& error) {
+  return UTFileStream::OpenForReading(name, error);
+}
+
+// "Error: <text> "name"." for a missing file, "Error: cannot read the file "name": reason."
+// for one that exists but cannot be read.
+void ReportUnreadable(UTFileStream& out, char const* missing, UTString const& name, int error) {
+  if (error == ENOENT) {
+    Write(out, "Error: ");
+    Write(out, missing);
+    Write(out, " \"");
+    Write(out, name);
+    Write(out, "\".\n");
+  } else {
+    Write(out, "Error: cannot read the file \"");
+    Write(out, name);
+    Write(out, "\": ");
+    Write(out, UTFileStream::ErrorText(error));
+    Write(out, ".\n");
+  }
+  out.Flush();
 }
 
 void Quoted(UTFileStream& out, char const* text, UTString const& datum) {
@@ -209,9 +224,10 @@ int MONTECKernel::Execute(int argc, char** argv) {
 
 int MONTECKernel::Run(UTFileStream& out) {
   UTStreamWriter writer(out);
-  FILE* file = OpenForReading(m_ModelFileName);
+  int openError = 0;
+  FILE* file = OpenForReading(m_ModelFileName, openError);
   if (!file) {
-    PrintError(out, "input file not found", m_ModelFileName.ToCString());
+    ReportUnreadable(out, "input file not found", m_ModelFileName, openError);
     return 1;
   }
   int result = 0;
@@ -279,9 +295,10 @@ int MONTECKernel::Run(UTFileStream& out) {
       if (m_ConfigurationFileName.IsEmpty()) {
         result = MONTEConfiguration::LoadDefaultConfiguration(configuration, model);
       } else {
-        FILE* configurationFile = OpenForReading(m_ConfigurationFileName);
+        int openError = 0;
+        FILE* configurationFile = OpenForReading(m_ConfigurationFileName, openError);
         if (!configurationFile) {
-          PrintError(out, "file not found", m_ConfigurationFileName.ToCString());
+          ReportUnreadable(out, "file not found", m_ConfigurationFileName, openError);
           result = 1;
         } else {
           UTFileStream stream(true, configurationFile);
@@ -306,6 +323,8 @@ int MONTECKernel::Run(UTFileStream& out) {
         result = generator->CreateAllFiles();
         if (!MONTEIsGood(result)) {
           PrintError(out, "the simulation model cannot be generated");
+        } else if (files.Finish(true) != 0) {
+          result = 1;
         } else if (m_Verbose) {
           Quoted(out, "All files created in directory", m_OutputFolder);
         }
@@ -314,7 +333,7 @@ int MONTECKernel::Run(UTFileStream& out) {
   }
   delete generator;
   delete configuration;
-  // The files close with the manager, at the end of this function, before the caller returns.
+  // Files not kept above are dropped with the manager: a failed run leaves the earlier ones.
   delete memory;
   delete model;
   out.Flush();

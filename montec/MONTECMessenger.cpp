@@ -35,6 +35,15 @@ void MONTECMessenger::ReportErrorToCreateFile(UTString const& folder) {
   Write(".\n");
 }
 
+void MONTECMessenger::ReportErrorToWriteFile(UTString const& file, UTString const& reason) {
+  ReportError();
+  Write("cannot write the file ");
+  Quoted(file);
+  Write(": ");
+  Write(reason);
+  Write(".\n");
+}
+
 void MONTECMessenger::ReportErrorConfigurationFileUnknownTag(UTString const& tag) {
   ReportError();
   Write("unknown tag ");

@@ -18,6 +18,8 @@ public:
   // "Error: " alone; the caller writes the rest.
   void ReportError();
   void ReportErrorToCreateFile(UTString const& folder);
+  // Error: cannot write the file "file": reason.
+  void ReportErrorToWriteFile(UTString const& file, UTString const& reason);
   void ReportErrorConfigurationFileUnknownTag(UTString const& tag);
   void ReportErrorNotfoundObserverFromConfiguration(UTString const& name);
   void ReportErrorNotfoundObserverInConfiguration();

@@ -1,5 +1,8 @@
-// MONTEFilesGeneratorManager: the generated files, opened for writing in binary mode.
+// MONTEFilesGeneratorManager: the generated files, opened for writing in binary mode; they
+// replace the earlier files of the folder only together with a successful generation.
 #include "montec/MONTEFilesGeneratorManager.h"
+
+#include <initializer_list>
 
 #include "montec/MONTECMessenger.h"
 #include "montec/MONTEGenerator.h"
@@ -8,9 +11,30 @@
 MONTEFilesGeneratorManager::MONTEFilesGeneratorManager(UTString const& folder)
     : m_Generator(nullptr), m_Folder(folder), m_Header(nullptr), m_Source(nullptr) {}
 
+// Files not kept by Finish are unfinished: the earlier ones stay.
 MONTEFilesGeneratorManager::~MONTEFilesGeneratorManager() {
-  delete m_Header;
-  delete m_Source;
+  for (UTFileStream* stream : {m_Header, m_Source}) {
+    if (stream) stream->Discard();
+    delete stream;
+  }
+}
+
+int MONTEFilesGeneratorManager::Finish(bool keep) {
+  int result = 0;
+  char const* names[] = {"STOModel.hpp", "STOModel.cpp"};
+  UTFileStream* streams[] = {m_Header, m_Source};
+  for (int i = 0; i < 2; ++i) {
+    UTFileStream* stream = streams[i];
+    if (!stream || !stream->GetFile()) continue;
+    if (!keep || result != 0) {
+      stream->Discard();
+    } else if (!stream->Commit()) {
+      if (MONTECMessenger::Get())
+        MONTECMessenger::Get()->ReportErrorToWriteFile(GetPath(names[i]), stream->GetErrorText());
+      result = 1;
+    }
+  }
+  return result;
 }
 
 UTString MONTEFilesGeneratorManager::GetPath(char const* name) const {

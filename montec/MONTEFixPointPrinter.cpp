@@ -271,8 +271,11 @@ int MONTEFixPointPrinter::printConditionalAssignment(GTSInstruction& instruction
   out.Write("->N79IV8YMTG ( ");
   result = printer.PrintExpression(expression, out);
   out.Write(" );\n");
+  // A false condition assigns nothing: answering 1 would make the calling loop, which runs
+  // while some function assigned, go round for ever.
+  Line(out, 4, "return 1;");
   Line(out, 3, "}");
-  Line(out, 3, "return 1;");
+  Line(out, 3, "return 0;");
   Line(out, 2, "}");
   Line(out, 2, "else");
   Line(out, 2, "{");

@@ -2,8 +2,8 @@
 // own ("int" result, no parameter), declared in the header and defined in the source. Two
 // assignments of one canonical text share one function, printed once per list of printed names.
 //
-// Status of a generated function: 0 not assigned and a read flow not yet computed; 1 assigned
-// now; 2 already assigned, a read flow not yet computed; 3 already assigned with this value (or,
+// Status of a generated function: 0 not assigned (a read flow not yet computed, or, conditional,
+// the condition does not hold); 1 assigned now; 2 already assigned, a read flow not yet computed; 3 already assigned with this value (or,
 // conditional, the condition does not hold); 4 already assigned another value: a conflict.
 #pragma once
 

@@ -22,6 +22,14 @@
 #include "utility/UTStreamWriter.h"
 #include "utility/UTString.h"
 
+namespace {
+// Every function is printed; the first failure is the one the caller sees.
+void Keep(int& result, int printed) {
+  if (MONTEIsGood(result))
+    result = printed;
+}
+} // namespace
+
 int MONTEGeneratorModel::PrintAssertions() {
   return m_Model->GetIsOptimizedAssertion() ? PrintAssertionsOptimized()
                                             : PrintAssertionsNotOptimized();
@@ -150,7 +158,7 @@ int MONTEGeneratorModel::PrintAssertionsOptimized() {
     if (found == 0)
       PrintFixPointFamily(*instruction, *name, true);
     else
-      result = PrintStraightLine(*instruction, *name);
+      Keep(result, PrintStraightLine(*instruction, *name));
   }
   return result;
 }
@@ -182,7 +190,7 @@ int MONTEGeneratorModel::PrintAssertionsNotOptimized() {
     if (found == 0)
       PrintFixPointFamily(*assertion, *name, false);
     else if (found != 1)
-      result = PrintStraightLine(*assertion, *name);
+      Keep(result, PrintStraightLine(*assertion, *name));
   }
   for (GTSInstruction* instruction : GetNamedPostInstructions(*m_Model)) {
     UTString* name = renamer->GetInstructionName(instruction);
@@ -191,7 +199,7 @@ int MONTEGeneratorModel::PrintAssertionsNotOptimized() {
     if (found == 0)
       PrintFixPointFamily(*instruction, *name, true);
     else if (found != 1)
-      result = PrintStraightLine(*instruction, *name);
+      Keep(result, PrintStraightLine(*instruction, *name));
   }
   return result;
 }
@@ -207,10 +215,9 @@ int MONTEGeneratorModel::PrintAssertionsFunctionsOptimized() {
     if (!item)
       continue;
     printer.setSourcePrinter(m_Source);
-    result = printer.printNamedInstruction(*static_cast<GTSInstruction*>(item));
+    int printed = printer.printNamedInstruction(*static_cast<GTSInstruction*>(item));
     m_Source.Write("\n");
-    if (result == 3)
-      result = 0;
+    Keep(result, printed == 3 ? 0 : printed);
   }
   return result;
 }
@@ -224,10 +231,9 @@ int MONTEGeneratorModel::PrintAssertionsFunctionsNotOptimized() {
   int result = 0;
   for (GTSInstruction* instruction : instructions) {
     printer.setSourcePrinter(m_Source);
-    result = printer.printNamedInstruction(*instruction);
+    int printed = printer.printNamedInstruction(*instruction);
     m_Source.Write("\n");
-    if (result == 3)
-      result = 0;
+    Keep(result, printed == 3 ? 0 : printed);
   }
   return result;
 }

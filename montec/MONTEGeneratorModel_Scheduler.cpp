@@ -31,8 +31,10 @@ int MONTEGeneratorModel::PrintTransitionsScheduler() {
   int result = 0;
   for (int slot = 0; slot < transitions->GetSize(); ++slot) {
     GTSTransition* transition = static_cast<GTSTransition*>(transitions->GetCell(slot));
-    if (transition)
-      result = PrintTransitionScheduler(*transition);
+    // Every function is printed, and the first failure is kept for the caller.
+    int printed = transition ? PrintTransitionScheduler(*transition) : 0;
+    if (MONTEIsGood(result))
+      result = printed;
   }
   m_Header.Write("\n");
   m_Source.Write("\n");

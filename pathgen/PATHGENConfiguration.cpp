@@ -1,8 +1,8 @@
 // PATHGENConfiguration: opens the configuration file and hands it to the reader.
 #include "pathgen/PATHGENConfiguration.h"
 
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <cstdio>
 
 #include "pathgen/PATHGENCalculationData.h"
 #include "pathgen/PATHGENConfigurationReader.h"
@@ -19,15 +19,20 @@ PATHGENConfiguration::~PATHGENConfiguration() {
 
 int PATHGENConfiguration::LoadConfiguration(UTString const& fileName) {
   // A directory opens, then reads as an empty file: it is a file that cannot be read.
-  std::error_code error;
-  bool directory = std::filesystem::is_directory(fileName.ToCString(), error);
-  UTFileStream stream(true, directory ? UTString() : fileName);
-  if (directory || !stream.GetFile()) {
+  int error = 0;
+  FILE* file = UTFileStream::OpenForReading(fileName, error);
+  if (!file) {
     if (PATHGENMessenger* messenger = PATHGENMessenger::Get()) {
+      if (error != ENOENT) messenger->ReportErrorReadFile(fileName, UTFileStream::ErrorText(error));
       messenger->ReportErrorLoadConfigurationFile(fileName);
     }
     return 1;
   }
+  UTFileStream stream(true, file);
+  struct Closer {
+    FILE* file;
+    ~Closer() { std::fclose(file); }
+  } closer{file};
   PATHGENConfigurationReader reader(*m_Calculations, fileName);
   return reader.ParseConfigurationFile(stream);
 }

@@ -216,10 +216,11 @@ int PATHGENGenerator::PrintSequences(PATHGENCalculationData const& calculation,
     PATHGENPrinter printer(m_Model, trie, stream, results->GetResultsType(),
                            calculation.GetEventsToFilter(), calculation.GetFilteredEvents());
     code = printer.PrintSequences();
-    stream.Flush();
-    if (code == 0 && ferror(stream.GetFile())) {
-      // A full disk: the file is incomplete.
-      if (Messenger()) Messenger()->ReportErrorOpenResultsFile(file);
+    if (code != 0) {
+      stream.Discard();
+    } else if (!stream.Commit()) {
+      // A full disk: the earlier file stays as it was.
+      if (Messenger()) Messenger()->ReportErrorWriteFile(file, stream.GetErrorText());
       m_ResultsFailed = true;
       code = 3;
     }

@@ -1,10 +1,9 @@
 // PATHGENKernel: command line, identity texts and the chain of a pathgen run.
 #include "pathgen/PATHGENKernel.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "gtscore/GTSModel.h"
 #include "gtscore/GTSXMLReader.h"
@@ -180,14 +179,23 @@ int PATHGENKernel::Execute(int argc, char** argv) {
     } else if (m_LogFileName.IsEmpty()) {
       PATHGENMessenger::SetUp();
       result = Run();
-      PATHGENMessenger::TearDown();
+      if (PATHGENMessenger::TearDown() != 0 && result == 0) result = 1;
     } else if (PATHGENMessenger::SetUp(m_LogFileName) != 0) {
       PrintError(out, "unable to write into log file", m_LogFileName.ToCString());
       result = 1;
       PATHGENMessenger::TearDown();
     } else {
       result = Run();
-      PATHGENMessenger::TearDown();
+      UTString reason;
+      if (PATHGENMessenger::TearDown(&reason) != 0) {
+        // The log could not keep the report: it goes to standard output.
+        Write(out, "Error: unable to write into log file \"");
+        Write(out, m_LogFileName);
+        Write(out, "\": ");
+        Write(out, reason);
+        Write(out, ".\n");
+        if (result == 0) result = 1;
+      }
     }
   }
   timer.StopExecutionTime();
@@ -210,12 +218,14 @@ int PATHGENKernel::Run() {
   }
   if (m_Verbose) messenger->ReportLoadConfigurationFile();
   // A directory opens, then reads as an empty file: it is a file that cannot be read.
-  std::error_code error;
-  FILE* file = std::filesystem::is_directory(m_ModelFileName.ToCString(), error)
-                   ? nullptr
-                   : fopen(m_ModelFileName.ToCString(), "r");
+  int error = 0;
+  FILE* file = UTFileStream::OpenForReading(m_ModelFileName, error);
   if (!file) {
-    messenger->ReportErrorInputFileNotFound(m_ModelFileName);
+    if (error == ENOENT) {
+      messenger->ReportErrorInputFileNotFound(m_ModelFileName);
+    } else {
+      messenger->ReportErrorReadFile(m_ModelFileName, UTFileStream::ErrorText(error));
+    }
     return 1;
   }
   // The reader's messages go to standard output, also when a log file is in use.

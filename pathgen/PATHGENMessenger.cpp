@@ -19,16 +19,20 @@ int PATHGENMessenger::SetUp(UTString const& logFileName) {
   return m_Messenger->m_Stream.GetFile() ? 0 : 1;
 }
 
-void PATHGENMessenger::TearDown() {
+int PATHGENMessenger::TearDown(UTString* reason) {
+  if (!m_Messenger) return 0;
+  bool written = m_Messenger->m_Stream.GetFile() == nullptr || m_Messenger->m_Stream.Commit();
+  if (!written && reason) *reason = m_Messenger->m_Stream.GetErrorText();
   delete m_Messenger;
   m_Messenger = nullptr;
+  return written ? 0 : 1;
 }
 
 PATHGENMessenger::PATHGENMessenger(FILE* output) : m_Stream(false, output), m_Writer(m_Stream) {}
 
 // "wb": every line feed is written as one byte, whatever the platform.
 PATHGENMessenger::PATHGENMessenger(UTString const& logFileName)
-    : m_Stream(false, logFileName), m_Writer(m_Stream) {}
+    : m_Stream(UTFileStream::kProgressive, logFileName), m_Writer(m_Stream) {}
 
 PATHGENMessenger::~PATHGENMessenger() { m_Stream.Flush(); }
 
@@ -98,6 +102,16 @@ void PATHGENMessenger::ReportErrorOpenResultsFile(UTString const& file) {
   Error("unable to print into results file \"", file, "\".\n");
 }
 
+void PATHGENMessenger::ReportErrorWriteFile(UTString const& file, UTString const& reason) {
+  Say("Error: ", "unable to write into file \"", file.ToCString(), "\": ", reason.ToCString(),
+      ".\n");
+}
+
+void PATHGENMessenger::ReportErrorReadFile(UTString const& file, UTString const& reason) {
+  Say("Error: ", "unable to read the file \"", file.ToCString(), "\": ", reason.ToCString(),
+      ".\n");
+}
+
 void PATHGENMessenger::ReportErrorResultsFileIsInput(UTString const& file) {
   Error("results file is an input file \"", file, "\".\n");
 }
@@ -135,7 +149,8 @@ void PATHGENMessenger::ReportErrorConfigurationFileNotWellFormedForResults(
 
 void PATHGENMessenger::ReportErrorConfigurationFileUnknownTag(UTString const& file,
                                                               UTString const& tag) {
-  Say("Error: ", "in configuration file \"", file.ToCString(), "\", unknown tag \"",
+  // The run goes on without the element: a warning, not an error.
+  Say("Warning: ", "in configuration file \"", file.ToCString(), "\", unknown tag \"",
       tag.ToCString(), "\".\n");
 }
 

@@ -15,8 +15,9 @@ public:
   static int SetUp();
   static int SetUp(UTString const& logFileName);
   static PATHGENMessenger* Get() { return m_Messenger; }
-  // Destroys the messenger, closing an owned file.
-  static void TearDown();
+  // Destroys the messenger, giving an owned log file its final name: 0, or 1 when a write to
+  // the messenger's output failed, with the system's reason in *reason when given.
+  static int TearDown(UTString* reason = nullptr);
 
   UTFileStream& GetLogFileStream() { return m_Stream; }
 
@@ -39,6 +40,9 @@ public:
   void ReportErrorOpenResultsFile(UTString const& file);
   // A results file that names an input of the run (the model or the configuration).
   void ReportErrorResultsFileIsInput(UTString const& file);
+  // A file that could not be written whole, or read, with the system's reason.
+  void ReportErrorWriteFile(UTString const& file, UTString const& reason);
+  void ReportErrorReadFile(UTString const& file, UTString const& reason);
   void ReportErrorInputFileNotFound(UTString const& file);
   void ReportErrorLoadConfigurationFile(UTString const& file);
   void ReportErrorConfigurationFileNotWellFormed(UTString const& file);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the tool chain in Release and runs it end to end on the bundled example: ov3c compiles
+# Builds the tool chain in Release, installs its programs into <build>/bin (libvort.so into
+# <build>/lib), and runs it end to end on the bundled example: ov3c compiles
 # the Orvane model into GTS text and GTS XML with its counts, guardlint type-checks the XML, and
 # walksim steps through it and saves its state as a model that reloads in that state, and pathgen
 # lists the event sequences that lose the supply, the first of which walksim replays, treegen
@@ -10,8 +11,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${OVT_DEMO_BUILD_DIR:-build/release}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOVT_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+mkdir -p "$build"
+log=$build/demo-build.log
+echo "== Building the tool chain in Release into $build (log: $log)"
+if ! { cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOVT_BUILD_TESTS=OFF &&
+       cmake --build "$build" -j "$(nproc)" &&
+       cmake --install "$build" --prefix "$build"; } >"$log" 2>&1; then
+  tail -n 30 "$log"
+  echo "The build failed: see $log" >&2
+  exit 1
+fi
+echo "The programs are in $build/bin."
 
 out=$build/demo
 rm -rf "$out"
@@ -28,12 +38,15 @@ echo
 echo "== guardlint: type-checking $out/pumps.xml"
 "$build/guardlint/guardlint" "$out/pumps.xml"
 echo
-echo "== walksim: stepping through $out/pumps.xml (the common-cause failure, then back)"
-printf 'print tr\nfire ccf\nprint o\nback\nprint o\nprint v\nsave model "%s"\nquit\n' \
-  "$out/pumps_saved.xml" | "$build/walksim/walksim" "$out/pumps.xml"
+echo "== walksim: stepping through $out/pumps.xml (the common-cause failure, saved, then back)"
+# Commands from a script are echoed after the prompt, so each output follows its command.
+printf 'print tr\nfire ccf\nprint o\nprint v\nsave model "%s"\nback\nprint o\nquit\n' \
+  "$out/pumps_saved.xml" > "$out/walk.scr"
+"$build/walksim/walksim" --script "$out/walk.scr" "$out/pumps.xml" < /dev/null
 echo
 echo "== walksim: the saved model $out/pumps_saved.xml starts in the state it was saved in"
-printf 'print v\nquit\n' | "$build/walksim/walksim" "$out/pumps_saved.xml"
+printf 'print v\nprint o\nquit\n' > "$out/saved.scr"
+"$build/walksim/walksim" --script "$out/saved.scr" "$out/pumps_saved.xml" < /dev/null
 echo
 echo "== pathgen: sequences of at most 3 events leading to lost = true"
 cp examples/pumps_sequences.xml "$out/"
@@ -41,9 +54,11 @@ pathgen=$(cd "$build" && pwd)/pathgen/pathgen
 (cd "$out" && "$pathgen" -v -c pumps_sequences.xml pumps.xml)
 cat "$out/pumps_sequences.txt"
 echo
-echo "== walksim: replaying the first sequence (its separator line is not a command)"
-# The first block of fire commands, without the empty line that would end the script.
-awk 'NR > 1 && /^=/ { exit } NF { print }' "$out/pumps_sequences.simu" > "$out/first.scr"
+echo "== walksim: replaying the first sequence"
+# The first block of fire commands, without its separator line and the empty line that would
+# end the script.
+awk '/^=/ { if (seen) exit; seen = 1; next } NF { print }' "$out/pumps_sequences.simu" \
+  > "$out/first.scr"
 printf 'print o\nquit\n' >> "$out/first.scr"
 "$build/walksim/walksim" --script "$out/first.scr" "$out/pumps.xml" < /dev/null
 echo
@@ -66,21 +81,23 @@ echo
 echo "== montec: the C++ simulation model of $out/pumps.xml, built with the stand-in runtime"
 "$build/montec/montec" -v -o "$out" "$out/pumps.xml"
 scripts/build-simulator.sh "$out" "$out/pumps_simulator"
-echo "Estimate of lost at t = 10000 (10000 histories):"
-"$out/pumps_simulator" -n 10000 -t 10000 -s 1 | grep -E '^# |^lost'
+echo "Estimate of lost at t = 100 (10000 histories):"
+"$out/pumps_simulator" -n 10000 -t 100 -s 1 | grep -E '^# |^lost'
 echo
-echo "== vort: running examples/vort_options.vs through vorthost and libvort.so"
+echo "== vort: examples/vort_options.vs through vorthost and libvort.so: tree.sbe at the end of"
+echo "   each of five years"
+cp examples/tree.sbe examples/vort_options.vs "$out/"
+vorthost=$(cd "$build" && pwd)/vort/host/vorthost
 status=0
-"$build/vort/host/vorthost" examples/vort_options.vs || status=$?
+(cd "$out" && "$vorthost" vort_options.vs) || status=$?
 echo "vorthost exit status: $status (the number of errors reported)"
+cat "$out/yearly.txt"
 echo
 echo "== vort: examples/tree.sbe written as Open-PSA, read back and written natively"
-cp examples/tree.sbe "$out/"
 printf '%s\n' 'load model "tree.sbe";' \
   'print model format = open-psa output = "tree.xml";' > "$out/tree_write.vs"
 printf '%s\n' 'load model "tree.xml" format = open-psa;' \
   'print model output = "tree_again.sbe";' > "$out/tree_read.vs"
-vorthost=$(cd "$build" && pwd)/vort/host/vorthost
 (cd "$out" && "$vorthost" tree_write.vs tree_read.vs)
 cat "$out/tree.xml"
 cat "$out/tree_again.sbe"
@@ -114,8 +131,9 @@ echo "The simulator's estimate of lost at t = 100, with its 99.9% confidence int
                $1 == "lost" && $2 == "has-value-true" && $3 == "standard-deviation" { d = $4 }
                END { h = 3.2905 * d / sqrt(100000); lo = m - h < 0 ? 0 : m - h
                      printf "%g in [%g, %g]\n", m, lo, m + h }'
-echo "(The fault tree takes failures, repairs and the common cause as independent events that"
-echo " happen or not by t, as a static fault tree does; the simulation follows the transition"
-echo " system, in which a repair undoes a failure: the two measure different things.)"
+echo "(Three readings of one model: the exact value reads each repair as an independent event"
+echo " that must not have happened by t, as a static fault tree does; the rare-event value sums"
+echo " the minimal cutsets, which leave those repairs out; the simulation follows the transition"
+echo " system, in which a repair undoes a failure.)"
 echo
 echo "Outputs are in $out."

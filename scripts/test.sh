@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Builds everything in Release and with AddressSanitizer and UndefinedBehaviorSanitizer, and runs
+# every test in both builds.
 # Run as root on a fresh Debian machine, it first installs the missing build packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,20 +27,19 @@ fi
 
 jobs=$(nproc)
 
-# The sanitizer build allocates every small object on its own so that the checks see it; the
-# object pools of the toolkit only run in a plain build, so its tests run there once more.
+# Every test runs twice: in a plain Release build, as a user builds the tool chain (the object
+# pools of the toolkit are in use there, and the memory-limit tests that AddressSanitizer's
+# address space rules out run), and with AddressSanitizer and UndefinedBehaviorSanitizer.
 plain=${OVT_PLAIN_BUILD_DIR:-build/plain}
 cmake -S . -B "$plain" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOVT_BUILD_TESTS=ON >/dev/null
-cmake --build "$plain" -j "$jobs" --target utility_core_tests utility_containers_tests \
-  utility_xml_tests gtscore_tests
-for t in utility/utility_core_tests utility/utility_containers_tests utility/utility_xml_tests \
-         gtscore/gtscore_tests; do
-  (cd "$plain/tests/${t%/*}" && "./${t#*/}" --gtest_brief=1)
-done
+cmake --build "$plain" -j "$jobs"
+ctest --test-dir "$plain" --output-on-failure -j "$jobs"
 
 build=${OVT_TEST_BUILD_DIR:-build/sanitize}
-# Everything, with AddressSanitizer and UndefinedBehaviorSanitizer.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOVT_SANITIZE=ON -DOVT_BUILD_TESTS=ON
+# Line tables (-g1) are enough for the sanitizers' stack traces and cost far less to build than
+# full debugging information.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DOVT_SANITIZE=ON -DOVT_BUILD_TESTS=ON
 cmake --build "$build" -j "$jobs"
 
 # Any sanitizer report fails the test that raised it.

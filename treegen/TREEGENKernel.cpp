@@ -1,7 +1,9 @@
 // TREEGENKernel: command line, identity texts, observer transformation and the four roads.
 #include "treegen/TREEGENKernel.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "gtscore/GTSAttribute.h"
@@ -27,6 +29,7 @@
 #include "treegen/TREEGENKOVAPrinter.h"
 #include "treegen/TREEGENKOVAPrinterAtNewOpenPSAFormat.h"
 #include "treegen/TREEGENPartitionBuilder.h"
+#include "treegen/TREEGENReachGraphBuilder.h"
 #include "treegen/TREEGENVariableKOVA.h"
 #include "treegen/kova/KOVAFactory.h"
 #include "treegen/kova/KOVAHandle.h"
@@ -47,12 +50,55 @@ namespace {
 
 bool IsSuccess(int code) { return code == 0 || code == 3 || code == 5; }
 
+// A whole positive number of states, in decimal digits only.
+bool ReadStateLimit(char const* text, long long& limit) {
+  if (!text || *text < '0' || *text > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  long long read = std::strtoll(text, &end, 10);
+  if (errno != 0 || *end != '\0' || read < 1) return false;
+  limit = read;
+  return true;
+}
+
 void Write(UTFileStream& out, UTString const& text) {
   UTStreamWriter writer(out);
   writer.Write(text);
 }
 
 void Write(UTTextWriter& out, char const* text) { out.Write(UTString(text)); }
+
+// The reader's messages pass through here to standard output: a line it starts with "Error"
+// fails the run even where the reader goes on and answers success.
+class ErrorWatchingWriter : public UTStreamWriter {
+public:
+  explicit ErrorWatchingWriter(UTFileStream& stream) : UTStreamWriter(stream) {}
+  using UTStreamWriter::Write;
+  void Write(char const& c) override {
+    Watch(c);
+    UTStreamWriter::Write(c);
+  }
+  void WriteRun(char const* text, int length) override {
+    for (int i = 0; i < length; ++i) Watch(text[i]);
+    UTStreamWriter::WriteRun(text, length);
+  }
+  bool SawError() const { return m_SawError; }
+
+private:
+  void Watch(char c) {
+    if (c == '\n') {
+      m_AtStart = true;
+      m_Column = 0;
+    } else if (m_AtStart && m_Column < 5 && c == "Error"[m_Column]) {
+      if (++m_Column == 5) m_SawError = true;
+    } else {
+      m_AtStart = false;
+    }
+  }
+  bool m_AtStart = true;
+  int m_Column = 0;
+  bool m_SawError = false;
+};
 
 void PrintRunningTime(UTTextWriter& out, std::clock_t start) {
   double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
@@ -124,7 +170,8 @@ TREEGENKernel::TREEGENKernel()
       m_Partition(true),
       m_Boolean(false),
       m_ExtendedBoolean(false),
-      m_NoPrimeImplicants(false) {}
+      m_NoPrimeImplicants(false),
+      m_StateLimit(TREEGENReachGraphBuilder::kDefaultStateLimit) {}
 
 TREEGENKernel::~TREEGENKernel() = default;
 
@@ -178,6 +225,9 @@ void TREEGENKernel::PrintHelp(UTFileStream& out) {
       " --print-xml <file>:\n", "   Print the output at XML (Open-PSA) format into <file>.\n",
   };
   for (char const* line : lines) Write(out, line);
+  Write(out, " --state-limit <n>:\n   Fail when an exploration finds more than <n> states (default ");
+  Write(out, UTString::ToString_Int64(TREEGENReachGraphBuilder::kDefaultStateLimit));
+  Write(out, ").\n");
   out.Flush();
 }
 
@@ -211,6 +261,12 @@ int TREEGENKernel::ReadCommandLine(int argc, char** argv, UTFileStream& out) {
       m_NoPrimeImplicants = true;
     } else if (word.Equals(UTString("--extended-boolean"))) {
       m_ExtendedBoolean = true;
+    } else if (word.Equals(UTString("--state-limit"))) {
+      if (i + 1 >= argc || !ReadStateLimit(argv[i + 1], m_StateLimit)) {
+        PrintError(out, "wrong argument to the option \"--state-limit\"");
+        return 1;
+      }
+      ++i;
     } else if (word.Equals(UTString("--print-txt")) || word.Equals(UTString("--print-log")) ||
                word.Equals(UTString("--print-xml"))) {
       if (i + 1 >= argc) {
@@ -373,24 +429,40 @@ int TREEGENKernel::CompileWithPartition(GTSModel& model, UTTextWriter& out, UTTe
 
 int TREEGENKernel::Run(UTFileStream& out) {
   UTStreamWriter writer(out);
-  std::FILE* modelFile = std::fopen(m_ModelFileName.ToCString(), "rb");
+  int openError = 0;
+  std::FILE* modelFile = UTFileStream::OpenForReading(m_ModelFileName, openError);
   if (!modelFile) {
     Write(out, m_ModelFileName);
-    Write(out, ": file not found.\n");
+    if (openError == ENOENT) {
+      Write(out, ": file not found.\n");
+    } else {
+      Write(out, ": ");
+      Write(out, UTFileStream::ErrorText(openError));
+      Write(out, ".\n");
+    }
     return 1;
   }
   UTFileStream* logStream = nullptr;
   UTStreamWriter* log = nullptr;
+  bool logFailed = false;
   if (!m_LogFileName.IsEmpty()) {
-    logStream = new UTFileStream(false, m_LogFileName);
-    // A log that cannot be opened stays silent: it only holds traces.
-    if (logStream->GetFile()) log = new UTStreamWriter(*logStream);
+    logStream = new UTFileStream(UTFileStream::kProgressive, m_LogFileName);
+    if (logStream->GetFile()) {
+      log = new UTStreamWriter(*logStream);
+    } else {
+      // The run goes on without its traces, and fails at the end.
+      PrintFileError(out, "cannot open file", *logStream);
+      logFailed = true;
+    }
   }
-  GTSXMLReaderErrorMessenger messenger(writer);
+  ErrorWatchingWriter readerWriter(out);
+  GTSXMLReaderErrorMessenger messenger(readerWriter);
   GTSXMLReader reader(messenger);
   GTSModel* model = nullptr;
   int code = reader.LoadGTSFile(*modelFile, model);
   std::fclose(modelFile);
+  // A model the reader reported as not well formed is not compiled.
+  if (code == 0 && readerWriter.SawError()) code = 1;
   if (code == 0 && model) {
     Write(out, "1. ");
     Write(out, m_ModelFileName);
@@ -406,6 +478,8 @@ int TREEGENKernel::Run(UTFileStream& out) {
     GTSTxtPrinter printer(false);
     code = printer.PrintGTSModel(*model, *log);
   }
+  TREEGENReachGraphBuilder::SetStateLimit(m_StateLimit);
+  TREEGENReachGraphBuilder::ClearLimitReport();
   if (IsSuccess(code)) {
     if (m_Boolean && m_Partition) {
       Write(out, "2. Compile GTS to Fault Trees (BooleanExpression lib) with partitioning...\n");
@@ -426,10 +500,37 @@ int TREEGENKernel::Run(UTFileStream& out) {
       code = CompileWithoutPartitition(*model, writer, log, m_XmlFileName, m_TextFileName);
     }
   }
+  if (!IsSuccess(code) && TREEGENReachGraphBuilder::HasReachedStateLimit()) {
+    UTString message("the exploration of \"");
+    message.Append(TREEGENReachGraphBuilder::GetModelAtLimit());
+    message.Append("\" found ");
+    message.Append(UTString::ToString_Int64(TREEGENReachGraphBuilder::GetStatesAtLimit()));
+    message.Append(" states, more than the state limit of ");
+    message.Append(UTString::ToString_Int64(m_StateLimit));
+    message.Append(" (option --state-limit)");
+    PrintError(out, message.ToCString());
+  }
   delete model;
   delete log;
+  if (logStream && logStream->GetFile() && !logStream->Commit()) {
+    PrintFileError(out, "cannot write file", *logStream);
+    logFailed = true;
+  }
   delete logStream;
+  if (logFailed && IsSuccess(code)) code = 1;
   return code;
+}
+
+void TREEGENKernel::PrintFileError(UTFileStream& out, char const* message,
+                                   UTFileStream const& file) {
+  Write(out, "Error: ");
+  Write(out, message);
+  Write(out, " \"");
+  Write(out, m_LogFileName);
+  Write(out, "\": ");
+  Write(out, file.GetErrorText());
+  Write(out, ".\n");
+  out.Flush();
 }
 
 int TREEGENKernel::Execute(int argc, char** argv) {

@@ -32,6 +32,8 @@ public:
   void PrintHelp(UTFileStream& out);
   // "Error: " and the message, then ".\n", or a blank, the datum in double quotes and ".\n".
   static void PrintError(UTFileStream& out, char const* message, char const* datum = nullptr);
+  // "Error: <message> \"<log file>\": <the file's failure reason>.\n".
+  void PrintFileError(UTFileStream& out, char const* message, UTFileStream const& file);
   // "-> Number of variables: <n>\n-> Number of events: <n>\n\n".
   static void PrintGTSInformation(GTSModel& model, UTTextWriter& out);
 
@@ -77,4 +79,6 @@ private:
   bool m_Boolean;
   bool m_ExtendedBoolean;
   bool m_NoPrimeImplicants;
+  // Most states of one exploration (--state-limit).
+  long long m_StateLimit;
 };

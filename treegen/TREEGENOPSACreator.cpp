@@ -12,8 +12,10 @@
 #include "treegen/TREEGENExpressionOPSACreator.h"
 #include "treegen/TREEGENOPSANames.h"
 #include "utility/UTAVLTree.h"
+#include "utility/UTFileStream.h"
 #include "utility/UTList.h"
 #include "utility/UTListCursor.h"
+#include "utility/UTStreamWriter.h"
 #include "utility/UTTextWriter.h"
 #include "utility/UTXMLAttribute.h"
 #include "utility/UTXMLPrinter.h"
@@ -148,15 +150,17 @@ void TREEGENOPSACreator::PrintTerm(std::string& text, UTXMLTerm* term, int depth
 int TREEGENOPSACreator::WriteFile(const std::string& text, const char* file,
                                   UTTextWriter* messages) {
   if (file == nullptr || *file == '\0') return 0;
-  FILE* stream = std::fopen(file, "wb");
-  if (stream == nullptr) {
-    Say(messages, std::string("Error: cannot open file \"") + file + "\".\n");
+  UTFileStream stream(false, UTString(file));
+  if (stream.GetFile() == nullptr) {
+    Say(messages, std::string("Error: cannot open file \"") + file + "\": " +
+                      stream.GetErrorText().ToCString() + ".\n");
     return 1;
   }
-  bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-  written = std::fclose(stream) == 0 && written;
-  if (!written) {
-    Say(messages, std::string("Error: cannot write file \"") + file + "\".\n");
+  UTStreamWriter writer(stream);
+  writer.WriteRun(text.data(), static_cast<int>(text.size()));
+  if (!stream.Commit()) {
+    Say(messages, std::string("Error: cannot write file \"") + file + "\": " +
+                      stream.GetErrorText().ToCString() + ".\n");
     return 1;
   }
   return 0;

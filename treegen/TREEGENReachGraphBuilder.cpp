@@ -149,12 +149,28 @@ void FreeGraph(UTAdjacencyList* graph, UTAVLTree* attributes) {
 
 }  // namespace
 
+long long TREEGENReachGraphBuilder::m_StateLimit = TREEGENReachGraphBuilder::kDefaultStateLimit;
+long long TREEGENReachGraphBuilder::m_StatesAtLimit = 0;
+UTString TREEGENReachGraphBuilder::m_ModelAtLimit;
+
+void TREEGENReachGraphBuilder::SetStateLimit(long long limit) {
+  m_StateLimit = limit > 0 ? limit : 1;
+}
+
+long long TREEGENReachGraphBuilder::GetStateLimit() { return m_StateLimit; }
+
+void TREEGENReachGraphBuilder::ClearLimitReport() {
+  m_StatesAtLimit = 0;
+  m_ModelAtLimit = UTString();
+}
+
 TREEGENReachGraphBuilder::TREEGENReachGraphBuilder() = default;
 
 TREEGENReachGraphBuilder::~TREEGENReachGraphBuilder() = default;
 
 int TREEGENReachGraphBuilder::BuildReachGraph(GTSExecutableMachine& machine,
                                               TREEGENReachGraph*& graph) {
+  m_StatesAtLimit = 0;
   UTAdjacencyList* states = new UTAdjacencyList();
   UTAVLTree* attributes = new UTAVLTree(TREEGENReachGraphVertexAttribute::CompareByExecutionContext);
   GTSExecutionContext* initial = nullptr;
@@ -227,6 +243,13 @@ int TREEGENReachGraphBuilder::BuildReachGraph(GTSExecutableMachine& machine,
       code = machine.ResetOnContext(*frame.attribute->GetExecutionContext());
       continue;
     }
+    if (states->GetVertexNumber() >= m_StateLimit) {
+      delete copy;
+      delete edgeAttribute;
+      m_StatesAtLimit = static_cast<long long>(states->GetVertexNumber()) + 1;
+      code = 1;
+      break;
+    }
     ++edges;
     UTAdjacencyListVertex* vertex = states->AddVertex();
     if (!vertex) {
@@ -266,6 +289,7 @@ int TREEGENReachGraphBuilder::ExploreAndDecorate(GTSAbstractModel& model,
   machine->Initialize();
   TREEGENReachGraph* explored = nullptr;
   code = BuildReachGraph(*machine, explored);
+  if (HasReachedStateLimit()) m_ModelAtLimit = model.GetName();
   int events = 0;
   machine->GetNumberOfEvents(events);
   delete machine;

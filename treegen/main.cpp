@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "gtscore/GTSProgramInformation.h"
 #include "treegen/TREEGENKernel.h"
+#include "utility/UTFileStream.h"
 
 int main(int argc, char** argv) {
   try {
@@ -16,10 +18,11 @@ int main(int argc, char** argv) {
     }
     int result = kernel->Execute(argc, argv);
     TREEGENKernel::TearDown();
-    return TREEGENKernel::ToExitStatus(result);
+    return GTSProgramInformation::FinishStandardOutput(TREEGENKernel::ToExitStatus(result));
   } catch (const std::bad_alloc&) {
     // Nothing built can be trusted and tearing it down would need memory again: leave at once
     // with the status of an allocation failure, after what was printed so far.
+    UTFileStream::RemoveUnfinished();
     std::fflush(stdout);
     std::fputs("Error: memory exhausted.\n", stderr);
     std::fflush(stderr);

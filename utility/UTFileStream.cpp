@@ -2,9 +2,17 @@
 // the FILE; only the stream that opened it closes it.
 #include "utility/UTFileStream.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <string>
 
 namespace {
 
@@ -36,20 +44,38 @@ UTString Formatted(char const* format, ...) {
   return text;
 }
 
+// The permission bits a file created now gets: 0666 without the process's umask.
+mode_t NewFileMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
 }  // namespace
+
+UTFileStream* UTFileStream::firstUnfinished = nullptr;
 
 UTFileStream::UTFileStream(bool input, UTString const& path)
     : file(nullptr), owned(false), input(input), lineNumber(0),
-      significantDigits(kDefaultDigits) {
+      significantDigits(kDefaultDigits), error(0), uncaughtAtOpen(0) {
   Open(input, path);
 }
 
+UTFileStream::UTFileStream(Progressive, UTString const& path)
+    : file(nullptr), owned(false), input(false), lineNumber(0),
+      significantDigits(kDefaultDigits), error(0), uncaughtAtOpen(std::uncaught_exceptions()) {
+  file = path.IsEmpty() ? nullptr : std::fopen(path.ToCString(), "wb");
+  if (file == nullptr) error = path.IsEmpty() ? ENOENT : errno;
+  owned = file != nullptr;
+}
+
 UTFileStream::UTFileStream(bool input, FILE* file)
-    : file(file), owned(false), input(input), lineNumber(0), significantDigits(kDefaultDigits) {}
+    : file(file), owned(false), input(input), lineNumber(0), significantDigits(kDefaultDigits),
+      error(0), uncaughtAtOpen(0) {}
 
 UTFileStream::UTFileStream(UTFileStream const& other)
     : file(other.file), owned(false), input(other.input), lineNumber(other.lineNumber),
-      significantDigits(other.significantDigits) {}
+      significantDigits(other.significantDigits), error(0), uncaughtAtOpen(0) {}
 
 UTFileStream& UTFileStream::operator=(UTFileStream const& other) {
   if (this != &other) {
@@ -60,7 +86,12 @@ UTFileStream& UTFileStream::operator=(UTFileStream const& other) {
 
 UTFileStream::~UTFileStream() {
   if (owned) {
-    Close();
+    // A stream left by an exception holds a result cut short: it must not replace the file.
+    if (std::uncaught_exceptions() > uncaughtAtOpen) {
+      Discard();
+    } else {
+      Close();
+    }
   }
 }
 
@@ -71,6 +102,11 @@ void UTFileStream::Bind(UTFileStream const& other) {
   }
   // When this stream opened the very FILE it now shares, it keeps owning it.
   owned = owned && file == shared && file != nullptr;
+  if (!owned) {
+    if (!temporaryPath.IsEmpty()) Unlink();
+    temporaryPath = UTString();
+    finalPath = UTString();
+  }
   file = shared;
   input = other.input;
   lineNumber = other.lineNumber;
@@ -87,8 +123,128 @@ bool UTFileStream::Set(UTFileStream const& other) {
 
 void UTFileStream::Open(bool in, UTString const& path) {
   input = in;
-  file = path.IsEmpty() ? nullptr : std::fopen(path.ToCString(), in ? "r" : "wb");
+  file = nullptr;
+  error = 0;
+  temporaryPath = UTString();
+  finalPath = UTString();
+  uncaughtAtOpen = std::uncaught_exceptions();
+  if (path.IsEmpty()) {
+    error = ENOENT;
+  } else if (in) {
+    file = std::fopen(path.ToCString(), "r");
+    if (file == nullptr) error = errno;
+  } else {
+    OpenOutput(path);
+  }
   owned = file != nullptr;
+}
+
+// The temporary file is "<folder>/.<name>.XXXXXX", so the final rename stays within one file
+// system. A symbolic link is followed, so that the file it leads to is replaced, not the link.
+// When no temporary file can be made beside the target (a folder without write permission
+// holding a writable file), the file is written in place as before.
+void UTFileStream::OpenOutput(UTString const& path) {
+  std::string target = path.ToCString();
+  struct stat status;
+  if (lstat(target.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    char* real = realpath(target.c_str(), nullptr);
+    if (real != nullptr) {
+      target = real;
+      std::free(real);
+    }
+  }
+  bool exists = stat(target.c_str(), &status) == 0;
+  // A write-protected file stays protected, as an open for writing would have refused it.
+  if (exists && S_ISREG(status.st_mode) && access(target.c_str(), W_OK) != 0) {
+    error = errno;
+    return;
+  }
+  if (!exists || S_ISREG(status.st_mode)) {
+    std::string::size_type slash = target.rfind('/');
+    std::string folder =
+        slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temporary = folder + (slash == std::string::npos ? "/." : ".") + name + ".XXXXXX";
+    int descriptor = name.empty() ? -1 : mkstemp(&temporary[0]);
+    if (descriptor >= 0) {
+      fchmod(descriptor, exists ? (status.st_mode & 07777) : NewFileMode());
+      file = fdopen(descriptor, "wb");
+      if (file != nullptr) {
+        temporaryPath = UTString(temporary.c_str());
+        finalPath = UTString(target.c_str());
+        Link();
+        return;
+      }
+      close(descriptor);
+      unlink(temporary.c_str());
+    }
+  }
+  file = std::fopen(path.ToCString(), "wb");
+  if (file == nullptr) error = errno;
+}
+
+void UTFileStream::Link() {
+  previousUnfinished = nullptr;
+  nextUnfinished = firstUnfinished;
+  if (firstUnfinished != nullptr) firstUnfinished->previousUnfinished = this;
+  firstUnfinished = this;
+}
+
+void UTFileStream::Unlink() {
+  if (previousUnfinished != nullptr) {
+    previousUnfinished->nextUnfinished = nextUnfinished;
+  } else if (firstUnfinished == this) {
+    firstUnfinished = nextUnfinished;
+  }
+  if (nextUnfinished != nullptr) nextUnfinished->previousUnfinished = previousUnfinished;
+  previousUnfinished = nullptr;
+  nextUnfinished = nullptr;
+}
+
+void UTFileStream::RemoveUnfinished() {
+  for (UTFileStream* stream = firstUnfinished; stream != nullptr; stream = stream->nextUnfinished) {
+    unlink(stream->temporaryPath.ToCString());
+  }
+}
+
+void UTFileStream::Fail(int value) {
+  if (error == 0) error = value != 0 ? value : EIO;
+}
+
+bool UTFileStream::HasFailed() const { return error != 0; }
+
+int UTFileStream::GetError() const { return error; }
+
+UTString UTFileStream::GetErrorText() const { return ErrorText(error); }
+
+UTString UTFileStream::ErrorText(int value) { return UTString(std::strerror(value)); }
+
+FILE* UTFileStream::OpenForReading(UTString const& path, int& failure) {
+  failure = 0;
+  if (path.IsEmpty()) {
+    failure = ENOENT;
+    return nullptr;
+  }
+  FILE* opened = std::fopen(path.ToCString(), "r");
+  if (opened == nullptr) {
+    failure = errno;
+    return nullptr;
+  }
+  struct stat status;
+  if (fstat(fileno(opened), &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::fclose(opened);
+    failure = EISDIR;
+    return nullptr;
+  }
+  return opened;
+}
+
+bool UTFileStream::IsSameFile(UTString const& path, FILE* open) {
+  struct stat named;
+  struct stat opened;
+  return open != nullptr && !path.IsEmpty() && stat(path.ToCString(), &named) == 0 &&
+         fstat(fileno(open), &opened) == 0 && named.st_dev == opened.st_dev &&
+         named.st_ino == opened.st_ino;
 }
 
 bool UTFileStream::SetFile(bool in, UTString const& path) {
@@ -109,6 +265,7 @@ bool UTFileStream::SetFile(bool in, FILE* newFile) {
   input = in;
   file = newFile;
   owned = false;
+  error = 0;
   lineNumber = 0;
   significantDigits = kDefaultDigits;
   pushBack = UTString();
@@ -322,8 +479,13 @@ void UTFileStream::Putln(char const* format, double value) {
 }
 
 void UTFileStream::Flush() {
-  if (file != nullptr) {
-    std::fflush(file);
+  if (file == nullptr) {
+    return;
+  }
+  if (std::fflush(file) != 0) {
+    Fail(errno);
+  } else if (!input && std::ferror(file)) {
+    Fail(EIO);
   }
 }
 
@@ -331,10 +493,61 @@ void UTFileStream::Close() {
   if (file == nullptr) {
     return;
   }
-  std::fflush(file);
+  if (owned && !input) {
+    Commit();
+    return;
+  }
+  Flush();
   if (owned && !IsStandardStream(file)) {
     std::fclose(file);
   }
+  file = nullptr;
+  owned = false;
+  lineNumber = 0;
+}
+
+bool UTFileStream::Commit() {
+  if (file == nullptr) {
+    if (error == 0) Fail(EBADF);
+    return false;
+  }
+  Flush();
+  if (!owned || input) {
+    return error == 0;
+  }
+  if (!IsStandardStream(file) && std::fclose(file) != 0) {
+    Fail(errno);
+  }
+  file = nullptr;
+  owned = false;
+  lineNumber = 0;
+  if (!temporaryPath.IsEmpty()) {
+    if (error == 0 && std::rename(temporaryPath.ToCString(), finalPath.ToCString()) != 0) {
+      Fail(errno);
+    }
+    if (error != 0) {
+      unlink(temporaryPath.ToCString());
+    }
+    Unlink();
+    temporaryPath = UTString();
+    finalPath = UTString();
+  }
+  return error == 0;
+}
+
+void UTFileStream::Discard() {
+  if (file == nullptr) {
+    return;
+  }
+  if (owned && !IsStandardStream(file)) {
+    std::fclose(file);
+    if (!temporaryPath.IsEmpty()) {
+      unlink(temporaryPath.ToCString());
+      Unlink();
+    }
+  }
+  temporaryPath = UTString();
+  finalPath = UTString();
   file = nullptr;
   owned = false;
   lineNumber = 0;

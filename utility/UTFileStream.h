@@ -1,5 +1,6 @@
 // UTFileStream: thin layer over a C FILE for all text input and output of the console programs:
-// reading with push-back and a line count, writing with backslash-escape processing.
+// reading with push-back and a line count, writing with backslash-escape processing. An output
+// file named by a path is written beside its final name and takes that name only when complete.
 #pragma once
 
 #include <cstdio>
@@ -8,8 +9,16 @@
 
 class UTFileStream {
 public:
-  // Opens with "r" (input) or "wb" (output); a failed open leaves the stream without a file.
+  // Opens with "r" (input) or "wb" (output); a failed open leaves the stream without a file and
+  // its reason in GetError. An output to a regular or new file goes to a temporary file in the
+  // same folder, which replaces the named file at Commit (or Close, or destruction outside of
+  // exception unwinding): a killed or failed run leaves the earlier file as it was. Special
+  // files (a terminal, /dev/null, a pipe) are written directly.
   UTFileStream(bool input, UTString const& path);
+  // An output of lines that must be readable while the run goes on (a log, a session record):
+  // opened ("wb") under its own name and written in place; Commit still checks every write.
+  enum Progressive { kProgressive };
+  UTFileStream(Progressive, UTString const& path);
   // Wraps an open FILE (a standard stream, say) without owning it.
   UTFileStream(bool input, FILE* file);
   // Shares the other's FILE, direction, line number and digits, not owned; empty push-back.
@@ -65,8 +74,31 @@ public:
 
   void Flush();
   // Flushes and detaches the file; only the stream that opened it closes it, and never a
-  // standard stream, so copies sharing the FILE cannot close it twice.
+  // standard stream, so copies sharing the FILE cannot close it twice. An owned output is
+  // committed; its failure stays readable through HasFailed and GetError.
   void Close();
+  // Flushes and closes an owned output and gives it its final name; flushes any other stream.
+  // False when the open, a write, the flush, the close or the rename failed (or there is no
+  // file): the named file is then left as it was before the run.
+  bool Commit();
+  // Closes an owned output and removes what it wrote when it went to a temporary file.
+  void Discard();
+  // True once an open, write, flush, close or rename failed; GetError is its errno value and
+  // GetErrorText the system's text for it ("No space left on device").
+  bool HasFailed() const;
+  int GetError() const;
+  UTString GetErrorText() const;
+
+  // fopen(path, "r") that also refuses a folder (EISDIR), which would read as an empty file;
+  // null with the errno value in error when the file cannot be read.
+  static FILE* OpenForReading(UTString const& path, int& error);
+  // True when the path names an existing file with the same device and inode as the open FILE.
+  static bool IsSameFile(UTString const& path, FILE* file);
+  // The system's text for an errno value.
+  static UTString ErrorText(int error);
+  // Removes the temporary file of every output still open: for a process that leaves at once
+  // (memory exhausted) without destroying its streams. Allocates nothing.
+  static void RemoveUnfinished();
 
   int GetSignificantDigitNumber() const;
   void SetSignificantDigitNumber(int digits);
@@ -81,6 +113,10 @@ private:
   void WriteEscaped(char const* text);
   bool CanWrite() const;
   bool CanRead() const;
+  void OpenOutput(UTString const& path);
+  void Fail(int error);
+  void Link();
+  void Unlink();
 
   FILE* file;
   bool owned;
@@ -88,4 +124,15 @@ private:
   int lineNumber;
   int significantDigits;
   UTString pushBack;
+  // An output written through a temporary file: both paths; empty for a direct file.
+  UTString temporaryPath;
+  UTString finalPath;
+  // errno of the first failure, 0 while none.
+  int error;
+  // Exceptions in flight when the file was opened: more at destruction means unwinding.
+  int uncaughtAtOpen;
+  // The outputs with a temporary file, linked for RemoveUnfinished.
+  UTFileStream* previousUnfinished = nullptr;
+  UTFileStream* nextUnfinished = nullptr;
+  static UTFileStream* firstUnfinished;
 };

@@ -29,6 +29,7 @@ constexpr int kNoOpeningTag = 1010;
 constexpr int kTagMismatch = 1011;
 constexpr int kBadTagName = 1012;
 constexpr int kNestedTooDeeply = 1013;
+constexpr int kOutsideRoot = 1014;
 // Slots of the table of texts shared between terms (a power of two).
 constexpr std::size_t kInternedSlots = 4096;
 // Longer values are rarely repeated.
@@ -154,6 +155,7 @@ int UTXMLParser::ParseFile(UTXMLDocument* document, FILE* file) {
   m_LineNumber = 1;
   m_ParseError = 0;
   m_Top = -1;
+  m_RootSeen = false;
   ClassifyCharacters();
   if (document == nullptr) return 1;
   document->Reset();
@@ -183,6 +185,7 @@ int UTXMLParser::ParseHeader() {
     RaiseSyntaxError(kBadHeader);
     return 1;
   }
+  if (m_Strict) return ParseDeclaration();
   c = GetChar();
   for (;;) {
     if (c == EOF) {
@@ -196,6 +199,51 @@ int UTXMLParser::ParseHeader() {
     do c = GetChar();
     while (c == '?');
     if (c == '>') return 0;
+  }
+}
+
+// declaration (after "<?"): "xml" (spaces name spaces? "=" spaces? quoted)* spaces? "?>",
+// quoted being a value between double quotes or between apostrophes
+int UTXMLParser::ParseDeclaration() {
+  for (char const* expected = "xml"; *expected != '\0'; ++expected) {
+    int c = GetChar();
+    if (c != *expected) {
+      RaiseSyntaxErrorAt(c, kBadHeader);
+      return 1;
+    }
+  }
+  for (;;) {
+    int c = GetChar();
+    bool spaced = IsSpace(c);
+    while (IsSpace(c)) c = GetChar();
+    if (c == '?') {
+      c = GetChar();
+      if (c == '>') return 0;
+      RaiseSyntaxErrorAt(c, kBadHeader);
+      return 1;
+    }
+    // Each pair stands apart from the name before it and from the previous pair.
+    if (!spaced || !IsNameStart(c)) {
+      RaiseSyntaxErrorAt(c, kBadHeader);
+      return 1;
+    }
+    while (IsNameChar(c)) c = GetChar();
+    while (IsSpace(c)) c = GetChar();
+    if (c != '=') {
+      RaiseSyntaxErrorAt(c, kBadHeader);
+      return 1;
+    }
+    int quote = SkipSpaces();
+    if (quote != '"' && quote != '\'') {
+      RaiseSyntaxErrorAt(quote, kBadHeader);
+      return 1;
+    }
+    for (c = GetChar(); c != quote; c = GetChar()) {
+      if (c == EOF) {
+        RaiseSyntaxError(kEndOfFile);
+        return 1;
+      }
+    }
   }
 }
 
@@ -381,6 +429,12 @@ UTXMLTerm* UTXMLParser::ParseTag() {
   int c = SkipSpaces();
   if (c == EOF) return nullptr;
   int line = m_LineNumber;
+  // At top level a strict parse takes comments, declarations and the one root element only
+  // (CDATA is refused where it is recognised).
+  if (m_Strict && m_Top < 0 && (c != '<' || (m_RootSeen && IsNameStart(LookCharAhead())))) {
+    RaiseSyntaxError(kOutsideRoot);
+    return nullptr;
+  }
 
   if (c != '<') {
     m_Text.push_back(static_cast<char>(c));
@@ -397,6 +451,7 @@ UTXMLTerm* UTXMLParser::ParseTag() {
     if (ParseKeyword() != 0) return nullptr;
     UTXMLTerm* element = new UTXMLTerm(UTXMLTerm::Node, Intern());
     element->SetLineNumber(line);
+    if (m_Top < 0) m_RootSeen = true;
     // A fixed stack bounds the nesting: one element more is a syntax error, never a write
     // past the stack.
     if (!PushTerm(element)) {
@@ -458,6 +513,10 @@ UTXMLTerm* UTXMLParser::ParseTag() {
 
   if (c == '!') {
     bool cdata = LookCharAhead() == '[';
+    if (cdata && m_Strict && m_Top < 0) {
+      RaiseSyntaxError(kOutsideRoot);
+      return nullptr;
+    }
     if (cdata) GetChar();
     if ((cdata ? ParseCData() : ParseComment()) != 0) return nullptr;
     if (!cdata && !m_KeepComments) return nullptr;  // read and dropped without building a term

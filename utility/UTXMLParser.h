@@ -33,6 +33,12 @@ class UTXMLParser {
   // error stream; the document is left empty), a null document or a null file.
   int ParseFile(UTXMLDocument* document, FILE* file);
 
+  // A strict parse also refuses what the small dialect lets through: a leading declaration
+  // that is not "<?xml" followed by name="value" pairs (1004), and content outside the one root
+  // element: text, CDATA or a second element at top level (1014). Off by default.
+  bool IsStrict() const { return m_Strict; }
+  void SetStrict(bool strict) { m_Strict = strict; }
+
   // Shown in syntax errors when not empty.
   UTString const& GetInputFileName() const { return m_InputFileName; }
   void SetInputFileName(UTString const& name) { m_InputFileName = name; }
@@ -80,6 +86,8 @@ class UTXMLParser {
   int ParseKeyword();
   int ParseString();
   int ParseHeader();
+  // The rest of a declaration after "<?" in a strict parse, up to its "?>".
+  int ParseDeclaration();
   int ParseComment();
   int ParseCData();
   int ParseText();
@@ -150,4 +158,7 @@ class UTXMLParser {
   UTXMLParserMessenger* m_Messenger;
   UTXMLPrinter* m_Printer;
   bool m_KeepComments;
+  bool m_Strict = false;
+  // An element has been read at top level.
+  bool m_RootSeen = false;
 };

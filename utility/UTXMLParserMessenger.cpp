@@ -3,7 +3,7 @@
 
 namespace {
 constexpr int kFirstCode = 1001;
-constexpr int kLastCode = 1013;
+constexpr int kLastCode = 1014;
 }  // namespace
 
 char const* UTXMLParserMessenger::m_MessageTypes[] = {"line", "Syntax error", "Error", "Warning"};
@@ -23,6 +23,8 @@ char const* UTXMLParserMessenger::m_SyntaxErrorMessages[] = {
     "Invalid formed tag name\n",
     // The reader keeps at most 1,024 elements open; deeper nesting is refused with this code.
     "Elements nested too deeply\n",
+    // Refused by a strict parse only: a document holds one root element and no text beside it.
+    "Content outside the root element\n",
 };
 
 UTXMLParserMessenger::UTXMLParserMessenger() = default;

@@ -73,8 +73,10 @@ int WALKSIMCurrentGTSSave::SaveCurrentGTS(GTSModel& model, UTString const& file)
   UTStreamWriter writer(stream);
   GTSXmlPrinter printer(false);
   int code = printer.PrintGTSModel(model, writer);
-  stream.Flush();
+  if (code != 0 && code != 3 && code != 5) {
+    stream.Discard();
+    return code;
+  }
   // A full disk shows only when the buffered text reaches the file.
-  if (std::ferror(stream.GetFile())) code = 1;
-  return code;
+  return stream.Commit() ? code : 1;
 }

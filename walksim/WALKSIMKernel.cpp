@@ -247,7 +247,8 @@ int WALKSIMKernel::Execute(int argc, char** argv) {
   UTFileStream* outFile = nullptr;
   UTStreamWriter* outWriter = nullptr;
   if (!m_OutputFileName.IsEmpty()) {
-    outFile = new UTFileStream(false, m_OutputFileName);
+    // A copy of the session, read while it goes on: written in place.
+    outFile = new UTFileStream(UTFileStream::kProgressive, m_OutputFileName);
     if (outFile->GetFile()) {
       outWriter = new UTStreamWriter(*outFile);
       messenger->SetOutFile(outFile, outWriter);
@@ -263,7 +264,7 @@ int WALKSIMKernel::Execute(int argc, char** argv) {
   UTFileStream* csvFile = nullptr;
   UTStreamWriter* csvWriter = nullptr;
   if (!m_CSVFileName.IsEmpty()) {
-    csvFile = new UTFileStream(false, m_CSVFileName);
+    csvFile = new UTFileStream(UTFileStream::kProgressive, m_CSVFileName);
     if (csvFile->GetFile()) {
       csvWriter = new UTStreamWriter(*csvFile);
       messenger->SetImpactWriter(*csvWriter);
@@ -299,13 +300,21 @@ int WALKSIMKernel::Execute(int argc, char** argv) {
   out.Flush();
 
   if (GTSStepperErrorMessenger::Get()) GTSStepperErrorMessenger::Get()->SetImpactWriter(nullptr);
-  // Text still buffered that cannot reach its file fails the run like a file never opened.
+  // A record still running is ended here, so that its failure is reported like the others.
+  shell->StopRecordCommandsFromInputFile();
+  if (shell->HasWriteFailed() || shell->HasInputFailed()) outputFailed = true;
+  // Text that cannot reach its file fails the run like a file never opened.
   for (UTFileStream* file : {csvFile, outFile}) {
     if (!file || !file->GetFile()) continue;
-    file->Flush();
-    if (std::ferror(file->GetFile())) {
-      PrintError(out, "unable to write into file",
-                 file == csvFile ? m_CSVFileName.ToCString() : m_OutputFileName.ToCString());
+    if (!file->Commit()) {
+      UTString reason = file->GetErrorText();
+      UTString name = file == csvFile ? m_CSVFileName : m_OutputFileName;
+      UTString text("Error: unable to write into file \"");
+      text.Append(name);
+      text.Append("\": ");
+      text.Append(reason);
+      text.Append(".\n");
+      UTStreamWriter(out).Write(text);
       outputFailed = true;
     }
   }

@@ -56,7 +56,8 @@ bool WALKSIMShell::IsDirectory(UTString const& path) {
 WALKSIMShell::WALKSIMShell(WALKSIMShellMessenger& messenger, bool timed, bool gxo)
     : m_Messenger(messenger), m_Model(nullptr), m_Machine(nullptr), m_InitialContext(nullptr),
       m_InitialSchedulerContext(nullptr), m_Command(*this), m_Timed(timed), m_Recording(false),
-      m_GXO(gxo), m_GXOFailed(false), m_ScriptDepth(0) {}
+      m_GXO(gxo), m_GXOFailed(false), m_ScriptDepth(0), m_HasModelIdentity(false),
+      m_ModelIdentity{0, 0}, m_WriteFailed(false), m_InputFailed(false) {}
 
 WALKSIMShell::~WALKSIMShell() {
   StopRecordCommandsFromInputFile();
@@ -89,6 +90,7 @@ int WALKSIMShell::Load(UTString const& file, int level) {
     m_Messenger.ReportCannotOpenFile(file);
     return 1;
   }
+  m_HasModelIdentity = IdentityOf(stream.GetFile(), m_ModelIdentity);
   GTSXMLReaderErrorMessenger readerMessenger(m_Messenger.GetStdOutWriter());
   GTSXMLReader reader(readerMessenger);
   GTSModel* model = nullptr;

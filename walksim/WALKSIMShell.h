@@ -3,6 +3,9 @@
 // recording of the shell's messages.
 #pragma once
 
+#include <cstdio>
+#include <vector>
+
 #include "utility/UTString.h"
 #include "walksim/WALKSIMShellCommand.h"
 #include "walksim/WALKSIMShellHistoryManager.h"
@@ -12,6 +15,7 @@ class GTSExecutionContext;
 class GTSInterpretationContext;
 class GTSModel;
 class GTSTimedConstraintContext;
+class UTFileStream;
 class UTList;
 class WALKSIMShellMessenger;
 
@@ -98,6 +102,13 @@ public:
 
   // Inputs are opened only when they are not directories, which would read as empty files.
   static bool IsDirectory(UTString const& path);
+  // True when the path names, however written, the loaded model or a script being run.
+  bool IsModelFile(UTString const& path) const;
+  bool IsRunningScript(UTString const& path) const;
+  // A failed write of a session file (save, record) since the start; the run then fails.
+  bool HasWriteFailed() const { return m_WriteFailed; }
+  // A command line over the bound ended an input (standard input or a script).
+  bool HasInputFailed() const { return m_InputFailed; }
 
 private:
   WALKSIMShell(WALKSIMShell const&) = delete;
@@ -111,6 +122,18 @@ private:
   // Takes back the backtrack point an unsuccessful machine call left (undoing what it changed).
   void DropStrayPoint(int lengthBefore);
   void FreeMachine();
+  // The device and inode of a file the session reads: outputs are compared with these, so that
+  // no spelling of a name can make a save overwrite an input.
+  struct FileIdentity {
+    unsigned long long device;
+    unsigned long long inode;
+  };
+  static bool IdentityOf(FILE* file, FileIdentity& identity);
+  static bool IsFile(UTString const& path, FileIdentity const& identity);
+  // Refuses (reported, true) an output that is the model or a running script.
+  bool RefuseInput(UTString const& file);
+  // Gives a written file its name; 1 after reporting a failed write.
+  int Finish(UTFileStream& stream, UTString const& file, int code);
 
   static bool m_Display;
   static bool m_Trace;
@@ -129,4 +152,10 @@ private:
   UTString m_GXOFileName;
   bool m_GXOFailed;
   int m_ScriptDepth;
+  bool m_HasModelIdentity;
+  FileIdentity m_ModelIdentity;
+  std::vector<FileIdentity> m_Scripts;
+  UTString m_RecordFileName;
+  bool m_WriteFailed;
+  bool m_InputFailed;
 };

@@ -84,6 +84,16 @@ void WALKSIMShellMessenger::SetStartRecord(UTFileStream* stream, UTTextWriter* w
   ReportStartRecord();
 }
 
+int WALKSIMShellMessenger::StopRecordChecked(UTString const& name) {
+  if (!m_CopyOwned) return 0;
+  bool written = m_CopyStream->Commit();
+  UTString reason = m_CopyStream->GetErrorText();
+  SetStopRecord();
+  if (written) return 0;
+  ReportUnableToWriteFile(name, reason);
+  return 1;
+}
+
 void WALKSIMShellMessenger::SetStopRecord() {
   if (!m_CopyOwned) return;
   m_CopyStream->Flush();
@@ -164,6 +174,24 @@ void WALKSIMShellMessenger::ReportErrorWrongValueToSetVariable(UTString const& n
 }
 void WALKSIMShellMessenger::ReportUnableToWriteFile(UTString const& name) {
   StdOnly(Error("unable to write into file", &name));
+}
+void WALKSIMShellMessenger::ReportUnableToWriteFile(UTString const& name,
+                                                    UTString const& reason) {
+  UTString message("Error: unable to write into file \"");
+  message.Append(name);
+  message.Append("\": ");
+  message.Append(reason);
+  message.Append(".\n");
+  StdOnly(message);
+}
+void WALKSIMShellMessenger::ReportOutputIsInput(UTString const& name) {
+  StdOnly(Error("the output file is an input file", &name));
+}
+void WALKSIMShellMessenger::ReportLineTooLong(int bound) {
+  UTString message("Error: a command line longer than ");
+  message.Append(UTString::ToString(bound));
+  message.Append(" bytes is not read.\n");
+  StdOnly(message);
 }
 void WALKSIMShellMessenger::ReportScriptsNestedTooDeeply(UTString const& name) {
   WithCopy(Error("scripts nested too deeply, not run", &name));

@@ -43,6 +43,9 @@ public:
 
   void ReportErrorAlreadyRecordingMode();
   void ReportErrorToSetRecordingMode(UTString const& name);
+  // Ends a recording started by the shell: 0, or 1 after reporting that the record file could
+  // not be written whole; nothing when no recording runs.
+  int StopRecordChecked(UTString const& name);
   void ReportStartRecord();
   void ReportStopRecord();
   void ReportUnknownCommand(UTString const& line);
@@ -57,6 +60,12 @@ public:
   void ReportErrorWrongValueToSetVariable(UTString const& name, UTString const& value);
   // Standard output only: a file the run was asked to write cannot be opened.
   void ReportUnableToWriteFile(UTString const& name);
+  // Error: unable to write into file "name": reason.
+  void ReportUnableToWriteFile(UTString const& name, UTString const& reason);
+  // Error: the output file is an input file "name".
+  void ReportOutputIsInput(UTString const& name);
+  // Error: the command line is longer than the bound.
+  void ReportLineTooLong(int bound);
   // With copy: scripts nested beyond the limit.
   void ReportScriptsNestedTooDeeply(UTString const& name);
   // With copy: fire -i stopped at its bound with immediate transitions still enabled.

@@ -2,11 +2,16 @@
 // the command loops over standard input and scripts, and the record of the shell's messages.
 #include "walksim/WALKSIMShell.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "gtscore/GTSModel.h"
 #include "gtscore/GTSObserver.h"
 #include "gtscore/GTSResultCode.h"
+#include "gtscore/GTSXmlPrinter.h"
 #include "gtscore/UTStreamReader.h"
 #include "gtsengine/GTSAbstractInterpretedMachine.h"
 #include "gtsengine/GTSInterpretationContext.h"
@@ -22,13 +27,101 @@
 
 using GTSResultCode::IsSuccess;
 
+// The model file may only receive the model it holds: a save that would write anything else
+// there is refused, one that writes the same text changes nothing.
 int WALKSIMShell::PrintCurrentGTS(UTString const& file) {
   if (!m_Machine) {
     m_Messenger.ReportModelNotLoaded();
     return 1;
   }
+  if (IsRunningScript(file)) {
+    m_Messenger.ReportOutputIsInput(file);
+    return 1;
+  }
   WALKSIMCurrentGTSSave save;
-  return save.CloneAndSaveCurrentGTS(*m_Model, file, m_Machine->GetExecutionContext());
+  GTSModel* copy = nullptr;
+  int code = save.CloneCurrentGTS(*m_Model, copy, m_Machine->GetExecutionContext());
+  if (!IsSuccess(code) || !copy) {
+    delete copy;
+    return IsSuccess(code) ? 1 : code;
+  }
+  if (IsModelFile(file)) {
+    char* text = nullptr;
+    size_t length = 0;
+    FILE* memory = open_memstream(&text, &length);
+    if (memory) {
+      UTFileStream stream(false, memory);
+      UTStreamWriter writer(stream);
+      code = GTSXmlPrinter(false).PrintGTSModel(*copy, writer);
+      stream.Flush();
+      std::fclose(memory);
+    }
+    FILE* model = std::fopen(file.ToCString(), "rb");
+    bool same = memory && text && model && IsSuccess(code);
+    for (size_t i = 0; same && i <= length; ++i) {
+      int c = std::fgetc(model);
+      same = i == length ? c == EOF : c == static_cast<unsigned char>(text[i]);
+    }
+    if (model) std::fclose(model);
+    std::free(text);
+    delete copy;
+    if (same) return 0;
+    m_Messenger.ReportOutputIsInput(file);
+    return 1;
+  }
+  UTFileStream stream(false, file);
+  if (!stream.GetFile()) {
+    delete copy;
+    return 1;
+  }
+  UTStreamWriter writer(stream);
+  code = GTSXmlPrinter(false).PrintGTSModel(*copy, writer);
+  delete copy;
+  return Finish(stream, file, code);
+}
+
+bool WALKSIMShell::IdentityOf(FILE* file, FileIdentity& identity) {
+  struct stat status;
+  if (!file || fstat(fileno(file), &status) != 0) return false;
+  identity.device = static_cast<unsigned long long>(status.st_dev);
+  identity.inode = static_cast<unsigned long long>(status.st_ino);
+  return true;
+}
+
+bool WALKSIMShell::IsFile(UTString const& path, FileIdentity const& identity) {
+  struct stat status;
+  return !path.IsEmpty() && stat(path.ToCString(), &status) == 0 &&
+         static_cast<unsigned long long>(status.st_dev) == identity.device &&
+         static_cast<unsigned long long>(status.st_ino) == identity.inode;
+}
+
+bool WALKSIMShell::IsModelFile(UTString const& path) const {
+  return m_HasModelIdentity && IsFile(path, m_ModelIdentity);
+}
+
+bool WALKSIMShell::IsRunningScript(UTString const& path) const {
+  for (FileIdentity const& script : m_Scripts) {
+    if (IsFile(path, script)) return true;
+  }
+  return false;
+}
+
+bool WALKSIMShell::RefuseInput(UTString const& file) {
+  if (!IsModelFile(file) && !IsRunningScript(file)) return false;
+  m_Messenger.ReportOutputIsInput(file);
+  return true;
+}
+
+// A printing failure drops the file; a write failure is reported with its reason.
+int WALKSIMShell::Finish(UTFileStream& stream, UTString const& file, int code) {
+  if (!IsSuccess(code)) {
+    stream.Discard();
+    return code;
+  }
+  if (stream.Commit()) return 0;
+  m_Messenger.ReportUnableToWriteFile(file, stream.GetErrorText());
+  m_WriteFailed = true;
+  return 1;
 }
 
 namespace {
@@ -42,31 +135,24 @@ void WriteValueLine(UTStreamWriter& writer, UTString const& name, UTVariant cons
   writer.Write(UTString("\n"));
 }
 
-// 1 when the buffered text could not all reach the file.
-int Close(UTFileStream& stream, int code) {
-  stream.Flush();
-  if (stream.GetFile() && std::ferror(stream.GetFile()) && IsSuccess(code)) code = 1;
-  stream.Close();
-  return code;
-}
-
 }  // namespace
 
 int WALKSIMShell::PrintCurrentVariables(UTString const& file) {
-  UTFileStream stream(false, file);
-  if (!stream.GetFile()) return 1;
   if (!m_Machine) {
     m_Messenger.ReportModelNotLoaded();
     return 1;
   }
+  if (RefuseInput(file)) return 1;
+  UTFileStream stream(false, file);
+  if (!stream.GetFile()) return 1;
   GTSInterpretationContext* context = m_Machine->GetExecutionContext();
-  if (!context) return Close(stream, 0);
+  if (!context) return Finish(stream, file, 0);
   UTStreamWriter writer(stream);
   writer.Write(UTString("Variable(s)\n"));
   int number = context->GetItemNumber();
   if (number <= 0) {
     writer.Write(UTString("  No variable to print.\n"));
-    return Close(stream, 0);
+    return Finish(stream, file, 0);
   }
   int code = 0;
   for (int i = 0; i < number && IsSuccess(code); ++i) {
@@ -76,26 +162,27 @@ int WALKSIMShell::PrintCurrentVariables(UTString const& file) {
     if (IsSuccess(code)) code = context->GetValue(i, value);
     if (IsSuccess(code)) WriteValueLine(writer, name, value);
   }
-  return Close(stream, IsSuccess(code) ? 0 : code);
+  return Finish(stream, file, IsSuccess(code) ? 0 : code);
 }
 
 int WALKSIMShell::PrintCurrentObservers(UTString const& file) {
-  UTFileStream stream(false, file);
-  if (!stream.GetFile()) return 1;
   if (!m_Machine) {
     m_Messenger.ReportModelNotLoaded();
     return 1;
   }
+  if (RefuseInput(file)) return 1;
+  UTFileStream stream(false, file);
+  if (!stream.GetFile()) return 1;
   int code = m_Machine->CalculateObservers();
-  if (!IsSuccess(code)) return Close(stream, code);
+  if (!IsSuccess(code)) return Finish(stream, file, code);
   GTSInterpretationContext* values = m_Machine->GetObserversValues();
-  if (!values) return Close(stream, 0);
+  if (!values) return Finish(stream, file, 0);
   UTStreamWriter writer(stream);
   writer.Write(UTString("Observer(s)\n"));
   int number = values->GetItemNumber();
   if (number <= 0) {
     writer.Write(UTString("  No observer to print.\n"));
-    return Close(stream, 0);
+    return Finish(stream, file, 0);
   }
   UTAVLTree* observers = m_Model->GetObservers();
   code = 0;
@@ -111,7 +198,7 @@ int WALKSIMShell::PrintCurrentObservers(UTString const& file) {
     if (IsSuccess(code)) code = values->GetValue(i, value);
     if (IsSuccess(code)) WriteValueLine(writer, name, value);
   }
-  return Close(stream, IsSuccess(code) ? 0 : code);
+  return Finish(stream, file, IsSuccess(code) ? 0 : code);
 }
 
 void WALKSIMShell::PrintFaultImpact() {
@@ -175,7 +262,7 @@ void WALKSIMShell::PrintExecutionContextForGraphicalSimulation() {
     if (IsSuccess(code)) m_Messenger.PrintVariableValueForGraphicalSimulation(name, value);
   }
   m_Messenger.SetGXOWriter(nullptr);
-  if (!IsSuccess(Close(stream, 0)) && !m_GXOFailed) {
+  if (!stream.Commit() && !m_GXOFailed) {
     m_Messenger.ReportUnableToWriteFile(m_GXOFileName);
     m_GXOFailed = true;
   }
@@ -194,6 +281,12 @@ int WALKSIMShell::RunCommandsFromStdIn() {
     m_Messenger.FlushOutStreams();
     // Only the end of the input ends the loop besides quit: a 0xFF byte ends a line.
     bool more = reader.ReadLine(line);
+    if (reader.IsLineTooLong()) {
+      // What follows cannot be told apart from the rest of that line: the input ends here.
+      m_Messenger.ReportLineTooLong(UTStreamReader::kLineBound);
+      m_InputFailed = true;
+      break;
+    }
     if (!more && line.IsEmpty()) break;
     bool goOn = m_Command.ExecuteCommand(line);
     m_Messenger.FlushOutStreams();
@@ -223,10 +316,18 @@ int WALKSIMShell::RunCommandsFromInputFile(UTString const& file) {
   }
   UTStreamReader reader(stream);
   ++m_ScriptDepth;
+  FileIdentity identity{0, 0};
+  bool known = IdentityOf(stream.GetFile(), identity);
+  if (known) m_Scripts.push_back(identity);
   int answer = 1;
   for (;;) {
     UTString line;
     bool more = reader.ReadLine(line);
+    if (reader.IsLineTooLong()) {
+      m_Messenger.ReportLineTooLong(UTStreamReader::kLineBound);
+      m_InputFailed = true;
+      break;
+    }
     if (line.IsEmpty()) break;
     m_Messenger.PrintCommandLine();
     UTString shown(line);
@@ -240,6 +341,7 @@ int WALKSIMShell::RunCommandsFromInputFile(UTString const& file) {
     if (!more) break;
   }
   --m_ScriptDepth;
+  if (known) m_Scripts.pop_back();
   return answer;
 }
 
@@ -248,18 +350,21 @@ void WALKSIMShell::StartRecordCommandsFromInputFile(UTString const& file) {
     m_Messenger.ReportErrorAlreadyRecordingMode();
     return;
   }
-  UTFileStream* stream = new UTFileStream(false, file);
+  if (RefuseInput(file)) return;
+  // A record is read while the session goes on: it is written in place.
+  UTFileStream* stream = new UTFileStream(UTFileStream::kProgressive, file);
   if (!stream->GetFile()) {
     delete stream;
     m_Messenger.ReportErrorToSetRecordingMode(file);
     return;
   }
+  m_RecordFileName = file;
   m_Messenger.SetStartRecord(stream, new UTStreamWriter(*stream));
   m_Recording = true;
 }
 
 void WALKSIMShell::StopRecordCommandsFromInputFile() {
   if (!m_Recording) return;
-  m_Messenger.SetStopRecord();
+  if (m_Messenger.StopRecordChecked(m_RecordFileName) != 0) m_WriteFailed = true;
   m_Recording = false;
 }

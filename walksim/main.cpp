@@ -1,12 +1,28 @@
 // main of walksim: creates the kernel, runs it on the command line and turns its result into
 // the exit status.
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "gtscore/GTSProgramInformation.h"
 #include "walksim/WALKSIMKernel.h"
+#include "utility/UTFileStream.h"
 
 int main(int argc, char** argv) {
-  WALKSIMKernel::SetUp();
-  WALKSIMKernel* kernel = WALKSIMKernel::Get();
-  if (kernel == nullptr) return 2;
-  int result = kernel->Execute(argc, argv);
-  WALKSIMKernel::TearDown();
-  return WALKSIMKernel::ToExitStatus(result);
+  try {
+    WALKSIMKernel::SetUp();
+    WALKSIMKernel* kernel = WALKSIMKernel::Get();
+    if (kernel == nullptr) return 2;
+    int result = kernel->Execute(argc, argv);
+    WALKSIMKernel::TearDown();
+    return GTSProgramInformation::FinishStandardOutput(WALKSIMKernel::ToExitStatus(result));
+  } catch (const std::bad_alloc&) {
+    // Nothing built can be trusted and tearing it down would need memory again: leave at once
+    // with the status of an allocation failure, after what was printed so far.
+    UTFileStream::RemoveUnfinished();
+    std::fflush(stdout);
+    std::fputs("Error: memory exhausted.\n", stderr);
+    std::fflush(stderr);
+    std::_Exit(2);
+  }
 }

@@ -6,6 +6,7 @@
 class GTSModel;
 class OV3FlatModel;
 class OV3Model;
+class UTFileStream;
 class UTList;
 
 class OV3CKernel {
@@ -91,6 +92,9 @@ private:
   int RefuseOutputsNamingInputs(UTList* inputs, bool withLog);
   // Deletes the models still held, then every expression, instruction and attribute.
   void FreeModels();
+  // Gives a written output its final name; false after reporting the failed write (the earlier
+  // file is left as it was).
+  static bool Finish(UTFileStream& stream, const UTString& name);
 
   static OV3CKernel* m_Kernel;
 

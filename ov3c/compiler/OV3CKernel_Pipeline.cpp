@@ -168,9 +168,16 @@ int OV3CKernel::Execute(int argc, char** argv) {
   DeleteStringList(filesToPreParse);
   DeleteStringList(openedFiles);
   if (r == 2) messenger.Write("Error: Memory allocation\n");
+  if (messenger.CloseLogStream() != 0) m_OutputFailed = true;
   if (m_OutputFailed && IsGood(r)) r = 1;
   messenger.Flush();
   return r;
+}
+
+bool OV3CKernel::Finish(UTFileStream& stream, const UTString& name) {
+  if (stream.Commit()) return true;
+  OV3CMessenger::Get()->ReportErrorFileWrite(name, stream.GetErrorText());
+  return false;
 }
 
 int OV3CKernel::RefuseOutputsNamingInputs(UTList* inputs, bool withLog) {
@@ -202,7 +209,7 @@ int OV3CKernel::ExecuteFromAST() {
     UTFileStream stream(false, m_ASTFileName);
     if (stream.GetFile() != nullptr) {
       loader.PrintAST(stream, UTString("    "));
-      stream.Flush();
+      if (!Finish(stream, m_ASTFileName)) m_OutputFailed = true;
     } else {
       messenger.PrintError("unable to create file to print AST", m_ASTFileName.ToCString());
       m_OutputFailed = true;
@@ -244,7 +251,7 @@ int OV3CKernel::ExecuteFromAST() {
           UTStreamWriter writer(stream);
           OV3ModelPrinter printer;
           printer.PrintModel(writer, *m_Model);
-          stream.Flush();
+          if (!Finish(stream, m_OrvaneFileName)) m_OutputFailed = true;
         } else {
           messenger.PrintError("unable to create file to print the loaded Orvane model",
                                m_OrvaneFileName.ToCString());
@@ -301,8 +308,7 @@ int OV3CKernel::ExecuteStructure() {
   UTStreamWriter writer(stream);
   OV3StructurePrinter printer;
   printer.PrintStructure(*m_Model, writer);
-  stream.Flush();
-  return 0;
+  return Finish(stream, m_StructureFileName) ? 0 : 1;
 }
 
 int OV3CKernel::ExecuteCompileOrGraphical() {
@@ -336,7 +342,8 @@ int OV3CKernel::ExecuteGraphical() {
   UTStreamWriter writer(stream);
   OV3CGraphicalPrinter printer(*m_Model, writer);
   int r = printer.PrintGraphical(m_GraphicalFileName);
-  stream.Flush();
+  if (IsGood(r) && !Finish(stream, m_GraphicalFileName)) r = 1;
+  if (!IsGood(r)) stream.Discard();
   Always(IsGood(r) ? "Print graphical: OK\n" : "Print graphical: FAILED\n");
   return r;
 }
@@ -355,7 +362,7 @@ int OV3CKernel::ExecuteCompile() {
       UTStreamWriter writer(stream);
       OV3ModelPrinter printer;
       printer.PrintFlatModel(writer, *m_FlatModel);
-      stream.Flush();
+      if (!Finish(stream, m_FlatFileName)) m_OutputFailed = true;
     } else {
       messenger.PrintError("unable to create file to print the flatten Orvane model",
                            m_FlatFileName.ToCString());
@@ -379,8 +386,11 @@ int OV3CKernel::ExecuteCompile() {
     UTStreamWriter writer(stream);
     GTSTxtPrinter printer(false);
     r = printer.PrintGTSModel(*m_GTSModel, writer);
-    stream.Flush();
-    if (!IsGood(r)) return r;
+    if (!IsGood(r)) {
+      stream.Discard();
+      return r;
+    }
+    if (!Finish(stream, m_GTSTextFileName)) return 1;
   }
   if (!m_GTSXmlFileName.IsEmpty()) {
     UTFileStream stream(false, m_GTSXmlFileName);
@@ -392,8 +402,11 @@ int OV3CKernel::ExecuteCompile() {
     UTStreamWriter writer(stream);
     GTSXmlPrinter printer(false);
     r = printer.PrintGTSModel(*m_GTSModel, writer);
-    stream.Flush();
-    if (!IsGood(r)) return r;
+    if (!IsGood(r)) {
+      stream.Discard();
+      return r;
+    }
+    if (!Finish(stream, m_GTSXmlFileName)) return 1;
   }
   if (m_GTSInformation) {
     GTSInformationPrinter::PrintGTSInformation(messenger.GetWriter(), *m_GTSModel);

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "gtscore/GTSProgramInformation.h"
 #include "ov3c/compiler/OV3CKernel.h"
+#include "utility/UTFileStream.h"
 
 int main(int argc, char** argv) {
   try {
@@ -20,10 +22,11 @@ int main(int argc, char** argv) {
     // every output file was closed by the step that wrote it.
     kernel->SetLeavingModelsAtEnd(true);
     int result = kernel->Execute(argc, argv);
-    return OV3CKernel::ToExitStatus(result);
+    return GTSProgramInformation::FinishStandardOutput(OV3CKernel::ToExitStatus(result));
   } catch (const std::bad_alloc&) {
     // Nothing built so far can be trusted, and tearing it down would need memory again: the
     // process leaves at once, with what it printed so far.
+    UTFileStream::RemoveUnfinished();
     std::fflush(stdout);
     std::fputs("Error: memory exhausted.\n", stderr);
     std::fflush(stderr);

@@ -42,7 +42,7 @@ void OV3CMessenger::TearDown() {
 
 int OV3CMessenger::SetLogStream(const UTString& path) {
   if (path.IsEmpty()) return 0;
-  UTFileStream* stream = new UTFileStream(false, path);
+  UTFileStream* stream = new UTFileStream(UTFileStream::kProgressive, path);
   if (!stream->GetFile()) {
     PrintErrorLogFileCreation(path);
     delete stream;
@@ -52,9 +52,25 @@ int OV3CMessenger::SetLogStream(const UTString& path) {
   delete m_LogWriter;
   delete m_LogStream;
   m_LogStream = stream;
+  m_LogPath = path;
   m_LogWriter = new UTStreamWriter(*m_LogStream);
   m_Writer = m_LogWriter;
   return 0;
+}
+
+int OV3CMessenger::CloseLogStream() {
+  if (m_LogStream == nullptr) return 0;
+  bool written = m_LogStream->Commit();
+  UTString reason = m_LogStream->GetErrorText();
+  bool muted = m_Writer == &g_Discard;
+  delete m_LogWriter;
+  delete m_LogStream;
+  m_LogWriter = nullptr;
+  m_LogStream = nullptr;
+  m_Writer = &m_StandardWriter;
+  if (!written) ReportErrorFileWrite(m_LogPath, reason);
+  if (muted) m_Writer = &g_Discard;
+  return written ? 0 : 1;
 }
 
 UTFileStream& OV3CMessenger::GetStream() { return m_LogStream ? *m_LogStream : m_StandardStream; }
@@ -451,6 +467,15 @@ void OV3CMessenger::PrintErrorLogFileCreation(const UTString& path) {
   Text("Error:\n\tUnable to create log file ");
   Quoted(path);
   Text(".\n");
+}
+
+void OV3CMessenger::ReportErrorFileWrite(const UTString& path, const UTString& reason) {
+  Text("Error:\n\tunable to write the file ");
+  Quoted(path);
+  Text(": ");
+  Text(reason);
+  Text(".\n");
+  Flush();
 }
 
 void OV3CMessenger::ReportNoRootNode() { Text("Error:\n\tEmpty model.\n"); }

@@ -21,6 +21,9 @@ public:
   // Empty path: 0, output unchanged. Otherwise opens the file ("wb"); on failure reports on the
   // current output and returns 1, output staying on standard output.
   int SetLogStream(const UTString& path);
+  // Gives a log file its final name and goes back to standard output: 0, or 1 when a write to
+  // the log failed, reported on standard output (the log cannot hold it).
+  int CloseLogStream();
   // The log stream when one is open, else the standard-output stream.
   UTFileStream& GetStream();
   UTTextWriter& GetWriter();
@@ -133,6 +136,8 @@ public:
   void ReportNoRootNode();
   void PrintErrorMemoryAllocation();
   void ReportErrorFileToWrite(const UTString& path);
+  // "Error:\n\tunable to write the file \"path\": reason.\n", flushed.
+  void ReportErrorFileWrite(const UTString& path, const UTString& reason);
 
   // Located warnings.
   void ReportWarningDomainSymbolDeclaredTwice(const UTString& symbol, const UTString& domain,
@@ -171,6 +176,7 @@ private:
   UTFileStream m_StandardStream;
   UTStreamWriter m_StandardWriter;
   UTFileStream* m_LogStream;
+  UTString m_LogPath;
   UTStreamWriter* m_LogWriter;
   UTTextWriter* m_Writer;
 };

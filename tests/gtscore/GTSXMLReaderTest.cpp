@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <string>
+
 #include "gtscore/GTSEvent.h"
 #include "gtscore/GTSObserver.h"
 #include "tests/gtscore/GTSTestSupport.h"
@@ -236,6 +240,101 @@ TEST(GTSXMLReader, EachMessageHasItsFixture) {
       // A failed load hands nothing out: the caller's pointer is left as it was.
       EXPECT_EQ(sentinel, model);
     }
+  }
+}
+
+// A model file is one document: what the XML reader's own dialect lets through is refused with
+// its syntax error, and no model comes out.
+TEST(GTSXMLReader, DamagedDocumentsAreSyntaxErrors) {
+  struct Case {
+    char const* file;
+    char const* errors;
+  } cases[] = {
+      {"second_root.xml", "Syntax error [line 11]:\nContent outside the root element\n\n"},
+      {"garbled_declaration.xml", "Syntax error [line 1]:\nInvalid formed header\n\n"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.file);
+    GTSModel* sentinel = reinterpret_cast<GTSModel*>(0x1);
+    GTSModel* model = sentinel;
+    std::string messages;
+    testing::internal::CaptureStderr();
+    int result = Load(DataPath(c.file), model, &messages);
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(sentinel, model);
+    EXPECT_EQ("", messages);
+    EXPECT_EQ(c.errors, errors);
+  }
+}
+
+// A real that is NaN or infinite, written so or out of range, is refused wherever it stands,
+// with the element whose definition holds it.
+TEST(GTSXMLReader, NonFiniteRealsAreRefusedWithTheirElement) {
+  struct Case {
+    char const* place;
+    char const* value;
+    char const* message;  // null: the model loads
+  } cases[] = {
+      {"event", "nan", "Error: non-finite real \"nan\" in event \"fail\".\n"},
+      {"variable", "inf", "Error: non-finite real \"inf\" in variable \"level\".\n"},
+      {"parameter", "-inf", "Error: non-finite real \"-inf\" in parameter \"rate\".\n"},
+      {"observer", "1e999", "Error: non-finite real \"1e999\" in observer \"high\".\n"},
+      {"curve", "-1e400", "Error: non-finite real \"-1e400\" in event \"wear\".\n"},
+      {"transition", "NAN",
+       "Error: non-finite real \"NAN\" in transition of event \"fail\".\n"},
+      {"assertion", "Infinity",
+       "Error: non-finite real \"Infinity\" in assertion of block \"Tank\".\n"},
+      {"procedure", "nan", "Error: non-finite real \"nan\" in procedure \"fill\".\n"},
+      {"event", "1.7e308", nullptr},
+      {"variable", "-4.9e-324", nullptr},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(std::string(c.place) + " " + c.value);
+    auto real = [&](char const* place) {
+      return std::string("<Real value=\"") + (std::string(place) == c.place ? c.value : "1.0") +
+             "\"/>";
+    };
+    bool procedure = std::string(c.place) == "procedure";
+    std::string text =
+        "<?xml version=\"1.0\"?>\n<orvane>\n<define-block name=\"Tank\">\n"
+        "<define-parameter name=\"rate\" type=\"Real\">" + real("parameter") +
+        "</define-parameter>\n"
+        "<define-variable name=\"level\" type=\"Real\"><attribute name=\"init\">" +
+        real("variable") + "</attribute></define-variable>\n"
+        "<define-variable name=\"flow\" type=\"Real\"><attribute name=\"reset\">"
+        "<Real value=\"0.0\"/></attribute></define-variable>\n"
+        "<define-event name=\"fail\"><attribute name=\"delay\"><exponential>" + real("event") +
+        "</exponential></attribute></define-event>\n"
+        "<define-event name=\"wear\"><attribute name=\"delay\"><curve><point>" + real("curve") +
+        "<Real value=\"0.5\"/></point></curve></attribute></define-event>\n"
+        "<define-observer name=\"high\" type=\"Boolean\"><gt><variable name=\"level\"/>" +
+        real("observer") + "</gt></define-observer>\n" +
+        (procedure ? "<define-procedure name=\"fill\"><assignment><variable name=\"flow\"/>" +
+                         real("procedure") + "</assignment></define-procedure>\n"
+                   : "<assertion><assignment><variable name=\"flow\"/>" + real("assertion") +
+                         "</assignment></assertion>\n") +
+        "<transition><event name=\"fail\"/><lt><variable name=\"level\"/>" +
+        real("transition") + "</lt><skip/></transition>\n"
+        "</define-block>\n</orvane>\n";
+    std::string path = testing::TempDir() + "non_finite.xml";
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << text;
+    }
+    GTSModel* model = nullptr;
+    std::string messages;
+    int result = Load(path, model, &messages);
+    std::remove(path.c_str());
+    if (!c.message) {
+      EXPECT_EQ(0, result) << messages;
+      EXPECT_EQ("", messages);
+      delete model;
+      continue;
+    }
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(nullptr, model);
+    EXPECT_EQ(c.message, messages);
   }
 }
 

@@ -120,6 +120,33 @@ TEST(GTSExpressionEvaluator, OperatorTable) {
   Check(cases, context);
 }
 
+// Comparisons of a variable with a constant, the usual guard, read both leaves in place; an
+// operand that is not a leaf, or a leaf without slot, goes the evaluated way with its codes.
+TEST(GTSExpressionEvaluator, BinaryOperatorsOnLeavesAndOnTerms) {
+  VariableSet variables;
+  GTSVariable* s = variables.Add("s", true);
+  GTSVariable* y = variables.Add("y", true);
+  GTSVariable* far = variables.Add("far", true);  // no slot in the context below
+  GTSInterpretationContext context(2);
+  context.SetValue(0, Symbol("WORKING"));
+  context.SetValue(1, UTVariant(5));
+  auto W = [] { return Const(Symbol("WORKING")); };
+  std::vector<Case> cases = {
+      {"eq(s, WORKING)", Op(O::Eq, {Ref(s), W()}), 0, UTVariant(true)},
+      {"df(s, WORKING)", Op(O::Df, {Ref(s), W()}), 0, UTVariant(false)},
+      {"eq(WORKING, s)", Op(O::Eq, {W(), Ref(s)}), 0, UTVariant(true)},
+      {"eq(s) compares s with itself", Op(O::Eq, {Ref(s)}), 0, UTVariant(true)},
+      {"lt(s, WORKING): symbols have no order", Op(O::Lt, {Ref(s), W()}), 0, Nil()},
+      {"sub(y, 2)", Op(O::Sub, {Ref(y), Const(UTVariant(2))}), 0, UTVariant(3)},
+      {"eq(plus(s), WORKING)", Op(O::Eq, {Op(O::Plus, {Ref(s)}), W()}), 0, UTVariant(true)},
+      {"eq(y, not()): not() leaves y's value", Op(O::Eq, {Ref(y), Op(O::Not, {})}), 0,
+       UTVariant(true)},
+      {"lt(y, far)", Op(O::Lt, {Ref(y), Ref(far)}), 1, Nil()},
+      {"gt(far, 1)", Op(O::Gt, {Ref(far), Const(UTVariant(1))}), 1, Nil()},
+  };
+  Check(cases, context);
+}
+
 TEST(GTSExpressionEvaluator, IntegersWrapAtThirtyTwoBitsWithoutTrapping) {
   GTSInterpretationContext context(0);
   auto I = [](int v) { return Const(UTVariant(v)); };

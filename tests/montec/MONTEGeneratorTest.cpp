@@ -197,8 +197,9 @@ int MQ70U8153MQ70U815312( void )
             if ( DK3I5U2J56->JJ7M5WJJ  )
             {
                 PV7OCX6QZ84->N79IV8YMTG ( ( DK3I5U2J55->HJJJLEGR  + U66M1R0CB091->I3Q0CEJ2 ) );
+                return 1;
             }
-            return 1;
+            return 0;
         }
         else
         {

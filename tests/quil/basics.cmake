@@ -3,6 +3,7 @@ set(QUIL_TEST_SOURCES
   QUILConstantTest.cpp
   QUILFunctionTest.cpp
   QUILMemoryManagerTest.cpp
+  QUILOutputFileTest.cpp
   QUILRawStringTest.cpp
   QUILStreamTest.cpp
   QUILStringTest.cpp

@@ -190,7 +190,8 @@ TEST(TREEGENKOVAPrinter, FailuresGiveAMessageAndResultOne) {
     if (c.message != nullptr) {
       EXPECT_EQ(c.message, messages.text);
     } else {
-      EXPECT_EQ("Error: cannot open file \"" + c.file + "\".\n", messages.text);
+      EXPECT_EQ("Error: cannot open file \"" + c.file + "\": No such file or directory.\n",
+                messages.text);
     }
     if (c.result != 0) {
       FILE* file = std::fopen(c.file.c_str(), "r");

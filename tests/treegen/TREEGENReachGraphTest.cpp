@@ -178,6 +178,34 @@ TEST(TREEGENReachGraph, DeepChainIsExploredWithoutRecursion) {
   EXPECT_EQ(100000, checked);
 }
 
+// The counter reaches 100000 states: a limit below stops the search with 1 and no graph, and
+// tells how many states were found; a limit that holds them all changes nothing.
+TEST(TREEGENReachGraph, ExplorationStopsAtTheStateLimit) {
+  auto model = LoadModel("counter.xml");
+  ASSERT_TRUE(model);
+  struct Case {
+    long long limit;
+    int code;
+    long long found;  // 0: the limit was not reached
+  } cases[] = {{100000, 0, 0}, {99999, 1, 100000}, {1, 1, 2}, {0, 1, 2}};
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.limit);
+    TREEGENReachGraphBuilder::SetStateLimit(c.limit);
+    int code = -1;
+    auto graph = Explore(*model, &code);
+    EXPECT_EQ(c.code, code);
+    EXPECT_EQ(c.code == 0, graph != nullptr);
+    EXPECT_EQ(c.found != 0, TREEGENReachGraphBuilder::HasReachedStateLimit());
+    EXPECT_EQ(c.found, TREEGENReachGraphBuilder::GetStatesAtLimit());
+    if (graph) {
+      EXPECT_EQ(100000, graph->GetVertexNumber());
+    }
+  }
+  TREEGENReachGraphBuilder::SetStateLimit(TREEGENReachGraphBuilder::kDefaultStateLimit);
+  TREEGENReachGraphBuilder::ClearLimitReport();
+  EXPECT_FALSE(TREEGENReachGraphBuilder::HasReachedStateLimit());
+}
+
 namespace {
 
 // A graph built by hand: vertices 1..n, edges (from, to, event), added in the order given.

@@ -2,8 +2,16 @@
 #include "utility/UTFileStream.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "utility/UTIndenter.h"
@@ -252,7 +260,7 @@ TEST(UTFileStream, SetFileRebindsAndResets) {
 
 TEST(UTInterface, BannerIsOneFlushedLine) {
   std::string path = TempPath("banner.txt");
-  UTFileStream out(false, UTString(path.c_str()));
+  UTFileStream out(UTFileStream::kProgressive, UTString(path.c_str()));
   UTInterface::PrintInformation(out);
   std::string text = ReadAll(path);  // read while the stream is open: it was flushed
   EXPECT_EQ(text.rfind("UtilityToolkit: ", 0), 0u) << text;
@@ -383,4 +391,197 @@ TEST(UTIndenter, LengthFollowsTheTextItStandsFor) {
     EXPECT_STREQ(text.ToCString(), step.text);
     EXPECT_STREQ(other.GetIndentation().ToCString(), "");
   }
+}
+
+namespace {
+
+void WriteText(std::string const& path, char const* text) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fputs(text, file);
+  std::fclose(file);
+}
+
+// The names in the folder besides the given one: a temporary file left behind shows here.
+int OtherEntries(std::string const& folder, std::string const& name) {
+  int count = 0;
+  for (auto const& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename() != name) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+// An output replaces the earlier file only when written whole; every way a run can end before
+// that leaves the earlier file byte for byte, and no temporary file stays behind.
+TEST(UTFileStream, OutputReplacesTheFileOnlyWhenComplete) {
+  struct Case {
+    char const* name;
+    void (*run)(std::string const& path);
+    char const* after;
+  };
+  Case const cases[] = {
+      {"commit", [](std::string const& path) {
+         UTFileStream out(false, UTString(path.c_str()));
+         out.Putln("new");
+         EXPECT_TRUE(out.Commit());
+         EXPECT_FALSE(out.HasFailed());
+       }, "new\n"},
+      {"destruction", [](std::string const& path) {
+         UTFileStream out(false, UTString(path.c_str()));
+         out.Put("new");
+       }, "new"},
+      {"discard", [](std::string const& path) {
+         UTFileStream out(false, UTString(path.c_str()));
+         out.Putln("new");
+         out.Discard();
+       }, "old\n"},
+      {"exception", [](std::string const& path) {
+         try {
+           UTFileStream out(false, UTString(path.c_str()));
+           out.Putln("new");
+           throw std::runtime_error("cut short");
+         } catch (std::runtime_error const&) {
+         }
+       }, "old\n"},
+      {"left at once", [](std::string const& path) {
+         UTFileStream out(false, UTString(path.c_str()));
+         UTFileStream other(false, UTString((path + ".other").c_str()));
+         out.Putln("new");
+         UTFileStream::RemoveUnfinished();
+         other.Discard();
+         EXPECT_FALSE(out.Commit());
+       }, "old\n"},
+      {"killed", [](std::string const& path) {
+         pid_t child = fork();
+         if (child == 0) {
+           UTFileStream out(false, UTString(path.c_str()));
+           out.Putln("new");
+           out.Flush();
+           raise(SIGKILL);
+           _exit(0);
+         }
+         int status = 0;
+         waitpid(child, &status, 0);
+         EXPECT_TRUE(WIFSIGNALED(status));
+       }, "old\n"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string folder = TempPath("whole");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    std::string path = folder + "/result.txt";
+    WriteText(path, "old\n");
+    c.run(path);
+    EXPECT_EQ(ReadAll(path), c.after);
+    if (std::string(c.name) != "killed") {
+      EXPECT_EQ(OtherEntries(folder, "result.txt"), 0);
+    }
+    std::filesystem::remove_all(folder);
+  }
+}
+
+// A write that fails is found at the latest by Commit, with the system's reason; a special file
+// is written in place and a folder that does not exist is reported at the open.
+TEST(UTFileStream, FailuresAreReportedWithTheirReason) {
+  struct Case {
+    char const* path;
+    bool opens;
+    bool commits;
+    int error;
+  };
+  Case const cases[] = {
+      {"/dev/full", true, false, ENOSPC},
+      {"/dev/null", true, true, 0},
+      {"/no/such/folder/out.txt", false, false, ENOENT},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.path);
+    UTFileStream out(false, UTString(c.path));
+    EXPECT_EQ(out.GetFile() != nullptr, c.opens);
+    out.Putln("a line that cannot be kept");
+    EXPECT_EQ(out.Commit(), c.commits);
+    EXPECT_EQ(out.GetError(), c.error);
+    if (c.error != 0) {
+      EXPECT_EQ(std::string(out.GetErrorText().ToCString()), std::strerror(c.error));
+    }
+  }
+  // A full device on a borrowed FILE is seen at its flush too.
+  FILE* full = std::fopen("/dev/full", "wb");
+  ASSERT_NE(full, nullptr);
+  {
+    UTFileStream borrowed(false, full);
+    borrowed.Putln("lost");
+    EXPECT_TRUE(borrowed.HasFailed());
+    EXPECT_FALSE(borrowed.Commit());
+  }
+  std::fclose(full);
+}
+
+// The replaced file keeps its permissions; a link keeps leading to the file it named, which
+// receives the text; a write-protected file is refused as an open would refuse it.
+TEST(UTFileStream, ReplacementKeepsModeLinkAndProtection) {
+  std::string folder = TempPath("mode");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directory(folder);
+  std::string path = folder + "/target.txt";
+  WriteText(path, "old\n");
+  chmod(path.c_str(), 0640);
+  std::string link = folder + "/link.txt";
+  ASSERT_EQ(symlink("target.txt", link.c_str()), 0);
+  {
+    UTFileStream out(false, UTString(link.c_str()));
+    out.Put("new");
+    EXPECT_TRUE(out.Commit());
+  }
+  struct stat status;
+  ASSERT_EQ(lstat(link.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  EXPECT_EQ(ReadAll(path), "new");
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  if (geteuid() != 0) {  // the superuser writes into any file
+    chmod(path.c_str(), 0444);
+    UTFileStream out(false, UTString(path.c_str()));
+    EXPECT_EQ(out.GetFile(), nullptr);
+    EXPECT_EQ(out.GetError(), EACCES);
+    EXPECT_EQ(ReadAll(path), "new");
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// A log is readable under its name while it is written, and its failed writes are found too.
+TEST(UTFileStream, ProgressiveOutputIsWrittenInPlace) {
+  std::string path = TempPath("progressive.log");
+  WriteText(path, "old\n");
+  {
+    UTFileStream log(UTFileStream::kProgressive, UTString(path.c_str()));
+    EXPECT_EQ(ReadAll(path), "");
+    log.Putln("first");
+    EXPECT_EQ(ReadAll(path), "first\n");
+    EXPECT_TRUE(log.Commit());
+  }
+  EXPECT_EQ(ReadAll(path), "first\n");
+  std::remove(path.c_str());
+  UTFileStream full(UTFileStream::kProgressive, UTString("/dev/full"));
+  full.Putln("lost");
+  EXPECT_EQ(full.GetError(), ENOSPC);
+  EXPECT_FALSE(full.Commit());
+}
+
+TEST(UTFileStream, OpenForReadingNamesTheReason) {
+  int error = 0;
+  EXPECT_EQ(UTFileStream::OpenForReading(UTString(DataPath("").c_str()), error), nullptr);
+  EXPECT_EQ(error, EISDIR);
+  EXPECT_EQ(UTFileStream::OpenForReading(UTString(DataPath("no_such_file.txt").c_str()), error),
+            nullptr);
+  EXPECT_EQ(error, ENOENT);
+  FILE* file = UTFileStream::OpenForReading(UTString(DataPath("two_lines.txt").c_str()), error);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(error, 0);
+  EXPECT_TRUE(UTFileStream::IsSameFile(UTString(DataPath("two_lines.txt").c_str()), file));
+  EXPECT_FALSE(UTFileStream::IsSameFile(UTString(DataPath("byte_ff.txt").c_str()), file));
+  std::fclose(file);
 }

@@ -32,18 +32,20 @@ std::string ReadAll(FILE* file) {
 
 // One parse of an in-memory text; the error stream is captured.
 struct Parse {
-  explicit Parse(std::string const& text, bool keepComments = false, char const* name = "") {
+  explicit Parse(std::string const& text, bool keepComments = false, char const* name = "",
+                 bool strict = false) {
     FILE* input = std::tmpfile();
     std::fwrite(text.data(), 1, text.size(), input);
     std::rewind(input);
-    result = Run(input, keepComments, name);
+    result = Run(input, keepComments, name, strict);
     std::fclose(input);
   }
 
-  int Run(FILE* input, bool keepComments, char const* name) {
+  int Run(FILE* input, bool keepComments, char const* name, bool strict = false) {
     FILE* errorFile = std::tmpfile();
     UTFileStream errorStream(false, errorFile);
     UTXMLParser parser(keepComments);
+    parser.SetStrict(strict);
     parser.SetErrorStream(&errorStream);
     parser.SetInputFileName(name);
     int code = parser.ParseFile(&document, input);
@@ -209,6 +211,48 @@ TEST(UTXMLParser, SyntaxErrorShowsTheFileName) {
   Parse parse("<?xml?>\n\n<a x='1'/>", false, "in.xml");
   EXPECT_EQ(parse.result, 1);
   EXPECT_EQ(parse.errors, "Syntax error [in.xml, line 3]:\nA '\"' was expected\n\n");
+}
+
+TEST(UTXMLParser, StrictParseRefusesBadDeclarationsAndContentOutsideTheRoot) {
+  struct Case {
+    char const* name;
+    char const* text;
+    int code;  // 0: read
+    int line;
+  };
+  Case const cases[] = {
+      {"plain", "<?xml version=\"1.0\"?>\n<a/>\n", 0, 0},
+      {"apostrophes, blanks, comment and doctype",
+       "<?xml version='1.0' encoding=\"UTF-8\" ?>\n<!DOCTYPE a>\n<a/>\n<!-- end -->\n", 0, 0},
+      {"value without name", "<?xml version=type=\"Real\"\"1.0\"?>\n<a/>\n", 1004, 1},
+      {"pairs not apart", "<?xml version=\"1.0\"encoding=\"x\"?>\n<a/>\n", 1004, 1},
+      {"value without quotes", "<?xml version=1.0?>\n<a/>\n", 1004, 1},
+      {"name without value", "<?xml version?>\n<a/>\n", 1004, 1},
+      {"other target", "<?xml-stylesheet href=\"s\"?>\n<a/>\n", 1004, 1},
+      {"target glued to a pair", "<?xmlversion=\"1.0\"?>\n<a/>\n", 1004, 1},
+      {"unterminated value", "<?xml version=\"1.0?>\n", 1001, 2},
+      {"second root", "<?xml version=\"1.0\"?>\n<a/>\n<b/>\n", 1014, 3},
+      {"second root of the same tag", "<?xml version=\"1.0\"?>\n<a></a>\n\n<a></a>\n", 1014, 4},
+      {"text before the root", "<?xml version=\"1.0\"?>\nword\n<a/>\n", 1014, 2},
+      {"CDATA before the root", "<?xml version=\"1.0\"?>\n<![CDATA[x]]><a/>\n", 1014, 2},
+  };
+  UTXMLParserMessenger messenger;
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    Parse parse(c.text, false, "", true);
+    if (c.code == 0) {
+      EXPECT_EQ(parse.result, 0) << parse.errors;
+      EXPECT_EQ(parse.document.GetRoots().GetItemNumber(), 1);
+      continue;
+    }
+    EXPECT_EQ(parse.result, 1);
+    EXPECT_TRUE(parse.document.GetRoots().IsEmpty());
+    EXPECT_EQ(parse.errors, Message(c.line, messenger.GetMessageText(c.code)));
+  }
+  // Without the switch, both stay as they were: the declaration is skipped, every root kept.
+  Parse lenient("<?xml version=type=\"Real\"\"1.0\"?>\n<a/>\n<b/>\n");
+  EXPECT_EQ(lenient.result, 0) << lenient.errors;
+  EXPECT_EQ(lenient.document.GetRoots().GetItemNumber(), 2);
 }
 
 TEST(UTXMLParser, NestingBeyondTheTermStackIsASyntaxError) {

@@ -14,10 +14,19 @@ namespace {
 
 const int kCannotRun = 125;
 const int kLargestStatus = 124;
+const int kWrongCommandLine = 1;
 
-int Usage(const char* program) {
-  std::fprintf(stderr, "Usage: %s [--library PATH] (SCRIPT | --null)...\n", program);
-  return kCannotRun;
+void PrintUsage(std::FILE* stream, const char* program) {
+  std::fprintf(stream,
+               "Usage: %s [--library PATH] (SCRIPT | --null)...\n"
+               "Runs each vort script in turn through VORT_EvalScript in one process; the exit\n"
+               "status is the number of errors the last script reported (at most 124).\n"
+               "  --library PATH  the engine library to load (default: the one installed beside\n"
+               "                  this program)\n"
+               "  --null          one call with no script name\n"
+               "  -h, --help      print this text\n"
+               "  --version       print the version\n",
+               program);
 }
 
 // The library beside the program: in the installed lib folder, else in the build tree. Found
@@ -45,9 +54,24 @@ int main(int argc, char** argv) {
   std::vector<const char*> scripts;
   bool anyScript = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--library") == 0) {
-      if (i + 1 >= argc) return Usage(argv[0]);
+    if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+      PrintUsage(stdout, argv[0]);
+      return 0;
+    } else if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("vorthost %s\n", VORTHOST_VERSION);
+      return 0;
+    } else if (std::strcmp(argv[i], "--library") == 0) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "vorthost: --library needs a path\n");
+        PrintUsage(stderr, argv[0]);
+        return kWrongCommandLine;
+      }
       library = argv[++i];
+    } else if (argv[i][0] == '-' && argv[i][1] == '-' && std::strcmp(argv[i], "--null") != 0) {
+      // A script name may start with a dash, but not with two: those are options.
+      std::fprintf(stderr, "vorthost: unknown option %s\n", argv[i]);
+      PrintUsage(stderr, argv[0]);
+      return kWrongCommandLine;
     } else if (std::strcmp(argv[i], "--null") == 0) {
       scripts.push_back(nullptr);
       anyScript = true;
@@ -56,7 +80,10 @@ int main(int argc, char** argv) {
       anyScript = true;
     }
   }
-  if (!anyScript) return Usage(argv[0]);
+  if (!anyScript) {
+    PrintUsage(stderr, argv[0]);
+    return kWrongCommandLine;
+  }
 
   void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {

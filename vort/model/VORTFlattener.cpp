@@ -265,8 +265,21 @@ bool VORTFlattener::RunActions(unsigned int* errors) {
           continue;
         }
         _Append(action);
+        if (action == waiting && owner != nullptr) {
+          // A nested queue that stalls may wait on declarations that only the enclosing queues
+          // make (a sibling block declared later, the parent's own events): its waiting actions
+          // join the end of the enclosing queue, and the nested container counts as done.
+          Saved& s = saved.back();
+          _firstAction->SetPrevious(s.last);
+          if (s.last != nullptr) s.last->SetNext(_firstAction);
+          else s.first = _firstAction;
+          s.last = _lastAction;
+          _firstAction = _lastAction = nullptr;
+          waiting = nullptr;
+          continue;
+        }
         if (action == waiting) {
-          // The whole queue was tried without progress.
+          // The outermost queue was tried without progress: a reference to nothing.
           (*errors)++;
           continue;
         }
@@ -502,11 +515,24 @@ bool VORTFlattener::_InstantiateLeaf(unsigned int* errors, VORTDeclaration* d, V
     if (kind == VORT_BASIC_EVENT) v->SetDefinition(nullptr);
     else v->SetProbabilityExpression(nullptr);
   }
+  if (!VORTDeclaration::IsVariableKind(kind) && kind != VORT_PARAMETER) _DeclareMembers(d, target);
   int check = _CheckReferences(errors, d, target);
   if (check <= 0) return false;
   if (e != d) _CopyDefinition(d, e, target, parent);
   e->GetAttributes()->SetAttribute(STAMP, _Stamp(d));
   return true;
+}
+
+void VORTFlattener::_DeclareMembers(VORTDeclaration* d, VORTContainer* target) {
+  auto* group = static_cast<VORTCCFGroup*>(d);
+  for (int i = 0; i < group->GetNumberOfMembers(); i++) {
+    auto* member = static_cast<VORTTerm*>(group->GetMembers()->GetItem(i));
+    VORTPath* path = member != nullptr ? member->GetReferredPortPath() : nullptr;
+    if (path == nullptr || path->GetNumberOfComponents() != 1 || path->GetText() == nullptr) continue;
+    if (LookName(target, path->GetComponent(1)) != nullptr) continue;
+    VORTDeclaration* e = target->NewVariable(VORT_BASIC_EVENT, new VORTPath(path->GetText(), true));
+    e->GetAttributes()->SetAttribute(STAMP, _Stamp(d));
+  }
 }
 
 void VORTFlattener::_CopyDefinition(VORTDeclaration* d, VORTDeclaration* e, VORTContainer* target, VORTContainer* parent) {

@@ -87,6 +87,9 @@ private:
   // Whether the references of d's definition all lead somewhere from the target: 1 yes, 0 not
   // yet, -1 a declaration of another sort (12004 counted).
   int _CheckReferences(unsigned int* errors, VORTDeclaration* d, VORTContainer* target);
+  // A group names its members: a member declared nowhere in the target becomes a basic event
+  // there, with the group's stamp, so that a later declaration of the event still defines it.
+  void _DeclareMembers(VORTDeclaration* d, VORTContainer* target);
   void _CopyDefinition(VORTDeclaration* d, VORTDeclaration* e, VORTContainer* target, VORTContainer* parent);
   // The second pass: every declaration of the intermediate model, last to first, blocks
   // entered in place.

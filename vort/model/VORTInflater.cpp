@@ -16,6 +16,7 @@
 #include "vort/model/VORTFormulaCopy.h"
 #include "vort/model/VORTListWalk.h"
 #include "vort/model/VORTModel.h"
+#include "vort/model/VORTModelParser.h"
 #include "vort/model/VORTParameter.h"
 #include "vort/model/VORTPath.h"
 #include "vort/model/VORTTerm.h"
@@ -107,7 +108,14 @@ VORTModel* VORTInflater::Inflate(unsigned int* errors, VORTModel* flat) {
 VORTContainer* VORTInflater::_FindContainer(unsigned int* errors, const char* text, const char** name) {
   VORTContainer* current = _newModel;
   const char* start = text;
+  int depth = 0;
   for (const char* dot = std::strchr(start, '.'); dot != nullptr; dot = std::strchr(start, '.')) {
+    // Blocks as deep as the readers accept, so that the printers and the flattener can walk them.
+    if (++depth > VORTModelParser::kMaximumNesting) {
+      if (_messenger != nullptr) _messenger->NewMessageFromPattern(1013);
+      *errors = 1;
+      return nullptr;
+    }
     std::string component(start, dot - start);
     VORTDeclaration* found = static_cast<VORTDeclaration*>(
         current->GetNameIndex()->LookForItem(VORTContainer::CompareDeclarationToName, const_cast<char*>(component.c_str())));

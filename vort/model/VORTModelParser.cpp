@@ -56,6 +56,7 @@ VORTModelParser::VORTModelParser(VORTInterpreter* interpreter)
       _position(0),
       _model(nullptr),
       _depth(0),
+      _tooDeep(false),
       _privateScopes(nullptr) {
   QUILMemoryManager::TraceNew(this, "VORTModelParser");
 }
@@ -97,6 +98,7 @@ VORTTerm* VORTModelParser::_Drop(VORTTerm* term) {
 
 bool VORTModelParser::_Enter(unsigned* errors) {
   if (_depth >= kMaximumNesting) {
+    _tooDeep = true;
     if (*errors == 0) _RaiseAt(errors, 10090, _Current(), nullptr);
     return false;
   }
@@ -112,13 +114,16 @@ void VORTModelParser::ParseTextFile(unsigned* errors, FILE* file, const char* fi
   const int savedPosition = _position;
   VORTModel* savedModel = _model;
   const int savedDepth = _depth;
+  const bool savedTooDeep = _tooDeep;
   _model = model;
   _position = 1;
   _depth = 0;
+  _tooDeep = false;
   ParseDeclarations(errors, model);
   _position = savedPosition;
   _model = savedModel;
   _depth = savedDepth;
+  _tooDeep = savedTooDeep;
   _lexer->ReleaseFile();
   _lexer->RestoreFileState(&saved);
 }
@@ -242,7 +247,13 @@ void VORTModelParser::ParseDeclaration(unsigned* errors, VORTContainer* containe
 }
 
 void VORTModelParser::_ParseBody(unsigned* errors, VORTContainer* declaration) {
+  // Bodies count with the parentheses of formulas: the reader recurses through both.
+  if (!_Enter(errors)) return;
   ParseDeclarations(errors, declaration);
+  _Leave();
+  // Past the nesting bound every enclosing body would report its missing end: one report is
+  // enough.
+  if (_tooDeep) return;
   VORTToken* token = _Current();
   if (token == nullptr) {
     _RaiseAt(errors, 10091, nullptr, nullptr);

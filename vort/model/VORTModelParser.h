@@ -154,12 +154,21 @@ private:
   VORTStochasticExpression* _NewUniformDelay(VORTContainer* container, VORTTerm* low,
                                              VORTTerm* high, VORTTerm* time);
   void _QualifyPrivateReferences(VORTModel* model);
+  // The engine's form of a standard periodic test whose time argument was taken off: the
+  // function when the time is the mission time, otherwise null with 10095 counted. Takes both.
+  VORTStochasticExpression* _AtTime(unsigned* errors, QUILXMLNode* element,
+                                    VORTStochasticExpression* function,
+                                    VORTStochasticExpression* time);
+  // 10095 naming an element of the standard that the engine does not read; 10090 for others.
+  void _RaiseUnread(unsigned* errors, QUILXMLNode* node);
 
   VORTInterpreter* _interpreter;
   VORTModelLexer* _lexer;
   int _position;
   VORTModel* _model;
   int _depth;
+  // Whether the text nested beyond kMaximumNesting, reported once.
+  bool _tooDeep;
   // Private components of the Open-PSA document being read (blocks, not owned).
   class QUILList* _privateScopes;
 };

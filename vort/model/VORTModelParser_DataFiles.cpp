@@ -9,7 +9,6 @@
 #include "quil/extensions/QUILManagedMatrix.h"
 #include "quil/extensions/QUILManagedParser.h"
 #include "quil/extensions/QUILManagedValue.h"
-#include "quil/src/Messengers/QUILMessenger.h"
 #include "vort/model/VORTEmpiricalDistribution.h"
 #include "vort/script/VORTInterpreter.h"
 #include "vort/script/VORTToken.h"
@@ -28,25 +27,25 @@ FILE* VORTModelParser::OpenInputFile(const char* fileName) {
 
 void VORTModelParser::ReadEmpiricalDistributionFile(unsigned* errors,
                                                     VORTEmpiricalDistribution* distribution) {
-  QUILManagedParser* parser = new QUILManagedParser();
   const char* fileName = distribution->GetFile();
   FILE* file = OpenInputFile(fileName);
   if (file == nullptr) {
-    *errors = 1;
-    parser->_RaiseError(fileName);
-  } else {
-    parser->SetFileName(fileName);
-    parser->ParseFile(errors, distribution->GetTable(), file);
-    parser->SetFileName(nullptr);
-    std::fclose(file);
-  }
-  if (*errors != 0) {
-    // The table reader's messages are its own and are printed at once.
-    parser->GetMessenger()->PrintMessages();
-    delete parser;
+    // Told at once, in the engine's own form, like every file the engine cannot open.
+    _interpreter->RaiseUnlocatedError(errors, 10003, fileName != nullptr ? fileName : "");
+    _interpreter->PrintMessages();
     return;
   }
+  // A result file must never replace the table while the run relies on it.
+  _interpreter->NoteInputFile(file);
+  // Reading a table never reports (texts become values): every message of a data file is the
+  // engine's own, checked below.
+  QUILManagedParser* parser = new QUILManagedParser();
+  parser->SetFileName(fileName);
+  parser->ParseFile(errors, distribution->GetTable(), file);
+  parser->SetFileName(nullptr);
+  std::fclose(file);
   delete parser;
+  if (*errors != 0) return;
   CheckEmpiricalDistribution(errors, distribution);
   if (*errors != 0) return;
   distribution->SetFirstRow(0);

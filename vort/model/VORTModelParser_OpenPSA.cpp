@@ -102,6 +102,20 @@ int GetReferenceKind(QUILXMLNode* node) {
   return 0;
 }
 
+// Elements of the standard that this engine does not read: event trees and what they use,
+// alignments, substitutions and external functions.
+bool IsNotRead(QUILXMLNode* node) {
+  static const char* const kNames[] = {
+      "define-event-tree", "define-initiating-event", "define-functional-event", "define-sequence",
+      "define-branch", "define-rule", "define-consequence", "define-consequence-group",
+      "define-alignment", "define-phase", "define-substitution", "define-extern-library",
+      "define-extern-function", "event-tree", "initiating-event", "sequence", "extern-function",
+      "test-initiating-event", "test-functional-event", "collect-formula", "collect-expression"};
+  for (const char* name : kNames)
+    if (Is(node, name)) return true;
+  return false;
+}
+
 // Expression element names read under another name: the standard's and treegen's.
 int GetAliasedExpressionKind(QUILXMLNode* node) {
   if (Is(node, "system-mission-time")) return 6;
@@ -163,6 +177,11 @@ char* VORTModelParser::DecodeEntities(const char* text) {
 void VORTModelParser::_Raise(unsigned* errors, int code, QUILXMLNode* node,
                              const char* argument) {
   _interpreter->RaiseError(errors, code, node, argument);
+}
+
+void VORTModelParser::_RaiseUnread(unsigned* errors, QUILXMLNode* node) {
+  if (node->IsNode() && IsNotRead(node)) _Raise(errors, 10095, node, node->GetName());
+  else _Raise(errors, 10090, node, nullptr);
 }
 
 void VORTModelParser::ParseOpenPSAFile(unsigned* errors, const char* fileName, VORTModel* model) {
@@ -358,7 +377,7 @@ void VORTModelParser::ReadOpenPSADeclarations(unsigned* errors, QUILXMLNode* ele
     } else if (Is(child, "define-CCF-group")) {
       ReadOpenPSACCFGroup(errors, child, container);
     } else {
-      _Raise(errors, 10090, child, nullptr);
+      _RaiseUnread(errors, child);
       return;
     }
   }
@@ -421,7 +440,7 @@ void VORTModelParser::_ReadBasicEvent(unsigned* errors, QUILXMLNode* element,
       ReadOpenPSAExpression(errors, child, container, &expression);
       if (expression != nullptr) expressions.InsertItem(expression);
     } else {
-      _Raise(errors, 10090, child, nullptr);
+      _RaiseUnread(errors, child);
     }
   }
   const int count = expressions.GetNumberOfItems();
@@ -472,7 +491,7 @@ void VORTModelParser::_ReadParameter(unsigned* errors, QUILXMLNode* element,
       }
       parameter->SetDefinition(expression);
     } else {
-      _Raise(errors, 10090, child, nullptr);
+      _RaiseUnread(errors, child);
     }
   }
 }
@@ -604,6 +623,18 @@ VORTStochasticExpression* VORTModelParser::_NewUniformDelay(VORTContainer* conta
   return E::NewOperation(container, 42, &whole);
 }
 
+// The engine's periodic tests read the mission time; an explicit other time has no counterpart.
+VORTStochasticExpression* VORTModelParser::_AtTime(unsigned* errors, QUILXMLNode* element,
+                                                   VORTStochasticExpression* function,
+                                                   VORTStochasticExpression* time) {
+  const bool mission = time->GetKind() == 6;
+  delete time;
+  if (mission) return function;
+  delete function;
+  _Raise(errors, 10095, element, "periodic-test at a time other than the mission time");
+  return nullptr;
+}
+
 // expression ::= parameter | constant | operation(expression*) | distribution from a data file
 void VORTModelParser::ReadOpenPSAExpression(unsigned* errors, QUILXMLNode* element,
                                             VORTContainer* container,
@@ -693,7 +724,7 @@ void VORTModelParser::ReadOpenPSAExpression(unsigned* errors, QUILXMLNode* eleme
   int kind = GetExpressionKind(element->GetName());
   if (kind < 0) kind = GetAliasedExpressionKind(element);
   if (kind < 0 && !transparent && !uniform) {
-    _Raise(errors, 10090, element, nullptr);
+    _RaiseUnread(errors, element);
     return;
   }
   QUILList arguments;
@@ -701,27 +732,38 @@ void VORTModelParser::ReadOpenPSAExpression(unsigned* errors, QUILXMLNode* eleme
        child = child->GetNextSibling()) {
     if (child->IsComment()) continue;
     if (!_IsExpressionElement(child)) {
-      _Raise(errors, 10090, child, nullptr);
+      _RaiseUnread(errors, child);
       break;
     }
     VORTStochasticExpression* argument = nullptr;
     ReadOpenPSAExpression(errors, child, container, &argument);
     if (argument != nullptr) arguments.InsertItem(argument);
   }
+  // The standard's periodic tests of 4, 5 and 11 arguments end with the time: the engine's forms
+  // of 3, 4 and 10 read the mission time.
+  const bool timed = kind == 53 && (arguments.GetNumberOfItems() == 4 || arguments.GetNumberOfItems() == 5 ||
+                                    arguments.GetNumberOfItems() == 11);
+  VORTStochasticExpression* time = nullptr;
+  if (timed && *errors == 0) time = static_cast<VORTStochasticExpression*>(arguments.RemoveLastItem());
   const int count = arguments.GetNumberOfItems();
   const bool valid = transparent ? count == 1
                      : uniform   ? count == 3
                                  : VORTStochasticExpression::IsValidNumberOfArguments(kind, count);
-  if (!valid) {
+  // An argument that failed already made its report.
+  if (!valid && *errors == 0) {
     _Raise(errors, 10094, element, nullptr);
     arguments.DeleteItems(DeleteTerm);
+    delete time;
     return;
   }
   if (*errors != 0) {
     arguments.DeleteItems(DeleteTerm);
+    delete time;
     return;
   }
-  if (transparent) {
+  if (time != nullptr) {
+    *result = _AtTime(errors, element, VORTStochasticExpression::NewOperation(container, kind, &arguments), time);
+  } else if (transparent) {
     *result = static_cast<VORTStochasticExpression*>(arguments.GetFirstItem());
   } else if (uniform) {
     VORTTerm* a = static_cast<VORTTerm*>(arguments.GetNthItem(1));

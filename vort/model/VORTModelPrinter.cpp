@@ -21,10 +21,12 @@
 #include "vort/model/VORTEmpiricalDistribution.h"
 #include "vort/model/VORTGate.h"
 #include "vort/model/VORTModel.h"
+#include "vort/model/VORTModelParser.h"
 #include "vort/model/VORTParameter.h"
 #include "vort/model/VORTPath.h"
 #include "vort/model/VORTStochasticExpression.h"
 #include "vort/model/VORTVariable.h"
+#include "vort/script/VORTInterpreter.h"
 
 namespace {
 
@@ -122,6 +124,9 @@ void VORTModelPrinter::_PrintLabel(VORTDeclaration* declaration, QUILFileStream*
 void VORTModelPrinter::_PrintReal(double value, QUILFileStream* stream) {
   char* text = QUILRawString::ToShortestString(value);
   stream->Put(text);
+  // The reader takes digits alone for an integer (and refuses one beyond 32 bits): a real keeps a
+  // point or an exponent, so that what is written reads back as the same real.
+  if (std::strpbrk(text, ".eEni") == nullptr) stream->Put(".0");
   QUILRawString::Delete(text);
 }
 
@@ -146,6 +151,11 @@ void VORTModelPrinter::PrintDeclarations(unsigned* errors, VORTContainer* contai
 void VORTModelPrinter::_PrintBody(unsigned* errors, VORTContainer* container,
                                   QUILFileStream* stream) {
   stream->Put('\n');
+  // No deeper than the reader reads back; the recursion then stays within the stack.
+  if (GetDepth() >= VORTModelParser::kMaximumNesting) {
+    _interpreter->RaiseUnlocatedError(errors, 1013);
+    return;
+  }
   IncrementDepth();
   PrintDeclarations(errors, container, stream);
   DecrementDepth();

@@ -24,10 +24,12 @@
 #include "vort/model/VORTEmpiricalDistribution.h"
 #include "vort/model/VORTGate.h"
 #include "vort/model/VORTModel.h"
+#include "vort/model/VORTModelParser.h"
 #include "vort/model/VORTParameter.h"
 #include "vort/model/VORTPath.h"
 #include "vort/model/VORTStochasticExpression.h"
 #include "vort/model/VORTVariable.h"
+#include "vort/script/VORTInterpreter.h"
 
 namespace {
 
@@ -168,6 +170,13 @@ QUILXMLNode* VORTModelPrinter::_BuildDeclaration(unsigned* errors, VORTDeclarati
       if (kind == 105) node->AddAttribute(new QUILXMLAttribute("extended", PathText(block->GetTargetPath())));
       if (kind == 106) node->AddAttribute(new QUILXMLAttribute("block", PathText(block->GetTargetPath())));
       AddChild(node, _BuildLabel(declaration));
+      // No deeper than the readers read back; the recursion then stays within the stack.
+      int depth = 0;
+      for (VORTContainer* c = block; c != nullptr && depth <= VORTModelParser::kMaximumNesting; c = c->GetParent()) ++depth;
+      if (depth > VORTModelParser::kMaximumNesting) {
+        _interpreter->RaiseUnlocatedError(errors, 1013);
+        return node;
+      }
       BuildOpenPSADeclarations(errors, block, node);
       return node;
     }
@@ -345,5 +354,11 @@ QUILXMLNode* VORTModelPrinter::BuildOpenPSAExpression(unsigned* errors,
   for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment())
     AddChild(node, BuildOpenPSAExpression(errors, static_cast<VORTStochasticExpression*>(cursor->GetItem())));
   delete cursor;
+  // The standard's time-dependent functions take the time as their last argument, where the
+  // engine's forms without it read the mission time.
+  const int count = term->GetChildren()->GetNumberOfItems();
+  if ((kind == 47 && count == 1) || (kind == 48 && count == 3) || (kind == 51 && count == 3) ||
+      (kind == 53 && (count == 3 || count == 4 || count == 10)))
+    node->InsertChildLast(NewElement("system-mission-time"));
   return node;
 }

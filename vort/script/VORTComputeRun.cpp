@@ -3,9 +3,11 @@
 
 #include <cfloat>
 #include <cstdio>
+#include <exception>
 
 #include "quil/extensions/QUILTimer.h"
 #include "quil/src/Basics/QUILFileStream.h"
+#include "quil/src/Basics/QUILOutputFile.h"
 #include "quil/src/Basics/QUILRawString.h"
 #include "vort/assessment/VORTCalculator.h"
 #include "vort/model/VORTHandle.h"
@@ -17,7 +19,7 @@
 VORTComputeRun::VORTComputeRun(VORTInterpreter* interpreter, unsigned* errors,
                                VORTScriptCommand* command)
     : _interpreter(interpreter), _errors(errors), _command(command), _variable(nullptr),
-      _handle(nullptr), _profile(nullptr), _stream(nullptr), _timer(nullptr),
+      _handle(nullptr), _profile(nullptr), _output(nullptr), _timer(nullptr),
       _traceStream(nullptr) {}
 
 VORTComputeRun::~VORTComputeRun() {
@@ -28,12 +30,23 @@ VORTComputeRun::~VORTComputeRun() {
     delete _traceStream;
   }
   delete _profile;
-  if (_stream != nullptr) {
-    FILE* file = _stream->GetFile();
-    _stream->Flush();
-    delete _stream;
-    if (file != nullptr && file != stdout && file != stderr) std::fclose(file);
+  if (_output == nullptr) return;
+  // Unwinding from an exception, the result is incomplete: the earlier file stays. Otherwise the
+  // result appears whole, also after a report counted once the file was open, as it was written.
+  if (std::uncaught_exceptions() > 0) {
+    delete _output;
+    return;
   }
+  try {
+    _interpreter->CloseOutputStream(_errors, _command, _output);
+  } catch (...) {
+    // Only memory running out while the failure is recorded ends here; a destructor cannot
+    // pass it on.
+  }
+}
+
+QUILFileStream* VORTComputeRun::GetStream() const {
+  return _output != nullptr ? _output->GetStream() : nullptr;
 }
 
 bool VORTComputeRun::CheckNumberOfArguments(int expected) {
@@ -77,8 +90,8 @@ bool VORTComputeRun::ReadBooleanOptions(const char* const* names, bool* values, 
 
 bool VORTComputeRun::OpenStream() {
   if (*_errors != 0) return false;
-  _interpreter->OpenOutputStream(_errors, _command, _stream);
-  return *_errors == 0 && _stream != nullptr;
+  _interpreter->OpenOutputStream(_errors, _command, _output);
+  return *_errors == 0 && _output != nullptr;
 }
 
 bool VORTComputeRun::StartTableWithoutHandle(double* time) {

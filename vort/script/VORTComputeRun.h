@@ -3,6 +3,7 @@
 #pragma once
 
 class QUILFileStream;
+class QUILOutputFile;
 class QUILTimer;
 class VORTHandle;
 class VORTInterpreter;
@@ -13,8 +14,9 @@ class VORTVariable;
 // Lives on the stack of one sub-command. Each step reports through the interpreter, counts its
 // errors and returns false when the counter is not 0 afterwards (a step entered with a non-zero
 // counter does nothing). The destructor deletes everything the run made, on every path,
-// exceptions included: the timer, the mission profile, and the result stream, flushed, with its
-// file closed unless it is standard output or standard error.
+// exceptions included: the timer, the mission profile, and the result file, which appears whole
+// under its name (10006 when it cannot be written) unless an exception is unwinding, which
+// leaves the earlier file as it was.
 class VORTComputeRun {
 public:
   VORTComputeRun(VORTInterpreter* interpreter, unsigned* errors, VORTScriptCommand* command);
@@ -25,7 +27,8 @@ public:
   VORTVariable* GetVariable() const { return _variable; }
   VORTHandle* GetHandle() const { return _handle; }
   VORTMissionProfile* GetMissionProfile() const { return _profile; }
-  QUILFileStream* GetStream() const { return _stream; }
+  // The stream of the result file; null before OpenStream succeeded.
+  QUILFileStream* GetStream() const;
 
   // The number of arguments, the word included: 11202 without location otherwise.
   bool CheckNumberOfArguments(int expected);
@@ -62,7 +65,7 @@ private:
   VORTVariable* _variable;
   VORTHandle* _handle;
   VORTMissionProfile* _profile;
-  QUILFileStream* _stream;
+  QUILOutputFile* _output;
   QUILTimer* _timer;
   // Standard output while the timer runs: where the timing line goes.
   QUILFileStream* _traceStream;

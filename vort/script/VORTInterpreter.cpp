@@ -175,6 +175,8 @@ void VORTInterpreter::EvalScript(unsigned* errors, const char* path) {
         PrintMessages();
       } else {
         try {
+          // A result file must never replace a script of this run.
+          NoteInputFile(file);
           _scriptParser->ParseFile(errors, file, path, root);
         } catch (...) {
           std::fclose(file);

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
+
+#include "quil/src/Basics/QUILOutputFile.h"
 
 class QUILFileStream;
 class QUILList;
@@ -210,9 +213,20 @@ public:
   void SetMissionTimes(unsigned* errors, VORTScriptCommand* command, VORTMissionProfile* profile);
   int GetQuantificationMethod(unsigned* errors, VORTScriptCommand* command);
   int GetOrderingHeuristic(unsigned* errors, VORTScriptCommand* command);
-  // A new stream on the result file (the caller flushes and deletes it and closes the file), or
-  // null after a report.
-  void OpenOutputStream(unsigned* errors, VORTScriptCommand* command, QUILFileStream*& out);
+  // The result file of the command, open (its stream is GetStream()), or null after a report:
+  // 10003 when it cannot be opened, 10007 when it names a file that this run has read. The
+  // caller ends it with CloseOutputStream, or deletes it on an exception, which leaves the
+  // earlier file as it was.
+  void OpenOutputStream(unsigned* errors, VORTScriptCommand* command, QUILOutputFile*& out);
+  // Makes the result file appear whole under its name and deletes it; 10006 at the command
+  // when a write, the flush, the close or the renaming failed (the earlier file then stays).
+  // Runs whatever the counter.
+  void CloseOutputStream(unsigned* errors, VORTScriptCommand* command, QUILOutputFile* out);
+  // Files read by this run (the scripts, the models, the data tables of distributions), which
+  // no result may overwrite. A file that cannot be identified is not noted.
+  void NoteInputFile(FILE* file);
+  void NoteInputFile(const char* path);
+  bool IsInputFile(const char* path) const;
 
   // The reset and set commands and the print words that write settings back as "set" lines
   // (VORTInterpreter_Set.cpp). A wrong number of arguments gives 11202 without location; every
@@ -269,8 +283,6 @@ private:
   void PrintBDDNumberOfPages(unsigned* errors, VORTScriptCommand* command);
   void PrintBDDNumberOfActiveNodes(unsigned* errors, VORTScriptCommand* command);
   void PrintBDDStatistics(unsigned* errors, VORTScriptCommand* command);
-  // Flushes, closes and deletes a stream of OpenOutputStream.
-  void _CloseOutputStream(QUILFileStream* out);
   // The command's "format" as written when it names a format that the command cannot use
   // ("tansel" and "tsv" for models): reported as 11058 at the command.
   bool _RefuseFormat(unsigned* errors, VORTScriptCommand* command, const char* format);
@@ -320,4 +332,5 @@ private:
   VORTScriptEnvironment* _environment;
   VORTScriptCalculator* _scriptCalculator;
   VORTMessenger* _messenger;
+  std::vector<QUILFileIdentity> _inputFiles;
 };

@@ -70,6 +70,8 @@ void VORTInterpreter::_LoadModel(unsigned* errors, VORTScriptCommand* command, c
   if (_RefuseFormat(errors, command, format)) return;
   _sourceModel->SetPure(pure);
   if (std::strcmp(format, "open-psa") == 0) {
+    // A result file must never replace a model of this run.
+    NoteInputFile(path);
     _modelParser->ParseOpenPSAFile(errors, path, _sourceModel);
   } else {
     FILE* file = VORTModelParser::OpenInputFile(path);
@@ -77,6 +79,7 @@ void VORTInterpreter::_LoadModel(unsigned* errors, VORTScriptCommand* command, c
       RaiseUnlocatedError(errors, 10003, path);
       PrintMessages();
     } else {
+      NoteInputFile(file);
       _modelParser->ParseTextFile(errors, file, path, _sourceModel);
       std::fclose(file);
       if (*errors != 0) PrintMessages();

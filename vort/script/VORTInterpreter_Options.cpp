@@ -587,7 +587,7 @@ int VORTInterpreter::GetOrderingHeuristic(unsigned* errors, VORTScriptCommand* c
 }
 
 void VORTInterpreter::OpenOutputStream(unsigned* errors, VORTScriptCommand* command,
-                                       QUILFileStream*& out) {
+                                       QUILOutputFile*& out) {
   out = nullptr;
   VORTScriptVariable* output = _environment->LookForVariable("output");
   if (output == nullptr) {
@@ -612,15 +612,58 @@ void VORTInterpreter::OpenOutputStream(unsigned* errors, VORTScriptCommand* comm
   mode = GetIdentifierCommandOption(errors, command, "mode", mode);
   if (*errors != 0 || fileName == nullptr || mode == nullptr) return;
   const char* path = fileName->GetAscii();
-  FILE* file = std::fopen(path, std::strcmp(mode, "append") == 0 ? "a" : "w");
-  if (file == nullptr) {
+  // Opening for writing would empty a model, a table or a script while this run relies on it.
+  if (IsInputFile(path)) {
+    RaiseError(errors, 10007, command, path, nullptr);
+    return;
+  }
+  QUILOutputFile* file = new QUILOutputFile(
+      path, std::strcmp(mode, "append") == 0 ? QUILOutputFile::APPEND : QUILOutputFile::REPLACE);
+  bool opened;
+  try {
+    opened = file->Open();
+  } catch (...) {
+    delete file;
+    throw;
+  }
+  if (!opened) {
+    delete file;
     RaiseError(errors, 10003, command, path, nullptr);
     return;
   }
+  out = file;
+}
+
+void VORTInterpreter::CloseOutputStream(unsigned* errors, VORTScriptCommand* command,
+                                        QUILOutputFile* out) {
+  if (out == nullptr) return;
+  if (out->Commit()) {
+    delete out;
+    return;
+  }
   try {
-    out = new QUILFileStream(false, file);
+    RaiseError(errors, 10006, command, out->GetPath(), nullptr);
   } catch (...) {
-    std::fclose(file);
+    delete out;
     throw;
   }
+  delete out;
+}
+
+void VORTInterpreter::NoteInputFile(FILE* file) {
+  QUILFileIdentity identity;
+  if (QUILOutputFile::GetIdentity(file, &identity)) _inputFiles.push_back(identity);
+}
+
+void VORTInterpreter::NoteInputFile(const char* path) {
+  QUILFileIdentity identity;
+  if (QUILOutputFile::GetIdentity(path, &identity)) _inputFiles.push_back(identity);
+}
+
+bool VORTInterpreter::IsInputFile(const char* path) const {
+  QUILFileIdentity identity;
+  if (!QUILOutputFile::GetIdentity(path, &identity)) return false;
+  for (const QUILFileIdentity& input : _inputFiles)
+    if (input.device == identity.device && input.inode == identity.inode) return true;
+  return false;
 }

@@ -102,29 +102,23 @@ const PrintWord kWords[] = {
     {"randomizer-seed", 1, false, RANDOMIZER_SEED},
 };
 
-// Flushes the stream, deletes it and closes its file unless it is a standard stream.
-void CloseOutput(QUILFileStream* output) {
-  output->Flush();
-  output->Close();
-  delete output;
-}
-
-// Opens the result file of the command, lets write fill it and closes it on every path, an
-// exception included. Nothing is opened when the counter is already non-zero.
+// Opens the result file of the command, lets write fill its stream and makes it appear whole
+// on every normal path; an exception leaves the earlier file as it was. Nothing is opened when
+// the counter is already non-zero.
 template <class Write>
 void WithOutput(VORTInterpreter* interpreter, unsigned* errors, VORTScriptCommand* command,
                 Write write) {
   if (*errors != 0) return;
-  QUILFileStream* output = nullptr;
+  QUILOutputFile* output = nullptr;
   interpreter->OpenOutputStream(errors, command, output);
   if (output == nullptr) return;
   try {
-    write(output);
+    write(output->GetStream());
   } catch (...) {
-    CloseOutput(output);
+    delete output;
     throw;
   }
-  CloseOutput(output);
+  interpreter->CloseOutputStream(errors, command, output);
 }
 
 const char* NameOf(VORTDeclaration* d) {

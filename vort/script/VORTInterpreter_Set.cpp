@@ -265,36 +265,45 @@ void VORTInterpreter::PrintOption(unsigned* errors, VORTScriptCommand* command) 
   if (!HasArguments(this, errors, command, 2)) return;
   VORTScriptVariable* variable = GetOptionVariable(errors, command);
   if (variable == nullptr) return;
-  QUILFileStream* out = nullptr;
+  QUILOutputFile* out = nullptr;
   OpenOutputStream(errors, command, out);
   if (out == nullptr) return;
-  _scriptPrinter->PrintOption(errors, variable, out);
-  _CloseOutputStream(out);
+  try {
+    _scriptPrinter->PrintOption(errors, variable, out->GetStream());
+  } catch (...) {
+    delete out;
+    throw;
+  }
+  CloseOutputStream(errors, command, out);
 }
 
 void VORTInterpreter::PrintOptions(unsigned* errors, VORTScriptCommand* command) {
   if (!HasArguments(this, errors, command, 1)) return;
-  QUILFileStream* out = nullptr;
+  QUILOutputFile* out = nullptr;
   OpenOutputStream(errors, command, out);
   if (out == nullptr) return;
-  _scriptPrinter->PrintOptions(errors, _environment, out);
-  _CloseOutputStream(out);
+  try {
+    _scriptPrinter->PrintOptions(errors, _environment, out->GetStream());
+  } catch (...) {
+    delete out;
+    throw;
+  }
+  CloseOutputStream(errors, command, out);
 }
 
 void VORTInterpreter::PrintRandomizerSeed(unsigned* errors, VORTScriptCommand* command) {
   if (!HasArguments(this, errors, command, 1)) return;
-  QUILFileStream* out = nullptr;
+  QUILOutputFile* out = nullptr;
   OpenOutputStream(errors, command, out);
   if (out == nullptr) return;
   char line[64];
   std::snprintf(line, sizeof line, "set randomizer-seed %d;\n",
                 _calculator->GetRandomizer()->GetSeed());
-  out->Put(line);
-  _CloseOutputStream(out);
-}
-
-void VORTInterpreter::_CloseOutputStream(QUILFileStream* out) {
-  out->Flush();
-  out->Close();
-  delete out;
+  try {
+    out->GetStream()->Put(line);
+  } catch (...) {
+    delete out;
+    throw;
+  }
+  CloseOutputStream(errors, command, out);
 }

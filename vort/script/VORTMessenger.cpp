@@ -1,4 +1,4 @@
-// VORTMessenger: the 111 patterns of the engine (codes 10001 to 14001) and the layout in which
+// VORTMessenger: the 114 patterns of the engine (codes 10001 to 14001) and the layout in which
 // each recorded message is printed.
 #include "vort/script/VORTMessenger.h"
 
@@ -25,6 +25,8 @@ const Pattern kCatalogue[] = {
     {10003, 1, "Unable to open file %1"},
     {10004, 0, "No root element \"open-psa\"."},
     {10005, 0, "No root element \"vort\"."},
+    {10006, 1, "Unable to write file %1"},
+    {10007, 1, "Output file %1 is an input of this run"},
     {10011, 0, "Definition without body"},
     {10012, 0, "Definition with more than one body"},
     {10020, 1, "Already defined %1."},
@@ -76,6 +78,7 @@ const Pattern kCatalogue[] = {
     {10092, 1, "Unexpected token %1."},
     {10093, 1, "A %1 was expected."},
     {10094, 0, "Unexpected number of children"},
+    {10095, 1, "%1: not read by this engine."},
     {10099, 0, "Unknown RiskSpectum Model"},
     {10110, 1, "Loop detected in definition of parameter %1"},
     {10111, 1, "Loop detected in definition of variable %1"},

@@ -3,12 +3,14 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "guardlint/src/Models/GTSModel.h"
 #include "guardlint/src/Shell/GTSLintEngine.h"
 #include "guardlint/src/Shell/GTSXMLParser.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
+#include "quil/src/Basics/QUILOutputFile.h"
 #include "quil/src/Basics/QUILRawString.h"
 #include "quil/src/Containers/QUILCursor.h"
 #include "quil/src/Containers/QUILList.h"
@@ -56,8 +58,10 @@ const char* GTSShell::_applicationVersion = "1.4.0";
 GTSShell::GTSShell()
     : _outputFileName(nullptr),
       _outputFile(stdout),
+      _outputTarget(nullptr),
       _errorFileName(nullptr),
       _errorFile(stderr),
+      _errorTarget(nullptr),
       _outputFormat(TEXT),
       _executionErrorCount(0),
       _parseErrorCount(0),
@@ -74,6 +78,9 @@ GTSShell::GTSShell()
 
 GTSShell::~GTSShell() {
   QUILMemoryManager::TraceDelete(this, "GTSShell");
+  // Report files still open here belong to a run that did not finish: their temporaries go.
+  delete _errorTarget;
+  delete _outputTarget;
   delete _typeChecker;
   delete _parser;
   _inputFileNames->DeleteWithItems(QUILRawString::Delete);
@@ -150,7 +157,8 @@ void GTSShell::CheckTypesInInputFiles(int& status) {
     delete model;
   }
   _PrintTypeCheckingResults();
-  _CloseOutputAndErrorFiles();
+  // A report that did not reach its file leaves the analysis without its result.
+  if (!_CloseOutputAndErrorFiles()) status = 1;
 }
 
 // True when the report file named would be one of the input files: opening it for writing would
@@ -170,47 +178,77 @@ bool GTSShell::_NamesAnInputFile(const char* fileName) {
   return found;
 }
 
-// True when the file named is the one the open stream writes to.
-bool GTSShell::_IsSameFile(const char* fileName, FILE* stream) {
-  struct stat named;
-  struct stat opened;
-  return stream != stderr && stat(fileName, &named) == 0 && fstat(fileno(stream), &opened) == 0 &&
-         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+// A report file opened for a whole run, or null (with errno set) when it cannot be opened.
+QUILOutputFile* GTSShell::_OpenReportFile(const char* fileName) {
+  if (_NamesAnInputFile(fileName)) {
+    errno = EEXIST;
+    return nullptr;
+  }
+  QUILOutputFile* file = new QUILOutputFile(fileName, QUILOutputFile::REPLACE);
+  if (file->Open()) return file;
+  delete file;
+  return nullptr;
 }
 
 void GTSShell::_OpenOutputAndErrorFiles() {
   _errorFile = stderr;
   _outputFile = stdout;
   if (_errorFileName != nullptr) {
-    FILE* file = _NamesAnInputFile(_errorFileName) ? nullptr : std::fopen(_errorFileName, "w");
-    if (file != nullptr) {
-      _errorFile = file;
+    _errorTarget = _OpenReportFile(_errorFileName);
+    if (_errorTarget != nullptr) {
+      _errorFile = _errorTarget->GetFile();
     } else {
       _messenger->NewMessageFromPattern(GTSXMLParser::GTSExecutionError_UnableToOpenFile,
                                         _errorFileName);
     }
   }
   if (_outputFileName == nullptr) return;
-  if (_errorFileName != nullptr && (std::strcmp(_errorFileName, _outputFileName) == 0 ||
-                                    _IsSameFile(_outputFileName, _errorFile))) {
+  if (_errorFileName != nullptr && QUILOutputFile::NameSameFile(_errorFileName, _outputFileName)) {
     // One file under two names: two streams on it would overwrite each other.
     _outputFile = _errorFile;
     return;
   }
-  FILE* file = _NamesAnInputFile(_outputFileName) ? nullptr : std::fopen(_outputFileName, "w");
-  if (file != nullptr) {
-    _outputFile = file;
+  _outputTarget = _OpenReportFile(_outputFileName);
+  if (_outputTarget != nullptr) {
+    _outputFile = _outputTarget->GetFile();
   } else {
     _messenger->NewMessageFromPattern(GTSXMLParser::GTSExecutionError_UnableToOpenFile,
                                       _outputFileName);
   }
 }
 
-void GTSShell::_CloseOutputAndErrorFiles() {
-  if (_errorFile != stderr && _errorFile != _outputFile) std::fclose(_errorFile);
-  if (_outputFile != stdout && _outputFile != stderr) std::fclose(_outputFile);
+// The report goes nowhere else: the failure is told on the standard error stream, in the
+// layout of the report's messages.
+void GTSShell::_ReportUnwrittenFile(const char* fileName, int reason) {
+  std::fprintf(stderr, "ERROR\nUnable to write file \"%s\" (%s)\n---\n", fileName,
+               std::strerror(reason));
+  std::fflush(stderr);
+}
+
+bool GTSShell::_CloseOutputAndErrorFiles() {
+  bool written = true;
+  if (_errorTarget != nullptr) {
+    if (!_errorTarget->Commit()) {
+      _ReportUnwrittenFile(_errorFileName, errno);
+      written = false;
+    }
+    delete _errorTarget;
+    _errorTarget = nullptr;
+  }
+  if (_outputTarget != nullptr) {
+    if (!_outputTarget->Commit()) {
+      _ReportUnwrittenFile(_outputFileName, errno);
+      written = false;
+    }
+    delete _outputTarget;
+    _outputTarget = nullptr;
+  } else if (_outputFile == stdout && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+    _ReportUnwrittenFile("standard output", errno);
+    written = false;
+  }
   _errorFile = stderr;
   _outputFile = stdout;
+  return written;
 }
 
 void GTSShell::UpdateErrorCounts() {

@@ -8,6 +8,7 @@ class QUILCursor;
 class QUILList;
 class QUILMessage;
 class QUILMessenger;
+class QUILOutputFile;
 
 namespace guardlint {
 
@@ -21,7 +22,8 @@ public:
   enum OutputFormat { TEXT = 0, XML = 1 };
 
   GTSShell();
-  // Deletes the checker, the reader, the name list and the file names; closes no stream.
+  // Deletes the checker, the reader, the name list and the file names; a report file still open
+  // (a run that did not finish) is dropped, its earlier content kept.
   ~GTSShell();
   GTSShell(const GTSShell&) = delete;
   GTSShell& operator=(const GTSShell&) = delete;
@@ -59,7 +61,8 @@ public:
 
   // The run. status becomes 1 when a report stream or any input file cannot be opened or a
   // parse error is found (the check is then skipped), 2 when the check finds a type error,
-  // else it keeps its value (0 after a correct command line).
+  // else it keeps its value (0 after a correct command line); 1 in every case when the report
+  // cannot be written whole.
   void CheckTypesInInputFiles(int& status);
   // Recounts the messages by class (the analysed-file count stays).
   void UpdateErrorCounts();
@@ -71,10 +74,15 @@ public:
   static bool IsTypeWarningCode(int code);
 
 private:
+  // A named report file is written beside its final name and appears whole at the close; one
+  // that names an input file, or cannot be opened, gives message 10001.
   void _OpenOutputAndErrorFiles();
   bool _NamesAnInputFile(const char* fileName);
-  static bool _IsSameFile(const char* fileName, FILE* stream);
-  void _CloseOutputAndErrorFiles();
+  QUILOutputFile* _OpenReportFile(const char* fileName);
+  // False when a report did not reach its file (or standard output): the failure is then told
+  // on the standard error stream.
+  bool _CloseOutputAndErrorFiles();
+  static void _ReportUnwrittenFile(const char* fileName, int reason);
   void _PrintTypeCheckingResults();
   void _PrintTypeCheckingOutputFileHeader();
   void _PrintTypeCheckingOutputFileFooter();
@@ -88,8 +96,10 @@ private:
   static const char* _applicationVersion;
   char* _outputFileName;
   FILE* _outputFile;
+  QUILOutputFile* _outputTarget;
   char* _errorFileName;
   FILE* _errorFile;
+  QUILOutputFile* _errorTarget;
   OutputFormat _outputFormat;
   QUILList* _inputFileNames;
   GTSXMLParser* _parser;

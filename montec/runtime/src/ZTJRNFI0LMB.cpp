@@ -45,6 +45,8 @@ void ZTJRNFI0LMB::V2ORMGW5RW(double delay, UMDVIUR54V** slot, void (*fire)(), do
   if (std::isnan(delay))
     delay = std::numeric_limits<double>::infinity();
   firing->U7DMQLUSYCS = IM54Q6ZI5RLAN + (delay > 0.0 ? delay : 0.0);
+  // A delay too small to move the date is immediate as well.
+  firing->m_AtOnce = firing->U7DMQLUSYCS == IM54Q6ZI5RLAN;
   firing->m_HeapIndex = m_Heap.size();
   m_Heap.push_back(Entry{firing->U7DMQLUSYCS, firing->m_Order, firing});
   SiftUp(firing->m_HeapIndex);
@@ -63,13 +65,23 @@ void ZTJRNFI0LMB::Clear()
     Release(entry.firing);
   m_Heap.clear();
   IM54Q6ZI5RLAN = 0.0;
+  m_ImmediateRun = 0;
+  m_Stalled = false;
 }
 
 bool ZTJRNFI0LMB::FireNext(double limit)
 {
-  if (m_Heap.empty() || !(m_Heap.front().date <= limit))
+  if (m_Stalled || m_Heap.empty() || !(m_Heap.front().date <= limit))
     return false;
   UMDVIUR54V* firing = m_Heap.front().firing;
+  if (firing->U7DMQLUSYCS != IM54Q6ZI5RLAN)
+    m_ImmediateRun = 0;
+  // Timed firings due at one date are finitely many; only immediate ones can go on for ever.
+  if (firing->m_AtOnce && ++m_ImmediateRun > kImmediateFiringBound)
+  {
+    m_Stalled = true;
+    return false;
+  }
   RemoveAt(0);
   IM54Q6ZI5RLAN = firing->U7DMQLUSYCS;
   ++m_Firings;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "LUMG65JQUMHPW/U4VQ1T37DMQ3.hpp"
+#include "PZ9A1S5JZ1/ZTJRNFI0LMB.hpp"
 #include "X16IF6C9PG/X16IF6C9PG.hpp"
 #include "X16IF6C9PG/XNYMULL5J6.hpp"
 #include "XSW6XBAAJQ/PFMG6IM97.hpp"
@@ -124,6 +125,17 @@ int main(int argc, char** argv)
     RH6TFG8SDP();
     while (schedule.FireNext(options.missionTime))
     {
+    }
+    if (schedule.IsStalled())
+    {
+      // A model whose immediate transitions never stop has no history to estimate from.
+      const std::string date = U4VQ1T37DMQ3::Number(schedule.IM54Q6ZI5RLAN);
+      schedule.Clear();
+      Z2IGA7Y4PZG0();
+      return Fail("immediate transitions still fire after " +
+                  std::to_string(ZTJRNFI0LMB::kImmediateFiringBound) +
+                  " immediate firings at the date " + date + " of history " +
+                  std::to_string(h + 1));
     }
     schedule.IM54Q6ZI5RLAN = options.missionTime;
     T4PRCUZG();

@@ -13,7 +13,9 @@ endif()
 # The installed tool chain, moved to another place, runs the example.
 if(TARGET ov3c AND TARGET guardlint AND TARGET treegen AND TARGET montec AND TARGET pathgen
    AND TARGET walksim AND TARGET vorthost)
-  ovt_add_test(chain_install_e2e_tests SOURCES chain/InstallTest.cpp LIBS)
+  ovt_add_test(chain_install_e2e_tests SOURCES chain/InstallTest.cpp chain/WalkthroughTest.cpp
+    LIBS)
+  target_compile_definitions(chain_install_e2e_tests PRIVATE OVT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_dependencies(chain_install_e2e_tests ov3c guardlint treegen montec pathgen walksim vorthost)
 endif()
 

@@ -1,5 +1,6 @@
 // End-to-end runs of the guardlint program: whole reports against golden files, the "bye" line,
 // exit statuses, command-line errors and report files, each run in a fresh temporary folder.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -460,4 +461,53 @@ TEST(GuardlintRun, FileReadPieceByPieceGivesTheReportOfTheWholeDocument) {
       EXPECT_EQ(file.status, WIFEXITED(raw) ? WEXITSTATUS(raw) : -1);
     }
   }
+}
+
+// A report that does not reach its file leaves the analysis without its result: status 1 and
+// the file named on the error stream, whatever the analysis found.
+TEST(GuardlintRun, ReportThatCannotBeWrittenFailsTheRun) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  RunFolder folder;
+  for (const char* fixture : {"clean.xml", "type_errors.xml"}) folder.Copy(fixture);
+  const std::vector<std::vector<std::string>> cases = {
+      {"-o", "/dev/full", "clean.xml"},
+      {"-x", "--output", "/dev/full", "type_errors.xml"},
+      {"-e", "/dev/full", "missing.xml", "clean.xml"},
+      {"-e", "/dev/full", "-o", "/dev/full", "type_errors.xml"},
+  };
+  for (const std::vector<std::string>& words : cases) {
+    SCOPED_TRACE(words[0] + " " + words[1] + " " + words[2]);
+    RunResult run = folder.Execute(words);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Unable to write file \"/dev/full\""), std::string::npos) << run.err;
+    ASSERT_GE(run.out.size(), 4u);
+    EXPECT_EQ(run.out.substr(run.out.size() - 4), "bye\n");
+  }
+  // The report on a standard output that takes nothing.
+  std::string command = "cd '" + folder.GetPath().string() + "' && '" GUARDLINT_EXE
+                        "' clean.xml > /dev/full 2> run.err";
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_NE(folder.Read("run.err").find("Unable to write file \"standard output\""),
+            std::string::npos)
+      << folder.Read("run.err");
+}
+
+// Killed between the first and the last byte of its report (by the file-size limit, which
+// stops the process at the first write past it), the run leaves the earlier report whole.
+TEST(GuardlintRun, RunKilledWhileWritingLeavesTheEarlierReport) {
+  RunFolder folder;
+  folder.Copy("parse_errors.xml");
+  folder.Write("report.txt", "earlier report\n");
+  // The report of that fixture is longer than the limit of 1024 bytes.
+  std::string command = "cd '" + folder.GetPath().string() + "' && (ulimit -c 0; ulimit -f 1; '" +
+                        GUARDLINT_EXE "' -o report.txt parse_errors.xml > run.out 2> run.err)";
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 128 + SIGXFSZ);
+  EXPECT_EQ(folder.Read("report.txt"), "earlier report\n");
+  RunResult whole = folder.Execute({"-o", "report.txt", "parse_errors.xml"});
+  EXPECT_EQ(whole.status, 1);
+  EXPECT_GT(folder.Read("report.txt").size(), 1024u);
 }

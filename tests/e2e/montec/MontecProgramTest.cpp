@@ -180,13 +180,20 @@ TEST(MontecProgram, UnusableInputsAndOutputsExitOne)
   const std::string folder = Folder();
   WriteFile(folder + "/notxml.xml", "this is no XML at all\n");
   WriteFile(folder + "/file", "");
+  std::filesystem::copy_file(std::string(OVT_TEST_DATA_DIR) + "/treegen/e2e/non_finite_delay.xml",
+                             folder + "/nonfinite.xml");
   struct Case
   {
     std::vector<std::string> words;
     const char* ending;
   } cases[] = {
+    {{"-o", "out", "nonfinite.xml"},
+     "Error: non-finite real \"nan\" in event \"fail\".\n"
+     "Error: GTS not loaded from file \"nonfinite.xml\".\n"},
     {{"-o", "out", "absent.xml"}, "Error: input file not found \"absent.xml\".\n"},
-    {{"-o", "out", "out"}, "Error: input file not found \"out\".\n"},
+    {{"-o", "out", "out"}, "Error: cannot read the file \"out\": Is a directory.\n"},
+    {{"-o", "out", "-c", "out", "model.xml"},
+     "Error: cannot read the file \"out\": Is a directory.\nError: cannot load configuration.\n"},
     {{"-o", "out", "notxml.xml"}, "Error: GTS not loaded from file \"notxml.xml\".\n"},
     {{"-o", "nowhere", "model.xml"},
      "Error: files cannot be created into the folder \"nowhere\".\n"},
@@ -205,19 +212,132 @@ TEST(MontecProgram, UnusableInputsAndOutputsExitOne)
   }
 }
 
-// The generated files are created before the configuration is read: a configuration that
-// cannot be parsed leaves them empty.
-TEST(MontecProgram, BadConfigurationLeavesEmptyFiles)
+// A configuration that cannot be parsed fails the run before anything is generated: the earlier
+// generated files stay as they were.
+TEST(MontecProgram, BadConfigurationLeavesTheEarlierFiles)
 {
   const std::string folder = Folder();
   WriteFile(folder + "/config.xml", "<?xml version=\"1.0\"?>\n<ov3ccp><nonsense/></ov3ccp>\n");
+  WriteFile(folder + "/out/STOModel.hpp", "earlier header\n");
   const ProgramRun run = Montec(folder, {"-c", "config.xml", "-o", "out", "model.xml"});
   EXPECT_EQ(1, run.status);
   EXPECT_EQ("Error: unknown tag \"nonsense\" in configuration file.\n"
             "Error: cannot load configuration.\n",
             run.out);
-  EXPECT_EQ("", ReadFile(folder + "/out/STOModel.hpp"));
-  EXPECT_EQ("", ReadFile(folder + "/out/STOModel.cpp"));
+  EXPECT_EQ("earlier header\n", ReadFile(folder + "/out/STOModel.hpp"));
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(folder + "/out"),
+                             std::filesystem::directory_iterator()));
+}
+
+// An expression the generated code cannot hold, in the first of two transitions' guards or
+// delays or in an assignment that is not the last one printed, fails the run, and no source is
+// left: the earlier files stay byte for byte.
+TEST(MontecProgram, RefusedExpressionAnywhereFailsTheRun)
+{
+  const std::string folder = Folder();
+  struct Case
+  {
+    const char* model;
+    const char* message;
+  } cases[] = {
+    {"refused_first_guard.xml",
+     "Error: observer references cannot be written into the code \"count\".\n"},
+    {"refused_first_delay.xml",
+     "Error: string constants cannot be written into the code \"fast\".\n"},
+    {"refused_assertion_assignment.xml", "Error: unknown operator \"hypot\".\n"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.model);
+    std::filesystem::copy_file(Data(c.model), folder + "/refused.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove_all(folder + "/fresh");
+    std::filesystem::create_directories(folder + "/fresh");
+    WriteFile(folder + "/out/STOModel.hpp", "earlier header\n");
+    WriteFile(folder + "/out/STOModel.cpp", "earlier source\n");
+    for (const char* output : {"out", "fresh"})
+    {
+      const ProgramRun run = Montec(folder, {"-o", output, "refused.xml"});
+      EXPECT_EQ(1, run.status);
+      EXPECT_NE(std::string::npos, run.out.find(c.message)) << run.out;
+      EXPECT_NE(std::string::npos,
+                run.out.find("Error: the simulation model cannot be generated.\n"));
+    }
+    EXPECT_EQ("earlier header\n", ReadFile(folder + "/out/STOModel.hpp"));
+    EXPECT_EQ("earlier source\n", ReadFile(folder + "/out/STOModel.cpp"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder + "/fresh"));
+  }
+}
+
+// A generated file that cannot be written whole (a full device behind a link) fails the run
+// with its name and the reason; after a failed header the source is not written either.
+TEST(MontecProgram, FailedWriteFailsTheRun)
+{
+  const std::string folder = Folder();
+  for (const char* full : {"STOModel.hpp", "STOModel.cpp"})
+  {
+    SCOPED_TRACE(full);
+    std::filesystem::remove_all(folder + "/out");
+    std::filesystem::create_directories(folder + "/out");
+    std::filesystem::create_symlink("/dev/full", folder + "/out/" + full);
+    const ProgramRun run = Montec(folder, {"-o", "out", "model.xml"});
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("Error: cannot write the file \"out/" + std::string(full) +
+                  "\": No space left on device.\n",
+              run.out);
+    if (std::string(full) == "STOModel.hpp")
+    {
+      EXPECT_FALSE(std::filesystem::exists(folder + "/out/STOModel.cpp"));
+    }
+  }
+}
+
+// Standard output on a full device: the lost text is said on standard error and the run fails.
+TEST(MontecProgram, FullStandardOutputFailsTheRun)
+{
+  const std::string folder = Folder();
+  std::string command = "cd " + Quoted(folder) + " && " + Quoted(MONTEC_EXE) +
+                        " -v -o out model.xml < /dev/null > /dev/full 2> err.txt";
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(1, WEXITSTATUS(raw));
+  EXPECT_EQ("Error: unable to write the standard output: No space left on device.\n",
+            ReadFile(folder + "/err.txt"));
+}
+
+// Memory running out ends the run with its message and the status of an allocation failure,
+// never with a signal, and leaves no generated file. The sanitizer's allocator cannot run under
+// an address-space limit.
+TEST(MontecProgram, ExhaustedMemoryIsReported)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator cannot run under an address-space limit";
+#else
+  if (std::system("command -v prlimit > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no prlimit";
+  const std::string folder = Folder();
+  // Independent components, many times the limit once loaded.
+  std::string text = "<?xml version=\"1.0\"?>\n<orvane>\n  <define-block name=\"Large\">\n";
+  for (int i = 0; i < 40000; ++i)
+  {
+    std::string n = std::to_string(i);
+    text += "    <define-variable name=\"v" + n + "\" type=\"Boolean\"><attribute name=\"init\">"
+            "<Boolean value=\"false\"/></attribute></define-variable>\n"
+            "    <define-event name=\"e" + n + "\"><attribute name=\"delay\"><exponential>"
+            "<Real value=\"0.001\"/></exponential></attribute></define-event>\n"
+            "    <transition><event name=\"e" + n + "\"/><not><variable name=\"v" + n +
+            "\"/></not><assignment><variable name=\"v" + n + "\"/><Boolean value=\"true\"/>"
+            "</assignment></transition>\n";
+  }
+  WriteFile(folder + "/large.xml", text + "  </define-block>\n</orvane>\n");
+  std::string command = "cd " + Quoted(folder) + " && prlimit --as=40000000 " +
+                        Quoted(MONTEC_EXE) + " -o out large.xml > out.txt 2> err.txt";
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(2, WEXITSTATUS(raw));
+  EXPECT_EQ("Error: memory exhausted.\n", ReadFile(folder + "/err.txt"));
+  EXPECT_TRUE(std::filesystem::is_empty(folder + "/out"));
+#endif
 }
 
 // An output file that is the model would be emptied before the model is read again.

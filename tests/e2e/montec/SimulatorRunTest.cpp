@@ -177,3 +177,32 @@ TEST(MontecSimulator, ModelTextsComeBackByteForByte)
   EXPECT_NEAR(1.0 - std::exp(-5.0), std::atof(off[3].c_str()), 0.01);
   EXPECT_EQ(off[3], FindLine(run.out, "which\\\tv\\\tmean\t")[3]);
 }
+
+// Every simulation ends: at the mission time, or with an error when immediate transitions keep
+// firing at one date (events without delay whose transitions stay enabled).
+TEST(MontecSimulator, SimulationsAlwaysEnd)
+{
+  const std::string endless =
+    "Error: immediate transitions still fire after 100000 immediate firings at the date 0 of "
+    "history 1.\n";
+  const struct
+  {
+    const char* simulator;
+    int status;
+    const char* out; // the whole output when not null
+  } cases[] = {
+    {"opt_cycle", 0, nullptr},
+    {"no_observers", 1, endless.c_str()},
+    {"names", 1, endless.c_str()},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.simulator);
+    const Outcome run = RunSimulator(c.simulator, "-n 50 -t 100 -s 2");
+    EXPECT_EQ(c.status, run.status) << run.out;
+    if (c.out)
+      EXPECT_EQ(c.out, run.out);
+    else
+      EXPECT_EQ(0u, run.out.find("# model: OptCycle\n")) << run.out;
+  }
+}

@@ -63,6 +63,11 @@ if(TARGET montec)
   set(injection_config ${OVT_TEST_DATA_DIR}/montec/injection_config.xml)
   montec_e2e_generated(injection ${OVT_TEST_DATA_DIR}/montec/injection.xml
     OPTIONS -c ${injection_config} DEPENDS ${injection_config})
+  # Models whose simulations once never ended: a fixpoint over a conditional assignment whose
+  # condition is false, and immediate transitions that keep firing at date 0.
+  montec_e2e_generated(opt_cycle ${OVT_TEST_DATA_DIR}/gtsengine/opt_cycle.xml)
+  montec_e2e_generated(no_observers ${OVT_TEST_DATA_DIR}/walksim/no_observers.xml)
+  montec_e2e_generated(names ${OVT_TEST_DATA_DIR}/pathgen/names.xml)
   if(TARGET ov3c)
     set(pumps_xml ${MONTEC_SIM_DIR}/pumps.xml)
     add_custom_command(

@@ -269,6 +269,61 @@ TEST(OV3CProgram, UnwritableOutputsEndTheRunWithOne) {
   }
 }
 
+// A write that fails on a full device is reported with the file and the reason, on standard
+// output when it is the log that fails; the run ends with 1 and a main output's OK line is not
+// printed. An earlier GTS file is left as it was when the run fails.
+TEST(OV3CProgram, FailedWritesEndTheRunWithOne) {
+  const std::string folder = Folder();
+  if (!ChainComplete(folder)) GTEST_SKIP() << "the compile chain is not complete in this build";
+  const std::string full = "\"/dev/full\": No space left on device.\n";
+  const std::string compiled = "Compile Orvane model: OK\n";
+  struct Case {
+    std::vector<std::string> words;
+    std::string out;
+  } cases[] = {
+      {{"--ast", "/dev/full"}, "Error:\n\tunable to write the file " + full + compiled},
+      {{"-f", "/dev/full"}, "Error:\n\tunable to write the file " + full + compiled},
+      {{"--orvane", "/dev/full"}, "Error:\n\tunable to write the file " + full + compiled},
+      {{"--log", "/dev/full"}, "Error:\n\tunable to write the file " + full},
+      {{"--gts-txt", "/dev/full"}, "Error:\n\tunable to write the file " + full},
+      {{"--gts-xml", "/dev/full"}, "Error:\n\tunable to write the file " + full},
+      {{"--structure", "/dev/full"},
+       "Error:\n\tunable to write the file " + full + "Print structure: FAILED\n"},
+      {{"--graphical", "/dev/full"},
+       "Error:\n\tunable to write the file " + full + "Print graphical: FAILED\n"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.words[0]);
+    if (c.words[0] != "--gts-txt") {
+      c.words.push_back("--gts-txt");
+      c.words.push_back("p.gts");
+    }
+    c.words.push_back(Data("pump.ov"));
+    ProgramRun run = Ov3c(folder, c.words);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ(c.out, run.out);
+  }
+  // A run that fails before its outputs leaves the earlier one byte for byte.
+  std::ofstream(folder + "/earlier.gts") << "earlier\n";
+  std::ofstream(folder + "/broken.ov") << "block B\n";
+  ProgramRun run = Ov3c(folder, {"--gts-txt", "earlier.gts", "broken.ov"});
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("earlier\n", ReadFile(folder + "/earlier.gts"));
+}
+
+// Standard output on a full device: the lost text is said on standard error and the run fails.
+TEST(OV3CProgram, FullStandardOutputFailsTheRun) {
+  const std::string folder = Folder();
+  std::string command = "cd " + Quoted(folder) + " && " + Quoted(OV3C_EXE) +
+                        " -v --gts-txt p.gts " + Quoted(Data("pump.ov")) +
+                        " < /dev/null > /dev/full 2> err.txt";
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(1, WEXITSTATUS(raw));
+  EXPECT_EQ("Error: unable to write the standard output: No space left on device.\n",
+            ReadFile(folder + "/err.txt"));
+}
+
 // The flat model's block is "Flattened" followed by the main element's name, and it compiles.
 TEST(OV3CProgram, FlatModelBlockIsNamedAfterTheMainElement) {
   const std::string folder = Folder();

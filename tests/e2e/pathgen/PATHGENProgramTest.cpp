@@ -206,8 +206,10 @@ TEST(PATHGENProgram, BadInputsExitOne) {
       {"model with another root", {"-c", "config.xml", "wrong_root.xml"}, "",
        "GTS loaded: FAILED.\n"},
       {"configuration as model", {"-c", "config.xml", "config.xml"}, "", "GTS loaded: FAILED.\n"},
-      {"model is a folder", {"-c", "config.xml", "."}, "Error: input file not found \".\".\n", ""},
+      {"model is a folder", {"-c", "config.xml", "."},
+       "Error: unable to read the file \".\": Is a directory.\n", ""},
       {"configuration is a folder", {"-c", ".", "model.xml"},
+       "Error: unable to read the file \".\": Is a directory.\n"
        "Error: unable to load the configuration file \".\".\n"
        "Load configuration file: FAILED.\n", ""},
       {"log in a missing folder", {"--log", "no/run.log", "-c", "config.xml", "model.xml"},
@@ -266,6 +268,50 @@ TEST(PATHGENProgram, UnwritableResultsFileFailsAfterTheOthers) {
             run.out);
   EXPECT_EQ("leak (0);leak (1);\nleak (0);burst (2);\nburst (2);\n\n",
             ReadFile(folder + "/low.csv"));
+}
+
+// A results file or a log that cannot be written whole (a full device) fails the run with the
+// file and the reason; the other results are still written.
+TEST(PATHGENProgram, FailedWritesFailTheRun) {
+  struct Case {
+    const char* name;
+    const char* config;
+    std::vector<std::string> words;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"results file", "full_device.xml", {"-c", "config.xml", "model.xml"},
+       "Error: unable to write into file \"/dev/full\": No space left on device.\n"
+       "Sequences generated: FAILED.\n"},
+      {"log", "level.xml", {"-v", "--log", "/dev/full", "-c", "config.xml", "model.xml"},
+       "Error: unable to write into log file \"/dev/full\": No space left on device.\n"},
+  };
+  const std::string top = Folder();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = top + "/" + c.config;
+    std::filesystem::create_directories(folder);
+    Inputs(folder, "level.xml", c.config);
+    ProgramRun run = Pathgen(folder, c.words);
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ(c.out, run.out);
+    const std::string results = std::string(c.config) == "level.xml" ? "/low.txt" : "/low.csv";
+    EXPECT_FALSE(ReadFile(folder + results).empty());
+  }
+}
+
+// Standard output on a full device: the lost text is said on standard error and the run fails.
+TEST(PATHGENProgram, FullStandardOutputFailsTheRun) {
+  const std::string folder = Folder();
+  Inputs(folder, "level.xml", "level.xml");
+  std::string command = "cd " + Quoted(folder) + " && " + Quoted(PATHGEN_EXE) +
+                        " -v -c config.xml model.xml < /dev/null > /dev/full 2> err.txt";
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(1, WEXITSTATUS(raw));
+  EXPECT_EQ("Error: unable to write the standard output: No space left on device.\n",
+            ReadFile(folder + "/err.txt"));
 }
 
 // The one target sequence of counter.xml holds 100000 transitions, the default length bound:

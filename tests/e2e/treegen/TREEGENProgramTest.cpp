@@ -98,6 +98,15 @@ TEST(TREEGENProgram, CommandLineErrorsExitOne) {
       {{"model.xml", "other.xml"}, "Error: more than one input model \"other.xml\".\n"},
       {{"model.xml", "--print-txt", "./model.xml"},
        "Error: the output file is the input model \"./model.xml\".\n"},
+      {{"model.xml", "--state-limit"}, "Error: wrong argument to the option \"--state-limit\".\n"},
+      {{"--state-limit", "0", "model.xml"},
+       "Error: wrong argument to the option \"--state-limit\".\n"},
+      {{"--state-limit", "-3", "model.xml"},
+       "Error: wrong argument to the option \"--state-limit\".\n"},
+      {{"--state-limit", "1e6", "model.xml"},
+       "Error: wrong argument to the option \"--state-limit\".\n"},
+      {{"--state-limit", "99999999999999999999", "model.xml"},
+       "Error: wrong argument to the option \"--state-limit\".\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.out);
@@ -123,6 +132,8 @@ TEST(TREEGENProgram, BadInputsFailWithExitOne) {
       // Without assertion the observers cannot be made variables.
       {"e2e/no_assertion.xml", "1. no_assertion.xml: GTS loaded.\n"},
       {"e2e/no_guard.xml", "Warning: "},
+      // A delay that no program can compute with.
+      {"e2e/non_finite_delay.xml", "Error: non-finite real \"nan\" in event \"fail\".\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -136,6 +147,38 @@ TEST(TREEGENProgram, BadInputsFailWithExitOne) {
       EXPECT_EQ("\nGenerate Fault Tree: FAILED\n", run.out.substr(run.out.size() - 29));
     }
   }
+}
+
+// A model whose integer counter grows without end: every road stops at the state limit with an
+// error naming the limit and the states found, and exits 1.
+TEST(TREEGENProgram, UnboundedModelStopsAtTheStateLimit) {
+  const std::string folder = Folder();
+  std::filesystem::copy_file(std::string(OVT_TEST_DATA_DIR) + "/gtscore/all_elements.xml",
+                             folder + "/model.xml");
+  const std::string error =
+      " found 301 states, more than the state limit of 300 (option --state-limit).\n"
+      "\nGenerate Fault Tree: FAILED\n";
+  struct Case {
+    std::vector<std::string> words;
+    const char* explored;
+  };
+  const Case cases[] = {
+      {{"--state-limit", "300", "model.xml"}, "Part_1"},
+      {{"-b", "--state-limit", "300", "model.xml"}, "Part_1"},
+      {{"model.xml", "--state-limit", "1", "--state-limit", "300"}, "Part_1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words[0]);
+    ProgramRun run = Treegen(folder, c.words);
+    EXPECT_EQ(1, run.status);
+    std::string ending = std::string("Error: the exploration of \"") + c.explored + "\"" + error;
+    ASSERT_GE(run.out.size(), ending.size()) << run.out;
+    EXPECT_EQ(ending, run.out.substr(run.out.size() - ending.size()));
+  }
+  // The counter model's 100000 states stay within the default limit.
+  Copy("counter.xml", folder, "counter.xml");
+  ProgramRun counter = Treegen(folder, {"--no-part", "counter.xml"});
+  EXPECT_EQ(0, counter.status) << counter.out;
 }
 
 TEST(TREEGENProgram, PumpsDefaultRouteMatchesGoldenFiles) {
@@ -164,21 +207,81 @@ TEST(TREEGENProgram, OutputFileThatCannotBeOpenedFails) {
   const std::string folder = Folder();
   Copy("parallel.xml", folder, "parallel.xml");
   for (std::vector<std::string> road : {std::vector<std::string>{}, {"--no-part"}, {"-b"}}) {
-    for (const char* option : {"--print-xml", "--print-txt"}) {
+    for (const char* option : {"--print-xml", "--print-txt", "--print-log"}) {
       std::vector<std::string> words = road;
       words.insert(words.end(), {option, "no_such_folder/out", "parallel.xml"});
       SCOPED_TRACE(std::string(option) + (road.empty() ? "" : " " + road[0]));
       ProgramRun run = Treegen(folder, words);
       EXPECT_EQ(1, run.status);
       EXPECT_NE(std::string::npos,
-                run.out.find("Error: cannot open file \"no_such_folder/out\".\n"));
+                run.out.find("Error: cannot open file \"no_such_folder/out\": No such file or "
+                             "directory.\n"))
+          << run.out;
       EXPECT_EQ(std::string::npos, run.out.find("OK"));
     }
   }
-  // A log that cannot be opened stays silent: it only holds traces.
-  ProgramRun run = Treegen(folder, {"--print-log", "no_such_folder/log", "parallel.xml"});
-  EXPECT_EQ(0, run.status);
-  EXPECT_NE(std::string::npos, run.out.find("\nGenerate Fault Tree: OK\n"));
+}
+
+// A write that fails (a full device) fails the run with the file named, whichever output it
+// hits; the run that succeeds replaces an earlier output whole.
+TEST(TREEGENProgram, FailedWriteFailsTheRun) {
+  const std::string folder = Folder();
+  Copy("parallel.xml", folder, "parallel.xml");
+  for (std::vector<std::string> road : {std::vector<std::string>{}, {"--no-part"}, {"-b"}}) {
+    for (const char* option : {"--print-xml", "--print-txt", "--print-log"}) {
+      std::vector<std::string> words = road;
+      words.insert(words.end(), {option, "/dev/full", "parallel.xml"});
+      SCOPED_TRACE(std::string(option) + (road.empty() ? "" : " " + road[0]));
+      ProgramRun run = Treegen(folder, words);
+      EXPECT_EQ(1, run.status);
+      EXPECT_NE(std::string::npos,
+                run.out.find("Error: cannot write file \"/dev/full\": No space left on device.\n"))
+          << run.out;
+      EXPECT_NE(std::string::npos, run.out.find("\nGenerate Fault Tree: FAILED\n"));
+    }
+  }
+}
+
+// Reader errors after which the reader still answers success fail the run; a model that
+// exists but cannot be read is reported with the system's reason, not as missing.
+TEST(TREEGENProgram, ReportedModelErrorsFailTheRun) {
+  const std::string folder = Folder();
+  std::filesystem::copy_file(
+      std::string(OVT_TEST_DATA_DIR) + "/gtscore/assertion_and_procedures.xml",
+      folder + "/both.xml");
+  std::filesystem::create_directory(folder + "/folder.xml");
+  struct Case {
+    const char* file;
+    const char* start;
+  };
+  const Case cases[] = {
+      {"both.xml",
+       "Error: not well formed GTS model.\n\tIt contains both a global assertion and a set of "
+       "procedures.\n"},
+      {"folder.xml", "folder.xml: Is a directory.\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* road : {"--no-part", "-b"}) {
+      SCOPED_TRACE(std::string(c.file) + " " + road);
+      ProgramRun run = Treegen(folder, {road, c.file});
+      EXPECT_EQ(1, run.status);
+      EXPECT_EQ(0u, run.out.find(c.start)) << run.out;
+      EXPECT_NE(std::string::npos, run.out.find("\nGenerate Fault Tree: FAILED\n"));
+    }
+  }
+}
+
+// Standard output on a full device: the lost text is said on standard error and the run fails.
+TEST(TREEGENProgram, FullStandardOutputFailsTheRun) {
+  const std::string folder = Folder();
+  Copy("parallel.xml", folder, "parallel.xml");
+  std::string command = "cd " + Quoted(folder) + " && " + Quoted(TREEGEN_EXE) + " parallel.xml" +
+                        " < /dev/null > /dev/full 2> err.txt";
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(1, WEXITSTATUS(raw));
+  EXPECT_EQ("Error: unable to write the standard output: No space left on device.\n",
+            ReadFile(folder + "/err.txt"));
 }
 
 TEST(TREEGENProgram, EveryRoadGivesTheClosedFormUnderScram) {

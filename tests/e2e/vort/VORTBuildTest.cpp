@@ -104,6 +104,52 @@ TEST(VORTBuild, InstancesOfAClassFlattenIntoDottedNames) {
   EXPECT_NE(target.find("gate top = i1.g and i2.g;"), std::string::npos) << target;
 }
 
+// The top's probability at mission time 0 after the script's loads and builds, or the errors.
+std::string TopProbability(const RunFolder& folder, const std::string& loads) {
+  RunResult run = folder.Run(loads + "build BDD top;\ncompute probability top mission-time = 0.0 output = \"p.txt\";\n");
+  if (run.status != 0 || !run.err.empty()) return run.err;
+  std::string text = ReadFile(folder.GetPath() / "p.txt");
+  return text.substr(text.rfind('\t') + 1);
+}
+
+TEST(VORTBuild, ReferencesToDeclarationsMadeLaterComplete) {
+  RunFolder folder;
+  struct Case {
+    const char* name;
+    const char* loads;
+    const char* probability;
+  };
+  // forward_references: 1 - (1 - 0.28)(1 - 0.44)(1 - 0.050095); forward_dotted: 0.28 x 0.5.
+  const Case cases[] = {
+      {"blocks and instances naming what comes after them", "load model \"forward_references.sbe\";\n", "0.616998\n"},
+      {"inflated dotted names naming a later block",
+       "load model \"forward_dotted.sbe\";\nbuild inflated-model;\nbuild target-model;\n", "0.14\n"},
+      {"inflated twice", "load model \"forward_dotted.sbe\";\nbuild inflated-model;\nbuild target-model;\n"
+       "build inflated-model;\n", "0.14\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TopProbability(folder, c.loads), c.probability);
+  }
+  // A reference to nothing still stalls the outermost queue once the nested queue handed it on:
+  // 12006 for the gate alone (the top found the gate declared), one count above the messages.
+  folder.Write("nothing.sbe", "block b\n  gate g = owner.nowhere or e;\n  basic-event e = 0.1;\nend\ngate top = b.g;\n");
+  RunResult run = folder.Run("load model \"nothing.sbe\";\nbuild target-model;\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, Message(12006, -1, "Unable to complete declaration of b.g."));
+}
+
+TEST(VORTBuild, OpenPSAFixturesBuildTheirTargetModels) {
+  RunFolder folder;
+  for (const char* file : {"standard.xml", "components.xml", "undefined.xml"}) {
+    SCOPED_TRACE(file);
+    folder.Copy(kData.parent_path() / file);
+    RunResult run = folder.Run(std::string("load model \"") + file + "\" format = open-psa;\nbuild target-model;\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
 TEST(VORTBuild, EveryDiagramWordInOneScriptWithItsRunningTime) {
   // The shared gate and the vote are modules: one block of six lines each before the top's four.
   const std::string modules =

@@ -78,11 +78,37 @@ TEST(VORTHost, SeveralCallsInOneProcessEndWithTheLastStatus) {
   EXPECT_EQ(run.status, 1);
 }
 
+TEST(VORTHost, CommandLine) {
+  RunFolder folder;
+  struct Case {
+    std::vector<std::string> words;
+    int status;
+    bool usageOnStandardOutput;
+    const char* errorPart;
+  };
+  const Case cases[] = {
+      {{}, 1, false, "Usage: "},
+      {{"-h"}, 0, true, ""},
+      {{"--help", "x.vs"}, 0, true, ""},
+      {{"--library"}, 1, false, "--library needs a path"},
+      {{"--frobnicate", "x.vs"}, 1, false, "unknown option --frobnicate"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.empty() ? "(none)" : c.words[0]);
+    RunResult run = folder.Execute(c.words);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out.rfind("Usage: ", 0) == 0, c.usageOnStandardOutput) << run.out;
+    EXPECT_NE(run.err.find(c.errorPart), std::string::npos) << run.err;
+    if (!c.usageOnStandardOutput) EXPECT_NE(run.err.find("Usage: "), std::string::npos);
+  }
+  RunResult version = folder.Execute({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("vorthost ", 0), 0u) << version.out;
+  EXPECT_EQ(version.err, "");
+}
+
 TEST(VORTHost, CannotRun) {
   RunFolder folder;
-  RunResult none = folder.Execute({});
-  EXPECT_EQ(none.status, 125);
-  EXPECT_NE(none.err.find("Usage: "), std::string::npos);
   RunResult missing = folder.Execute({"--library", "no/such/libvort.so", "x.vs"});
   EXPECT_EQ(missing.status, 125);
   EXPECT_NE(missing.err.find("cannot load no/such/libvort.so"), std::string::npos);

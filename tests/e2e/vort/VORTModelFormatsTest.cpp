@@ -132,6 +132,9 @@ TEST(VORTModelFormats, BadInputGivesItsMessage) {
       {"Open-PSA error", "load model \"bad.xml\" format = open-psa;", "bad.xml",
        "<?xml version=\"1.0\"?>\n<opsa-mef>\n<define-gate>\n<and/>\n</define-gate>\n</opsa-mef>\n",
        "ERROR code: 10070 file: bad.xml line: 3\nAttribute \"name\" is missing\n---\n\n"},
+      {"an element of the standard that is not read", "load model \"bad.xml\" format = open-psa;", "bad.xml",
+       "<?xml version=\"1.0\"?>\n<opsa-mef>\n<define-event-tree name=\"T\"/>\n</opsa-mef>\n",
+       "ERROR code: 10095 file: bad.xml line: 3\ndefine-event-tree: not read by this engine.\n---\n\n"},
       {"malformed XML", "load model \"bad.xml\" format = open-psa;", "bad.xml",
        "<?xml version=\"1.0\"?>\n<opsa-mef>\n<define-gate name=\"g\">\n</opsa-mef>\n", nullptr},
       {"no root", "load model \"bad.xml\" format = open-psa;", "bad.xml",
@@ -218,4 +221,56 @@ TEST(VORTModelFormats, ScramReadsWhatVortWrites) {
     probabilities[k] = match[1];
   }
   EXPECT_EQ(probabilities[1], probabilities[0]);
+}
+
+// The standard's time-dependent functions give scram's probabilities at several mission times:
+// read from the standard's forms, and written by vort from those and from its own short forms.
+TEST(VORTModelFormats, ScramAgreesOnTheStandardTimeFunctions) {
+  if (std::system("command -v scram > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "scram is not installed: the time-dependent functions are not compared with it";
+  Folder folder;
+  folder.Copy(kData / "time_functions.xml");
+  folder.Copy(kData / "time_functions.sbe");
+  folder.Write("s.vs",
+               "load model \"time_functions.xml\" format = open-psa;\n"
+               "print model format = open-psa output = \"written.xml\";\n"
+               "reset model;\nload model \"time_functions.sbe\";\n"
+               "print model format = open-psa output = \"native.xml\";\n");
+  RunResult written = folder.Host({"s.vs"});
+  ASSERT_EQ(written.status, 0) << written.err;
+  const char* gates[] = {"gTest4", "gTest5", "gTest11", "gExponential", "gGLM", "gWeibull"};
+  const std::vector<std::string> times = {"100", "500", "1000", "4000", "8760"};
+  struct Source {
+    const char* load;   // what vort loads
+    const char* scram;  // the file scram reads
+  };
+  const Source sources[] = {
+      {"load model \"time_functions.xml\" format = open-psa;\n", "time_functions.xml"},
+      {"load model \"written.xml\" format = open-psa;\n", "written.xml"},
+      {"load model \"time_functions.sbe\";\n", "native.xml"},
+  };
+  for (const Source& source : sources) {
+    SCOPED_TRACE(source.scram);
+    std::string script = source.load;
+    for (const char* gate : gates)
+      script += std::string("build BDD ") + gate + ";\ncompute probability " + gate +
+                " mission-time = [100.0, 500.0, 1000.0, 4000.0, 8760.0] output = \"" + gate + ".txt\";\n";
+    folder.Write("s.vs", script);
+    RunResult run = folder.Host({"s.vs"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const std::string& time : times) {
+      RunResult scram = folder.Shell("scram --probability true --mission-time " + time + " " + source.scram);
+      ASSERT_EQ(scram.status, 0) << scram.err;
+      for (const char* gate : gates) {
+        SCOPED_TRACE(std::string(gate) + " at " + time);
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(
+            scram.out, match,
+            std::regex(std::string("<sum-of-products name=\"") + gate + "\"[^>]* probability=\"([^\"]+)\"")))
+            << scram.out;
+        const std::string rows = folder.Read(std::string(gate) + ".txt");
+        EXPECT_NE(rows.find("\n" + time + "\t" + match[1].str() + "\n"), std::string::npos) << rows;
+      }
+    }
+  }
 }

@@ -38,3 +38,10 @@ if(TARGET vorthost)
   target_compile_definitions(vort_compute_e2e_tests PRIVATE VORTHOST_EXE="$<TARGET_FILE:vorthost>")
   add_dependencies(vort_compute_e2e_tests vorthost vort)
 endif()
+
+# Result files through vorthost: writes checked, whole or no result, inputs never overwritten.
+if(TARGET vorthost)
+  ovt_add_test(vort_result_file_e2e_tests SOURCES vort/VORTResultFileTest.cpp LIBS)
+  target_compile_definitions(vort_result_file_e2e_tests PRIVATE VORTHOST_EXE="$<TARGET_FILE:vorthost>")
+  add_dependencies(vort_result_file_e2e_tests vorthost vort)
+endif()

@@ -295,6 +295,142 @@ TEST(WalksimProgram, UnwritableOutputFilesAreReportedAndFailTheRun) {
   }
 }
 
+// No session command writes over the model or a script being run, however the name is
+// written; "save model" onto the model is let through only when it would write the same text.
+TEST(WalksimProgram, SessionOutputsNeverReplaceInputs) {
+  const std::string folder = Folder();
+  std::filesystem::create_directories(folder + "/sub");
+  std::filesystem::copy_file(Data("levels.xml"), folder + "/m.xml");
+  // The printer's own form of the model, which a save of the initial state writes again.
+  ASSERT_EQ(0, Walksim(folder, {"--no-timed", "m.xml"}, "save model \"p.xml\"\nquit\n").status);
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    std::string input;
+    std::string script;
+    bool refused;
+  } cases[] = {
+      {"save v", {"--no-timed", "m.xml"}, "save v \"./m.xml\"\nquit\n", "", true},
+      {"save o", {"--no-timed", "m.xml"}, "save o \"sub/../m.xml\"\nquit\n", "", true},
+      {"start record", {"--no-timed", "m.xml"}, "start record m.xml\nprint v\nquit\n", "", true},
+      {"save model after a step", {"--no-timed", "m.xml"}, "fire 0\nsave model \"m.xml\"\nquit\n",
+       "", true},
+      {"save v onto the script", {"--no-timed", "--script", "s.txt", "m.xml"}, "",
+       "save v \"s.txt\"\nquit\n", true},
+      {"record onto the script", {"--no-timed", "--script", "s.txt", "m.xml"}, "",
+       "start record ./s.txt\nquit\n", true},
+      {"save model onto a running script", {"--no-timed", "m.xml"}, "run \"s.txt\"\nquit\n",
+       "save model \"s.txt\"\n", true},
+      {"same model", {"--no-timed", "p.xml"}, "save model \"./p.xml\"\nquit\n", "", false},
+      {"same model changed", {"--no-timed", "p.xml"}, "fire 0\nsave model \"./p.xml\"\nquit\n",
+       "", true},
+  };
+  const std::string model = ReadFile(folder + "/m.xml");
+  const std::string printed = ReadFile(folder + "/p.xml");
+  ASSERT_NE("<missing>", printed);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(folder + "/s.txt", c.script);
+    ProgramRun run = Walksim(folder, c.words, c.input);
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ(c.refused ? 1u : 0u, Count(run.out, "Error: the output file is an input file \""))
+        << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("Good bye!"));
+    EXPECT_EQ(model, ReadFile(folder + "/m.xml"));
+    EXPECT_EQ(printed, ReadFile(folder + "/p.xml"));
+    EXPECT_EQ(c.script, ReadFile(folder + "/s.txt"));
+  }
+}
+
+// A session file that cannot be written whole is reported with its name and the reason; the
+// session goes on and the run fails at its end.
+TEST(WalksimProgram, FailedSessionWritesAreReported) {
+  const std::string folder = Folder();
+  const std::string model = Data("levels.xml");
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    std::string input;
+  } cases[] = {
+      {"save v", {}, "save v \"/dev/full\"\nprint v\nquit\n"},
+      {"save o", {}, "save o \"/dev/full\"\nprint v\nquit\n"},
+      {"save model", {}, "save model \"/dev/full\"\nprint v\nquit\n"},
+      {"record stopped", {}, "start record /dev/full\nprint v\nstop record\nprint v\nquit\n"},
+      {"record left running", {}, "start record /dev/full\nprint v\nquit\n"},
+      {"output copy", {"-o", "/dev/full"}, "print v\nquit\n"},
+      {"impact file", {"--csv", "/dev/full"}, "impact\nquit\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> words = c.options;
+    words.insert(words.end(), {"--no-timed", model});
+    ProgramRun run = Walksim(folder, words, c.input);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ(1u, Count(run.out, "Error: unable to write into file \"/dev/full\": No space left "
+                                 "on device.\n"))
+        << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("Good bye!"));
+  }
+}
+
+// Standard output on a full device: the lost text is said on standard error and the run fails.
+TEST(WalksimProgram, FullStandardOutputFailsTheRun) {
+  const std::string folder = Folder();
+  std::string command = "cd " + Quoted(folder) + " && " + Quoted(WALKSIM_EXE) +
+                        " --no-timed " + Quoted(Data("levels.xml")) +
+                        " < /dev/null > /dev/full 2> err.txt";
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(1, WEXITSTATUS(raw));
+  EXPECT_EQ("Error: unable to write the standard output: No space left on device.\n",
+            ReadFile(folder + "/err.txt"));
+}
+
+// Standard input without any line feed (a device of zero bytes) ends the session with an error
+// instead of growing one line without bound.
+TEST(WalksimProgram, EndlessCommandLineIsRefused) {
+  const std::string folder = Folder();
+  std::string command = "cd " + Quoted(folder) + " && " + Quoted(WALKSIM_EXE) + " --no-timed " +
+                        Quoted(Engine("two_components.xml")) + " < /dev/zero > out.txt 2>&1";
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(1, WEXITSTATUS(raw));
+  EXPECT_NE(std::string::npos,
+            ReadFile(folder + "/out.txt")
+                .find("Error: a command line longer than 1048576 bytes is not read.\n"));
+}
+
+// Memory running out ends the run with its message and the status of an allocation failure,
+// never with a signal. The sanitizer's allocator cannot run under an address-space limit.
+TEST(WalksimProgram, ExhaustedMemoryIsReported) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator cannot run under an address-space limit";
+#else
+  if (std::system("command -v prlimit > /dev/null 2>&1") != 0) GTEST_SKIP() << "no prlimit";
+  const std::string folder = Folder();
+  // Independent components, many times the limit once loaded.
+  std::string text = "<?xml version=\"1.0\"?>\n<orvane>\n  <define-block name=\"Large\">\n";
+  for (int i = 0; i < 40000; ++i) {
+    std::string n = std::to_string(i);
+    text += "    <define-variable name=\"v" + n + "\" type=\"Boolean\"><attribute name=\"init\">"
+            "<Boolean value=\"false\"/></attribute></define-variable>\n"
+            "    <define-event name=\"e" + n + "\"><attribute name=\"delay\"><exponential>"
+            "<Real value=\"0.001\"/></exponential></attribute></define-event>\n"
+            "    <transition><event name=\"e" + n + "\"/><not><variable name=\"v" + n +
+            "\"/></not><assignment><variable name=\"v" + n + "\"/><Boolean value=\"true\"/>"
+            "</assignment></transition>\n";
+  }
+  WriteFile(folder + "/large.xml", text + "  </define-block>\n</orvane>\n");
+  std::string command = "cd " + Quoted(folder) + " && prlimit --as=40000000 " +
+                        Quoted(WALKSIM_EXE) +
+                        " --no-timed large.xml < /dev/null > out.txt 2> err.txt";
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(2, WEXITSTATUS(raw));
+  EXPECT_EQ("Error: memory exhausted.\n", ReadFile(folder + "/err.txt"));
+#endif
+}
+
 TEST(WalksimProgram, ImpactAnalysisWritesOneLinePerTransition) {
   const std::string folder = Folder();
   ProgramRun run = Walksim(folder, {"--csv", "impact.csv", "--no-timed", Data("levels.xml")},

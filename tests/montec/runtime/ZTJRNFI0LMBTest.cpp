@@ -145,3 +145,70 @@ TEST(ZTJRNFI0LMB, AgreesWithASortedListUnderCancellations)
     ASSERT_EQ(order, g_Fired) << "round " << round;
   }
 }
+
+namespace
+{
+double g_AgainDelay = 0.0;
+unsigned long long g_AgainCount = 0;
+
+// A transition that enables itself again when it fires.
+void Again()
+{
+  ++g_AgainCount;
+  g_Schedule->V2ORMGW5RW(g_AgainDelay, &g_Slots[0], Again, 1.0);
+}
+} // namespace
+
+// Firings due at the date they were scheduled at stop the schedule after the bound; firings that
+// move the date, or that were scheduled for the date earlier, never do.
+TEST(ZTJRNFI0LMB, EndlessImmediateFiringsStallTheSchedule)
+{
+  const unsigned long long bound = ZTJRNFI0LMB::kImmediateFiringBound;
+  const struct
+  {
+    const char* name;
+    double delay;
+    double limit;
+    bool stalls;
+    unsigned long long firings; // of the function, the first firing at date 1 included
+  } cases[] = {
+    {"no delay", 0.0, 1e9, true, bound + 1},
+    {"a delay that does not move the date", 1e-300, 1e9, true, bound + 1},
+    {"a delay of one", 1.0, 2.0 * bound, false, 2 * bound},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    ZTJRNFI0LMB schedule;
+    Reset(schedule);
+    g_AgainDelay = c.delay;
+    g_AgainCount = 0;
+    schedule.V2ORMGW5RW(1.0, &g_Slots[0], Again, 1.0);
+    while (schedule.FireNext(c.limit))
+    {
+    }
+    EXPECT_EQ(c.stalls, schedule.IsStalled());
+    EXPECT_EQ(c.firings, g_AgainCount);
+    if (c.stalls)
+    {
+      EXPECT_EQ(1.0, schedule.IM54Q6ZI5RLAN);
+      EXPECT_FALSE(schedule.FireNext(c.limit));
+      schedule.Clear();
+      EXPECT_FALSE(schedule.IsStalled());
+    }
+  }
+}
+
+TEST(ZTJRNFI0LMB, ManyTimedFiringsAtOneDateAllFire)
+{
+  ZTJRNFI0LMB schedule;
+  Reset(schedule);
+  const unsigned long long number = ZTJRNFI0LMB::kImmediateFiringBound + 10;
+  for (unsigned long long k = 0; k < number; ++k)
+    schedule.V2ORMGW5RW(5.0, nullptr, nullptr, 1.0);
+  while (schedule.FireNext(100.0))
+  {
+  }
+  EXPECT_FALSE(schedule.IsStalled());
+  EXPECT_EQ(number, schedule.GetFiringCount());
+}

@@ -32,6 +32,18 @@ template <class F> int CodeRaisedBy(F f) {
   return -1;
 }
 
+// An optimiser may drop a new-expression whose result is only deleted; passing the address
+// through a volatile keeps the allocation that the test means to fail.
+template <class T> void DeleteAfterUse(T* object) {
+  T* volatile kept = object;
+  delete kept;
+}
+
+template <class T> void DeleteArrayAfterUse(T* array) {
+  T* volatile kept = array;
+  delete[] kept;
+}
+
 }  // namespace
 
 TEST(QUILException, RaiseThrowsACopyOfTheInstanceOfTheCode) {
@@ -69,13 +81,16 @@ TEST(QUILException, FailedAllocationRaisesCodeZeroWithoutDumpWhenNotTracing) {
   const Case cases[] = {
       {"cell", [] { QUILMemoryManager::DeleteCell(QUILMemoryManager::NewCell(8)); }},
       {"raw string", [] { QUILRawString::Delete(QUILRawString::New(8)); }},
-      {"object", [] { delete new QUILString("x"); }},
-      {"array", [] { delete[] new int[4]; }},
+      {"object", [] { DeleteAfterUse(new QUILString("x")); }},
+      {"array", [] { DeleteArrayAfterUse(new int[4]); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QUILMemoryManager::FailAllocationAfter(1);
-    EXPECT_EQ(CodeRaisedBy(c.allocate), QUILException::MEMORY_OVERFLOW);
+    int code = CodeRaisedBy(c.allocate);
+    // Disarmed before the check, whose failure message allocates.
+    QUILMemoryManager::FailAllocationAfter(0);
+    EXPECT_EQ(code, QUILException::MEMORY_OVERFLOW);
   }
   EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before) << "nothing was counted";
   EXPECT_FALSE(scratch.Exists("quil-dump.txt"));

@@ -218,6 +218,45 @@ TEST_F(VORTFlattenerTest, GroupsKeepMembersFactorsAndTotal) {
   EXPECT_NE(copy->GetTotal(), nullptr);
 }
 
+// A group names its members: one declared nowhere becomes a basic event without probability;
+// one declared after the group keeps its own declaration.
+TEST_F(VORTFlattenerTest, GroupMembersDeclaredNowhereBecomeBasicEvents) {
+  VORTBlock* b = source->NewBlock(P("B"));
+  VORTCCFGroup* g = b->NewCCFGroup(VORT_BETA_FACTOR, P("G"));
+  g->AddMember(Ref(b, "a"));
+  g->AddMember(Ref(b, "later"));
+  g->GetFactors()->SetItem(2, VORTStochasticExpression::NewFloat(b, 0.05));
+  g->SetTotal(VORTStochasticExpression::NewFloat(b, 1e-3));
+  Event(b, "later", 0.2);
+  Flatten();
+  ASSERT_NE(target, nullptr) << Messages(messenger);
+  EXPECT_EQ(Messages(messenger), "");
+  auto* a = static_cast<VORTVariable*>(Find("B.a"));
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->GetKind(), VORT_BASIC_EVENT);
+  EXPECT_EQ(a->GetProbabilityExpression(), nullptr);
+  auto* later = static_cast<VORTVariable*>(Find("B.later"));
+  ASSERT_NE(later, nullptr);
+  EXPECT_NE(later->GetProbabilityExpression(), nullptr);
+  auto* copy = static_cast<VORTCCFGroup*>(Find("B.G"));
+  EXPECT_EQ(static_cast<VORTTerm*>(copy->GetMembers()->GetItem(0))->GetReferredPort(), a);
+}
+
+// Nested queues hand what waits on later declarations to the queues around them.
+TEST_F(VORTFlattenerTest, BlocksReferToDeclarationsMadeAfterThem) {
+  VORTBlock* plant = source->NewBlock(P("plant"));
+  VORTBlock* sensors = plant->NewBlock(P("sensors"));
+  Gate(sensors, "failed", "owner.power.lost");
+  VORTBlock* power = plant->NewBlock(P("power"));
+  Gate(power, "lost", "owner.owner.grid");
+  Event(source, "grid", 0.4);
+  Flatten();
+  ASSERT_NE(target, nullptr) << Messages(messenger);
+  EXPECT_EQ(errors, 0u);
+  EXPECT_EQ(FirstReferred("plant.sensors.failed"), Find("plant.power.lost"));
+  EXPECT_EQ(FirstReferred("plant.power.lost"), Find("grid"));
+}
+
 TEST_F(VORTFlattenerTest, DeepNestingIsBoundedNotOverflowed) {
   struct Case {
     int depth;

@@ -96,6 +96,29 @@ TEST_F(VORTInflaterTest, ErrorsGiveTheirMessages) {
                 ->GetAttributes()->GetAttribute("_REFERENCE_TO_TARGET_OBJECT"), nullptr);
 }
 
+TEST_F(VORTInflaterTest, BlocksAsDeepAsTheReadersRead) {
+  messenger->NewMessagePattern(1013, 0, "Elements nested too deeply");
+  struct Case {
+    int dots;
+    bool inflates;
+  };
+  for (const Case& c : {Case{1000, true}, Case{1001, false}, Case{100000, false}}) {
+    SCOPED_TRACE(c.dots);
+    delete flat;
+    delete inflated;
+    inflated = nullptr;
+    flat = new VORTModel(true);
+    messenger->ResetMessages();
+    errors = 0;
+    std::string name = "a";
+    for (int k = 0; k < c.dots; ++k) name += ".a";
+    flat->NewVariable(VORT_BASIC_EVENT, new VORTPath(name.c_str(), true));
+    Inflate();
+    EXPECT_EQ(inflated != nullptr, c.inflates);
+    EXPECT_EQ(Messages(messenger), c.inflates ? "" : "1013 Elements nested too deeply");
+  }
+}
+
 TEST_F(VORTInflaterTest, AModelThatIsNotPureIsRefused) {
   delete flat;
   flat = new VORTModel(false);

@@ -153,8 +153,28 @@ TEST(VORTModelParserOpenPSA, ReadsAndWritesBack) {
        "<define-basic-event name=\"e\"><uniform><float value=\"1\"/><float value=\"3\"/>"
        "<mission-time/></uniform></define-basic-event>",
        "",
-       "basic-event e = if mission-time < 1 then 0 else (if mission-time >= 3 then 1 else "
-       "(mission-time - 1) / (3 - 1));\n"},
+       "basic-event e = if mission-time < 1.0 then 0 else (if mission-time >= 3.0 then 1 else "
+       "(mission-time - 1.0) / (3.0 - 1.0));\n"},
+      {"integral reals beyond 32 bits stay reals",
+       "<define-basic-event name=\"e\"><mul><float value=\"2147483648\"/><float value=\"12345678901\"/>"
+       "</mul></define-basic-event>",
+       "", "basic-event e = 2147483648.0 * 12345678901.0;\n"},
+      {"the standard's periodic tests end with the time",
+       "<define-parameter name=\"a\"><periodic-test><float value=\"1e-4\"/><float value=\"720\"/>"
+       "<float value=\"360\"/><system-mission-time/></periodic-test></define-parameter>"
+       "<define-parameter name=\"b\"><periodic-test><float value=\"1e-4\"/><float value=\"0.1\"/>"
+       "<float value=\"720\"/><float value=\"100\"/><mission-time/></periodic-test></define-parameter>"
+       "<define-parameter name=\"c\"><periodic-test><float value=\"1\"/><float value=\"2\"/>"
+       "<float value=\"3\"/><float value=\"4\"/><float value=\"5\"/><float value=\"6\"/>"
+       "<float value=\"7\"/><bool value=\"true\"/><float value=\"9\"/><float value=\"10\"/>"
+       "<system-mission-time/></periodic-test></define-parameter>"
+       "<define-parameter name=\"d\"><periodic-test><float value=\"1e-4\"/><float value=\"720\"/>"
+       "<float value=\"360\"/></periodic-test></define-parameter>",
+       "",
+       "parameter a = periodic-test(0.0001, 7.2e+02, 3.6e+02);\n"
+       "parameter b = periodic-test(0.0001, 0.1, 7.2e+02, 1e+02);\n"
+       "parameter c = periodic-test(1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, true, 9.0, 1e+01);\n"
+       "parameter d = periodic-test(0.0001, 7.2e+02, 3.6e+02);\n"},
       {"MGL group in the engine's layout",
        "<define-CCF-group name=\"G\" model=\"MGL\"><members><basic-event name=\"a\"/>"
        "<basic-event name=\"b\"/><basic-event name=\"c\"/></members><factors><float value=\"0.1\"/>"
@@ -263,6 +283,22 @@ TEST(VORTModelParserOpenPSA, ErrorsAndWhereTheyStop) {
        "<basic-event name=\"b\"/></members><factors><float value=\"0.1\"/><float value=\"0.2\"/>"
        "</factors><float value=\"1\"/></define-CCF-group>",
        "12103@3"},
+      {"event tree", "<define-event-tree name=\"T\"/>", "10095@3"},
+      {"initiating event", "<define-initiating-event name=\"I\" event-tree=\"T\"/>", "10095@3"},
+      {"alignment", "<model-data/>\n<define-alignment name=\"A\"/>", "10095@4"},
+      {"substitution", "<define-substitution name=\"S\"/>", "10095@3"},
+      {"external function",
+       "<define-parameter name=\"p\"><mul><float value=\"2\"/>\n<extern-function name=\"f\"/></mul>"
+       "</define-parameter>",
+       "10095@4"},
+      {"periodic test at another time than the mission time",
+       "<define-parameter name=\"p\"><periodic-test><float value=\"1e-4\"/><float value=\"720\"/>"
+       "<float value=\"360\"/><float value=\"500\"/></periodic-test></define-parameter>",
+       "10095@3"},
+      {"periodic test of six", "<define-parameter name=\"p\"><periodic-test><float value=\"1\"/>"
+       "<float value=\"1\"/><float value=\"1\"/><float value=\"1\"/><float value=\"1\"/>"
+       "<system-mission-time/></periodic-test></define-parameter>",
+       "10094@3"},
       {"class already defined", "<class name=\"C\"/>\n<class name=\"C\"/>", "10020@4"},
       {"class named like a block", "<block name=\"C\"/>\n<class name=\"C\"/>", "10021@4"},
   };
@@ -350,6 +386,7 @@ TEST(VORTModelParserOpenPSA, WrittenDocumentsReadBackTheSame) {
       "gate top \"\"\"say \"x\" & <y>\"\"\" = a.b or cardinality 1, 1 (a.b, c) or not h;\n"
       "basic-event a.b = true;\n"
       "basic-event c = 1.23456789e-05 * mission-time;\n"
+      "basic-event d = 4294967296.0;\n"
       "house-event h = false;\n"
       "CCF-group G = MGL [x, y, z] [0.1, 0.2] 0.001;\n";
   Folder folder;

@@ -9,6 +9,7 @@
 #include "quil/extensions/QUILAttributeList.h"
 #include "quil/src/Containers/QUILList.h"
 #include "tests/vort/model/VORTFormatsTestHelpers.h"
+#include "vort/model/VORTContainer.h"
 #include "vort/model/VORTDeclaration.h"
 #include "vort/model/VORTGate.h"
 #include "vort/model/VORTPath.h"
@@ -146,8 +147,8 @@ TEST(VORTModelParser, Expressions) {
       {"string in place of a number", "basic-event e = \"x\";", "10090@1:19 10093@1:19",
        "basic-event e;\n"},
       {"integer beyond 32 bits", "parameter p = 4294967296;", "10072@1:25", "parameter p;\n"},
-      {"reals keep their digits", "parameter p = 1.23456789e-05 + 0.1 + 2.0 + 3;", "",
-       "parameter p = 1.23456789e-05 + 0.1 + 2 + 3;\n"},
+      {"reals keep their digits, and a point", "parameter p = 1.23456789e-05 + 0.1 + 2.0 + 3;", "",
+       "parameter p = 1.23456789e-05 + 0.1 + 2.0 + 3;\n"},
       {"constants and keywords", "parameter p = pi * mission-time + parameter q;", "",
        "parameter p = pi * mission-time + q;\n"},
       {"logic and comparison", "parameter p = not a and b or c <= 2;", "",
@@ -200,6 +201,50 @@ TEST(VORTModelParser, DeepNestingIsASyntaxError) {
   }
 }
 
+// Blocks count with parentheses: one level is left for the expression of the innermost event
+// (at 1000 blocks the expression is the one too deep, and its declaration misses its ';').
+TEST(VORTModelParser, DeepBlocksAreASyntaxErrorReportedOnce) {
+  struct Case {
+    int depth;
+    const char* reports;
+    unsigned errors;
+  };
+  for (const Case& c : {Case{999, "", 0}, Case{1000, "10090 10093", 2}, Case{1001, "10090", 1}, Case{300000, "10090", 1}}) {
+    SCOPED_TRACE(c.depth);
+    std::string text;
+    for (int k = 0; k < c.depth; ++k) text += "block b\n";
+    text += "basic-event e = 0.1;\n";
+    for (int k = 0; k < c.depth; ++k) text += "end\n";
+    Engine engine;
+    EXPECT_EQ(engine.ReadText(text), c.errors);
+    EXPECT_EQ(engine.Reports(), c.reports);
+  }
+}
+
+// A model deeper than the reader reads (an inflated one, say) is written down to that depth
+// with 1013, in both formats, rather than overflowing the stack.
+TEST(VORTModelParser, WritersStopAtTheReadersDepth) {
+  struct Case {
+    int depth;
+    const char* reports;
+  };
+  for (const Case& c : {Case{998, ""}, Case{5000, "1013"}}) {
+    SCOPED_TRACE(c.depth);
+    Engine engine;
+    VORTContainer* block = engine.model;
+    for (int k = 0; k < c.depth; ++k) block = block->NewBlock(new VORTPath("b", false));
+    block->NewVariable(302, new VORTPath("e", false));
+    const std::string native = engine.Native();
+    EXPECT_EQ(engine.Reports(), c.reports);
+    if (std::string(c.reports).empty()) {
+      Engine again;
+      EXPECT_EQ(again.ReadText(native), 0u) << again.ReportTexts();
+    }
+    engine.OpenPSA();
+    EXPECT_EQ(engine.Reports(), c.reports);
+  }
+}
+
 TEST(VORTModelParser, WrittenModelsReadBackTheSame) {
   const char* text =
       "#pure-model\n"
@@ -210,6 +255,7 @@ TEST(VORTModelParser, WrittenModelsReadBackTheSame) {
       "basic-event d = Weibull(0.5, 2, 0, mission-time) / (1 + p);\n"
       "parameter p = switch {case q == 1: 0.1,  else 0.3};\n"
       "parameter q = 1;\n"
+      "parameter r = 2147483648.0 + 1e+20 + 0.0;\n"
       "house-event h = true;\n"
       "CCF-group G = MGL [x, y, z] [0.1, 0.2] 0.001;\n";
   Engine first;

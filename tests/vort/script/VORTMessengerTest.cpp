@@ -21,7 +21,7 @@ std::string Printed(VORTInterpreter& interpreter, QUILMessage* message) {
 TEST(VORTMessenger, CatalogueSharesTheMessengerOfTheXMLPatterns) {
   VORTInterpreter interpreter;
   QUILMessenger* messenger = interpreter.GetMessenger()->GetMessenger();
-  EXPECT_EQ(VORTMessenger::GetNumberOfPatterns(), 111);
+  EXPECT_EQ(VORTMessenger::GetNumberOfPatterns(), 114);
   ASSERT_NE(messenger->LookForMessagePattern(1001), nullptr);
   ASSERT_NE(messenger->LookForMessagePattern(10001), nullptr);
   ASSERT_NE(messenger->LookForMessagePattern(14001), nullptr);
@@ -29,6 +29,7 @@ TEST(VORTMessenger, CatalogueSharesTheMessengerOfTheXMLPatterns) {
                "Invalid value %2 of argument %1.");
   EXPECT_STREQ(messenger->LookForMessagePattern(10004)->GetText(),
                "No root element \"open-psa\".");
+  EXPECT_STREQ(messenger->LookForMessagePattern(10095)->GetText(), "%1: not read by this engine.");
 }
 
 TEST(VORTMessenger, LayoutOfPrintedMessages) {

@@ -8,6 +8,7 @@
 #include "quil/extensions/QUILDouble.h"
 #include "quil/extensions/QUILManagedValue.h"
 #include "quil/src/Basics/QUILFileStream.h"
+#include "quil/src/Basics/QUILOutputFile.h"
 #include "quil/src/Basics/QUILStringStream.h"
 #include "quil/src/Containers/QUILAVLTree.h"
 #include "quil/src/Messengers/QUILMessage.h"
@@ -249,13 +250,11 @@ TEST(VORTOptions, OutputStreamWritesOrAppends) {
   VORTInterpreter& in = script.Get();
   unsigned errors = 0;
   for (int i : {1, 2, 2, 1, 2}) {
-    QUILFileStream* out = nullptr;
+    QUILOutputFile* out = nullptr;
     in.OpenOutputStream(&errors, script.Command(i), out);
     ASSERT_NE(out, nullptr);
-    out->Put("x");
-    FILE* file = out->GetFile();
-    delete out;
-    std::fclose(file);
+    out->GetStream()->Put("x");
+    in.CloseOutputStream(&errors, script.Command(i), out);
   }
   std::FILE* check = std::fopen("r.txt", "r");
   ASSERT_NE(check, nullptr);
@@ -263,7 +262,7 @@ TEST(VORTOptions, OutputStreamWritesOrAppends) {
   EXPECT_EQ(std::fread(text, 1, sizeof text - 1, check), 2u);
   std::fclose(check);
   EXPECT_STREQ(text, "xx");
-  QUILFileStream* out = nullptr;
+  QUILOutputFile* out = nullptr;
   in.OpenOutputStream(&errors, script.Command(3), out);
   EXPECT_EQ(out, nullptr);
   errors = 0;

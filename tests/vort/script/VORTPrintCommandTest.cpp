@@ -1,11 +1,14 @@
 // Tests of the print command: argument and word checks, the reports of the BDD package, the
 // listings of a target model, systems, handles, minimal cutsets and diagrams, and the result
 // file (never opened when a check fails, closed on every path).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -348,10 +351,32 @@ int CountOpenFiles() {
   return n;
 }
 
+// The folder's modification time, set back to 0 before a run: a run that made (and removed) a
+// file in it shows another time afterwards, whatever the clock's resolution.
+void ClearModificationTime(const std::filesystem::path& folder) {
+  const struct timespec zero[2] = {{0, 0}, {0, 0}};
+  utimensat(AT_FDCWD, folder.c_str(), zero, 0);
+}
+
+bool WasModified(const std::filesystem::path& folder) {
+  struct stat status;
+  return stat(folder.c_str(), &status) == 0 && status.st_mtim.tv_sec != 0;
+}
+
+std::string Entries(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  std::string text;
+  for (const std::string& name : names) text += name + " ";
+  return text;
+}
+
 }  // namespace
 
 // Memory runs out at each allocation of the command in turn, also while the result file is
-// open: every run ends with 1 and leaves no file open.
+// open: every run ends with 1, leaves no file open, and leaves the earlier result whole with no
+// temporary file beside it.
 TEST(VORTPrint, ResultFileClosedWhenMemoryRunsOutWhileWriting) {
   ScratchFolder folder;
   folder.Write("s.vs", "print BDD-statistics;");
@@ -369,10 +394,12 @@ TEST(VORTPrint, ResultFileClosedWhenMemoryRunsOutWhileWriting) {
   // allocates nothing): the last few are enough.
   const long end = allocations("s.vs");
   const long start = end - 12;
+  folder.Write("results.txt", "earlier\n");
   int failures = 0;
   bool opened = false;
   for (long n = start; n <= end + 1; ++n) {
     const int files = CountOpenFiles();
+    ClearModificationTime(folder.GetPath());
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     QUILMemoryManager::FailAllocationAfter(n);
@@ -383,11 +410,15 @@ TEST(VORTPrint, ResultFileClosedWhenMemoryRunsOutWhileWriting) {
     EXPECT_EQ(CountOpenFiles(), files) << n;
     if (err.find("VORT ran out of memory\n") == std::string::npos) {
       EXPECT_EQ(result, 0) << err;
+      EXPECT_NE(Read(folder, "results.txt"), "earlier\n");
       break;
     }
     EXPECT_EQ(result, 1);
     ++failures;
-    opened = opened || std::filesystem::exists(folder.GetPath() / "results.txt");
+    EXPECT_EQ(Read(folder, "results.txt"), "earlier\n") << n;
+    EXPECT_EQ(Entries(folder.GetPath()), "results.txt s.vs ") << n;
+    // Made and removed again: the temporary file of the result was open when memory ran out.
+    opened = opened || WasModified(folder.GetPath());
   }
   EXPECT_GT(failures, 0);
   EXPECT_TRUE(opened);

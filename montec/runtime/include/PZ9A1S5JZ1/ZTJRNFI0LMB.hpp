@@ -12,6 +12,11 @@
 class ZTJRNFI0LMB
 {
 public:
+  // Immediate firings in a row at one date after which the schedule stops: transitions that
+  // keep enabling each other at one date would otherwise hold the simulation at that date for
+  // ever. Ten times the interactive simulator's bound, since a whole plant may react at once.
+  static constexpr unsigned long long kImmediateFiringBound = 100000;
+
   ZTJRNFI0LMB() = default;
   ZTJRNFI0LMB(const ZTJRNFI0LMB&) = delete;
   ZTJRNFI0LMB& operator=(const ZTJRNFI0LMB&) = delete;
@@ -30,8 +35,12 @@ public:
   // Forgets every pending firing (the generated reset clears its own pointers) and sets date 0.
   void Clear();
   // Fires the earliest pending firing when its date is at most the limit: the firing leaves the
-  // schedule, the date moves to it, then its function runs. False when there is none.
+  // schedule, the date moves to it, then its function runs. False when there is none, and when
+  // the firing would be one more immediate firing at its date than the bound allows (the
+  // schedule is then stalled and fires nothing more until Clear).
   bool FireNext(double limit);
+  // True once FireNext refused an immediate firing over the bound.
+  bool IsStalled() const { return m_Stalled; }
   // Removes a pending firing; called through UMDVIUR54V::Y5G49WVGAPO5T.
   void Cancel(UMDVIUR54V* firing);
 
@@ -58,4 +67,7 @@ private:
   std::vector<UMDVIUR54V*> m_Free;
   unsigned long long m_NextOrder = 0;
   unsigned long long m_Firings = 0;
+  // Immediate firings in a row at the current date; taken back to 0 when the date moves.
+  unsigned long long m_ImmediateRun = 0;
+  bool m_Stalled = false;
 };

@@ -21,4 +21,5 @@ private:
   UMDVIUR54V** m_Slot = nullptr;
   unsigned long long m_Order = 0; // scheduling order: breaks ties between equal dates
   std::size_t m_HeapIndex = 0;
+  bool m_AtOnce = false; // due at the date it was scheduled at: an immediate firing
 };

@@ -15,6 +15,7 @@
 #include "montec/MONTEObfuscation.h"
 #include "utility/UTList.h"
 #include "utility/UTStreamWriter.h"
+#include "utility/UTString.h"
 
 namespace {
 void Indent(UTStreamWriter& out, int depth) {
@@ -58,7 +59,8 @@ UTString* AssignedName(GTSInstruction& instruction) {
 
 MONTEFixPointPrinter::MONTEFixPointPrinter(MONTEDataMemory const& memory, UTStreamWriter& source,
                                            UTStreamWriter& header, UTList* printed)
-    : m_Memory(memory), m_Source(&source), m_Header(&header), m_Printed(printed) {}
+    : m_Memory(memory), m_Source(&source), m_Header(&header), m_Printed(printed),
+      m_ClaimedNull(false), m_ClaimedItems(0) {}
 
 int MONTEFixPointPrinter::setSourcePrinter(UTStreamWriter& source) {
   m_Source = &source;
@@ -119,9 +121,26 @@ UTString* MONTEFixPointPrinter::FunctionName(MONTEDataMemory const& memory,
 bool MONTEFixPointPrinter::Claim(UTString* name) {
   if (!m_Printed)
     return true;
-  if (m_Printed->ContainsByValue(UTString::Compare, name))
+  // The names are looked up in an index of the list's texts rather than along the list, which
+  // cost a walk of every printed function per assignment. A list changed by someone else since
+  // the last claim is indexed again.
+  if (static_cast<std::size_t>(m_Printed->GetItemNumber()) != m_ClaimedItems) {
+    m_Claimed.clear();
+    m_ClaimedNull = false;
+    for (void* item : MONTEItems(m_Printed)) {
+      if (item)
+        m_Claimed.insert(static_cast<UTString*>(item)->ToCString());
+      else
+        m_ClaimedNull = true;
+    }
+    m_ClaimedItems = static_cast<std::size_t>(m_Printed->GetItemNumber());
+  }
+  if (name ? !m_Claimed.insert(name->ToCString()).second : m_ClaimedNull)
     return false;
+  if (!name)
+    m_ClaimedNull = true;
   m_Printed->InsertItemLast(name);
+  ++m_ClaimedItems;
   return true;
 }
 

@@ -7,6 +7,9 @@
 // conditional, the condition does not hold); 4 already assigned another value: a conflict.
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 class GTSInstruction;
@@ -45,4 +48,9 @@ private:
   UTStreamWriter* m_Source;
   UTStreamWriter* m_Header;
   UTList* m_Printed;
+  // The texts of the printed names (a null name apart) and the number of list items they come
+  // from.
+  std::unordered_set<std::string> m_Claimed;
+  bool m_ClaimedNull;
+  std::size_t m_ClaimedItems;
 };

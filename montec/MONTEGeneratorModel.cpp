@@ -65,8 +65,9 @@ MONTEGeneratorModel::MONTEGeneratorModel(MONTEGenerator* generator)
     : m_Generator(generator), m_Model(generator->GetModel()),
       m_Memory(generator->GetDataMemory()), m_Header(generator->GetHeaderWriter()),
       m_Source(generator->GetSourceWriter()), m_Configuration(generator->GetConfiguration()),
-      m_GuardsIndexed(false), m_ObserversIndexed(false), m_ObserversBroken(false),
-      m_EventObserversIndexed(false), m_EventObserversBroken(false) {}
+      m_GuardsIndexed(false), m_ObserversIndexed(false), m_ObserversBroken(false), m_Visit(0),
+      m_AffectedIndexed(false), m_AffectedBroken(false), m_EventObserversIndexed(false),
+      m_EventObserversBroken(false) {}
 
 MONTEGeneratorModel::~MONTEGeneratorModel() {}
 

@@ -76,6 +76,12 @@ private:
   // The event observers of the configuration by the name of their event; 1 after the report of
   // an event observer whose expression is no event reference.
   int IndexEventObservers();
+  // The dependency map reduced, once, to the cells from which a variable read by a guard or by a
+  // called observer can be reached (after IndexGuards and IndexObservers).
+  void IndexAffected();
+  // The variables read by a guard or a called observer that a firing assigning these variables
+  // can change, in no particular order.
+  std::vector<int> ReachedReadVariables(std::vector<int> const& assigned);
 
   std::set<std::string> m_ParameterHeaders;
   std::set<std::string> m_VariableHeaders;
@@ -104,6 +110,20 @@ private:
   bool m_ObserversIndexed;
   // Set when an observer container holds a null item: the end-of-fire step then fails.
   bool m_ObserversBroken;
+  // The dependency map kept to the cells that lead to a read variable (m_Read): the successors of
+  // such a cell that also lead to one are m_Successors[m_SuccessorStart[i] ..
+  // m_SuccessorStart[i + 1]), none for the other cells. A firing's walk thus stops where nothing
+  // it would reach is read, and the long flow chains of a large assertion stay out of it.
+  std::vector<int> m_SuccessorStart;
+  std::vector<int> m_Successors;
+  std::vector<char> m_LeadsToRead;
+  std::vector<char> m_Read;
+  // The firing whose walk last visited each cell, so that no per-firing set is built or cleared.
+  std::vector<unsigned> m_Visited;
+  unsigned m_Visit;
+  bool m_AffectedIndexed;
+  // Set when a cell lists a null entry: the marking of the map then reports its failure.
+  bool m_AffectedBroken;
   std::unordered_map<std::string, std::vector<MONTEObserver*>> m_EventObservers;
   bool m_EventObserversIndexed;
   bool m_EventObserversBroken;

@@ -27,6 +27,7 @@
 #include "montec/MONTEObserver.h"
 #include "utility/UTArray.h"
 #include "utility/UTList.h"
+#include "utility/UTListCell.h"
 #include "utility/UTStreamWriter.h"
 #include "utility/UTString.h"
 
@@ -151,6 +152,112 @@ void MONTEGeneratorModel::IndexObservers() {
   }
 }
 
+void MONTEGeneratorModel::IndexAffected() {
+  m_AffectedIndexed = true;
+  MONTEAffectedMap* map = m_Memory.getAffectedFlowVars();
+  if (!map)
+    return;
+  if (!m_GuardsIndexed)
+    IndexGuards();
+  if (!m_ObserversIndexed)
+    IndexObservers();
+  size_t n = static_cast<size_t>(map->GetCellNumber());
+  m_Read.assign(n, 0);
+  for (size_t i = 0; i < n && i < m_GuardReaders.size(); ++i)
+    if (!m_GuardReaders[i].empty())
+      m_Read[i] = 1;
+  for (size_t i = 0; i < n && i < m_ObserverReaders.size(); ++i)
+    if (!m_ObserverReaders[i].empty())
+      m_Read[i] = 1;
+
+  // The cells that list each cell, as one flat table indexed by the listed cell.
+  std::vector<int> listerStart(n + 1, 0);
+  for (size_t i = 0; i < n; ++i) {
+    MONTEAffectedMapCell* cell = map->GetCell(static_cast<int>(i));
+    for (UTListCell* entry = cell ? cell->GetAffected().GetNthCell(1) : nullptr; entry;
+         entry = entry->GetNextCell()) {
+      MONTEAffectedMapCell* next = static_cast<MONTEAffectedMapCell*>(entry->GetItem());
+      if (!next) {
+        m_AffectedBroken = true;
+        continue;
+      }
+      ++listerStart[static_cast<size_t>(next->GetIndex()) + 1];
+    }
+  }
+  for (size_t i = 0; i < n; ++i)
+    listerStart[i + 1] += listerStart[i];
+  std::vector<int> listers(static_cast<size_t>(listerStart[n]));
+  std::vector<int> fill(listerStart.begin(), listerStart.end() - 1);
+  for (size_t i = 0; i < n; ++i) {
+    MONTEAffectedMapCell* cell = map->GetCell(static_cast<int>(i));
+    for (UTListCell* entry = cell ? cell->GetAffected().GetNthCell(1) : nullptr; entry;
+         entry = entry->GetNextCell())
+      if (MONTEAffectedMapCell* next = static_cast<MONTEAffectedMapCell*>(entry->GetItem()))
+        listers[static_cast<size_t>(fill[static_cast<size_t>(next->GetIndex())]++)] =
+            static_cast<int>(i);
+  }
+
+  // A cell leads to a read variable when it is one or lists a cell that leads to one.
+  m_LeadsToRead = m_Read;
+  std::vector<int> pending;
+  for (size_t i = 0; i < n; ++i)
+    if (m_Read[i])
+      pending.push_back(static_cast<int>(i));
+  while (!pending.empty()) {
+    size_t cell = static_cast<size_t>(pending.back());
+    pending.pop_back();
+    for (int k = listerStart[cell]; k < listerStart[cell + 1]; ++k) {
+      size_t lister = static_cast<size_t>(listers[static_cast<size_t>(k)]);
+      if (!m_LeadsToRead[lister]) {
+        m_LeadsToRead[lister] = 1;
+        pending.push_back(static_cast<int>(lister));
+      }
+    }
+  }
+
+  m_SuccessorStart.assign(n + 1, 0);
+  m_Successors.clear();
+  for (size_t i = 0; i < n; ++i) {
+    MONTEAffectedMapCell* cell = map->GetCell(static_cast<int>(i));
+    if (m_LeadsToRead[i] && cell)
+      for (UTListCell* entry = cell->GetAffected().GetNthCell(1); entry;
+           entry = entry->GetNextCell()) {
+        MONTEAffectedMapCell* next = static_cast<MONTEAffectedMapCell*>(entry->GetItem());
+        if (next && m_LeadsToRead[static_cast<size_t>(next->GetIndex())])
+          m_Successors.push_back(next->GetIndex());
+      }
+    m_SuccessorStart[i + 1] = static_cast<int>(m_Successors.size());
+  }
+  m_Visited.assign(n, 0);
+}
+
+std::vector<int> MONTEGeneratorModel::ReachedReadVariables(std::vector<int> const& assigned) {
+  std::vector<int> reached;
+  size_t n = m_LeadsToRead.size();
+  if (++m_Visit == 0) {
+    std::fill(m_Visited.begin(), m_Visited.end(), 0u);
+    m_Visit = 1;
+  }
+  std::vector<int> stack;
+  for (int identifier : assigned)
+    if (identifier >= 0 && static_cast<size_t>(identifier) < n &&
+        m_LeadsToRead[static_cast<size_t>(identifier)])
+      stack.push_back(identifier);
+  while (!stack.empty()) {
+    size_t cell = static_cast<size_t>(stack.back());
+    stack.pop_back();
+    if (m_Visited[cell] == m_Visit)
+      continue;
+    m_Visited[cell] = m_Visit;
+    if (m_Read[cell])
+      reached.push_back(static_cast<int>(cell));
+    for (int k = m_SuccessorStart[cell]; k < m_SuccessorStart[cell + 1]; ++k)
+      if (m_Visited[static_cast<size_t>(m_Successors[static_cast<size_t>(k)])] != m_Visit)
+        stack.push_back(m_Successors[static_cast<size_t>(k)]);
+  }
+  return reached;
+}
+
 int MONTEGeneratorModel::PrintTransitionFire(GTSTransition& transition, int slot) {
   MONTEObfuscation* renamer = MONTEObfuscation::Get();
   UTString* name = m_Generator->GetTransitionCPPName(&transition);
@@ -264,13 +371,16 @@ int MONTEGeneratorModel::PrintTransitionFire(GTSTransition& transition, int slot
     good = MONTEIsGood(result);
   }
 
-  // 7. The variables the action assigns, and the flows computed from them, are marked.
+  // 7. The variables the action assigns, and the flows computed from them, are marked. Only the
+  // variables that a guard or a called observer reads are looked for: the walk is kept to the
+  // cells that lead to one (IndexAffected) instead of marking every flow a firing reaches.
   MONTEAffectedMap* map = m_Memory.getAffectedFlowVars();
   std::vector<int> marked;
   if (good && map) {
+    if (!m_AffectedIndexed)
+      IndexAffected();
     result = map->ResetCells();
-    std::vector<int> actionVariables =
-        Identifiers(m_Memory.getAffectedVarsByActions(), slot);
+    std::vector<int> actionVariables = Identifiers(m_Memory.getAffectedVarsByActions(), slot);
     for (int identifier : actionVariables) {
       if (!MONTEIsGood(result))
         break;
@@ -278,25 +388,13 @@ int MONTEGeneratorModel::PrintTransitionFire(GTSTransition& transition, int slot
         result = 1;
         break;
       }
-      result = map->MarkCells(identifier);
+      // Without null entries in the map, marking fails only outside its cells.
+      if (m_AffectedBroken)
+        result = map->MarkCells(identifier);
+      else
+        result = identifier < map->GetCellNumber() ? 0 : 1;
     }
-    // The marked cells, found again from the same starting points: the rescheduling below looks
-    // up only the guards that read them.
-    std::unordered_set<int> seen;
-    std::vector<MONTEAffectedMapCell*> stack;
-    for (int identifier : actionVariables)
-      if (MONTEAffectedMapCell* cell = map->GetCell(identifier))
-        stack.push_back(cell);
-    while (!stack.empty()) {
-      MONTEAffectedMapCell* cell = stack.back();
-      stack.pop_back();
-      if (!seen.insert(cell->GetIndex()).second)
-        continue;
-      marked.push_back(cell->GetIndex());
-      for (void* next : MONTEItems(&cell->GetAffected()))
-        if (next)
-          stack.push_back(static_cast<MONTEAffectedMapCell*>(next));
-    }
+    marked = ReachedReadVariables(actionVariables);
     good = MONTEIsGood(result);
   }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,10 @@ std::string ReadBack(FILE* file) {
   return text;
 }
 
-// Generates both files of a model (GTS XML text) with the default configuration.
+// Generates both files of a model (GTS XML text) with the default configuration, or with the
+// configuration text given.
 struct Generated {
-  explicit Generated(std::string const& xml) {
+  explicit Generated(std::string const& xml, std::string const& configurationText = "") {
     Messages messages;
     std::unique_ptr<GTSModel> model(LoadText(xml));
     if (!model) {
@@ -51,8 +53,17 @@ struct Generated {
       MONTEGenerator generator(headerStream, sourceStream, memory, model.get());
       result = MONTEStoreDataMemory::storeData(memory, model.get());
       MONTEConfiguration* configuration = nullptr;
-      if (result == 0)
+      if (result == 0 && configurationText.empty()) {
         result = MONTEConfiguration::LoadDefaultConfiguration(configuration, model.get());
+      } else if (result == 0) {
+        FILE* configurationFile = std::tmpfile();
+        std::fputs(configurationText.c_str(), configurationFile);
+        std::rewind(configurationFile);
+        UTFileStream configurationStream(true, configurationFile);
+        result = MONTEConfiguration::LoadConfiguration(configuration, model.get(),
+                                                       configurationStream);
+        std::fclose(configurationFile);
+      }
       if (result == 0) {
         configuration->SetFileName(UTString("model.xml"));
         generator.SetConfiguration(configuration);
@@ -273,6 +284,97 @@ void RRKQCRFV0ARTE0SCQABKVLZRRKQCRFV0AR9( void )
   EXPECT_NE(std::string::npos, g.source.find("\tWKATLGJQTGTI6IJEVMCB58 = nullptr;\n"
                                              "\tS9MC8M382TGTI6IJEVMCB58();\n"
                                              "\tS9MC8M382TGTI6IJEVMCB58();\n\n}\n"));
+}
+
+// A chain of flows f1 := a, f2 := f1, f3 := f2, a flow u := b that nothing reads, and an observer
+// of f2: a firing reschedules the transitions whose guard reads a variable it changes directly or
+// through any length of flows, and calls the indicators of the observers reading one.
+std::string const kFlowChain = Block(R"(
+    <define-parameter name="p" type="Real"><Real value="1.0"/></define-parameter>
+    <define-variable name="a" type="Boolean"><attribute name="init"><Boolean value="false"/></attribute></define-variable>
+    <define-variable name="b" type="Boolean"><attribute name="init"><Boolean value="false"/></attribute></define-variable>
+    <define-variable name="c" type="Boolean"><attribute name="init"><Boolean value="false"/></attribute></define-variable>
+    <define-variable name="f1" type="Boolean"><attribute name="reset"><Boolean value="false"/></attribute></define-variable>
+    <define-variable name="f2" type="Boolean"><attribute name="reset"><Boolean value="false"/></attribute></define-variable>
+    <define-variable name="f3" type="Boolean"><attribute name="reset"><Boolean value="false"/></attribute></define-variable>
+    <define-variable name="u" type="Boolean"><attribute name="reset"><Boolean value="false"/></attribute></define-variable>
+    <define-event name="ea"><attribute name="delay"><exponential><parameter name="p"/></exponential></attribute></define-event>
+    <define-event name="eb"><attribute name="delay"><exponential><parameter name="p"/></exponential></attribute></define-event>
+    <define-event name="ec"><attribute name="delay"><exponential><parameter name="p"/></exponential></attribute></define-event>
+    <define-event name="ed"><attribute name="delay"><exponential><parameter name="p"/></exponential></attribute></define-event>
+    <define-observer name="o" type="Boolean"><variable name="f2"/></define-observer>
+    <assertion>
+      <assignment><variable name="f3"/><variable name="f2"/></assignment>
+      <assignment><variable name="u"/><variable name="b"/></assignment>
+      <assignment><variable name="f2"/><variable name="f1"/></assignment>
+      <assignment><variable name="f1"/><variable name="a"/></assignment>
+    </assertion>
+    <transition>
+      <event name="ea"/>
+      <not><variable name="a"/></not>
+      <assignment><variable name="a"/><Boolean value="true"/></assignment>
+    </transition>
+    <transition>
+      <event name="eb"/>
+      <variable name="f3"/>
+      <assignment><variable name="b"/><Boolean value="true"/></assignment>
+    </transition>
+    <transition>
+      <event name="ec"/>
+      <variable name="b"/>
+      <assignment><variable name="c"/><Boolean value="true"/></assignment>
+    </transition>
+    <transition>
+      <event name="ed"/>
+      <and><variable name="c"/><variable name="u"/></and>
+      <assignment><variable name="a"/><Boolean value="false"/></assignment>
+    </transition>
+)");
+
+TEST(MONTEGenerator, FiringReachesTheReadersThroughFlowChains) {
+  Generated g(kFlowChain, R"(<?xml version="1.0"?>
+<ov3ccp>
+  <calculation observer="o">
+    <indicator type="sojourn-time" value="true" name="t"><mean/></indicator>
+  </calculation>
+</ov3ccp>
+)");
+  ASSERT_EQ(0, g.result) << g.out;
+  // Each firing function by its transition, in transition order, with its rescheduling calls
+  // (after its own closing call) and whether it calls an indicator after the assertion.
+  std::regex function(R"(void TVWXHB0XL4OY(\w+)\( void \)\n\{\n([^}]*)\n\}\n)");
+  std::vector<std::string> names;
+  std::vector<std::string> bodies;
+  for (std::sregex_iterator it(g.source.begin(), g.source.end(), function), end; it != end;
+       ++it) {
+    names.push_back((*it)[1]);
+    bodies.push_back((*it)[2]);
+  }
+  ASSERT_EQ(4u, names.size()) << g.source;
+  struct Case {
+    char const* name;
+    std::size_t firing;
+    std::vector<std::size_t> rescheduled;
+    bool observed;
+  };
+  Case const cases[] = {
+      {"a reaches f3 three flows down and the observer of f2", 0, {0, 1}, true},
+      {"b reaches a guard directly and an unread flow", 1, {2, 3}, false},
+      {"c is read by one guard", 2, {3}, false},
+      {"a again from another transition", 3, {0, 1}, true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string const& body = bodies[c.firing];
+    std::string closing = "\tS9MC8M382" + names[c.firing] + "();\n";
+    std::size_t after = body.find(closing);
+    ASSERT_NE(std::string::npos, after) << body;
+    std::string expected;
+    for (std::size_t k : c.rescheduled)
+      expected += "\tS9MC8M382" + names[k] + "();\n";
+    EXPECT_EQ(expected, body.substr(after + closing.size())) << body;
+    EXPECT_EQ(c.observed, body.find("->N79IV8YMTG(") != std::string::npos) << body;
+  }
 }
 
 TEST(MONTEGenerator, InitialisationAndReset) {

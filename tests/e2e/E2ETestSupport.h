@@ -14,6 +14,23 @@ namespace e2etest {
 
 namespace fs = std::filesystem;
 
+// A GTS model of n independent two-state components, each with its own event and transition:
+// large once loaded, for runs under a memory limit.
+inline std::string IndependentComponentsModel(int n) {
+  std::string text = "<?xml version=\"1.0\"?>\n<orvane>\n  <define-block name=\"Large\">\n";
+  for (int i = 0; i < n; ++i) {
+    std::string k = std::to_string(i);
+    text += "    <define-variable name=\"v" + k + "\" type=\"Boolean\"><attribute name=\"init\">"
+            "<Boolean value=\"false\"/></attribute></define-variable>\n"
+            "    <define-event name=\"e" + k + "\"><attribute name=\"delay\"><exponential>"
+            "<Real value=\"0.001\"/></exponential></attribute></define-event>\n"
+            "    <transition><event name=\"e" + k + "\"/><not><variable name=\"v" + k +
+            "\"/></not><assignment><variable name=\"v" + k + "\"/><Boolean value=\"true\"/>"
+            "</assignment></transition>\n";
+  }
+  return text + "  </define-block>\n</orvane>\n";
+}
+
 inline std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;

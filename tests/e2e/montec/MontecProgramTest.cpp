@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/E2ETestSupport.h"
+
 namespace
 {
 std::string ReadFile(const std::string& path)
@@ -317,19 +319,7 @@ TEST(MontecProgram, ExhaustedMemoryIsReported)
     GTEST_SKIP() << "no prlimit";
   const std::string folder = Folder();
   // Independent components, many times the limit once loaded.
-  std::string text = "<?xml version=\"1.0\"?>\n<orvane>\n  <define-block name=\"Large\">\n";
-  for (int i = 0; i < 40000; ++i)
-  {
-    std::string n = std::to_string(i);
-    text += "    <define-variable name=\"v" + n + "\" type=\"Boolean\"><attribute name=\"init\">"
-            "<Boolean value=\"false\"/></attribute></define-variable>\n"
-            "    <define-event name=\"e" + n + "\"><attribute name=\"delay\"><exponential>"
-            "<Real value=\"0.001\"/></exponential></attribute></define-event>\n"
-            "    <transition><event name=\"e" + n + "\"/><not><variable name=\"v" + n +
-            "\"/></not><assignment><variable name=\"v" + n + "\"/><Boolean value=\"true\"/>"
-            "</assignment></transition>\n";
-  }
-  WriteFile(folder + "/large.xml", text + "  </define-block>\n</orvane>\n");
+  WriteFile(folder + "/large.xml", e2etest::IndependentComponentsModel(40000));
   std::string command = "cd " + Quoted(folder) + " && prlimit --as=40000000 " +
                         Quoted(MONTEC_EXE) + " -o out large.xml > out.txt 2> err.txt";
   int raw = std::system(command.c_str());

@@ -34,9 +34,8 @@ struct ModelDeleter {
 };
 using ModelPtr = std::unique_ptr<GTSModel, ModelDeleter>;
 
-// The model read from a fixture of tests/data/treegen, or null (the test then fails).
-inline ModelPtr LoadModel(char const* name) {
-  std::FILE* file = std::fopen(DataPath(name).c_str(), "rb");
+// The model read from an open GTS XML stream, which it closes; null when reading fails.
+inline ModelPtr LoadModelFrom(std::FILE* file) {
   if (!file) return nullptr;
   StringWriter messages;
   GTSXMLReaderErrorMessenger messenger(messages);
@@ -51,21 +50,14 @@ inline ModelPtr LoadModel(char const* name) {
   return ModelPtr(model);
 }
 
+// The model read from a fixture of tests/data/treegen, or null (the test then fails).
+inline ModelPtr LoadModel(char const* name) {
+  return LoadModelFrom(std::fopen(DataPath(name).c_str(), "rb"));
+}
+
 // The model read from GTS XML text (tests that generate their models), or null.
 inline ModelPtr LoadModelText(std::string const& text) {
-  std::FILE* file = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
-  if (!file) return nullptr;
-  StringWriter messages;
-  GTSXMLReaderErrorMessenger messenger(messages);
-  GTSXMLReader reader(messenger);
-  GTSModel* model = nullptr;
-  int code = reader.LoadGTSFile(*file, model);
-  std::fclose(file);
-  if (code != 0) {
-    delete model;
-    return nullptr;
-  }
-  return ModelPtr(model);
+  return LoadModelFrom(fmemopen(const_cast<char*>(text.data()), text.size(), "rb"));
 }
 
 // Explores the model from its initial state; null when the machine or the search fails.

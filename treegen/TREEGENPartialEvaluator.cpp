@@ -116,6 +116,19 @@ void Insert(std::vector<UTVariant>& values, UTVariant const& value) {
   values.push_back(value);
 }
 
+// Folds one more operand into the values reached so far: every a op b, each value once.
+void FoldInto(int id, std::vector<UTVariant>& acc, std::vector<UTVariant> const& values) {
+  std::vector<UTVariant> next;
+  for (UTVariant const& a : acc) {
+    for (UTVariant const& b : values) {
+      UTVariant c;
+      Apply(id, a, b, c);
+      Insert(next, c);
+    }
+  }
+  acc.swap(next);
+}
+
 }  // namespace
 
 // The values an abstract value stands for, when they are few enough to list.
@@ -402,15 +415,7 @@ void TREEGENPartialEvaluator::VisitOperator(GTSOperator& node, Abstract& out,
               values = {UTVariant(false), UTVariant(true), UTVariant()};
             }
           }
-          std::vector<UTVariant> next;
-          for (UTVariant const& a : acc) {
-            for (UTVariant const& b : values) {
-              UTVariant c;
-              Apply(id, a, b, c);
-              Insert(next, c);
-            }
-          }
-          acc.swap(next);
+          FoldInto(id, acc, values);
         }
         if (acc.size() == 1) {
           Known(acc[0], out, residual);
@@ -540,17 +545,7 @@ void TREEGENPartialEvaluator::Combine(int id, std::vector<Abstract> const& parts
     if (id == GTSOperator::Add) neutral.Set(0);
     if (id == GTSOperator::Mul) neutral.Set(1);
     acc.push_back(neutral);
-    for (auto const& list : lists) {
-      std::vector<UTVariant> next;
-      for (UTVariant const& a : acc) {
-        for (UTVariant const& b : list) {
-          UTVariant c;
-          Apply(id, a, b, c);
-          Insert(next, c);
-        }
-      }
-      acc.swap(next);
-    }
+    for (auto const& list : lists) FoldInto(id, acc, list);
   } else if (IsBinary(id)) {
     for (UTVariant const& a : lists[0]) {
       for (UTVariant const& b : lists[1]) {

@@ -54,6 +54,20 @@ char* FolderOf(const char* path) {
   return folder;
 }
 
+// Owners of the texts held across a step that may raise on exhausted memory (the engine build):
+// each frees its text when the scope ends, by return or by exception.
+struct MallocText {
+  char* text;
+  ~MallocText() { free(text); }
+};
+
+struct RawText {
+  char* text;
+  ~RawText() {
+    if (text != nullptr) QUILRawString::Delete(text);
+  }
+};
+
 const char* BaseOf(const char* path) {
   const char* slash = std::strrchr(path, '/');
   return slash != nullptr ? slash + 1 : path;
@@ -62,14 +76,14 @@ const char* BaseOf(const char* path) {
 // The path with its folder resolved (links, "." and ".."), for a file that need not exist; a new
 // raw string, null when the folder does not exist either.
 char* ResolvedName(const char* path) {
-  char* folder = FolderOf(path);
-  if (folder == nullptr) return nullptr;
-  char* resolved = realpath(folder, nullptr);
-  QUILRawString::Delete(folder);
-  if (resolved == nullptr) return nullptr;
-  char* name = QUILRawString::Append(resolved, "/", BaseOf(path));
-  free(resolved);
-  return name;
+  MallocText resolved{nullptr};
+  {
+    RawText folder{FolderOf(path)};
+    if (folder.text == nullptr) return nullptr;
+    resolved.text = realpath(folder.text, nullptr);
+  }
+  if (resolved.text == nullptr) return nullptr;
+  return QUILRawString::Append(resolved.text, "/", BaseOf(path));
 }
 
 }  // namespace
@@ -96,11 +110,11 @@ bool QUILOutputFile::Open() {
   const bool exists = stat(_path, &status) == 0;
   if (IsSystemName(_path) || (exists && !S_ISREG(status.st_mode))) return _OpenInPlace();
   // A link is followed: the file it names is replaced, the link kept.
-  char* finalPath = exists ? realpath(_path, nullptr) : nullptr;
+  const MallocText finalPath{exists ? realpath(_path, nullptr) : nullptr};
   const unsigned mode =
       exists ? static_cast<unsigned>(status.st_mode & 07777) : (0666u & ~CreationMask());
-  const int outcome = _OpenTemporary(finalPath != nullptr ? finalPath : _path, exists, mode);
-  free(finalPath);
+  const int outcome =
+      _OpenTemporary(finalPath.text != nullptr ? finalPath.text : _path, exists, mode);
   if (outcome == OPENED) return true;
   if (outcome == FAILED) return false;
   // A folder that refuses a new file may still hold a writable one, and an earlier file that
@@ -116,15 +130,17 @@ bool QUILOutputFile::_OpenInPlace() {
 }
 
 int QUILOutputFile::_OpenTemporary(const char* finalPath, bool exists, unsigned mode) {
-  char* folder = FolderOf(finalPath);
-  if (folder == nullptr) return FAILED;
-  // The base is shortened so that the temporary name stays within the length of a name.
-  char base[201];
-  std::snprintf(base, sizeof base, "%s", BaseOf(finalPath));
-  char* pattern = QUILRawString::Append(folder, "/.", base);
-  QUILRawString::Delete(folder);
-  char* temporary = pattern != nullptr ? QUILRawString::Append(pattern, ".XXXXXX") : nullptr;
-  if (pattern != nullptr) QUILRawString::Delete(pattern);
+  char* temporary = nullptr;
+  {
+    const RawText folder{FolderOf(finalPath)};
+    if (folder.text == nullptr) return FAILED;
+    // The base is shortened so that the temporary name stays within the length of a name.
+    char base[201];
+    std::snprintf(base, sizeof base, "%s", BaseOf(finalPath));
+    const RawText pattern{QUILRawString::Append(folder.text, "/.", base)};
+    if (pattern.text == nullptr) return FAILED;
+    temporary = QUILRawString::Append(pattern.text, ".XXXXXX");
+  }
   if (temporary == nullptr) return FAILED;
   const int descriptor = mkstemp(temporary);
   if (descriptor < 0) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,24 @@ inline std::string ReadFile(const fs::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// What every program prints on standard error when its standard output is a full device.
+inline const char kFullStandardOutputError[] =
+    "Error: unable to write the standard output: No space left on device.\n";
+
+struct FullOutputRun {
+  int status;       // -1 when the program did not exit by itself
+  std::string err;  // its standard error
+};
+
+// Runs a command line inside the folder with no standard input and its standard output on
+// /dev/full.
+inline FullOutputRun RunOnFullStandardOutput(const std::string& folder,
+                                             const std::string& command) {
+  int raw = std::system(("cd '" + folder + "' && " + command +
+                         " < /dev/null > /dev/full 2> full-output-err.txt").c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(fs::path(folder) / "full-output-err.txt")};
 }
 
 // A fresh temporary folder named after the prefix, removed afterwards.

@@ -298,13 +298,10 @@ TEST(MontecProgram, FailedWriteFailsTheRun)
 TEST(MontecProgram, FullStandardOutputFailsTheRun)
 {
   const std::string folder = Folder();
-  std::string command = "cd " + Quoted(folder) + " && " + Quoted(MONTEC_EXE) +
-                        " -v -o out model.xml < /dev/null > /dev/full 2> err.txt";
-  int raw = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(1, WEXITSTATUS(raw));
-  EXPECT_EQ("Error: unable to write the standard output: No space left on device.\n",
-            ReadFile(folder + "/err.txt"));
+  const e2etest::FullOutputRun run = e2etest::RunOnFullStandardOutput(
+      folder, Quoted(MONTEC_EXE) + " -v -o out model.xml");
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ(e2etest::kFullStandardOutputError, run.err);
 }
 
 // Memory running out ends the run with its message and the status of an allocation failure,

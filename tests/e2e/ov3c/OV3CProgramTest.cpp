@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/E2ETestSupport.h"
+
 namespace {
 
 std::string ReadFile(const std::string& path) {
@@ -314,14 +316,10 @@ TEST(OV3CProgram, FailedWritesEndTheRunWithOne) {
 // Standard output on a full device: the lost text is said on standard error and the run fails.
 TEST(OV3CProgram, FullStandardOutputFailsTheRun) {
   const std::string folder = Folder();
-  std::string command = "cd " + Quoted(folder) + " && " + Quoted(OV3C_EXE) +
-                        " -v --gts-txt p.gts " + Quoted(Data("pump.ov")) +
-                        " < /dev/null > /dev/full 2> err.txt";
-  int raw = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(1, WEXITSTATUS(raw));
-  EXPECT_EQ("Error: unable to write the standard output: No space left on device.\n",
-            ReadFile(folder + "/err.txt"));
+  const e2etest::FullOutputRun run = e2etest::RunOnFullStandardOutput(
+      folder, Quoted(OV3C_EXE) + " -v --gts-txt p.gts " + Quoted(Data("pump.ov")));
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ(e2etest::kFullStandardOutputError, run.err);
 }
 
 // The flat model's block is "Flattened" followed by the main element's name, and it compiles.

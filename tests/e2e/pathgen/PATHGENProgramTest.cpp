@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/E2ETestSupport.h"
+
 namespace {
 
 std::string ReadFile(const std::string& path) {
@@ -305,13 +307,10 @@ TEST(PATHGENProgram, FailedWritesFailTheRun) {
 TEST(PATHGENProgram, FullStandardOutputFailsTheRun) {
   const std::string folder = Folder();
   Inputs(folder, "level.xml", "level.xml");
-  std::string command = "cd " + Quoted(folder) + " && " + Quoted(PATHGEN_EXE) +
-                        " -v -c config.xml model.xml < /dev/null > /dev/full 2> err.txt";
-  int raw = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(1, WEXITSTATUS(raw));
-  EXPECT_EQ("Error: unable to write the standard output: No space left on device.\n",
-            ReadFile(folder + "/err.txt"));
+  const e2etest::FullOutputRun run = e2etest::RunOnFullStandardOutput(
+      folder, Quoted(PATHGEN_EXE) + " -v -c config.xml model.xml");
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ(e2etest::kFullStandardOutputError, run.err);
 }
 
 // The one target sequence of counter.xml holds 100000 transitions, the default length bound:

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/E2ETestSupport.h"
+
 namespace {
 
 std::string ReadFile(const std::string& path) {
@@ -275,13 +277,10 @@ TEST(TREEGENProgram, ReportedModelErrorsFailTheRun) {
 TEST(TREEGENProgram, FullStandardOutputFailsTheRun) {
   const std::string folder = Folder();
   Copy("parallel.xml", folder, "parallel.xml");
-  std::string command = "cd " + Quoted(folder) + " && " + Quoted(TREEGEN_EXE) + " parallel.xml" +
-                        " < /dev/null > /dev/full 2> err.txt";
-  int raw = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(1, WEXITSTATUS(raw));
-  EXPECT_EQ("Error: unable to write the standard output: No space left on device.\n",
-            ReadFile(folder + "/err.txt"));
+  const e2etest::FullOutputRun run = e2etest::RunOnFullStandardOutput(
+      folder, Quoted(TREEGEN_EXE) + " parallel.xml");
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ(e2etest::kFullStandardOutputError, run.err);
 }
 
 TEST(TREEGENProgram, EveryRoadGivesTheClosedFormUnderScram) {

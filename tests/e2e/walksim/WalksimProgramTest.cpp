@@ -378,14 +378,10 @@ TEST(WalksimProgram, FailedSessionWritesAreReported) {
 // Standard output on a full device: the lost text is said on standard error and the run fails.
 TEST(WalksimProgram, FullStandardOutputFailsTheRun) {
   const std::string folder = Folder();
-  std::string command = "cd " + Quoted(folder) + " && " + Quoted(WALKSIM_EXE) +
-                        " --no-timed " + Quoted(Data("levels.xml")) +
-                        " < /dev/null > /dev/full 2> err.txt";
-  int raw = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(1, WEXITSTATUS(raw));
-  EXPECT_EQ("Error: unable to write the standard output: No space left on device.\n",
-            ReadFile(folder + "/err.txt"));
+  const e2etest::FullOutputRun run = e2etest::RunOnFullStandardOutput(
+      folder, Quoted(WALKSIM_EXE) + " --no-timed " + Quoted(Data("levels.xml")));
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ(e2etest::kFullStandardOutputError, run.err);
 }
 
 // Standard input without any line feed (a device of zero bytes) ends the session with an error

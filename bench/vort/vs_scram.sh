@@ -3,17 +3,19 @@
 # mission time 8760 for both, each pinned to one core, the lower of several runs; per model both
 # times and their ratio, then the median and the geometric mean of the ratios.
 #   bench/vort/vs_scram.sh [--runs N] [--limit S] [--core C] [--trees "N..."] [--no-trees]
-#                          <build-dir> [models-dir]
+#                          [--kinds "K..."] <build-dir> [models-dir]
 # The build dir is a Release build with vorthost; scram must be on the PATH. models-dir (default
 # ../shared/bench/opsa beside the repository) is searched for *.xml below it. The generated trees
-# (--trees, default "5000 20000 100000" basic events) come in two kinds: "local", where a shared
-# event is reused only near its first use, and "global", where it may come from anywhere.
+# (--trees, default "5000 20000 100000" basic events) come in three kinds (--kinds, default all):
+# "local", where a gate reuses an event of its own subtree, "global", where it may come from
+# anywhere, and "hub", where every gate above the leaves reuses one of the same 40 events.
 set -uo pipefail
 
 runs=2
 limit=120
 core=2
 trees="5000 20000 100000"
+kinds="local global hub"
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -22,12 +24,13 @@ while [ $# -gt 0 ]; do
     --core) core=${2:?--core needs a core number}; shift 2 ;;
     --trees) trees=${2?--trees needs sizes}; shift 2 ;;
     --no-trees) trees=; shift ;;
+    --kinds) kinds=${2?--kinds needs kinds}; shift 2 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) break ;;
   esac
 done
 [ $# -ge 1 ] && [ $# -le 2 ] || {
-  echo "usage: $0 [--runs N] [--limit S] [--core C] [--trees \"N...\"] [--no-trees] <build-dir> [models-dir]" >&2
+  echo "usage: $0 [--runs N] [--limit S] [--core C] [--trees \"N...\"] [--no-trees] [--kinds \"K...\"] <build-dir> [models-dir]" >&2
   exit 2
 }
 build=$(cd "$1" && pwd) || exit 2
@@ -43,22 +46,22 @@ trap 'rm -rf "$work"' EXIT
 
 # The top gate: the first gate defined that no gate refers to.
 top_of() {
-  local defined used
-  defined=$(grep -o '<define-gate name="[^"]*"' "$1" | sed 's/.*name="//; s/"$//')
-  used=$(grep -o '<gate name="[^"]*"' "$1" | sed 's/.*name="//; s/"$//' | sort -u)
-  for g in $defined; do
-    if ! grep -qxF "$g" <<< "$used"; then echo "$g"; return; fi
-  done
+  grep -o '<\(define-gate\|gate\) name="[^"]*"' "$1" | awk -F'"' '
+    /^<define-gate/ { defined[++n] = $2 }
+    /^<gate/ { used[$2] = 1 }
+    END { for (i = 1; i <= n; i++) if (!(defined[i] in used)) { print defined[i]; exit } }'
 }
 
 # A random fault tree of n basic events (probabilities 0.001 to 0.1) in Open-PSA form, fixed seed:
 # gates of 2 to 4 children taken in order from the nodes without parent, about a fifth of the gates
-# with one more child, an event already used: from the last 40 events ("local") or any ("global").
+# with one more child, an event already used: one of the 40 highest events below the gate's
+# children ("local"), any event ("global"), or one of the 40 highest events that the gates built so
+# far cover, which above the leaves is always the same 40 ("hub").
 generate() {
   awk -v n="$1" -v kind="$2" 'BEGIN {
     srand(20261217)
     print "<?xml version=\"1.0\"?>\n<opsa-mef>\n<define-fault-tree name=\"random\">"
-    for (i = 1; i <= n; i++) queue[i] = "<basic-event name=\"e" i "\"/>"
+    for (i = 1; i <= n; i++) { queue[i] = "<basic-event name=\"e" i "\"/>"; high[i] = i }
     head = 1; tail = n; gates = 0
     while (tail - head + 1 > 1) {
       k = 2 + int(rand() * 3)
@@ -66,16 +69,23 @@ generate() {
       gates++
       op = rand() < 0.35 ? "and" : "or"
       body = ""
-      for (j = 0; j < k; j++) body = body queue[head++]
+      below = 0
+      for (j = 0; j < k; j++) {
+        if (high[head] > below) below = high[head]
+        body = body queue[head++]
+      }
       if (rand() < 0.2) {
         last = head - 1 < n ? head - 1 : n
-        if (kind == "local") e = last - int(rand() * 40); else e = 1 + int(rand() * n)
+        if (kind == "local") e = below - int(rand() * 40)
+        else if (kind == "hub") e = last - int(rand() * 40)
+        else e = 1 + int(rand() * n)
         if (e < 1) e = 1
         if (e > n) e = n
         if (index(body, "\"e" e "\"") == 0) body = body "<basic-event name=\"e" e "\"/>"
       }
       printf "<define-gate name=\"g%d\"><%s>%s</%s></define-gate>\n", gates, op, body, op
       queue[++tail] = "<gate name=\"g" gates "\"/>"
+      high[tail] = below
     }
     print "</define-fault-tree>\n<model-data>"
     for (i = 1; i <= n; i++)
@@ -105,7 +115,7 @@ measure() {
 files=()
 while IFS= read -r f; do files+=("$f"); done < <(find "$models" -name '*.xml' | sort)
 for n in $trees; do
-  for kind in local global; do
+  for kind in $kinds; do
     generate "$n" "$kind" > "$work/random_${kind}_$n.xml"
     files+=("$work/random_${kind}_$n.xml")
   done

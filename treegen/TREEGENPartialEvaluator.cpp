@@ -222,6 +222,7 @@ struct TREEGENPartialEvaluator::Fold {
     Part part;
   };
   int id = 0;
+  std::size_t number = 0;
   bool usable = true;
   std::vector<long> lowest;
   std::vector<long> highest;
@@ -367,6 +368,7 @@ TREEGENPartialEvaluator::Fold& TREEGENPartialEvaluator::FoldOf(
   }
   fold.carried.resize(fold.fixLevels.size());
   fold.id = id;
+  fold.number = _folds.size();
   return fold;
 }
 
@@ -487,7 +489,7 @@ bool TREEGENPartialEvaluator::VisitFold(GTSOperator& node, int id,
       fixed = Join(id, fixed, part);
     } else {
       rest = Join(id, rest, part);
-      unknown += text;
+      unknown += std::to_string(i) + ':' + text;
       unknown += ',';
     }
   }
@@ -511,7 +513,8 @@ bool TREEGENPartialEvaluator::VisitFold(GTSOperator& node, int id,
     out.values = {UTVariant(false), UTVariant(true)};
   }
   // The operands free at this level are left out: every assignment of the level has the same.
-  residual += "F" + std::to_string(id) + "(";
+  // The fold's own number: the operands it leaves out are its own.
+  residual += "F" + std::to_string(fold.number) + "(";
   if (id == GTSOperator::Add) {
     residual += std::to_string(fixed.lo);
   } else {
@@ -563,8 +566,10 @@ void TREEGENPartialEvaluator::VisitNode(GTSExpression* expression, Abstract& out
     return;
   }
   if (auto* reference = dynamic_cast<GTSVariableReference*>(expression)) {
-    Settle(_values[_positions[reference->GetVariable()]], out);
-    residual += 'v';
+    // The position tells free inputs apart: two operands reading different ones differ.
+    std::size_t position = _positions[reference->GetVariable()];
+    Settle(_values[position], out);
+    residual += 'v' + std::to_string(position);
     return;
   }
   if (auto* node = dynamic_cast<GTSOperator*>(expression)) {
@@ -584,9 +589,12 @@ void TREEGENPartialEvaluator::VisitOperator(GTSOperator& node, Abstract& out,
     return;
   }
   int id = identifier.ToInteger();
-  std::vector<GTSExpression*> operands;
-  for (UTListCell* cell = arguments->GetNthCell(1); cell; cell = cell->GetNextCell()) {
-    operands.push_back(static_cast<GTSExpression*>(cell->GetItem()));
+  // Kept per node: a wide fold is visited at every level.
+  std::vector<GTSExpression*>& operands = _operands[&node];
+  if (operands.empty()) {
+    for (UTListCell* cell = arguments->GetNthCell(1); cell; cell = cell->GetNextCell()) {
+      operands.push_back(static_cast<GTSExpression*>(cell->GetItem()));
+    }
   }
 
   if (id == GTSOperator::Ite) {

@@ -83,6 +83,7 @@ private:
   std::vector<std::vector<UTVariant>> _values;
   std::unordered_map<GTSExpression*, long> _depths;
   std::unordered_map<GTSExpression*, long> _lowests;
+  std::unordered_map<GTSOperator*, std::vector<GTSExpression*>> _operands;
   std::unordered_map<GTSOperator*, std::unique_ptr<Fold>> _folds;
   // _stamps[l] names the assignment of the inputs below l (0 for none known); levels up to
   // _told have theirs.

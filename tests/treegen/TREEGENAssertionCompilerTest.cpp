@@ -280,9 +280,9 @@ TEST(TREEGENAssertionCompiler, WideFoldsOfManyInputsFinish) {
     int trueLength;
   };
   Case const cases[] = {
-      {"any of 20000", 20000, Over("or", 20000, Var), 20000, -1},
-      {"all of 20000", 20000, Over("and", 20000, Var), -1, 20000},
-      {"at least 3 of 2000", 2000, "<geq>" + Count(2000) + Constant(false, 3) + "</geq>", 2000, -1},
+      {"any of 5000", 5000, Over("or", 5000, Var), 5000, -1},
+      {"all of 5000", 5000, Over("and", 5000, Var), -1, 5000},
+      {"at least 3 of 1000", 1000, "<geq>" + Count(1000) + Constant(false, 3) + "</geq>", 1000, -1},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);

@@ -245,6 +245,8 @@ TEST(TREEGENAssertionCompiler, WideFoldsGiveTheFullProductNodes) {
                                         Over("and", n, Var) + "<geq>" + Count(n) +
                                         Constant(false, 2) + "</geq>" + Constant(true, 0) +
                                         "</or>"});
+    // Once the condition is assigned, the branches read different free inputs.
+    cases.push_back({"choice", true, "<ite>" + Var(0) + Var(n - 1) + Var(n / 2) + "</ite>"});
     cases.push_back({"constant true", true,
                      "<or>" + Constant(true, 1) + Over("and", n, Var) + Var(0) + "</or>"});
     for (bool bothValues : {true, false}) {

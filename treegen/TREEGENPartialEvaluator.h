@@ -65,8 +65,9 @@ private:
   bool VisitFold(GTSOperator& node, int id, std::vector<GTSExpression*> const& operands,
                  Abstract& out, std::string& residual);
   Fold& FoldOf(GTSOperator& node, int id, std::vector<GTSExpression*> const& operands);
-  // The fold of the operands fixed below the level, carried over from the level below when it
-  // was computed for the same assignment.
+  // The fold of the operands fixed below the level into the fold's current part, carried over
+  // from a lower level computed for the same assignment; false when an operand failed to
+  // evaluate (the evaluator is then unsound).
   bool Carried(Fold& fold, std::vector<GTSExpression*> const& operands, std::size_t level);
   // The values of operator id over its operands' values (never a fold of Or, And or sums).
   void Combine(int id, std::vector<Abstract> const& parts, Abstract& out);

@@ -292,12 +292,13 @@ private:
       for (auto const& value : input.values) values.back().push_back(*value.first);
     }
     Pruning walk{order, variables[0], instruction, held[0], {}, {},
-                 TREEGENPartialEvaluator(inputs, values), {}, std::vector<std::size_t>(order.size())};
+                 TREEGENPartialEvaluator(inputs, values), {}, std::vector<std::size_t>(order.size()),
+                 {}};
     walk.full.assign(order.size() + 1, nullptr);
     walk.full[order.size()] = _factory.GetEmptyProductLeaf();
     walk.memo.resize(order.size() + 1);
     std::vector<KOVANode*> top;
-    if (!Visit(walk, 0, top)) return false;
+    if (!Visit(walk, top)) return false;
     // The last combination, as the full product ends on it: its code is the result and its
     // values stay in the context.
     code = Run(walk, order.size(), [&](std::size_t k) { return order[k].values.size() - 1; });
@@ -320,6 +321,8 @@ private:
     std::string residual;
     // The value number each input below the current level holds.
     std::vector<std::size_t> choice;
+    // The value number of each decided value met, by the value's key.
+    std::unordered_map<std::string, std::size_t> decided;
   };
 
   // Runs the instruction on the combination whose input k holds its value pick(k) from the first
@@ -334,30 +337,63 @@ private:
     return _components.Execute(walk.instruction, _context);
   }
 
+  // The chain of every combination of the inputs from k on; built from the last input up, as
+  // the entries past k are there or not all together.
   KOVANode* Full(Pruning& walk, std::size_t k) {
-    if (!walk.full[k]) {
-      KOVANode* rest = Full(walk, k + 1);
-      walk.full[k] = Chain(walk.order[k], [&](std::size_t) { return rest; });
+    std::size_t j = k;
+    while (!walk.full[j]) ++j;
+    while (j-- > k) {
+      KOVANode* rest = walk.full[j + 1];
+      walk.full[j] = Chain(walk.order[j], [&](std::size_t) { return rest; });
     }
     return walk.full[k];
   }
 
-  // The sums, by value number, of the combinations that extend the assignment of the inputs
-  // below level held in the context; false to give up.
-  bool Visit(Pruning& walk, std::size_t level, std::vector<KOVANode*>& sums) {
+  // The value number the instruction gives when its expression's value is decided as value:
+  // the first combination below the prefix is run, once per value (a lone assignment stores a
+  // function of its expression's value); false to give up.
+  bool Decided(Pruning& walk, std::size_t level, UTVariant const& value, std::size_t& w) {
+    std::string key;
+    bool keyed = TREEGENPartialEvaluator::Key(value, key);
+    if (keyed) {
+      auto found = walk.decided.find(key);
+      if (found != walk.decided.end()) {
+        w = found->second;
+        return true;
+      }
+    }
+    int code = Run(walk, level, [&](std::size_t k) { return walk.choice[k]; });
+    if (!IsSuccess(code)) return false;
+    UTVariant result;
+    _context.GetValue(walk.variable->GetId(), result);
+    if (!value.IsNil() && !value.Equals(result)) return false;
+    w = 0;
+    while (w < walk.held.size() && !walk.held[w].Equals(result)) ++w;
+    if (w == walk.held.size()) walk.held.push_back(result);
+    if (keyed) walk.decided.emplace(std::move(key), w);
+    return true;
+  }
+
+  // A prefix whose sums wait for those of its input's values.
+  struct Frame {
+    std::size_t level;
+    std::size_t next;
+    std::string residual;
+    std::vector<std::vector<KOVANode*>> subs;
+  };
+
+  // Opens the prefix of the inputs below level held in the context: its sums, by value number,
+  // into sums when its value is decided or its residual met before (true), else a new frame on
+  // the stack (true, sums untouched); false to give up.
+  bool Open(Pruning& walk, std::size_t level, std::vector<Frame>& stack,
+            std::vector<KOVANode*>& sums, bool& opened) {
+    opened = false;
     _context.SetValue(walk.variable->GetId(), UTVariant());
     UTVariant value;
     if (walk.evaluator.Evaluate(*walk.instruction.GetExpression(), _context, level, value,
                                 walk.residual)) {
-      // Decided: the first combination below the prefix stands for all of them.
-      int code = Run(walk, level, [&](std::size_t k) { return walk.choice[k]; });
-      if (!IsSuccess(code)) return false;
-      UTVariant result;
-      _context.GetValue(walk.variable->GetId(), result);
-      if (!value.IsNil() && !value.Equals(result)) return false;
       std::size_t w = 0;
-      while (w < walk.held.size() && !walk.held[w].Equals(result)) ++w;
-      if (w == walk.held.size()) walk.held.push_back(result);
+      if (!Decided(walk, level, value, w)) return false;
       sums.assign(w + 1, _factory.GetEmptySetLeaf());
       sums[w] = Full(walk, level);
       return true;
@@ -368,20 +404,49 @@ private:
       sums = found->second;
       return true;
     }
-    std::string residual = walk.residual;
-    Input const& input = walk.order[level];
-    std::vector<std::vector<KOVANode*>> subs(input.values.size());
-    for (std::size_t c = 0; c < input.values.size(); ++c) {
-      walk.choice[level] = c;
-      _context.SetValue(input.variable->GetId(), *input.values[c].first);
-      if (!Visit(walk, level + 1, subs[c])) return false;
-    }
-    sums.assign(walk.held.size(), nullptr);
+    stack.push_back(Frame{level, 0, walk.residual, {}});
+    stack.back().subs.resize(walk.order[level].values.size());
+    opened = true;
+    return true;
+  }
+
+  // The sums, by value number, of every combination of the inputs, the prefixes walked depth
+  // first with an explicit stack (one frame per input: deep glue stays off the call stack); false
+  // to give up.
+  bool Visit(Pruning& walk, std::vector<KOVANode*>& top) {
+    std::vector<Frame> stack;
+    std::vector<KOVANode*> sums;
+    bool opened = false;
+    if (!Open(walk, 0, stack, top, opened)) return false;
     KOVANode* empty = _factory.GetEmptySetLeaf();
-    for (std::size_t w = 0; w < sums.size(); ++w) {
-      sums[w] = Chain(input, [&](std::size_t c) { return w < subs[c].size() ? subs[c][w] : empty; });
+    while (!stack.empty()) {
+      Frame& frame = stack.back();
+      Input const& input = walk.order[frame.level];
+      if (frame.next < input.values.size()) {
+        std::size_t c = frame.next++;
+        std::size_t level = frame.level;
+        walk.choice[level] = c;
+        _context.SetValue(input.variable->GetId(), *input.values[c].first);
+        walk.evaluator.Assigned(level);
+        if (!Open(walk, level + 1, stack, sums, opened)) return false;
+        // A frame opened for the longer prefix is filled in later, when it closes.
+        if (!opened) stack[stack.size() - 1].subs[c] = std::move(sums);
+        continue;
+      }
+      sums.assign(walk.held.size(), nullptr);
+      for (std::size_t w = 0; w < sums.size(); ++w) {
+        sums[w] = Chain(input, [&](std::size_t c) {
+          return w < frame.subs[c].size() ? frame.subs[c][w] : empty;
+        });
+      }
+      walk.memo[frame.level].emplace(std::move(frame.residual), sums);
+      stack.pop_back();
+      if (stack.empty()) {
+        top = std::move(sums);
+      } else {
+        stack.back().subs[stack.back().next - 1] = std::move(sums);
+      }
     }
-    walk.memo[level].emplace(std::move(residual), sums);
     return true;
   }
 

@@ -1,12 +1,15 @@
 // TREEGENPartialEvaluator: partial evaluation of glue expressions over the first inputs.
 // Invariant: an abstract value holds every value the expression can take over the free inputs,
-// and a residual text determines the expression's value for each completion. A sub-expression
-// that reads no free input is evaluated by the engine's own evaluator, so the operator rules
-// below only ever combine what that evaluator computed; they over-approximate where unsure.
+// and a residual text determines the expression's value for each completion among the
+// assignments of the same level (a fold leaves out its operands that read only free inputs:
+// at one level they are the same ones). A sub-expression that reads no free input is evaluated
+// by the engine's own evaluator, so the operator rules below only ever combine what that
+// evaluator computed; they over-approximate where unsure.
 #include "treegen/TREEGENPartialEvaluator.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "gtscore/GTSConstant.h"
 #include "gtscore/GTSExpression.h"
@@ -129,7 +132,114 @@ void FoldInto(int id, std::vector<UTVariant>& acc, std::vector<UTVariant> const&
   acc.swap(next);
 }
 
+// What a group of operands of an Or or an And may give (bit 0: false, bit 1: true), or of a sum
+// its bounds and the sum of its operands' magnitudes (below the range limit, every partial sum
+// in any order is exact, so the sum may be taken in any order). Not usable: a value outside
+// that form (nil, a real, a text), for which the fold is visited operand by operand.
+struct Part {
+  bool usable = true;
+  unsigned bits = 0;
+  long long lo = 0;
+  long long hi = 0;
+  long long magnitude = 0;
+};
+
+Part Neutral(int id) {
+  Part part;
+  part.bits = id == GTSOperator::Or ? 1u : 2u;
+  return part;
+}
+
+Part Join(int id, Part const& a, Part const& b) {
+  Part part;
+  part.usable = a.usable && b.usable;
+  // The value that decides the operator alone (true for Or, false for And), and the other.
+  unsigned absorbing = id == GTSOperator::Or ? 2u : 1u;
+  unsigned neutral = 3u ^ absorbing;
+  if ((a.bits & absorbing && b.bits) || (b.bits & absorbing && a.bits)) part.bits |= absorbing;
+  if (a.bits & neutral && b.bits & neutral) part.bits |= neutral;
+  part.lo = a.lo + b.lo;
+  part.hi = a.hi + b.hi;
+  part.magnitude = a.magnitude + b.magnitude;
+  if (part.magnitude > kRangeLimit) part.usable = false;
+  return part;
+}
+
+Part OfValue(int id, UTVariant const& value) {
+  Part part;
+  if (id == GTSOperator::Add) {
+    part.usable = value.IsInt();
+    if (part.usable) {
+      part.lo = part.hi = value.ToInteger();
+      part.magnitude = std::llabs(part.lo);
+    }
+  } else {
+    part.usable = value.IsBool();
+    if (part.usable) part.bits = value.ToBoolean() ? 2u : 1u;
+  }
+  return part;
+}
+
+// What an operand's abstract value may give to the fold (Abstract is the evaluator's own type).
+template <typename Abstract>
+Part OfAbstract(int id, Abstract const& abstract) {
+  Part part;
+  if (id == GTSOperator::Add && abstract.kind == Abstract::Range) {
+    part.lo = abstract.lo;
+    part.hi = abstract.hi;
+    part.magnitude = std::max(std::llabs(part.lo), std::llabs(part.hi));
+    part.usable = part.magnitude <= kRangeLimit;
+    return part;
+  }
+  if (abstract.kind != Abstract::Known && abstract.kind != Abstract::Set) {
+    part.usable = false;
+    return part;
+  }
+  for (std::size_t v = 0; v < abstract.values.size() && part.usable; ++v) {
+    Part one = OfValue(id, abstract.values[v]);
+    if (v == 0) {
+      part = one;
+    } else {
+      // Either value: the union of the sets, the hull of the bounds.
+      part.usable = one.usable;
+      part.bits |= one.bits;
+      part.lo = std::min(part.lo, one.lo);
+      part.hi = std::max(part.hi, one.hi);
+      part.magnitude = std::max(part.magnitude, one.magnitude);
+    }
+  }
+  part.usable = part.usable && !abstract.values.empty() && part.magnitude <= kRangeLimit;
+  return part;
+}
+
 }  // namespace
+
+// An Or, And or sum over its operands: each operand is fixed once the inputs up to the highest it
+// reads are assigned, free while none it reads is; between the two ("spread") it is visited.
+struct TREEGENPartialEvaluator::Fold {
+  struct Carry {
+    unsigned long long stamp = 0;
+    Part part;
+  };
+  int id = 0;
+  std::size_t number = 0;
+  bool usable = true;
+  std::vector<long> lowest;
+  std::vector<long> highest;
+  // The levels at which operands become fixed (ascending, 0 first), the operands each fixes and
+  // the fold of all operands fixed up to it, stamped with the assignment it was computed for.
+  std::vector<std::size_t> fixLevels;
+  std::vector<std::vector<std::size_t>> fixed;
+  std::vector<Carry> carried;
+  std::vector<std::size_t> spread;
+  // By ascending lowest input read, that position and the fold of the operands reading only
+  // inputs at or above it, each over every value of its inputs; built on first use.
+  bool freeBuilt = false;
+  std::vector<std::pair<long, Part>> free;
+  // The fold of the operands fixed at the level of the last evaluation.
+  Part current;
+};
+
 
 // The values an abstract value stands for, when they are few enough to list.
 bool TREEGENPartialEvaluator::Listed(Abstract const& part, std::vector<UTVariant>& values) {
@@ -153,8 +263,23 @@ void TREEGENPartialEvaluator::Settle(std::vector<UTVariant> const& values, Abstr
 
 TREEGENPartialEvaluator::TREEGENPartialEvaluator(
     std::vector<GTSVariable*> const& inputs, std::vector<std::vector<UTVariant>> const& values)
-    : _values(values), _context(nullptr), _level(0), _sound(true) {
+    : _values(values), _stamps(values.size() + 1, 0), _told(0), _clock(1), _context(nullptr),
+      _level(0), _sound(true) {
   for (std::size_t p = 0; p < inputs.size(); ++p) _positions[inputs[p]] = p;
+  // No input assigned: one assignment, always the same.
+  _stamps[0] = _clock;
+}
+
+bool TREEGENPartialEvaluator::Key(UTVariant const& value, std::string& text) {
+  return AppendKey(value, text);
+}
+
+void TREEGENPartialEvaluator::Assigned(std::size_t position) {
+  if (position + 1 >= _stamps.size()) return;
+  // An input above untold ones starts no known assignment: the levels up to _told keep theirs.
+  if (position > _told) return;
+  _stamps[position + 1] = ++_clock;
+  _told = position + 1;
 }
 
 TREEGENPartialEvaluator::~TREEGENPartialEvaluator() = default;
@@ -189,6 +314,214 @@ long TREEGENPartialEvaluator::Depth(GTSExpression* expression) {
   }
   _depths[expression] = depth;
   return depth;
+}
+
+long TREEGENPartialEvaluator::Lowest(GTSExpression* expression) {
+  auto found = _lowests.find(expression);
+  if (found != _lowests.end()) return found->second;
+  long lowest = -1;
+  if (auto* reference = dynamic_cast<GTSVariableReference*>(expression)) {
+    auto position = _positions.find(reference->GetVariable());
+    if (position != _positions.end()) lowest = static_cast<long>(position->second);
+  } else if (auto* node = dynamic_cast<GTSOperator*>(expression)) {
+    if (UTList* arguments = node->GetArguments()) {
+      for (UTListCell* cell = arguments->GetNthCell(1); cell; cell = cell->GetNextCell()) {
+        auto* argument = static_cast<GTSExpression*>(cell->GetItem());
+        long low = argument ? Lowest(argument) : -1;
+        if (low >= 0 && (lowest < 0 || low < lowest)) lowest = low;
+      }
+    }
+  }
+  _lowests[expression] = lowest;
+  return lowest;
+}
+
+TREEGENPartialEvaluator::Fold& TREEGENPartialEvaluator::FoldOf(
+    GTSOperator& node, int id, std::vector<GTSExpression*> const& operands) {
+  std::unique_ptr<Fold>& held = _folds[&node];
+  if (held) return *held;
+  held = std::make_unique<Fold>();
+  Fold& fold = *held;
+  std::vector<std::pair<std::size_t, std::size_t>> byLevel;
+  for (std::size_t i = 0; i < operands.size(); ++i) {
+    if (!operands[i]) {
+      fold.usable = false;
+      return fold;
+    }
+    long low = Lowest(operands[i]);
+    long high = Depth(operands[i]);
+    fold.lowest.push_back(low);
+    fold.highest.push_back(high);
+    byLevel.emplace_back(static_cast<std::size_t>(high + 1), i);
+    if (low < high) fold.spread.push_back(i);
+  }
+  std::stable_sort(byLevel.begin(), byLevel.end(),
+                   [](auto const& a, auto const& b) { return a.first < b.first; });
+  fold.fixLevels.push_back(0);
+  fold.fixed.emplace_back();
+  for (auto const& [level, i] : byLevel) {
+    if (level != fold.fixLevels.back()) {
+      fold.fixLevels.push_back(level);
+      fold.fixed.emplace_back();
+    }
+    fold.fixed.back().push_back(i);
+  }
+  fold.carried.resize(fold.fixLevels.size());
+  fold.id = id;
+  fold.number = _folds.size();
+  return fold;
+}
+
+bool TREEGENPartialEvaluator::Carried(Fold& fold, std::vector<GTSExpression*> const& operands,
+                                      std::size_t level) {
+  int id = fold.id;
+  Part& part = fold.current;
+  // The fold of the operands fixed at entry j of the fix levels into part; false on a failed
+  // evaluation (the evaluator is then unsound).
+  auto fix = [&](std::size_t j, Part& into) {
+    for (std::size_t i : fold.fixed[j]) {
+      if (!into.usable) return true;
+      GTSExpressionEvaluator evaluator;
+      UTVariant value;
+      if (!GTSResultCode::IsSuccess(evaluator.EvaluateExpression(*operands[i], *_context, value))) {
+        _sound = false;
+        return false;
+      }
+      into = Join(id, into, OfValue(id, value));
+    }
+    return true;
+  };
+  // The last fix level at or below the level.
+  std::size_t top = static_cast<std::size_t>(
+      std::upper_bound(fold.fixLevels.begin(), fold.fixLevels.end(), level) -
+      fold.fixLevels.begin()) - 1;
+  if (level > _told) {
+    // The assignment was not told: from the start, kept nowhere.
+    part = Neutral(id);
+    for (std::size_t j = 0; j <= top; ++j) {
+      if (!fix(j, part)) return false;
+    }
+    return true;
+  }
+  // Entry j depends on the inputs below its fix level only, so its stamp is that level's.
+  std::size_t j = top + 1;
+  while (j-- > 0) {
+    if (fold.carried[j].stamp == _stamps[fold.fixLevels[j]]) break;
+  }
+  if (j > top) {
+    j = 0;
+    fold.carried[0].part = Neutral(id);
+    if (!fix(0, fold.carried[0].part)) return false;
+    fold.carried[0].stamp = _stamps[0];
+  }
+  for (++j; j <= top; ++j) {
+    fold.carried[j].part = fold.carried[j - 1].part;
+    if (!fix(j, fold.carried[j].part)) return false;
+    fold.carried[j].stamp = _stamps[fold.fixLevels[j]];
+  }
+  part = fold.carried[top].part;
+  return true;
+}
+
+bool TREEGENPartialEvaluator::VisitFold(GTSOperator& node, int id,
+                                        std::vector<GTSExpression*> const& operands,
+                                        Abstract& out, std::string& residual) {
+  Fold& fold = FoldOf(node, id, operands);
+  if (!fold.usable) return false;
+  if (!fold.freeBuilt) {
+    fold.freeBuilt = true;
+    // Each operand over every value of its inputs: visited as at level 0, an expression that may
+    // fail there only makes its part unusable, as the levels where it is free see it whole.
+    std::vector<std::pair<long, Part>> parts;
+    std::size_t level = _level;
+    bool sound = _sound;
+    _level = 0;
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+      if (fold.lowest[i] < 0) continue;
+      Abstract abstract;
+      std::string text;
+      _sound = true;
+      Visit(operands[i], abstract, text);
+      Part part;
+      part.usable = false;
+      if (_sound) part = OfAbstract(id, abstract);
+      parts.emplace_back(fold.lowest[i], part);
+    }
+    _level = level;
+    _sound = sound;
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](auto const& a, auto const& b) { return a.first > b.first; });
+    Part all = Neutral(id);
+    for (auto const& [lowest, part] : parts) {
+      all = Join(id, all, part);
+      if (!fold.free.empty() && fold.free.back().first == lowest) {
+        fold.free.back().second = all;
+      } else {
+        fold.free.emplace_back(lowest, all);
+      }
+    }
+    std::reverse(fold.free.begin(), fold.free.end());
+  }
+  if (!Carried(fold, operands, _level)) {
+    out.kind = Abstract::Any;
+    return true;
+  }
+  Part fixed = fold.current;
+  // The operands reading only free inputs: those from the first lowest position at the level.
+  auto first = std::lower_bound(fold.free.begin(), fold.free.end(), static_cast<long>(_level),
+                                [](auto const& entry, long level) { return entry.first < level; });
+  Part rest = first == fold.free.end() ? Neutral(id) : first->second;
+  if (!fixed.usable || !rest.usable) return false;
+  std::string unknown;
+  long level = static_cast<long>(_level);
+  for (std::size_t i : fold.spread) {
+    if (fold.lowest[i] >= level || fold.highest[i] < level) continue;
+    Abstract abstract;
+    std::string text;
+    Visit(operands[i], abstract, text);
+    if (!_sound) {
+      out.kind = Abstract::Any;
+      return true;
+    }
+    Part part = OfAbstract(id, abstract);
+    if (!part.usable) return false;
+    if (abstract.kind == Abstract::Known) {
+      fixed = Join(id, fixed, part);
+    } else {
+      rest = Join(id, rest, part);
+      unknown += std::to_string(i) + ':' + text;
+      unknown += ',';
+    }
+  }
+  Part all = Join(id, fixed, rest);
+  if (!all.usable) return false;
+  if (id == GTSOperator::Add) {
+    if (all.lo == all.hi) {
+      Known(UTVariant(static_cast<int>(all.lo)), out, residual);
+      return true;
+    }
+    out.kind = Abstract::Range;
+    out.lo = all.lo;
+    out.hi = all.hi;
+    out.values.clear();
+  } else {
+    if (all.bits != 3) {
+      Known(UTVariant(all.bits == 2), out, residual);
+      return true;
+    }
+    out.kind = Abstract::Set;
+    out.values = {UTVariant(false), UTVariant(true)};
+  }
+  // The operands free at this level are left out: every assignment of the level has the same.
+  // The fold's own number: the operands it leaves out are its own.
+  residual += "F" + std::to_string(fold.number) + "(";
+  if (id == GTSOperator::Add) {
+    residual += std::to_string(fixed.lo);
+  } else {
+    residual += fixed.bits == 2 ? 't' : 'f';
+  }
+  residual += ';' + unknown + ')';
+  return true;
 }
 
 void TREEGENPartialEvaluator::Known(UTVariant const& value, Abstract& out,
@@ -233,8 +566,10 @@ void TREEGENPartialEvaluator::VisitNode(GTSExpression* expression, Abstract& out
     return;
   }
   if (auto* reference = dynamic_cast<GTSVariableReference*>(expression)) {
-    Settle(_values[_positions[reference->GetVariable()]], out);
-    residual += 'v';
+    // The position tells free inputs apart: two operands reading different ones differ.
+    std::size_t position = _positions[reference->GetVariable()];
+    Settle(_values[position], out);
+    residual += 'v' + std::to_string(position);
     return;
   }
   if (auto* node = dynamic_cast<GTSOperator*>(expression)) {
@@ -254,9 +589,12 @@ void TREEGENPartialEvaluator::VisitOperator(GTSOperator& node, Abstract& out,
     return;
   }
   int id = identifier.ToInteger();
-  std::vector<GTSExpression*> operands;
-  for (UTListCell* cell = arguments->GetNthCell(1); cell; cell = cell->GetNextCell()) {
-    operands.push_back(static_cast<GTSExpression*>(cell->GetItem()));
+  // Kept per node: a wide fold is visited at every level.
+  std::vector<GTSExpression*>& operands = _operands[&node];
+  if (operands.empty()) {
+    for (UTListCell* cell = arguments->GetNthCell(1); cell; cell = cell->GetNextCell()) {
+      operands.push_back(static_cast<GTSExpression*>(cell->GetItem()));
+    }
   }
 
   if (id == GTSOperator::Ite) {
@@ -340,6 +678,11 @@ void TREEGENPartialEvaluator::VisitOperator(GTSOperator& node, Abstract& out,
     out = branches;
     if (out.kind == Abstract::Set && out.values.size() > kSetLimit) out.kind = Abstract::Any;
     if (out.kind == Abstract::Set && out.values.size() == 1) out.kind = Abstract::Known;
+    return;
+  }
+
+  if ((id == GTSOperator::Or || id == GTSOperator::And || id == GTSOperator::Add) &&
+      VisitFold(node, id, operands, out, residual)) {
     return;
   }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -151,7 +152,165 @@ std::vector<std::pair<std::string, KOVANode*>> SumsOfY(UTAVLTree& results, GTSVa
   return sums;
 }
 
+// The entries of the inputs, each value a product of its own.
+void AddInputs(GTSModel& model, std::vector<Input> const& inputs, KOVAFactory& factory,
+               UTAVLTree& inputResults) {
+  // By name once: thousands of inputs.
+  std::map<std::string, GTSVariable*> byName;
+  for (int id = 0; id < model.GetVariableNumber(); ++id) {
+    if (GTSVariable* variable = model.GetVariable(id)) byName[variable->GetName().ToCString()] = variable;
+  }
+  for (Input const& input : inputs) {
+    GTSVariable* variable = byName[input.name];
+    ASSERT_TRUE(variable) << input.name;
+    auto* entry = new TREEGENVariableKOVA(*variable);
+    for (int v : input.values) {
+      UTVariant held = input.boolean ? UTVariant(v != 0) : UTVariant(v);
+      std::string name = input.name + "_" + held.ToString().ToCString();
+      entry->SetSumOfProducts(held, *factory.NewProduct(name.c_str()));
+    }
+    inputResults.InsertItem(entry);
+  }
+}
+
+// y's sums, tabulated over every combination or pruned; the compiler's code in code.
+std::vector<std::pair<std::string, KOVANode*>> CompileY(GTSModel& model, KOVAFactory& factory,
+                                                        UTAVLTree& inputResults,
+                                                        bool fullProduct, int& code) {
+  TREEGENAssertionCompiler compiler;
+  compiler.SetFullProduct(fullProduct);
+  GTSInterpretationContext context(model.GetVariableNumber());
+  Results results(inputResults);
+  code = compiler.CompileAssertionIntoKOVA(*model.GetInitialisations(), context, inputResults,
+                                           results.tree, factory);
+  return SumsOfY(results.tree, VariableNamed(model, "y"));
+}
+
+// n Boolean inputs x0.. (x10 sorts before x2: the inputs' order differs from the operands'),
+// each with both values or, with one value, false only.
+std::vector<Input> BooleanInputs(int n, bool bothValues) {
+  std::vector<Input> inputs;
+  for (int i = 0; i < n; ++i) {
+    inputs.push_back(Input{"x" + std::to_string(i), true, bothValues ? std::vector<int>{0, 1}
+                                                                     : std::vector<int>{0}});
+  }
+  return inputs;
+}
+
+std::string Var(int i) { return "<variable name=\"x" + std::to_string(i) + "\"/>"; }
+
+// An operator over one operand per input, made by each(i).
+template <typename Each>
+std::string Over(std::string const& op, int n, Each each) {
+  std::string text = "<" + op + ">";
+  for (int i = 0; i < n; ++i) text += each(i);
+  return text + "</" + op + ">";
+}
+
+// The count of the inputs that hold true.
+std::string Count(int n) {
+  return Over("add", n, [](int i) {
+    return "<ite>" + Var(i) + Constant(false, 1) + Constant(false, 0) + "</ite>";
+  });
+}
+
 }  // namespace
+
+// Observers reading many inputs directly (any, all, at least k, fewer than k, pairs, sums),
+// pruned against every combination run.
+TEST(TREEGENAssertionCompiler, WideFoldsGiveTheFullProductNodes) {
+  struct Case {
+    std::string name;
+    bool booleanOutput;
+    std::string value;
+  };
+  for (int n : {1, 2, 3, 7, 12}) {
+    std::vector<Case> cases;
+    cases.push_back({"any", true, Over("or", n, Var)});
+    cases.push_back({"all", true, Over("and", n, Var)});
+    for (int k : {0, 1, 2, n / 2, n - 1, n, n + 1}) {
+      std::string bound = Constant(false, k);
+      cases.push_back({"at least " + std::to_string(k), true, "<geq>" + Count(n) + bound + "</geq>"});
+      cases.push_back({"fewer than " + std::to_string(k), true, "<lt>" + Count(n) + bound + "</lt>"});
+    }
+    // Operands that read two inputs are visited while half assigned.
+    cases.push_back({"pairs", true, Over("or", n, [n](int i) {
+                       return "<and>" + Var(i) + Var((i + 1) % n) + "</and>";
+                     })});
+    cases.push_back({"count of pairs", false, Over("add", n, [n](int i) {
+                       return "<ite><or>" + Var(i) + Var(n - 1 - i) + "</or>" +
+                              Constant(false, 2) + Constant(false, -1) + "</ite>";
+                     })});
+    cases.push_back({"mixed", true, "<or><not>" + Var(0) + "</not>" +
+                                        Over("and", n, Var) + "<geq>" + Count(n) +
+                                        Constant(false, 2) + "</geq>" + Constant(true, 0) +
+                                        "</or>"});
+    // Once the condition is assigned, the branches read different free inputs.
+    cases.push_back({"choice", true, "<ite>" + Var(0) + Var(n - 1) + Var(n / 2) + "</ite>"});
+    cases.push_back({"constant true", true,
+                     "<or>" + Constant(true, 1) + Over("and", n, Var) + Var(0) + "</or>"});
+    for (bool bothValues : {true, false}) {
+      std::vector<Input> inputs = BooleanInputs(n, bothValues);
+      for (Case const& c : cases) {
+        SCOPED_TRACE(c.name + ", n = " + std::to_string(n) + (bothValues ? "" : ", one value"));
+        auto model = LoadModelText(Model(inputs, c.booleanOutput, c.value));
+        ASSERT_TRUE(model);
+        KOVAFactory factory;
+        UTAVLTree inputResults(TREEGENVariableKOVA::CompareByVariable);
+        AddInputs(*model, inputs, factory, inputResults);
+        int codes[2];
+        auto full = CompileY(*model, factory, inputResults, true, codes[0]);
+        auto pruned = CompileY(*model, factory, inputResults, false, codes[1]);
+        EXPECT_EQ(codes[0], codes[1]);
+        ASSERT_FALSE(full.empty());
+        EXPECT_EQ(full, pruned);
+        inputResults.DeleteItems(TREEGENVariableKOVA::Free);
+      }
+    }
+  }
+}
+
+// Wide observers of thousands of inputs finish; the sums are checked where they are simple.
+TEST(TREEGENAssertionCompiler, WideFoldsOfManyInputsFinish) {
+  struct Case {
+    std::string name;
+    int n;
+    std::string value;
+    // Of the value false, then of true: the then-sons followed from the root give this many
+    // literals before the empty product (-1: not checked).
+    int falseLength;
+    int trueLength;
+  };
+  Case const cases[] = {
+      {"any of 5000", 5000, Over("or", 5000, Var), 5000, -1},
+      {"all of 5000", 5000, Over("and", 5000, Var), -1, 5000},
+      {"at least 3 of 1000", 1000, "<geq>" + Count(1000) + Constant(false, 3) + "</geq>", 1000, -1},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Input> inputs = BooleanInputs(c.n, true);
+    auto model = LoadModelText(Model(inputs, true, c.value));
+    ASSERT_TRUE(model);
+    KOVAFactory factory;
+    UTAVLTree inputResults(TREEGENVariableKOVA::CompareByVariable);
+    AddInputs(*model, inputs, factory, inputResults);
+    int code = -1;
+    auto sums = CompileY(*model, factory, inputResults, false, code);
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(sums.size(), 2u);
+    int lengths[2] = {c.falseLength, c.trueLength};
+    for (int v = 0; v < 2; ++v) {
+      KOVANode* node = sums[v].second;
+      ASSERT_TRUE(node);
+      if (lengths[v] < 0) continue;
+      int length = 0;
+      for (; !node->IsLeaf(); node = node->GetThenSon()) ++length;
+      EXPECT_EQ(node, factory.GetEmptyProductLeaf()) << sums[v].first;
+      EXPECT_EQ(length, lengths[v]) << sums[v].first;
+    }
+    inputResults.DeleteItems(TREEGENVariableKOVA::Free);
+  }
+}
 
 TEST(TREEGENAssertionCompiler, PrunedTabulationGivesTheFullProductNodes) {
   std::mt19937 random(20261217);

@@ -94,6 +94,14 @@ GTSInstruction* GTSAbstractInterpretedMachine::GetPropagationInstruction() const
   return m_Model->GetAssertion() ? m_Model->GetAssertion() : m_Model->GetInitialisations();
 }
 
+void GTSAbstractInterpretedMachine::NoteSettled() {
+  if (!m_Current) return;
+  GTSTransition* first = GetTransition(0);
+  GTSInstruction* post = first ? first->GetAssertion() : nullptr;
+  if (!post && m_Model) post = m_Model->GetInitialisations();
+  m_Stepper.NoteSettled(post, *m_Current);
+}
+
 int GTSAbstractInterpretedMachine::InitializeStateVariables() {
   if (!m_Defaults || !m_Current) return 1;
   int code = 0;
@@ -164,6 +172,10 @@ int GTSAbstractInterpretedMachine::ResetOnContext(GTSExecutionContext& context) 
     if (IsSuccess(code)) code = m_Current->SetValue(i, value);
   }
   if (!IsSuccess(code)) return code;
+  // The same values: settled as the copied state was.
+  if (auto* slots = dynamic_cast<GTSInterpretationContext*>(&context)) {
+    if (slots->GetItemNumber() == count) m_Current->SetSettledBy(slots->GetSettledBy());
+  }
   if (!m_Model || !m_Model->GetObservers() || !m_Observers) return 1;
   return m_Stepper.CalculateObservers(*m_Model->GetObservers(), *m_Current, *m_Observers);
 }

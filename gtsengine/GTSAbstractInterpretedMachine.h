@@ -73,6 +73,9 @@ protected:
   // assertion, or once optimised its initial instruction (the assertion read is released).
   GTSInstruction* GetPropagationInstruction() const;
   class GTSTransition* GetTransition(int index) const;
+  // Marks the current state as settled by the transitions' post-instruction when it is (after
+  // an initialisation), so that the first firing recomputes only what it changes.
+  void NoteSettled();
   // The initial state of a model without any initial instruction: state variables at their
   // defaults, flow variables at their defaults too.
   int InitializeStateVariables();

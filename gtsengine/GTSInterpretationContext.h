@@ -1,5 +1,6 @@
 // GTSInterpretationContext: an execution context holding one owned heap value per slot; the
-// number of slots is fixed at construction.
+// number of slots is fixed at construction. Every write forgets the settling mark and takes a
+// new write stamp, so that the stepper knows when the state is still the one it last saw.
 #pragma once
 
 #include "gtsengine/GTSExecutionContext.h"
@@ -27,12 +28,26 @@ public:
   // element or an id without slot ends the walk with 1.
   int Reset(UTAVLTree& elements);
 
-  // Direct read of a slot, null when it does not exist; the value stays owned by the context.
+  // Direct access to a slot for writing, null when it does not exist; the value stays owned by
+  // the context. Counts as a write.
   UTVariant* GetSlot(int index) const;
+  // Direct read of a slot, null when it does not exist.
+  UTVariant const* PeekSlot(int index) const;
+
+  // The propagation plan whose result the slots hold (null: none known); any write clears it,
+  // a clone keeps it.
+  void const* GetSettledBy() const { return m_SettledBy; }
+  void SetSettledBy(void const* plan) { m_SettledBy = plan; }
+  // A stamp taken at the last write, unique among all contexts of the process.
+  unsigned long long GetWriteStamp() const { return m_WriteStamp; }
 
   static void Free(void* context);
 
 private:
+  void Written() const;
+
   UTArray* m_Slots;
   int m_Count;
+  mutable void const* m_SettledBy = nullptr;
+  mutable unsigned long long m_WriteStamp = 0;
 };

@@ -117,6 +117,7 @@ int GTSTimedConstraintInterpretedMachine::Initialize() {
                                                         *m_Defaults, *m_Current)
                  : InitializeStateVariables();
   if (!IsSuccess(code)) return code;
+  NoteSettled();
   UTAVLTree* events = m_Model->GetEvents();
   if (!events) {
     MarkOffered();

@@ -26,7 +26,7 @@ GTSAbstractInterpretedMachine::GTSAbstractInterpretedMachine(
     GTSInterpretationContext* observers, GTSInterpretationContext* defaults,
     UTArray* variableTable, UTArray* observerTable, bool keepHistory, bool noHistoryForImmediate)
     : m_Model(model), m_Current(current), m_Observers(observers), m_Defaults(defaults),
-      m_VariableTable(variableTable), m_ObserverTable(observerTable), m_History(new UTList()),
+      m_VariableTable(variableTable), m_ObserverTable(observerTable),
       m_KeepHistory(keepHistory), m_NoHistoryForImmediate(noHistoryForImmediate), m_Step(0) {}
 
 GTSAbstractInterpretedMachine::~GTSAbstractInterpretedMachine() {
@@ -35,7 +35,6 @@ GTSAbstractInterpretedMachine::~GTSAbstractInterpretedMachine() {
   delete m_Defaults;
   delete m_VariableTable;
   delete m_ObserverTable;
-  if (m_History) m_History->DeleteWithItems(GTSInterpretationContext::Free);
 }
 
 void GTSAbstractInterpretedMachine::SetTrace(bool trace) {
@@ -268,33 +267,30 @@ int GTSAbstractInterpretedMachine::CalculateObservers() {
   return m_Stepper.CalculateObservers(*m_Model->GetObservers(), *m_Current, *m_Observers);
 }
 
+// The history is the current context's undo journal: a backtrack point costs what the step
+// after it changes, not a copy of the whole state.
 int GTSAbstractInterpretedMachine::AddElementToContextHistory() {
   if (!m_Current) return 1;
-  GTSInterpretationContext* copy = nullptr;
-  int code = m_Current->Clone(copy);
-  if (copy) m_History->InsertItemLast(copy);
-  return code;
-}
-
-int GTSAbstractInterpretedMachine::BacktrackContext() {
-  if (m_History->IsEmpty()) return 0;
-  GTSInterpretationContext* last = static_cast<GTSInterpretationContext*>(
-      m_History->RemoveLastItem());
-  int code = ResetOnContext(*last);
-  delete last;
-  return code;
-}
-
-int GTSAbstractInterpretedMachine::GetHistoryLength() const {
-  return m_History->GetItemNumber();
-}
-
-int GTSAbstractInterpretedMachine::ForgetOldestHistoryPoint() {
-  if (m_History->IsEmpty()) return 3;
-  delete static_cast<GTSInterpretationContext*>(m_History->RemoveFirstItem());
+  m_Current->Mark();
   return 0;
 }
 
+int GTSAbstractInterpretedMachine::BacktrackContext() {
+  if (!m_Current || m_Current->GetMarkNumber() == 0) return 0;
+  m_Current->RestoreMark();
+  // As a reset on the saved state: the observers follow the values.
+  if (!m_Model || !m_Model->GetObservers() || !m_Observers) return 1;
+  return m_Stepper.CalculateObservers(*m_Model->GetObservers(), *m_Current, *m_Observers);
+}
+
+int GTSAbstractInterpretedMachine::GetHistoryLength() const {
+  return m_Current ? m_Current->GetMarkNumber() : 0;
+}
+
+int GTSAbstractInterpretedMachine::ForgetOldestHistoryPoint() {
+  return m_Current ? m_Current->DropOldestMark() : 3;
+}
+
 void GTSAbstractInterpretedMachine::ClearHistory() {
-  m_History->DeleteItems(GTSInterpretationContext::Free);
+  if (m_Current) m_Current->ClearMarks();
 }

@@ -87,7 +87,6 @@ protected:
   UTArray* m_VariableTable;
   UTArray* m_ObserverTable;
   GTSStepper m_Stepper;
-  UTList* m_History;
   bool m_KeepHistory;
   bool m_NoHistoryForImmediate;
   int m_Step;

@@ -17,12 +17,43 @@ unsigned long long writeStamps = 0;
 GTSInterpretationContext::GTSInterpretationContext(int count)
     : m_Slots(new UTArray(count > 0 ? count : 1)), m_Count(count > 0 ? count : 0) {
   for (int i = 0; i < m_Count; ++i) m_Slots->SetCell(i, new UTVariant());
-  Written();
+  Written(-1);
 }
 
-void GTSInterpretationContext::Written() const {
+void GTSInterpretationContext::Written(int index) const {
   m_SettledBy = nullptr;
   m_WriteStamp = ++writeStamps;
+  if (m_Marks.empty() || index < 0) return;
+  MarkPoint& last = m_Marks.back();
+  if (m_SavedIn[static_cast<size_t>(index)] == last.serial) return;
+  m_SavedIn[static_cast<size_t>(index)] = last.serial;
+  last.saved.emplace_back(index, *static_cast<UTVariant*>(m_Slots->GetCell(index)));
+}
+
+void GTSInterpretationContext::Mark() {
+  if (m_SavedIn.size() != static_cast<size_t>(m_Count)) m_SavedIn.assign(m_Count, 0);
+  m_Marks.push_back(MarkPoint{++m_MarkSerial, m_SettledBy, {}});
+}
+
+int GTSInterpretationContext::RestoreMark() {
+  if (m_Marks.empty()) return 3;
+  MarkPoint& last = m_Marks.back();
+  // Newest first: a slot saved twice in one mark (saved again after a later mark went back)
+  // ends with its oldest value.
+  for (auto it = last.saved.rbegin(); it != last.saved.rend(); ++it) {
+    static_cast<UTVariant*>(m_Slots->GetCell(it->first))->Set(it->second);
+  }
+  void const* settledBy = last.settledBy;
+  m_Marks.pop_back();
+  Written(-1);
+  m_SettledBy = settledBy;
+  return 0;
+}
+
+int GTSInterpretationContext::DropOldestMark() {
+  if (m_Marks.empty()) return 3;
+  m_Marks.pop_front();
+  return 0;
 }
 
 GTSInterpretationContext::~GTSInterpretationContext() {
@@ -31,7 +62,7 @@ GTSInterpretationContext::~GTSInterpretationContext() {
 
 UTVariant* GTSInterpretationContext::GetSlot(int index) const {
   if (index < 0 || index >= m_Count) return nullptr;
-  Written();
+  Written(index);
   return static_cast<UTVariant*>(m_Slots->GetCell(index));
 }
 

@@ -3,7 +3,12 @@
 // new write stamp, so that the stepper knows when the state is still the one it last saw.
 #pragma once
 
+#include <deque>
+#include <utility>
+#include <vector>
+
 #include "gtsengine/GTSExecutionContext.h"
+#include "utility/UTVariant.h"
 
 class UTArray;
 class UTAVLTree;
@@ -41,13 +46,33 @@ public:
   // A stamp taken at the last write, unique among all contexts of the process.
   unsigned long long GetWriteStamp() const { return m_WriteStamp; }
 
+  // Undo journal, for going back: after a mark, the first write of each slot saves its old
+  // value, so that a mark costs what the writes after it change, not the size of the context.
+  void Mark();
+  // The values (and settling) of the last mark back, and the mark dropped: 0, 3 when none.
+  int RestoreMark();
+  // 0, or 3 when there is no mark.
+  int DropOldestMark();
+  void ClearMarks() { m_Marks.clear(); }
+  int GetMarkNumber() const { return static_cast<int>(m_Marks.size()); }
+
   static void Free(void* context);
 
 private:
-  void Written() const;
+  struct MarkPoint {
+    unsigned long long serial;
+    void const* settledBy;
+    std::vector<std::pair<int, UTVariant>> saved;
+  };
+  // A write of the slot (-1: of no slot in particular) is about to happen.
+  void Written(int index) const;
 
   UTArray* m_Slots;
   int m_Count;
   mutable void const* m_SettledBy = nullptr;
   mutable unsigned long long m_WriteStamp = 0;
+  mutable std::deque<MarkPoint> m_Marks;
+  // The serial of the mark that saved each slot last (0: none).
+  mutable std::vector<unsigned long long> m_SavedIn;
+  unsigned long long m_MarkSerial = 0;
 };

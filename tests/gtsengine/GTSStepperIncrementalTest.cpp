@@ -1,6 +1,7 @@
 // Tests of the incremental firing: on every GTS fixture, random walks of firings, back-steps,
 // settings and restarts give the same values, guards, observers, codes and messages when each
-// firing recomputes only what reads its changes as when it recomputes everything.
+// firing recomputes only what reads its changes as when it recomputes everything; a back-step
+// gives back the state of its point.
 #include "gtsengine/GTSStepper.h"
 
 #include <gtest/gtest.h>
@@ -149,11 +150,14 @@ bool CompareWalks(std::string const& path, bool timed, bool optimized, unsigned 
     full.machine->GetNumberOfVariables(variables);
     int transitions = 0;
     full.machine->GetNumberOfTransitions(transitions);
+    // The state at each backtrack point, to check that going back restores it.
+    std::vector<std::string> atPoint;
     for (int step = 0; step < 60; ++step) {
       std::string expected = full.State();
       std::string got = changed.State();
       EXPECT_EQ(expected, got) << "before operation " << step;
       if (expected != got) break;
+      int points = changed.machine->GetHistoryLength();
       std::vector<int> fireable = full.Fireable();
       int choice = static_cast<int>(random() % 20);
       int codeFull = 0;
@@ -172,6 +176,16 @@ bool CompareWalks(std::string const& path, bool timed, bool optimized, unsigned 
         messages.text.clear();
         changed.Switch();
         codeChanged = changed.machine->FireTransition(index);
+      } else if (choice == 14 && !atPoint.empty()) {
+        operation = "forget";
+        full.Switch();
+        codeFull = full.machine->ForgetOldestHistoryPoint();
+        fullText = messages.text;
+        messages.text.clear();
+        changed.Switch();
+        codeChanged = changed.machine->ForgetOldestHistoryPoint();
+        atPoint.erase(atPoint.begin());
+        points = -1;
       } else if (choice < 16) {
         operation = "back";
         full.Switch();
@@ -204,6 +218,13 @@ bool CompareWalks(std::string const& path, bool timed, bool optimized, unsigned 
       SCOPED_TRACE(operation);
       EXPECT_EQ(codeFull, codeChanged) << "operation " << step;
       EXPECT_EQ(fullText, messages.text) << "operation " << step;
+      EXPECT_EQ(full.machine->GetHistoryLength(), changed.machine->GetHistoryLength());
+      if (points >= 0 && changed.machine->GetHistoryLength() == points + 1) {
+        atPoint.push_back(got);
+      } else if (points >= 0 && changed.machine->GetHistoryLength() == points - 1) {
+        EXPECT_EQ(atPoint.back(), changed.State()) << "back at operation " << step;
+        atPoint.pop_back();
+      }
     }
     EXPECT_EQ(full.State(), changed.State());
   }

@@ -1,6 +1,8 @@
 // GTSAbstractInterpretedMachine: contexts, history and queries shared by the machines.
 #include "gtsengine/GTSAbstractInterpretedMachine.h"
 
+#include <vector>
+
 #include "gtscore/GTSAbstractModel.h"
 #include "gtscore/GTSEvent.h"
 #include "gtscore/GTSInstruction.h"
@@ -11,6 +13,7 @@
 #include "gtscore/GTSVariable.h"
 #include "gtsengine/GTSExecutionUnit.h"
 #include "gtsengine/GTSInterpretationContext.h"
+#include "gtsengine/GTSPropagationPlan.h"
 #include "utility/UTAVLTree.h"
 #include "utility/UTArray.h"
 #include "utility/UTList.h"
@@ -166,11 +169,20 @@ int GTSAbstractInterpretedMachine::ResetOnContext(GTSExecutionContext& context) 
   int code = 0;
   int count = m_Current->GetItemNumber();
   UTVariant value;
+  // Only the slots that differ are written: a search going back to a state one step away
+  // then keeps its guard results but for the guards reading what that step changed.
+  unsigned long long const stamp = m_Current->GetWriteStamp();
+  std::vector<int> written;
   for (int i = 0; i < count && IsSuccess(code); ++i) {
     code = context.GetValue(i, value);
-    if (IsSuccess(code)) code = m_Current->SetValue(i, value);
+    if (!IsSuccess(code)) break;
+    UTVariant const* mine = m_Current->PeekSlot(i);
+    if (mine && GTSPropagationPlan::IsSameValue(*mine, value)) continue;
+    code = m_Current->SetValue(i, value);
+    written.push_back(i);
   }
   if (!IsSuccess(code)) return code;
+  m_Stepper.NoteWritten(*m_Current, stamp, written);
   // The same values: settled as the copied state was.
   if (auto* slots = dynamic_cast<GTSInterpretationContext*>(&context)) {
     if (slots->GetItemNumber() == count) m_Current->SetSettledBy(slots->GetSettledBy());
@@ -234,19 +246,27 @@ int GTSAbstractInterpretedMachine::ExecuteInstruction(GTSInstruction& instructio
 int GTSAbstractInterpretedMachine::GetTransitionByName(UTString const& name, int& index) {
   if (!m_Model || !m_Model->GetTransitions()) return 1;
   UTArray* transitions = m_Model->GetTransitions();
-  bool gap = false;
-  for (int i = 0; i < transitions->GetSize(); ++i) {
-    GTSTransition* transition = static_cast<GTSTransition*>(transitions->GetCell(i));
-    if (!transition) {
-      gap = true;
-      continue;
+  if (m_NamedTransitions != transitions || m_NamedSize != transitions->GetSize()) {
+    m_TransitionByName.clear();
+    m_FirstGap = -1;
+    for (int i = 0; i < transitions->GetSize(); ++i) {
+      GTSTransition* transition = static_cast<GTSTransition*>(transitions->GetCell(i));
+      if (!transition) {
+        if (m_FirstGap < 0) m_FirstGap = i;
+        continue;
+      }
+      if (transition->GetEvent()) {
+        m_TransitionByName.emplace(transition->GetEvent()->GetName().ToCString(), i);
+      }
     }
-    if (transition->GetEvent() && transition->GetEvent()->GetName() == name) {
-      index = i;
-      return gap ? 1 : 0;
-    }
+    m_NamedTransitions = transitions;
+    m_NamedSize = transitions->GetSize();
   }
-  return 3;
+  auto found = m_TransitionByName.find(name.ToCString());
+  if (found == m_TransitionByName.end()) return 3;
+  index = found->second;
+  // An empty cell before the transition found makes the answer uncertain.
+  return m_FirstGap >= 0 && m_FirstGap < index ? 1 : 0;
 }
 
 bool GTSAbstractInterpretedMachine::IsImmediateTransition(int index) {

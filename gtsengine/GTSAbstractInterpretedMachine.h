@@ -3,6 +3,9 @@
 // index and by name.
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 #include "gtsengine/GTSExecutableMachine.h"
 #include "gtsengine/GTSStepper.h"
 
@@ -90,4 +93,12 @@ protected:
   bool m_KeepHistory;
   bool m_NoHistoryForImmediate;
   int m_Step;
+
+private:
+  // The first transition of each event name and the first empty cell of the transition array,
+  // built at the first search by name (a shell fires by name, and the array may be large).
+  std::unordered_map<std::string, int> m_TransitionByName;
+  UTArray* m_NamedTransitions = nullptr;
+  int m_NamedSize = -1;
+  int m_FirstGap = -1;
 };

@@ -62,7 +62,8 @@ private:
   struct MarkPoint {
     unsigned long long serial;
     void const* settledBy;
-    std::vector<std::pair<int, UTVariant>> saved;
+    // A deque: growing it never copies the values saved so far.
+    std::deque<std::pair<int, UTVariant>> saved;
   };
   // A write of the slot (-1: of no slot in particular) is about to happen.
   void Written(int index) const;

@@ -128,9 +128,7 @@ bool GTSPropagationPlan::IsSameValue(UTVariant const& a, UTVariant const& b) {
   }
   if (a.IsString()) return a.ToString().Equals(b.ToString());
   if (a.IsSymbol()) return a.ToInteger() == b.ToInteger() && a.ToString().Equals(b.ToString());
-  if (a.IsPointer()) {
-    return const_cast<UTVariant&>(a).ToPointer() == const_cast<UTVariant&>(b).ToPointer();
-  }
+  // A pointer is never taken as the same: its copy does not own it, so a write would differ.
   return false;
 }
 

@@ -39,7 +39,8 @@ public:
              std::vector<int>* written);
 
   // Same kind and same value, as printed and as read by every operator (Equals alone takes a
-  // symbol by its name and an int for the equal double).
+  // symbol by its name and an int for the equal double); a pointer value never is, since its
+  // copy would not own it.
   static bool IsSameValue(UTVariant const& a, UTVariant const& b);
   // The ids of the variables an expression reads, following parameters; false when it holds an
   // observer or event reference (its evaluation then fails).

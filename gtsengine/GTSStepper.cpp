@@ -287,6 +287,14 @@ void GTSStepper::UpdateGuards(GTSInterpretationContext& context, std::vector<int
   m_Guards.stamp = context.GetWriteStamp();
 }
 
+void GTSStepper::NoteWritten(GTSInterpretationContext& context, unsigned long long stamp,
+                             std::vector<int> const& written) {
+  if (m_FullStep || !m_Guards.usable || m_Guards.context != &context || m_Guards.stamp != stamp) {
+    return;
+  }
+  UpdateGuards(context, written);
+}
+
 GTSPropagationPlan* GTSStepper::PlanFor(GTSInstruction& instruction,
                                         GTSInterpretationContext& context) {
   if (m_FullStep) return nullptr;

@@ -49,6 +49,10 @@ public:
   // hold what the instruction computes (after an initialisation), so that the next firing
   // recomputes only what it changes. Values stay untouched.
   void NoteSettled(GTSInstruction* instruction, GTSInterpretationContext& context);
+  // The context, in the state of the given write stamp, had the given slots written since: the
+  // guard results kept for that state follow (only the guards reading them are evaluated).
+  void NoteWritten(GTSInterpretationContext& context, unsigned long long stamp,
+                   std::vector<int> const& written);
 
   // Sets the trace flags of the stepper and of the execution unit together.
   static void SetTrace(bool trace);

@@ -5,11 +5,13 @@
 
 #include "gtscore/GTSAbstractModel.h"
 #include "gtscore/GTSDistribution.h"
+#include "gtscore/GTSDistributionVisitor.h"
 #include "gtscore/GTSEvent.h"
 #include "gtscore/GTSExpression.h"
 #include "gtscore/GTSInstruction.h"
 #include "gtscore/GTSObserver.h"
 #include "gtscore/GTSResultCode.h"
+#include "gtscore/GTSStandardDistribution.h"
 #include "gtscore/GTSTransition.h"
 #include "gtscore/GTSTypedElement.h"
 #include "gtscore/GTSVariable.h"
@@ -71,6 +73,29 @@ public:
 private:
   GTSInterpretationContext& m_Live;
   std::map<int, UTVariant> m_Saved;
+};
+
+// True for a distribution whose evaluation gives nil in every state.
+class ValuelessDistribution : public GTSDistributionVisitor {
+public:
+  bool Test(GTSDistribution& distribution) {
+    m_Valueless = false;
+    distribution.Accept(*this);
+    return m_Valueless;
+  }
+  int VisitStandardDistribution(GTSStandardDistribution& distribution) override {
+    static UTString const dirac("Dirac");
+    m_Valueless = !(distribution.GetName() == dirac);
+    return 0;
+  }
+  int VisitEmpiricalDistribution(GTSEmpiricalDistribution&) override {
+    m_Valueless = true;
+    return 0;
+  }
+  int VisitExpression(GTSExpression&) override { return 0; }
+
+private:
+  bool m_Valueless = false;
 };
 
 }  // namespace
@@ -139,10 +164,28 @@ int GTSStepper::VerifyGuard(GTSExpression& guard, GTSInterpretationContext& cont
 }
 
 bool GTSStepper::IsImmediate(GTSTransition& transition, GTSInterpretationContext& context) {
+  int const id = transition.GetId();
+  char* known = nullptr;
+  if (!m_FullStep && id >= 0 && id < (1 << 28)) {
+    if (static_cast<size_t>(id) >= m_Immediacy.size()) {
+      m_Immediacy.resize(static_cast<size_t>(id) + 1, {nullptr, 0});
+    }
+    auto& entry = m_Immediacy[static_cast<size_t>(id)];
+    if (entry.first != &transition) entry = {&transition, 0};
+    known = &entry.second;
+  }
+  if (known && *known == 1) return false;
   GTSEvent* event = transition.GetEvent();
-  if (!event) return false;
   GTSDistribution* delay = nullptr;
-  if (event->GetDelay(delay) != 0 || !delay) return false;
+  if (!event || event->GetDelay(delay) != 0 || !delay) {
+    if (known) *known = 1;
+    return false;
+  }
+  if (known && *known == 0) {
+    ValuelessDistribution valueless;
+    *known = valueless.Test(*delay) ? 1 : 2;
+    if (*known == 1) return false;
+  }
   GTSDistributionEvaluator evaluator;
   UTVariant value;
   evaluator.EvaluateDistribution(*delay, context, value);

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class GTSAbstractModel;
@@ -58,7 +59,7 @@ public:
   static void SetTrace(bool trace);
   static bool m_Trace;
   // Test seam: true makes every firing propagate the whole assertion and every query of the
-  // enabled transitions evaluate every guard, as without the plans and the guard cache;
+  // enabled transitions evaluate every guard and delay, as without the plans and the caches;
   // results, messages and codes are the same either way.
   static void SetFullStep(bool full) { m_FullStep = full; }
   static void Free(void* stepper);
@@ -79,6 +80,10 @@ private:
 
   static bool m_FullStep;
   std::map<GTSInstruction const*, std::unique_ptr<GTSPropagationPlan>> m_Plans;
+  // By transition id: 1 for a transition never immediate whatever the state (no delay, or a
+  // delay distribution without value: any standard one but Dirac, an empirical one), 2 for one
+  // whose delay is evaluated, 0 not known yet; each with the transition it was found for.
+  std::vector<std::pair<GTSTransition const*, char>> m_Immediacy;
   std::vector<int> m_Changed;
   // The guard results kept for one transition array and one context state (by write stamp).
   struct GuardCache {

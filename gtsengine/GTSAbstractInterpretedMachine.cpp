@@ -1,6 +1,8 @@
 // GTSAbstractInterpretedMachine: contexts, history and queries shared by the machines.
 #include "gtsengine/GTSAbstractInterpretedMachine.h"
 
+#include <vector>
+
 #include "gtscore/GTSAbstractModel.h"
 #include "gtscore/GTSEvent.h"
 #include "gtscore/GTSInstruction.h"
@@ -11,6 +13,7 @@
 #include "gtscore/GTSVariable.h"
 #include "gtsengine/GTSExecutionUnit.h"
 #include "gtsengine/GTSInterpretationContext.h"
+#include "gtsengine/GTSPropagationPlan.h"
 #include "utility/UTAVLTree.h"
 #include "utility/UTArray.h"
 #include "utility/UTList.h"
@@ -26,7 +29,7 @@ GTSAbstractInterpretedMachine::GTSAbstractInterpretedMachine(
     GTSInterpretationContext* observers, GTSInterpretationContext* defaults,
     UTArray* variableTable, UTArray* observerTable, bool keepHistory, bool noHistoryForImmediate)
     : m_Model(model), m_Current(current), m_Observers(observers), m_Defaults(defaults),
-      m_VariableTable(variableTable), m_ObserverTable(observerTable), m_History(new UTList()),
+      m_VariableTable(variableTable), m_ObserverTable(observerTable),
       m_KeepHistory(keepHistory), m_NoHistoryForImmediate(noHistoryForImmediate), m_Step(0) {}
 
 GTSAbstractInterpretedMachine::~GTSAbstractInterpretedMachine() {
@@ -35,7 +38,6 @@ GTSAbstractInterpretedMachine::~GTSAbstractInterpretedMachine() {
   delete m_Defaults;
   delete m_VariableTable;
   delete m_ObserverTable;
-  if (m_History) m_History->DeleteWithItems(GTSInterpretationContext::Free);
 }
 
 void GTSAbstractInterpretedMachine::SetTrace(bool trace) {
@@ -92,6 +94,14 @@ GTSInstruction* GTSAbstractInterpretedMachine::GetPropagationInstruction() const
   if (!m_Model) return nullptr;
   if (m_Model->GetIsOptimizedAssertion()) return m_Model->GetInitialisations();
   return m_Model->GetAssertion() ? m_Model->GetAssertion() : m_Model->GetInitialisations();
+}
+
+void GTSAbstractInterpretedMachine::NoteSettled() {
+  if (!m_Current) return;
+  GTSTransition* first = GetTransition(0);
+  GTSInstruction* post = first ? first->GetAssertion() : nullptr;
+  if (!post && m_Model) post = m_Model->GetInitialisations();
+  m_Stepper.NoteSettled(post, *m_Current);
 }
 
 int GTSAbstractInterpretedMachine::InitializeStateVariables() {
@@ -159,11 +169,24 @@ int GTSAbstractInterpretedMachine::ResetOnContext(GTSExecutionContext& context) 
   int code = 0;
   int count = m_Current->GetItemNumber();
   UTVariant value;
+  // Only the slots that differ are written: a search going back to a state one step away
+  // then keeps its guard results but for the guards reading what that step changed.
+  unsigned long long const stamp = m_Current->GetWriteStamp();
+  std::vector<int> written;
   for (int i = 0; i < count && IsSuccess(code); ++i) {
     code = context.GetValue(i, value);
-    if (IsSuccess(code)) code = m_Current->SetValue(i, value);
+    if (!IsSuccess(code)) break;
+    UTVariant const* mine = m_Current->PeekSlot(i);
+    if (mine && GTSPropagationPlan::IsSameValue(*mine, value)) continue;
+    code = m_Current->SetValue(i, value);
+    written.push_back(i);
   }
   if (!IsSuccess(code)) return code;
+  m_Stepper.NoteWritten(*m_Current, stamp, written);
+  // The same values: settled as the copied state was.
+  if (auto* slots = dynamic_cast<GTSInterpretationContext*>(&context)) {
+    if (slots->GetItemNumber() == count) m_Current->SetSettledBy(slots->GetSettledBy());
+  }
   if (!m_Model || !m_Model->GetObservers() || !m_Observers) return 1;
   return m_Stepper.CalculateObservers(*m_Model->GetObservers(), *m_Current, *m_Observers);
 }
@@ -223,19 +246,27 @@ int GTSAbstractInterpretedMachine::ExecuteInstruction(GTSInstruction& instructio
 int GTSAbstractInterpretedMachine::GetTransitionByName(UTString const& name, int& index) {
   if (!m_Model || !m_Model->GetTransitions()) return 1;
   UTArray* transitions = m_Model->GetTransitions();
-  bool gap = false;
-  for (int i = 0; i < transitions->GetSize(); ++i) {
-    GTSTransition* transition = static_cast<GTSTransition*>(transitions->GetCell(i));
-    if (!transition) {
-      gap = true;
-      continue;
+  if (m_NamedTransitions != transitions || m_NamedSize != transitions->GetSize()) {
+    m_TransitionByName.clear();
+    m_FirstGap = -1;
+    for (int i = 0; i < transitions->GetSize(); ++i) {
+      GTSTransition* transition = static_cast<GTSTransition*>(transitions->GetCell(i));
+      if (!transition) {
+        if (m_FirstGap < 0) m_FirstGap = i;
+        continue;
+      }
+      if (transition->GetEvent()) {
+        m_TransitionByName.emplace(transition->GetEvent()->GetName().ToCString(), i);
+      }
     }
-    if (transition->GetEvent() && transition->GetEvent()->GetName() == name) {
-      index = i;
-      return gap ? 1 : 0;
-    }
+    m_NamedTransitions = transitions;
+    m_NamedSize = transitions->GetSize();
   }
-  return 3;
+  auto found = m_TransitionByName.find(name.ToCString());
+  if (found == m_TransitionByName.end()) return 3;
+  index = found->second;
+  // An empty cell before the transition found makes the answer uncertain.
+  return m_FirstGap >= 0 && m_FirstGap < index ? 1 : 0;
 }
 
 bool GTSAbstractInterpretedMachine::IsImmediateTransition(int index) {
@@ -256,33 +287,30 @@ int GTSAbstractInterpretedMachine::CalculateObservers() {
   return m_Stepper.CalculateObservers(*m_Model->GetObservers(), *m_Current, *m_Observers);
 }
 
+// The history is the current context's undo journal: a backtrack point costs what the step
+// after it changes, not a copy of the whole state.
 int GTSAbstractInterpretedMachine::AddElementToContextHistory() {
   if (!m_Current) return 1;
-  GTSInterpretationContext* copy = nullptr;
-  int code = m_Current->Clone(copy);
-  if (copy) m_History->InsertItemLast(copy);
-  return code;
-}
-
-int GTSAbstractInterpretedMachine::BacktrackContext() {
-  if (m_History->IsEmpty()) return 0;
-  GTSInterpretationContext* last = static_cast<GTSInterpretationContext*>(
-      m_History->RemoveLastItem());
-  int code = ResetOnContext(*last);
-  delete last;
-  return code;
-}
-
-int GTSAbstractInterpretedMachine::GetHistoryLength() const {
-  return m_History->GetItemNumber();
-}
-
-int GTSAbstractInterpretedMachine::ForgetOldestHistoryPoint() {
-  if (m_History->IsEmpty()) return 3;
-  delete static_cast<GTSInterpretationContext*>(m_History->RemoveFirstItem());
+  m_Current->Mark();
   return 0;
 }
 
+int GTSAbstractInterpretedMachine::BacktrackContext() {
+  if (!m_Current || m_Current->GetMarkNumber() == 0) return 0;
+  m_Current->RestoreMark();
+  // As a reset on the saved state: the observers follow the values.
+  if (!m_Model || !m_Model->GetObservers() || !m_Observers) return 1;
+  return m_Stepper.CalculateObservers(*m_Model->GetObservers(), *m_Current, *m_Observers);
+}
+
+int GTSAbstractInterpretedMachine::GetHistoryLength() const {
+  return m_Current ? m_Current->GetMarkNumber() : 0;
+}
+
+int GTSAbstractInterpretedMachine::ForgetOldestHistoryPoint() {
+  return m_Current ? m_Current->DropOldestMark() : 3;
+}
+
 void GTSAbstractInterpretedMachine::ClearHistory() {
-  m_History->DeleteItems(GTSInterpretationContext::Free);
+  if (m_Current) m_Current->ClearMarks();
 }

@@ -3,6 +3,9 @@
 // index and by name.
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 #include "gtsengine/GTSExecutableMachine.h"
 #include "gtsengine/GTSStepper.h"
 
@@ -73,6 +76,9 @@ protected:
   // assertion, or once optimised its initial instruction (the assertion read is released).
   GTSInstruction* GetPropagationInstruction() const;
   class GTSTransition* GetTransition(int index) const;
+  // Marks the current state as settled by the transitions' post-instruction when it is (after
+  // an initialisation), so that the first firing recomputes only what it changes.
+  void NoteSettled();
   // The initial state of a model without any initial instruction: state variables at their
   // defaults, flow variables at their defaults too.
   int InitializeStateVariables();
@@ -84,8 +90,15 @@ protected:
   UTArray* m_VariableTable;
   UTArray* m_ObserverTable;
   GTSStepper m_Stepper;
-  UTList* m_History;
   bool m_KeepHistory;
   bool m_NoHistoryForImmediate;
   int m_Step;
+
+private:
+  // The first transition of each event name and the first empty cell of the transition array,
+  // built at the first search by name (a shell fires by name, and the array may be large).
+  std::unordered_map<std::string, int> m_TransitionByName;
+  UTArray* m_NamedTransitions = nullptr;
+  int m_NamedSize = -1;
+  int m_FirstGap = -1;
 };

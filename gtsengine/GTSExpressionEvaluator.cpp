@@ -33,7 +33,7 @@ public:
   int VisitOperator(GTSOperator&) override { return 0; }
   int VisitVariableReference(GTSVariableReference& node) override {
     GTSVariable* variable = node.GetVariable();
-    if (m_Context && variable) m_Value = m_Context->GetSlot(variable->GetId());
+    if (m_Context && variable) m_Value = m_Context->PeekSlot(variable->GetId());
     return 0;
   }
   int VisitParameterReference(GTSParameterReference&) override { return 0; }

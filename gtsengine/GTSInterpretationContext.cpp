@@ -10,9 +10,50 @@
 #include "utility/UTString.h"
 #include "utility/UTVariant.h"
 
+namespace {
+unsigned long long writeStamps = 0;
+}  // namespace
+
 GTSInterpretationContext::GTSInterpretationContext(int count)
     : m_Slots(new UTArray(count > 0 ? count : 1)), m_Count(count > 0 ? count : 0) {
   for (int i = 0; i < m_Count; ++i) m_Slots->SetCell(i, new UTVariant());
+  Written(-1);
+}
+
+void GTSInterpretationContext::Written(int index) const {
+  m_SettledBy = nullptr;
+  m_WriteStamp = ++writeStamps;
+  if (m_Marks.empty() || index < 0) return;
+  MarkPoint& last = m_Marks.back();
+  if (m_SavedIn[static_cast<size_t>(index)] == last.serial) return;
+  m_SavedIn[static_cast<size_t>(index)] = last.serial;
+  last.saved.emplace_back(index, *static_cast<UTVariant*>(m_Slots->GetCell(index)));
+}
+
+void GTSInterpretationContext::Mark() {
+  if (m_SavedIn.size() != static_cast<size_t>(m_Count)) m_SavedIn.assign(m_Count, 0);
+  m_Marks.push_back(MarkPoint{++m_MarkSerial, m_SettledBy, {}});
+}
+
+int GTSInterpretationContext::RestoreMark() {
+  if (m_Marks.empty()) return 3;
+  MarkPoint& last = m_Marks.back();
+  // Newest first: a slot saved twice in one mark (saved again after a later mark went back)
+  // ends with its oldest value.
+  for (auto it = last.saved.rbegin(); it != last.saved.rend(); ++it) {
+    static_cast<UTVariant*>(m_Slots->GetCell(it->first))->Set(it->second);
+  }
+  void const* settledBy = last.settledBy;
+  m_Marks.pop_back();
+  Written(-1);
+  m_SettledBy = settledBy;
+  return 0;
+}
+
+int GTSInterpretationContext::DropOldestMark() {
+  if (m_Marks.empty()) return 3;
+  m_Marks.pop_front();
+  return 0;
 }
 
 GTSInterpretationContext::~GTSInterpretationContext() {
@@ -21,11 +62,17 @@ GTSInterpretationContext::~GTSInterpretationContext() {
 
 UTVariant* GTSInterpretationContext::GetSlot(int index) const {
   if (index < 0 || index >= m_Count) return nullptr;
+  Written(index);
   return static_cast<UTVariant*>(m_Slots->GetCell(index));
 }
 
+UTVariant const* GTSInterpretationContext::PeekSlot(int index) const {
+  if (index < 0 || index >= m_Count) return nullptr;
+  return static_cast<UTVariant const*>(m_Slots->GetCell(index));
+}
+
 int GTSInterpretationContext::GetValue(int index, UTVariant& value) {
-  UTVariant* slot = GetSlot(index);
+  UTVariant const* slot = PeekSlot(index);
   if (!slot) return 1;
   value.Set(*slot);
   return 0;
@@ -51,11 +98,12 @@ int GTSInterpretationContext::Clone(GTSInterpretationContext*& copy) {
   copy = new GTSInterpretationContext(m_Count);
   // Slot to slot: the explorations of treegen copy a state per reachable state.
   for (int i = 0; i < m_Count; ++i) {
-    UTVariant* mine = GetSlot(i);
+    UTVariant const* mine = PeekSlot(i);
     UTVariant* theirs = copy->GetSlot(i);
     if (!mine || !theirs) return 1;
     theirs->Set(*mine);
   }
+  copy->m_SettledBy = m_SettledBy;
   return 0;
 }
 
@@ -78,8 +126,8 @@ int GTSInterpretationContext::Compare(GTSExecutionContext& other, bool verbose) 
   // Read in place when both hold slots: a state search compares whole states many times per
   // reachable state.
   for (int i = 0; slots && i < m_Count && result == 0; ++i) {
-    UTVariant* theirs = slots->GetSlot(i);
-    if (theirs) result = GetSlot(i)->Compare(*theirs);
+    UTVariant const* theirs = slots->PeekSlot(i);
+    if (theirs) result = PeekSlot(i)->Compare(*theirs);
   }
   UTVariant mine;
   UTVariant theirs;

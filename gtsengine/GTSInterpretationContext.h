@@ -1,8 +1,14 @@
 // GTSInterpretationContext: an execution context holding one owned heap value per slot; the
-// number of slots is fixed at construction.
+// number of slots is fixed at construction. Every write forgets the settling mark and takes a
+// new write stamp, so that the stepper knows when the state is still the one it last saw.
 #pragma once
 
+#include <deque>
+#include <utility>
+#include <vector>
+
 #include "gtsengine/GTSExecutionContext.h"
+#include "utility/UTVariant.h"
 
 class UTArray;
 class UTAVLTree;
@@ -27,12 +33,47 @@ public:
   // element or an id without slot ends the walk with 1.
   int Reset(UTAVLTree& elements);
 
-  // Direct read of a slot, null when it does not exist; the value stays owned by the context.
+  // Direct access to a slot for writing, null when it does not exist; the value stays owned by
+  // the context. Counts as a write.
   UTVariant* GetSlot(int index) const;
+  // Direct read of a slot, null when it does not exist.
+  UTVariant const* PeekSlot(int index) const;
+
+  // The propagation plan whose result the slots hold (null: none known); any write clears it,
+  // a clone keeps it.
+  void const* GetSettledBy() const { return m_SettledBy; }
+  void SetSettledBy(void const* plan) { m_SettledBy = plan; }
+  // A stamp taken at the last write, unique among all contexts of the process.
+  unsigned long long GetWriteStamp() const { return m_WriteStamp; }
+
+  // Undo journal, for going back: after a mark, the first write of each slot saves its old
+  // value, so that a mark costs what the writes after it change, not the size of the context.
+  void Mark();
+  // The values (and settling) of the last mark back, and the mark dropped: 0, 3 when none.
+  int RestoreMark();
+  // 0, or 3 when there is no mark.
+  int DropOldestMark();
+  void ClearMarks() { m_Marks.clear(); }
+  int GetMarkNumber() const { return static_cast<int>(m_Marks.size()); }
 
   static void Free(void* context);
 
 private:
+  struct MarkPoint {
+    unsigned long long serial;
+    void const* settledBy;
+    // A deque: growing it never copies the values saved so far.
+    std::deque<std::pair<int, UTVariant>> saved;
+  };
+  // A write of the slot (-1: of no slot in particular) is about to happen.
+  void Written(int index) const;
+
   UTArray* m_Slots;
   int m_Count;
+  mutable void const* m_SettledBy = nullptr;
+  mutable unsigned long long m_WriteStamp = 0;
+  mutable std::deque<MarkPoint> m_Marks;
+  // The serial of the mark that saved each slot last (0: none).
+  mutable std::vector<unsigned long long> m_SavedIn;
+  unsigned long long m_MarkSerial = 0;
 };

@@ -53,10 +53,13 @@ GTSInterpretedMachine::~GTSInterpretedMachine() {}
 
 int GTSInterpretedMachine::Initialize() {
   if (!m_Model || !m_Defaults || !m_Current || !m_Model->GetVariables()) return 1;
-  if (!m_Model->GetInitialisations()) return InitializeStateVariables();
-  return m_Stepper.InitializeExecutionContext(*m_Model->GetVariables(),
-                                              *m_Model->GetInitialisations(), *m_Defaults,
-                                              *m_Current);
+  int code = m_Model->GetInitialisations()
+                 ? m_Stepper.InitializeExecutionContext(*m_Model->GetVariables(),
+                                                        *m_Model->GetInitialisations(),
+                                                        *m_Defaults, *m_Current)
+                 : InitializeStateVariables();
+  if (IsSuccess(code)) NoteSettled();
+  return code;
 }
 
 int GTSInterpretedMachine::GetFireableTransitions(UTList& timed, UTList& immediate) {

@@ -5,11 +5,13 @@
 
 #include "gtscore/GTSAbstractModel.h"
 #include "gtscore/GTSDistribution.h"
+#include "gtscore/GTSDistributionVisitor.h"
 #include "gtscore/GTSEvent.h"
 #include "gtscore/GTSExpression.h"
 #include "gtscore/GTSInstruction.h"
 #include "gtscore/GTSObserver.h"
 #include "gtscore/GTSResultCode.h"
+#include "gtscore/GTSStandardDistribution.h"
 #include "gtscore/GTSTransition.h"
 #include "gtscore/GTSTypedElement.h"
 #include "gtscore/GTSVariable.h"
@@ -18,6 +20,7 @@
 #include "gtsengine/GTSExecutionUnit.h"
 #include "gtsengine/GTSExpressionEvaluator.h"
 #include "gtsengine/GTSInterpretationContext.h"
+#include "gtsengine/GTSPropagationPlan.h"
 #include "gtsengine/GTSStepperErrorMessenger.h"
 #include "utility/UTAVLTree.h"
 #include "utility/UTArray.h"
@@ -57,15 +60,48 @@ public:
     return 0;
   }
   int GetItemNumber() override { return m_Live.GetItemNumber(); }
+  // The saved slots whose live value differs now.
+  void CollectChanged(std::vector<int>& changed) const {
+    for (auto const& saved : m_Saved) {
+      UTVariant const* now = m_Live.PeekSlot(saved.first);
+      if (!now || !GTSPropagationPlan::IsSameValue(*now, saved.second)) {
+        changed.push_back(saved.first);
+      }
+    }
+  }
 
 private:
   GTSInterpretationContext& m_Live;
   std::map<int, UTVariant> m_Saved;
 };
 
+// True for a distribution whose evaluation gives nil in every state.
+class ValuelessDistribution : public GTSDistributionVisitor {
+public:
+  bool Test(GTSDistribution& distribution) {
+    m_Valueless = false;
+    distribution.Accept(*this);
+    return m_Valueless;
+  }
+  int VisitStandardDistribution(GTSStandardDistribution& distribution) override {
+    static UTString const dirac("Dirac");
+    m_Valueless = !(distribution.GetName() == dirac);
+    return 0;
+  }
+  int VisitEmpiricalDistribution(GTSEmpiricalDistribution&) override {
+    m_Valueless = true;
+    return 0;
+  }
+  int VisitExpression(GTSExpression&) override { return 0; }
+
+private:
+  bool m_Valueless = false;
+};
+
 }  // namespace
 
 bool GTSStepper::m_Trace = true;
+bool GTSStepper::m_FullStep = false;
 
 GTSStepper::GTSStepper() {}
 
@@ -128,10 +164,28 @@ int GTSStepper::VerifyGuard(GTSExpression& guard, GTSInterpretationContext& cont
 }
 
 bool GTSStepper::IsImmediate(GTSTransition& transition, GTSInterpretationContext& context) {
+  int const id = transition.GetId();
+  char* known = nullptr;
+  if (!m_FullStep && id >= 0 && id < (1 << 28)) {
+    if (static_cast<size_t>(id) >= m_Immediacy.size()) {
+      m_Immediacy.resize(static_cast<size_t>(id) + 1, {nullptr, 0});
+    }
+    auto& entry = m_Immediacy[static_cast<size_t>(id)];
+    if (entry.first != &transition) entry = {&transition, 0};
+    known = &entry.second;
+  }
+  if (known && *known == 1) return false;
   GTSEvent* event = transition.GetEvent();
-  if (!event) return false;
   GTSDistribution* delay = nullptr;
-  if (event->GetDelay(delay) != 0 || !delay) return false;
+  if (!event || event->GetDelay(delay) != 0 || !delay) {
+    if (known) *known = 1;
+    return false;
+  }
+  if (known && *known == 0) {
+    ValuelessDistribution valueless;
+    *known = valueless.Test(*delay) ? 1 : 2;
+    if (*known == 1) return false;
+  }
   GTSDistributionEvaluator evaluator;
   UTVariant value;
   evaluator.EvaluateDistribution(*delay, context, value);
@@ -144,6 +198,19 @@ int GTSStepper::GetFireableTransitions(GTSAbstractModel& model, GTSInterpretatio
   if (!transitions) return 0;
   int code = 0;
   int number = model.GetTransitionNumber();
+  if (!GuardsHoldFor(*transitions, number, context)) EvaluateGuards(*transitions, number, context);
+  if (GuardsHoldFor(*transitions, number, context)) {
+    for (int i = 0; i < number; ++i) {
+      if (!m_Guards.holds[static_cast<size_t>(i)]) continue;
+      GTSTransition* transition = static_cast<GTSTransition*>(transitions->GetCell(i));
+      if (IsImmediate(*transition, context)) {
+        immediate.InsertItemLast(new UTIdentifier(i));
+      } else {
+        timed.InsertItemLast(new UTIdentifier(i));
+      }
+    }
+    return code;
+  }
   for (int i = 0; i < number && IsSuccess(code); ++i) {
     GTSTransition* transition = static_cast<GTSTransition*>(transitions->GetCell(i));
     if (!transition || !transition->GetGuard()) continue;
@@ -161,16 +228,131 @@ int GTSStepper::GetFireableTransitions(GTSAbstractModel& model, GTSInterpretatio
 
 int GTSStepper::GetEnabledTransitions(UTArray& transitions, GTSInterpretationContext& context,
                                       UTList& enabled) {
-  int code = 0;
   int number = transitions.GetItemNumber();
-  for (int i = 0; i < number && IsSuccess(code); ++i) {
+  int code = 0;
+  if (!GuardsHoldFor(transitions, number, context)) {
+    code = EvaluateGuards(transitions, number, context);
+    if (!GuardsHoldFor(transitions, number, context)) {
+      // A guard failed: the transitions before it, as the walk found them.
+      code = 0;
+      for (int i = 0; i < number && IsSuccess(code); ++i) {
+        GTSTransition* transition = static_cast<GTSTransition*>(transitions.GetCell(i));
+        if (!transition || !transition->GetGuard()) continue;
+        bool holds = false;
+        code = VerifyGuard(*transition->GetGuard(), context, holds);
+        if (IsSuccess(code) && holds) enabled.InsertItemLast(transition);
+      }
+      return code;
+    }
+  }
+  for (int i = 0; i < number; ++i) {
+    if (m_Guards.holds[static_cast<size_t>(i)]) enabled.InsertItemLast(transitions.GetCell(i));
+  }
+  return code;
+}
+
+bool GTSStepper::GuardsHoldFor(UTArray& transitions, int number,
+                               GTSInterpretationContext& context) const {
+  return !m_FullStep && m_Guards.usable && m_Guards.transitions == &transitions &&
+         m_Guards.number == number && m_Guards.context == &context &&
+         m_Guards.stamp == context.GetWriteStamp();
+}
+
+int GTSStepper::EvaluateGuards(UTArray& transitions, int number,
+                               GTSInterpretationContext& context) {
+  m_Guards.context = nullptr;
+  if (m_FullStep || number < 0) return 0;
+  int const slots = context.GetItemNumber();
+  if (m_Guards.transitions != &transitions || m_Guards.number != number ||
+      static_cast<int>(m_Guards.first.size()) != slots + 1) {
+    // The readers of each slot, built once per transition array.
+    m_Guards.transitions = &transitions;
+    m_Guards.number = number;
+    m_Guards.usable = true;
+    std::vector<int> reads;
+    std::vector<int> owners;
+    for (int i = 0; i < number && m_Guards.usable; ++i) {
+      GTSTransition* transition = static_cast<GTSTransition*>(transitions.GetCell(i));
+      if (!transition || !transition->GetGuard()) continue;
+      size_t start = reads.size();
+      if (!GTSPropagationPlan::CollectReads(transition->GetGuard(), reads)) {
+        m_Guards.usable = false;
+      }
+      owners.resize(reads.size(), i);
+      for (size_t k = start; k < reads.size(); ++k) {
+        if (reads[k] < 0 || reads[k] >= slots) m_Guards.usable = false;
+      }
+    }
+    m_Guards.first.assign(static_cast<size_t>(slots) + 1, 0);
+    m_Guards.readers.clear();
+    if (m_Guards.usable) {
+      for (int id : reads) ++m_Guards.first[static_cast<size_t>(id) + 1];
+      for (int v = 0; v < slots; ++v) m_Guards.first[v + 1] += m_Guards.first[v];
+      m_Guards.readers.resize(reads.size());
+      std::vector<int> fill(m_Guards.first.begin(), m_Guards.first.end() - 1);
+      for (size_t k = 0; k < reads.size(); ++k) {
+        m_Guards.readers[static_cast<size_t>(fill[static_cast<size_t>(reads[k])]++)] = owners[k];
+      }
+    }
+  }
+  if (!m_Guards.usable) return 0;
+  m_Guards.holds.assign(static_cast<size_t>(number), 0);
+  for (int i = 0; i < number; ++i) {
     GTSTransition* transition = static_cast<GTSTransition*>(transitions.GetCell(i));
     if (!transition || !transition->GetGuard()) continue;
     bool holds = false;
-    code = VerifyGuard(*transition->GetGuard(), context, holds);
-    if (IsSuccess(code) && holds) enabled.InsertItemLast(transition);
+    // Only a walk without failure is kept: a failure stops the walk, which the caller repeats.
+    if (VerifyGuard(*transition->GetGuard(), context, holds) != 0) return 0;
+    m_Guards.holds[static_cast<size_t>(i)] = holds ? 1 : 0;
   }
-  return code;
+  m_Guards.context = &context;
+  m_Guards.stamp = context.GetWriteStamp();
+  return 0;
+}
+
+void GTSStepper::UpdateGuards(GTSInterpretationContext& context, std::vector<int> const& changed) {
+  int const slots = static_cast<int>(m_Guards.first.size()) - 1;
+  for (int slot : changed) {
+    if (slot < 0 || slot >= slots) continue;
+    for (int k = m_Guards.first[static_cast<size_t>(slot)];
+         k < m_Guards.first[static_cast<size_t>(slot) + 1]; ++k) {
+      int i = m_Guards.readers[static_cast<size_t>(k)];
+      GTSTransition* transition =
+          static_cast<GTSTransition*>(m_Guards.transitions->GetCell(i));
+      bool holds = false;
+      if (VerifyGuard(*transition->GetGuard(), context, holds) != 0) {
+        m_Guards.context = nullptr;
+        return;
+      }
+      m_Guards.holds[static_cast<size_t>(i)] = holds ? 1 : 0;
+    }
+  }
+  m_Guards.stamp = context.GetWriteStamp();
+}
+
+void GTSStepper::NoteWritten(GTSInterpretationContext& context, unsigned long long stamp,
+                             std::vector<int> const& written) {
+  if (m_FullStep || !m_Guards.usable || m_Guards.context != &context || m_Guards.stamp != stamp) {
+    return;
+  }
+  UpdateGuards(context, written);
+}
+
+GTSPropagationPlan* GTSStepper::PlanFor(GTSInstruction& instruction,
+                                        GTSInterpretationContext& context) {
+  if (m_FullStep) return nullptr;
+  // The trace lists every computation of the full propagation, in its order.
+  if (GTSExecutionUnit::m_Trace && GTSStepperErrorMessenger::Get()) return nullptr;
+  std::unique_ptr<GTSPropagationPlan>& plan = m_Plans[&instruction];
+  if (!plan || plan->GetSlotNumber() != context.GetItemNumber()) {
+    plan.reset(new GTSPropagationPlan(instruction, context.GetItemNumber()));
+  }
+  return plan->IsUsable() ? plan.get() : nullptr;
+}
+
+void GTSStepper::NoteSettled(GTSInstruction* instruction, GTSInterpretationContext& context) {
+  if (!instruction) return;
+  if (GTSPropagationPlan* plan = PlanFor(*instruction, context)) plan->Check(context);
 }
 
 int GTSStepper::ExecuteTransition(GTSTransition& transition, GTSInterpretationContext& defaults,
@@ -186,25 +368,56 @@ int GTSStepper::ExecuteTransition(GTSTransition& transition, GTSInterpretationCo
   // instruction then keeps the flow variables in step with the state.
   GTSInstruction* post = transition.GetAssertion();
   if (!post) post = fallback;
+  // What the firing starts from: the plan that settled the state, and whether the kept guard
+  // results are this state's.
+  void const* settled = current.GetSettledBy();
+  bool const guardsKept = m_Guards.usable && m_Guards.context == &current &&
+                          m_Guards.stamp == current.GetWriteStamp();
+  m_Changed.clear();
   GTSStepperErrorMessenger* messenger = m_Trace ? GTSStepperErrorMessenger::Get() : nullptr;
   if (messenger) messenger->StartTracePrint();
-  if (action) code = ExecuteAction(*action, current);
+  if (action) code = ExecuteAction(*action, current, &m_Changed);
+  bool known = false;
   if (IsSuccess(code) && post) {
-    GTSExecutionUnit unit;
-    code = unit.Propagate(*post, defaults, current);
+    GTSPropagationPlan* plan = PlanFor(*post, current);
+    if (plan) {
+      int planned = settled == plan ? plan->Update(current, m_Changed, &m_Changed)
+                                    : plan->Settle(current, &m_Changed);
+      known = planned == 0;
+      // The full propagation of a state that leaves nothing uncomputed gives 0.
+      if (known) code = 0;
+    }
+    if (!known) {
+      GTSExecutionUnit unit;
+      code = unit.Propagate(*post, defaults, current);
+    }
+  } else if (IsSuccess(code)) {
+    known = true;
   }
   if (messenger) messenger->EndTracePrint();
+  if (guardsKept && known && IsSuccess(code)) {
+    UpdateGuards(current, m_Changed);
+  } else {
+    m_Guards.context = nullptr;
+  }
   return code;
 }
 
 int GTSStepper::ExecuteAction(GTSInstruction& action, GTSInterpretationContext& current) {
+  return ExecuteAction(action, current, nullptr);
+}
+
+int GTSStepper::ExecuteAction(GTSInstruction& action, GTSInterpretationContext& current,
+                              std::vector<int>* changed) {
   UTAVLTree assigned(GTSTypedElement::CompareByName);
   GTSAssignedVariableFinder finder;
   int code = finder.FindAssignedVariables(action, assigned, nullptr);
   if (!IsSuccess(code)) return code;
   ActionSnapshot snapshot(current, assigned);
   GTSExecutionUnit unit;
-  return unit.Update(action, snapshot, current);
+  code = unit.Update(action, snapshot, current);
+  if (changed) snapshot.CollectChanged(*changed);
+  return code;
 }
 
 int GTSStepper::CalculateObservers(UTAVLTree& observers, GTSInterpretationContext& current,

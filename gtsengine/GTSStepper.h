@@ -2,10 +2,16 @@
 // state, enabled and immediate transitions, firing, observers.
 #pragma once
 
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
 class GTSAbstractModel;
 class GTSExpression;
 class GTSInstruction;
 class GTSInterpretationContext;
+class GTSPropagationPlan;
 class GTSTransition;
 class UTArray;
 class UTAVLTree;
@@ -15,6 +21,8 @@ class GTSStepper {
 public:
   GTSStepper();
   virtual ~GTSStepper();
+  GTSStepper(GTSStepper const&) = delete;
+  GTSStepper& operator=(GTSStepper const&) = delete;
 
   // Code of the last variable processed.
   int CalculateDefaultExecutionContext(UTAVLTree& variables, GTSInterpretationContext& context);
@@ -38,9 +46,55 @@ public:
   int CalculateObservers(UTAVLTree& observers, GTSInterpretationContext& current,
                          GTSInterpretationContext& observerValues);
   int ExecuteInstruction(GTSInstruction& instruction, GTSInterpretationContext& current);
+  // Marks the context as settled by the instruction's plan when its flow variables already
+  // hold what the instruction computes (after an initialisation), so that the next firing
+  // recomputes only what it changes. Values stay untouched.
+  void NoteSettled(GTSInstruction* instruction, GTSInterpretationContext& context);
+  // The context, in the state of the given write stamp, had the given slots written since: the
+  // guard results kept for that state follow (only the guards reading them are evaluated).
+  void NoteWritten(GTSInterpretationContext& context, unsigned long long stamp,
+                   std::vector<int> const& written);
 
   // Sets the trace flags of the stepper and of the execution unit together.
   static void SetTrace(bool trace);
   static bool m_Trace;
+  // Test seam: true makes every firing propagate the whole assertion and every query of the
+  // enabled transitions evaluate every guard and delay, as without the plans and the caches;
+  // results, messages and codes are the same either way.
+  static void SetFullStep(bool full) { m_FullStep = full; }
   static void Free(void* stepper);
+
+private:
+  // The plan of the instruction for the context's size, null when it cannot be used (or the
+  // full way is asked for, or the trace is written: it lists every computation).
+  GTSPropagationPlan* PlanFor(GTSInstruction& instruction, GTSInterpretationContext& context);
+  int ExecuteAction(GTSInstruction& action, GTSInterpretationContext& current,
+                    std::vector<int>* changed);
+  // The guard results are those of the context in its present state.
+  bool GuardsHoldFor(UTArray& transitions, int number, GTSInterpretationContext& context) const;
+  // Evaluates every guard; keeps the results when none failed.
+  int EvaluateGuards(UTArray& transitions, int number, GTSInterpretationContext& context);
+  // After a firing that changed the given slots of a context whose guard results were kept:
+  // evaluates again the guards that read them.
+  void UpdateGuards(GTSInterpretationContext& context, std::vector<int> const& changed);
+
+  static bool m_FullStep;
+  std::map<GTSInstruction const*, std::unique_ptr<GTSPropagationPlan>> m_Plans;
+  // By transition id: 1 for a transition never immediate whatever the state (no delay, or a
+  // delay distribution without value: any standard one but Dirac, an empirical one), 2 for one
+  // whose delay is evaluated, 0 not known yet; each with the transition it was found for.
+  std::vector<std::pair<GTSTransition const*, char>> m_Immediacy;
+  std::vector<int> m_Changed;
+  // The guard results kept for one transition array and one context state (by write stamp).
+  struct GuardCache {
+    UTArray* transitions = nullptr;
+    int number = -1;
+    bool usable = false;
+    GTSInterpretationContext const* context = nullptr;
+    unsigned long long stamp = 0;
+    std::vector<char> holds;
+    // The transitions whose guard reads each slot: readers[first[s] .. first[s + 1]).
+    std::vector<int> first;
+    std::vector<int> readers;
+  } m_Guards;
 };

@@ -65,7 +65,7 @@ GTSTimedConstraintInterpretedMachine::GTSTimedConstraintInterpretedMachine(
       m_Enabled(new UTList()), m_TimedEnabled(new UTList()),
       m_Intervals(new UTArray(eventNumber > 0 ? eventNumber : 1)),
       m_FirstSteps(new UTArray(transitionNumber > 0 ? transitionNumber : 1)),
-      m_FiringHistory(new UTArray(1024)), m_SchedulerHistory(new UTList()),
+      m_FiringHistory(new UTArray(1024)),
       m_EventNumber(eventNumber), m_TransitionNumber(transitionNumber),
       m_Offered(static_cast<size_t>(transitionNumber > 0 ? transitionNumber : 0), 0),
       m_AllIntervals(false) {
@@ -78,7 +78,21 @@ GTSTimedConstraintInterpretedMachine::~GTSTimedConstraintInterpretedMachine() {
   m_Intervals->DeleteWithItems(GTSInterval::Free);
   m_FirstSteps->DeleteWithItems(UTIdentifier::Free);
   m_FiringHistory->DeleteWithItems(FreePairWithFirstAsIdentifier);
-  m_SchedulerHistory->DeleteWithItems(GTSTimedConstraintContext::Free);
+}
+
+void GTSTimedConstraintInterpretedMachine::SetFirstStep(int transition, UTIdentifier& first,
+                                                        int step) {
+  if (!m_SchedulerHistory.empty() && transition >= 0 && first.GetId() != step) {
+    SchedulerPoint& last = m_SchedulerHistory.back();
+    if (m_FirstStepSavedIn.size() <= static_cast<size_t>(transition)) {
+      m_FirstStepSavedIn.resize(static_cast<size_t>(transition) + 1, 0);
+    }
+    if (m_FirstStepSavedIn[static_cast<size_t>(transition)] != last.serial) {
+      m_FirstStepSavedIn[static_cast<size_t>(transition)] = last.serial;
+      last.firstSteps.emplace_back(transition, first.GetId());
+    }
+  }
+  first.SetId(step);
 }
 
 void GTSTimedConstraintInterpretedMachine::FreePairWithFirstAsIdentifier(void* pair) {
@@ -117,6 +131,7 @@ int GTSTimedConstraintInterpretedMachine::Initialize() {
                                                         *m_Defaults, *m_Current)
                  : InitializeStateVariables();
   if (!IsSuccess(code)) return code;
+  NoteSettled();
   UTAVLTree* events = m_Model->GetEvents();
   if (!events) {
     MarkOffered();
@@ -147,7 +162,7 @@ int GTSTimedConstraintInterpretedMachine::Initialize() {
   if (!IsSuccess(code)) return code;
   for (int i = 0; i < m_TransitionNumber; ++i) {
     UTIdentifier* step = static_cast<UTIdentifier*>(m_FirstSteps->GetCell(i));
-    if (step) step->SetId(-1);
+    if (step) SetFirstStep(i, *step, -1);
   }
   if (!m_Model->GetTransitions()) {
     MarkOffered();
@@ -170,13 +185,13 @@ int GTSTimedConstraintInterpretedMachine::UpdateFirstFiringSteps(int step, GTSTr
     UTIdentifier* first = static_cast<UTIdentifier*>(m_FirstSteps->GetCell(transition->GetId()));
     if (!first) return 1;
     inNew[static_cast<size_t>(transition->GetId())] = 1;
-    if (first->GetId() == -1 || transition == fired) first->SetId(step);
+    if (first->GetId() == -1 || transition == fired) SetFirstStep(transition->GetId(), *first, step);
   }
   for (UTListCell* cell = oldSet.GetNthCell(1); cell; cell = cell->GetNextCell()) {
     GTSTransition* transition = static_cast<GTSTransition*>(cell->GetItem());
     UTIdentifier* first = static_cast<UTIdentifier*>(m_FirstSteps->GetCell(transition->GetId()));
     if (!first) return 1;
-    if (!inNew[static_cast<size_t>(transition->GetId())]) first->SetId(-1);
+    if (!inNew[static_cast<size_t>(transition->GetId())]) SetFirstStep(transition->GetId(), *first, -1);
   }
   return 0;
 }
@@ -246,9 +261,12 @@ int GTSTimedConstraintInterpretedMachine::RefreshEnabled(int step, GTSTransition
 
 void GTSTimedConstraintInterpretedMachine::PushHistory() {
   if (AddElementToContextHistory() == 0) {
-    GTSTimedConstraintContext* context = nullptr;
-    CopySchedulerContext(context);
-    if (context) m_SchedulerHistory->InsertItemLast(context);
+    SchedulerPoint point{++m_PointSerial, m_Step, {}, {}};
+    point.offered.reserve(static_cast<size_t>(m_TimedEnabled->GetItemNumber()));
+    for (UTListCell* cell = m_TimedEnabled->GetNthCell(1); cell; cell = cell->GetNextCell()) {
+      point.offered.push_back(static_cast<GTSTransition*>(cell->GetItem()));
+    }
+    m_SchedulerHistory.push_back(std::move(point));
   }
 }
 
@@ -299,25 +317,45 @@ int GTSTimedConstraintInterpretedMachine::Backtrack() {
   if (!m_KeepHistory) return 3;
   int code = BacktrackContext();
   if (!IsSuccess(code)) return code;
-  if (m_SchedulerHistory->IsEmpty()) return code;
-  GTSTimedConstraintContext* context =
-      static_cast<GTSTimedConstraintContext*>(m_SchedulerHistory->RemoveLastItem());
-  code = ResetOnSchedulerContext(*context);
-  delete context;
+  if (m_SchedulerHistory.empty()) return code;
+  SchedulerPoint point = std::move(m_SchedulerHistory.back());
+  m_SchedulerHistory.pop_back();
+  // As a reset on a saved scheduler context: enabled from the guards, then the saved state.
+  m_Enabled->RemoveItems();
+  m_TimedEnabled->RemoveItems();
+  code = 0;
+  if (m_Model && m_Model->GetTransitions() && m_Current) {
+    code = m_Stepper.GetEnabledTransitions(*m_Model->GetTransitions(), *m_Current, *m_Enabled);
+    if (!IsSuccess(code)) {
+      MarkOffered();
+      return code;
+    }
+  }
+  m_Step = point.step;
+  // Newest first: a step saved twice ends with its oldest value. Not saved again in the older
+  // point: these are the values its own writes start from.
+  for (auto it = point.firstSteps.rbegin(); it != point.firstSteps.rend(); ++it) {
+    UTIdentifier* first = static_cast<UTIdentifier*>(m_FirstSteps->GetCell(it->first));
+    if (first) first->SetId(it->second);
+  }
+  int last = m_FiringHistory->GetItemNumber();
+  for (int i = m_Step > 0 ? m_Step : 0; i < last; ++i) {
+    m_FiringHistory->DeleteItem(i, FreePairWithFirstAsIdentifier);
+  }
+  for (GTSTransition* transition : point.offered) m_TimedEnabled->InsertItemLast(transition);
+  MarkOffered();
   return code;
 }
 
 int GTSTimedConstraintInterpretedMachine::ForgetOldestHistoryPoint() {
   int code = GTSAbstractInterpretedMachine::ForgetOldestHistoryPoint();
-  if (!m_SchedulerHistory->IsEmpty()) {
-    delete static_cast<GTSTimedConstraintContext*>(m_SchedulerHistory->RemoveFirstItem());
-  }
+  if (!m_SchedulerHistory.empty()) m_SchedulerHistory.pop_front();
   return code;
 }
 
 void GTSTimedConstraintInterpretedMachine::ClearHistory() {
   GTSAbstractInterpretedMachine::ClearHistory();
-  m_SchedulerHistory->DeleteItems(GTSTimedConstraintContext::Free);
+  m_SchedulerHistory.clear();
 }
 
 int GTSTimedConstraintInterpretedMachine::CopySchedulerContext(
@@ -354,7 +392,7 @@ int GTSTimedConstraintInterpretedMachine::ResetOnSchedulerContext(
       code = 1;
       break;
     }
-    mine->SetId(theirs->GetId());
+    SetFirstStep(i, *mine, theirs->GetId());
   }
   int last = m_FiringHistory->GetItemNumber();
   for (int i = m_Step > 0 ? m_Step : 0; i < last; ++i) {

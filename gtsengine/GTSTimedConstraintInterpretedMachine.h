@@ -2,6 +2,8 @@
 // before every other enabled one, given the delays of the events fired so far.
 #pragma once
 
+#include <deque>
+#include <utility>
 #include <vector>
 
 #include "gtsengine/GTSAbstractInterpretedMachine.h"
@@ -53,6 +55,8 @@ private:
   int UpdateFirstFiringSteps(int step, GTSTransition* fired, UTList& oldSet, UTList& newSet);
   int RefreshEnabled(int step, GTSTransition* fired);
   void PushHistory();
+  // Every change of a first firing step goes here, so that a backtrack point can undo it.
+  void SetFirstStep(int transition, class UTIdentifier& first, int step);
   void MarkOffered();
   bool HasBoundedEnd(GTSTransition& transition) const;
 
@@ -61,7 +65,18 @@ private:
   UTArray* m_Intervals;
   UTArray* m_FirstSteps;
   UTArray* m_FiringHistory;
-  UTList* m_SchedulerHistory;
+  // The scheduling state at each backtrack point: the step, the offered transitions, and the
+  // first firing steps as they were before each one changed after the point (a point then
+  // costs the offered list and what the step after it changes).
+  struct SchedulerPoint {
+    unsigned long long serial;
+    int step;
+    std::vector<GTSTransition*> offered;
+    std::vector<std::pair<int, int>> firstSteps;
+  };
+  std::deque<SchedulerPoint> m_SchedulerHistory;
+  std::vector<unsigned long long> m_FirstStepSavedIn;
+  unsigned long long m_PointSerial = 0;
   int m_EventNumber;
   int m_TransitionNumber;
   // Offered transitions by index, kept in step with the offered list.

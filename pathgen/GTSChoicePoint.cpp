@@ -9,8 +9,19 @@
 GTSChoicePoint::GTSChoicePoint(UTList& incoming, GTSExecutionContext* values,
                                GTSTimedConstraintContext* scheduler, UTList* enabled)
     : m_Incoming(new UTList()), m_Values(values), m_Scheduler(scheduler),
-      m_Enabled(enabled ? enabled : new UTList()) {
+      m_Enabled(enabled ? enabled : new UTList()), m_HasState(values && scheduler) {
   m_Incoming->Append(incoming);
+}
+
+void GTSChoicePoint::SetState(GTSExecutionContext* values, GTSTimedConstraintContext* scheduler,
+                              UTList* enabled) {
+  delete m_Values;
+  delete m_Scheduler;
+  m_Enabled->DeleteWithItems(UTIdentifier::Free);
+  m_Values = values;
+  m_Scheduler = scheduler;
+  m_Enabled = enabled ? enabled : new UTList();
+  m_HasState = values && scheduler;
 }
 
 GTSChoicePoint::~GTSChoicePoint() {

@@ -9,7 +9,8 @@ class UTList;
 class GTSChoicePoint {
 public:
   // Takes over the identifiers of incoming (the caller's list keeps the pointers but no longer
-  // owns them), both contexts and the enabled list with its identifiers.
+  // owns them), both contexts and the enabled list with its identifiers. The contexts and the
+  // list may be null: a point's state is saved only once the search goes on from it (SetState).
   GTSChoicePoint(UTList& incoming, GTSExecutionContext* values,
                  GTSTimedConstraintContext* scheduler, UTList* enabled);
   ~GTSChoicePoint();
@@ -22,6 +23,10 @@ public:
   UTList* GetEnabledTransitions() const { return m_Enabled; }
   GTSExecutionContext* GetExecutionContext() const { return m_Values; }
   GTSTimedConstraintContext* GetTimedConstraintContext() const { return m_Scheduler; }
+  bool HasState() const { return m_HasState; }
+  // Takes over both contexts and the enabled list (with its identifiers), replacing the empty
+  // ones of a point made without its state.
+  void SetState(GTSExecutionContext* values, GTSTimedConstraintContext* scheduler, UTList* enabled);
 
   // Free callback of choice-point lists; null is ignored.
   static void Free(void* point);
@@ -34,4 +39,5 @@ private:
   GTSExecutionContext* m_Values;
   GTSTimedConstraintContext* m_Scheduler;
   UTList* m_Enabled;
+  bool m_HasState;
 };

@@ -171,6 +171,11 @@ int GTSSequenceGenerator::VerifyConstraintProperties(UTList& constraints, bool& 
 int GTSSequenceGenerator::Expand(UTList& constraints) {
   GTSChoicePoint* top = static_cast<GTSChoicePoint*>(m_Stack->GetFirstItem());
   if (!top) return 0;
+  if (!top->HasState()) {
+    // The machine still stands in the top's state: checking it changed nothing.
+    int code = SaveState(*top);
+    if (!IsSuccess(code)) return code;
+  }
   if (top->GetEnabledTransitions()->IsEmpty()) return Backtrack();
   UTIdentifier* next = static_cast<UTIdentifier*>(top->GetEnabledTransitions()->RemoveFirstItem());
   if (!next) return 0;
@@ -192,13 +197,9 @@ int GTSSequenceGenerator::Expand(UTList& constraints) {
       return code;
     }
   }
-  GTSChoicePoint* point = nullptr;
-  code = CreateChoicePoint(incoming, point);
-  if (!point) {
-    incoming.DeleteItems(UTIdentifier::Free);
-    return IsSuccess(code) ? 1 : code;
-  }
-  m_Stack->PushItem(point);
+  // Most points are leaves (a target, a broken constraint, the length bound): their state is
+  // saved only when the search goes on from them, so that a leaf costs no copy of the state.
+  m_Stack->PushItem(new GTSChoicePoint(incoming, nullptr, nullptr, nullptr));
   bool hold = true;
   code = VerifyConstraintProperties(constraints, hold);
   if (!IsSuccess(code)) return code;
@@ -226,6 +227,19 @@ int GTSSequenceGenerator::Propagate(UTList& incoming) {
 
 int GTSSequenceGenerator::CreateChoicePoint(UTList& incoming, GTSChoicePoint*& out) {
   out = nullptr;
+  GTSChoicePoint* point = new GTSChoicePoint(incoming, nullptr, nullptr, nullptr);
+  int code = SaveState(*point);
+  if (!IsSuccess(code)) {
+    // The caller keeps the identifiers of incoming on failure.
+    point->GetIncoming().RemoveItems();
+    delete point;
+    return code;
+  }
+  out = point;
+  return 0;
+}
+
+int GTSSequenceGenerator::SaveState(GTSChoicePoint& point) {
   GTSExecutionContext* values = nullptr;
   int code = m_Machine->CopyExecutionContext(values);
   if (!IsSuccess(code) || !values) {
@@ -247,7 +261,7 @@ int GTSSequenceGenerator::CreateChoicePoint(UTList& incoming, GTSChoicePoint*& o
     delete scheduler;
     return code;
   }
-  out = new GTSChoicePoint(incoming, values, scheduler, enabled);
+  point.SetState(values, scheduler, enabled);
   return 0;
 }
 

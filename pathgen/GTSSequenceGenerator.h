@@ -34,8 +34,11 @@ public:
   int GenerateSequences(GTSSequenceProperty const& target, UTList& constraints,
                         GTSSequenceNodeFactory& trie);
   int Backtrack();
-  // Takes over the identifiers of incoming; the new choice point is the caller's.
+  // Takes over the identifiers of incoming (not on failure); the new choice point, with the
+  // machine's state saved in it, is the caller's.
   int CreateChoicePoint(UTList& incoming, GTSChoicePoint*& out);
+  // Saves the machine's values, scheduler state and offered transitions into the point.
+  int SaveState(GTSChoicePoint& point);
   int Propagate(UTList& incoming);
   bool CheckIsMaxSequenceNumber(GTSSequenceNodeFactory& trie) const;
   int VerifyProperty(GTSSequenceProperty const& property, GTSExecutionContext& observerValues,

@@ -6,8 +6,13 @@
 #include "pathgen/GTSSequenceGenerator.h"
 
 #include "gtscore/GTSAbstractModel.h"
+#include "gtscore/GTSDistribution.h"
+#include "gtscore/GTSEmpiricalDistribution.h"
+#include "gtscore/GTSEvent.h"
 #include "gtscore/GTSObserver.h"
 #include "gtscore/GTSResultCode.h"
+#include "gtscore/GTSStandardDistribution.h"
+#include "gtscore/GTSTransition.h"
 #include "gtsengine/GTSExecutionContext.h"
 #include "gtsengine/GTSInterpretationContext.h"
 #include "gtsengine/GTSTimedConstraintContext.h"
@@ -15,9 +20,11 @@
 #include "pathgen/GTSChoicePoint.h"
 #include "pathgen/GTSSequenceNodeFactory.h"
 #include "pathgen/GTSSequenceProperty.h"
+#include "utility/UTArray.h"
 #include "utility/UTIdentifier.h"
 #include "utility/UTList.h"
 #include "utility/UTListCell.h"
+#include "utility/UTString.h"
 #include "utility/UTVariant.h"
 
 using GTSResultCode::IsSuccess;
@@ -42,6 +49,7 @@ int GTSSequenceGenerator::GenerateSequences(GTSAbstractModel& model,
   delete m_Machine;
   m_Machine = static_cast<GTSTimedConstraintInterpretedMachine*>(made);
   if (!m_Machine) return 1;
+  MarkMayBeImmediate(model);
   code = m_Machine->Initialize();
   if (!IsSuccess(code)) return code;
   UTList incoming;
@@ -117,7 +125,13 @@ int GTSSequenceGenerator::CheckExistingEnabledImmediateTransitions(UTList& enabl
   for (UTListCell* cell = enabled.GetNthCell(1); cell && !found; cell = cell->GetNextCell()) {
     UTIdentifier* id = static_cast<UTIdentifier*>(cell->GetItem());
     if (!id) continue;
-    int code = m_Machine->IsImmediateTransition(id->GetId(), found);
+    // Every state offers most transitions: their delays are evaluated only when they can be 0.
+    int index = id->GetId();
+    if (index >= 0 && static_cast<size_t>(index) < m_MayBeImmediate.size() &&
+        !m_MayBeImmediate[static_cast<size_t>(index)]) {
+      continue;
+    }
+    int code = m_Machine->IsImmediateTransition(index, found);
     if (code != 0) return code;
   }
   return 0;
@@ -205,6 +219,35 @@ int GTSSequenceGenerator::Expand(UTList& constraints) {
   if (!IsSuccess(code)) return code;
   if (!hold) return Backtrack();
   return code;
+}
+
+void GTSSequenceGenerator::MarkMayBeImmediate(GTSAbstractModel& model) {
+  // A transition is immediate when its event's delay evaluates to 0 in the state. Only a Dirac
+  // distribution or an expression can: any other standard distribution and an empirical one
+  // evaluate to nil, and a transition without event or delay is never immediate, in any state.
+  static UTString const dirac("Dirac");
+  m_MayBeImmediate.clear();
+  UTArray* transitions = model.GetTransitions();
+  int size = transitions ? transitions->GetSize() : 0;
+  m_MayBeImmediate.assign(static_cast<size_t>(size), 1);
+  for (int i = 0; i < size; ++i) {
+    GTSTransition* transition = static_cast<GTSTransition*>(transitions->GetCell(i));
+    GTSEvent* event = transition ? transition->GetEvent() : nullptr;
+    if (!event) {
+      // The machine answers for an index without transition itself.
+      if (!transition) continue;
+      m_MayBeImmediate[static_cast<size_t>(i)] = 0;
+      continue;
+    }
+    GTSDistribution* delay = nullptr;
+    if (event->GetDelay(delay) != 0 || !delay) {
+      m_MayBeImmediate[static_cast<size_t>(i)] = 0;
+    } else if (auto* standard = dynamic_cast<GTSStandardDistribution*>(delay)) {
+      if (!(standard->GetName() == dirac)) m_MayBeImmediate[static_cast<size_t>(i)] = 0;
+    } else if (dynamic_cast<GTSEmpiricalDistribution*>(delay)) {
+      m_MayBeImmediate[static_cast<size_t>(i)] = 0;
+    }
+  }
 }
 
 int GTSSequenceGenerator::Propagate(UTList& incoming) {

@@ -5,6 +5,8 @@
 // previous choice point, whose saved state is restored.
 #pragma once
 
+#include <vector>
+
 class GTSAbstractModel;
 class GTSChoicePoint;
 class GTSExecutionContext;
@@ -59,6 +61,8 @@ public:
 
 private:
   GTSSequenceGenerator(GTSSequenceGenerator const&) = delete;
+  // Fills m_MayBeImmediate from the transitions' delays.
+  void MarkMayBeImmediate(GTSAbstractModel& model);
   GTSSequenceGenerator& operator=(GTSSequenceGenerator const&) = delete;
 
   GTSTimedConstraintInterpretedMachine* m_Machine;
@@ -69,4 +73,6 @@ private:
   bool m_Propagate;
   int m_PropagationNumber;
   long long m_FiringNumber;
+  // By transition index: 0 when the transition is immediate in no state.
+  std::vector<char> m_MayBeImmediate;
 };

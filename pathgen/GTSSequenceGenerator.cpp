@@ -33,7 +33,7 @@ GTSSequenceGenerator::GTSSequenceGenerator(int maxLength, int maxNumber, bool pr
                                            int propagationNumber)
     : m_Machine(nullptr), m_Stack(new UTList()), m_Depth(0), m_MaxLength(maxLength),
       m_MaxNumber(maxNumber), m_Propagate(propagate), m_PropagationNumber(propagationNumber),
-      m_FiringNumber(0) {}
+      m_FiringNumber(0), m_AnyMayBeImmediate(true) {}
 
 GTSSequenceGenerator::~GTSSequenceGenerator() {
   m_Stack->DeleteWithItems(GTSChoicePoint::Free);
@@ -106,6 +106,7 @@ bool GTSSequenceGenerator::CheckIsMaxSequenceNumber(GTSSequenceNodeFactory& trie
 
 int GTSSequenceGenerator::CheckSequence(GTSSequenceProperty const& target, bool& isTarget) {
   isTarget = false;
+  if (!m_AnyMayBeImmediate) return VerifyTargetProperty(target, isTarget);
   UTList enabled;
   int code = m_Machine->GetEnabledTransitions(enabled);
   if (IsSuccess(code)) {
@@ -230,12 +231,13 @@ void GTSSequenceGenerator::MarkMayBeImmediate(GTSAbstractModel& model) {
   UTArray* transitions = model.GetTransitions();
   int size = transitions ? transitions->GetSize() : 0;
   m_MayBeImmediate.assign(static_cast<size_t>(size), 1);
+  m_AnyMayBeImmediate = false;
   for (int i = 0; i < size; ++i) {
     GTSTransition* transition = static_cast<GTSTransition*>(transitions->GetCell(i));
-    GTSEvent* event = transition ? transition->GetEvent() : nullptr;
+    // The machine answers for an index without transition itself (none is ever offered).
+    if (!transition) continue;
+    GTSEvent* event = transition->GetEvent();
     if (!event) {
-      // The machine answers for an index without transition itself.
-      if (!transition) continue;
       m_MayBeImmediate[static_cast<size_t>(i)] = 0;
       continue;
     }
@@ -247,6 +249,7 @@ void GTSSequenceGenerator::MarkMayBeImmediate(GTSAbstractModel& model) {
     } else if (dynamic_cast<GTSEmpiricalDistribution*>(delay)) {
       m_MayBeImmediate[static_cast<size_t>(i)] = 0;
     }
+    if (m_MayBeImmediate[static_cast<size_t>(i)]) m_AnyMayBeImmediate = true;
   }
 }
 

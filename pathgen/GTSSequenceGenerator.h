@@ -75,4 +75,7 @@ private:
   long long m_FiringNumber;
   // By transition index: 0 when the transition is immediate in no state.
   std::vector<char> m_MayBeImmediate;
+  // False when no transition of the model is immediate in any state: the states then need no
+  // listing of their offered transitions to be checked.
+  bool m_AnyMayBeImmediate;
 };

@@ -108,6 +108,9 @@ TEST(GTSSequenceGenerator, FindsTheSequencesInDepthFirstOrder) {
        UTVariant(true), {}, 100000, -1, false, -1, {{0, 1}}},
       {"immediate step beyond the bound", "trigger.xml", "failedObs", UTVariant(true), {}, 1,
        -1, false, -1, {}},
+      // The reaction's delay is an expression, 0 only once failed: that state is no target.
+      {"a delay that is 0 in some states only", "state_delay.xml", "failedObs", UTVariant(true),
+       {}, 100000, -1, false, -1, {{0, 1}}},
       {"propagation makes one step of both", "trigger.xml", "failedObs", UTVariant(true), {}, 1,
        -1, true, 1, {{0, 1}}},
       {"propagation number -1 propagates nothing", "trigger.xml", "failedObs", UTVariant(true),

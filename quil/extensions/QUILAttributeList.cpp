@@ -4,10 +4,10 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "quil/src/Basics/QUILFunction.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
-#include "quil/src/Basics/QUILRawString.h"
 #include "quil/src/Containers/QUILCursor.h"
 
 namespace {
@@ -15,18 +15,31 @@ const int kValueKind = 1;
 const int kPointerKind = 2;
 }  // namespace
 
-QUILAttribute::QUILAttribute(const char* name, int kind)
-    : _name(QUILRawString::Copy(name)), _kind(kind), _mark(1) {
+QUILAttribute* QUILAttribute::New(const char* name, int kind) {
+  size_t length = std::strlen(name);
+  void* cell = ::operator new(sizeof(QUILAttribute) + length + 1);
+  char* text = static_cast<char*>(cell) + sizeof(QUILAttribute);
+  std::memcpy(text, name, length + 1);
+  // Reported as the separate copy it stands for, before the value and the attribute.
+  QUILMemoryManager::TraceNew(text, "QUILRawString");
+  return ::new (cell) QUILAttribute(text, kind);
+}
+
+QUILAttribute::QUILAttribute(char* name, int kind) : _name(name), _kind(kind), _mark(1) {
   QUILMemoryManager::TraceNew(this, "QUILAttribute");
 }
 
 QUILAttribute::~QUILAttribute() {
   QUILMemoryManager::TraceDelete(this, "QUILAttribute");
-  // The setters never make a nameless attribute, so the library's release cannot raise here.
-  QUILRawString::Delete(_name);
+  QUILMemoryManager::TraceDelete(_name, "QUILRawString");
 }
 
-void QUILAttribute::Delete(void* attribute) { delete static_cast<QUILAttribute*>(attribute); }
+void QUILAttribute::Delete(void* attribute) {
+  if (attribute == nullptr) return;
+  QUILAttribute* a = static_cast<QUILAttribute*>(attribute);
+  a->~QUILAttribute();
+  ::operator delete(static_cast<void*>(a));
+}
 
 QUILAttributeList::QUILAttributeList() { QUILMemoryManager::TraceNew(this, "QUILAttributeList"); }
 
@@ -75,11 +88,11 @@ void* QUILAttributeList::GetAttributeValue(const char* name) {
 QUILAttribute* QUILAttributeList::_GetOrAddAttribute(const char* name, int kind) {
   QUILAttribute* attribute = GetAttribute(name);
   if (attribute == nullptr) {
-    attribute = new QUILAttribute(name, kind);
+    attribute = QUILAttribute::New(name, kind);
     try {
       InsertItemLast(attribute);
     } catch (...) {
-      delete attribute;
+      QUILAttribute::Delete(attribute);
       throw;
     }
   }
@@ -90,7 +103,7 @@ void QUILAttributeList::_RemoveAttribute(const char* name) {
   QUILAttribute* attribute = GetAttribute(name);
   if (attribute == nullptr) return;
   RemoveItem(attribute);
-  delete attribute;
+  QUILAttribute::Delete(attribute);
 }
 
 QUILAttribute* QUILAttributeList::SetAttribute(const char* name, bool value) {

@@ -6,15 +6,16 @@
 #include "quil/src/Basics/QUILEnv.h"
 #include "quil/src/Containers/QUILList.h"
 
-// One named value of an attribute list. The name is an owned copy, never null. The kind is 1
-// for an attribute made with a Boolean, integer, real or text value and 2 for one made with a
-// pointer; it stays when the value is replaced. Counted as "QUILAttribute" (its value as
-// "QUILConstant").
+// One named value of an attribute list. The name is an owned copy, never null, held in the
+// attribute's own cell. The kind is 1 for an attribute made with a Boolean, integer, real or
+// text value and 2 for one made with a pointer; it stays when the value is replaced. Counted as
+// "QUILAttribute" (its name as "QUILRawString", its value as "QUILConstant").
 class QUILAttribute {
 public:
-  QUILAttribute(const char* name, int kind);
-  // Releases the name, then lets go of the value (a pointer value's delete function is called).
-  ~QUILAttribute();
+  // The attribute and its name in one cell (every model object carries a few attributes: one
+  // allocation less each, and the name beside the attribute that lookups compare). Released by
+  // Delete only.
+  static QUILAttribute* New(const char* name, int kind);
   QUILAttribute(const QUILAttribute&) = delete;
   QUILAttribute& operator=(const QUILAttribute&) = delete;
 
@@ -23,10 +24,14 @@ public:
   int GetKind() const { return _kind; }
   int GetMark() const { return _mark; }
 
-  // Null-safe delete callback.
+  // Null-safe delete callback: releases the name, then lets go of the value (a pointer value's
+  // delete function is called).
   static void Delete(void* attribute);
 
 private:
+  QUILAttribute(char* name, int kind);
+  ~QUILAttribute();
+
   char* _name;
   QUILConstant _value;
   int _kind;

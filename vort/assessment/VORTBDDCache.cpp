@@ -12,7 +12,9 @@
 
 VORTBDDCache::VORTBDDCache(int capacity)
     : _records(nullptr), _capacity(capacity < 1 ? 1 : capacity), _minimum(capacity < 1 ? 1 : capacity) {
-  _records = new Record[_capacity]();
+  // Cells of the memory manager are zero-filled, and a large one comes untouched from the
+  // system: only the slots in use ever become resident.
+  _records = new Record[_capacity];
   QUILMemoryManager::TraceNew(this, "VORTBDDCache");
 }
 
@@ -72,7 +74,7 @@ void VORTBDDCache::Clear() {
 
 void VORTBDDCache::Resize(int capacity) {
   if (capacity < 1) capacity = 1;
-  Record* records = new Record[capacity]();
+  Record* records = new Record[capacity];
   delete[] _records;
   _records = records;
   _capacity = capacity;
@@ -87,7 +89,7 @@ void VORTBDDCache::Grow(int nodes) {
   int64_t capacity = 1;
   while (capacity < wanted) capacity *= 2;
   if (capacity > (int64_t{1} << 30)) return;
-  Record* records = new (std::nothrow) Record[static_cast<size_t>(capacity)]();
+  Record* records = new (std::nothrow) Record[static_cast<size_t>(capacity)];
   if (records == nullptr) return;
   Record* old = _records;
   int oldCapacity = _capacity;

@@ -199,7 +199,7 @@ int VORTBDDManager::CheckTables() {
     }
   }
   if (active != chained) violations++;
-  long free = 0;
+  long free = _uniqueTable->CountUntouchedNodes();
   for (VORTBDDNode* n = _uniqueTable->GetFreeList(); n != nullptr && free <= cleared; n = n->next) {
     free++;
     if (n->GetIndex() != 0) violations++;

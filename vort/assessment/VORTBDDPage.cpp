@@ -4,8 +4,10 @@
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "vort/assessment/VORTBDDNode.h"
 
+// The memory manager's cells are zero-filled (a large one straight from the system's zero pages),
+// so the slots are cleared without a pass that would touch every page of the block.
 VORTBDDPage::VORTBDDPage(VORTBDDUniqueTable* table, int numberOfNodes, int firstNumber)
-    : _table(table), _numberOfNodes(numberOfNodes), _nodes(new VORTBDDNode[numberOfNodes]()),
+    : _table(table), _numberOfNodes(numberOfNodes), _nodes(new VORTBDDNode[numberOfNodes]),
       _firstNumber(firstNumber), _nextPage(nullptr) {
   QUILMemoryManager::TraceNew(this, "VORTBDDPage");
 }

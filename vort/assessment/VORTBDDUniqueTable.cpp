@@ -21,6 +21,8 @@ VORTBDDUniqueTable::VORTBDDUniqueTable(VORTBDDManager* manager)
       _pageCount(0),
       _pages(nullptr),
       _freeList(nullptr),
+      _untouched(nullptr),
+      _untouchedEnd(nullptr),
       _zero(),
       _one() {
   _zero.SetIndex(VORT_BDD_ZERO_INDEX);
@@ -42,6 +44,8 @@ void VORTBDDUniqueTable::Clear() {
     _pages = next;
   }
   _freeList = nullptr;
+  _untouched = nullptr;
+  _untouchedEnd = nullptr;
   _nodeCount = 0;
   _pageCount = 0;
 }
@@ -53,24 +57,28 @@ void VORTBDDUniqueTable::_AddPage() {
   _nodeCount += _pageSize;
   _pageCount++;
   _manager->GetCache()->Grow(_nodeCount);
-  VORTBDDNode* nodes = page->GetNodes();
-  // Pushed from the last slot to the first, so that the first slot is taken first.
-  for (int i = _pageSize - 1; i >= 0; i--) {
-    nodes[i].next = _freeList;
-    _freeList = &nodes[i];
-  }
+  // Taken from the first slot on as they are needed, rather than linked up front: a page then
+  // costs no memory traffic (nor, for a fresh zeroed block, resident memory) before its slots
+  // are used. A page is added only when no slot is free, so nothing is left of the last one.
+  _untouched = page->GetNodes();
+  _untouchedEnd = _untouched + _pageSize;
 }
 
 VORTBDDNode* VORTBDDUniqueTable::AllocateNode(int index, VORTBDDNode* thenChild, VORTBDDNode* elseChild) {
-  if (_freeList == nullptr) {
+  if (_freeList == nullptr && _untouched == _untouchedEnd) {
     if (static_cast<long long>(_pageSize) + _nodeCount <= _tableSize)
       _AddPage();
     else
       CollectGarbage();
-    if (_freeList == nullptr) QUILException::Raise(QUILException::MEMORY_OVERFLOW);
+    if (_freeList == nullptr && _untouched == _untouchedEnd) QUILException::Raise(QUILException::MEMORY_OVERFLOW);
   }
-  VORTBDDNode* node = _freeList;
-  _freeList = node->next;
+  VORTBDDNode* node;
+  if (_freeList != nullptr) {
+    node = _freeList;
+    _freeList = node->next;
+  } else {
+    node = _untouched++;
+  }
   node->header = 0;
   node->SetIndex(index);
   node->SetReferenceCount(1);

@@ -7,7 +7,8 @@
 class VORTBDDManager;
 class VORTBDDPage;
 
-// Invariant: every slot is either on the free list (index 0) or holds a node registered in the
+// Invariant: every slot is either free (index 0: on the free list or among the untouched slots
+// at the end of the newest page) or holds a node registered in the
 // unique table of its index (or, for an index without entry, unregistered); a node with a
 // count above 0 is reachable only through referenced nodes or its owners. Counted as
 // "VORTBDDUniqueTable".
@@ -33,8 +34,10 @@ public:
   VORTBDDNode* GetZero() { return &_zero; }
   VORTBDDNode* GetOne() { return &_one; }
   bool IsTerminal(const VORTBDDNode* node) const { return node == &_zero || node == &_one; }
-  // The first free slot (the others follow through their links).
+  // The first free slot (the others follow through their links); the untouched slots of the
+  // newest page come after them and are not linked.
   VORTBDDNode* GetFreeList() const { return _freeList; }
+  int CountUntouchedNodes() const { return static_cast<int>(_untouchedEnd - _untouched); }
 
   // A fresh slot: index, count 1, mark 0, the children (one reference taken on each), no link.
   // Adds a page while the table size allows, else collects garbage; raises QUILException
@@ -62,6 +65,10 @@ private:
   int _pageCount;
   VORTBDDPage* _pages;
   VORTBDDNode* _freeList;
+  // The slots of the newest page not yet handed out, [_untouched, _untouchedEnd): taken in order
+  // once the free list is empty, exactly as if they ended it.
+  VORTBDDNode* _untouched;
+  VORTBDDNode* _untouchedEnd;
   VORTBDDNode _zero;
   VORTBDDNode _one;
 };

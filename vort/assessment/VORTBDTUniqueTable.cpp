@@ -15,6 +15,8 @@ VORTBDTUniqueTable::VORTBDTUniqueTable(VORTBDTManager* manager)
       _lastPage(-1),
       _pages(new VORTBDTPage*[64]()),
       _freeList(nullptr),
+      _untouched(nullptr),
+      _untouchedEnd(nullptr),
       _emptyLeaf(nullptr) {
   QUILMemoryManager::TraceNew(this, "VORTBDTUniqueTable");
   try {
@@ -39,6 +41,8 @@ void VORTBDTUniqueTable::_ReleasePages() {
     _pages[_lastPage] = nullptr;
   }
   _freeList = nullptr;
+  _untouched = nullptr;
+  _untouchedEnd = nullptr;
   _emptyLeaf = nullptr;
 }
 
@@ -56,7 +60,7 @@ VORTBDTNode* VORTBDTUniqueTable::Reset() {
 long VORTBDTUniqueTable::CountFreeNodes() const {
   long n = 0;
   for (VORTBDTNode* node = _freeList; node != nullptr; node = node->parent) n++;
-  return n;
+  return n + (_untouchedEnd - _untouched);
 }
 
 void VORTBDTUniqueTable::AddPage() {
@@ -71,15 +75,21 @@ void VORTBDTUniqueTable::AddPage() {
   if (_largestPageSize >= 2 * _growthBase) _growthBase *= 2;
   VORTBDTPage* page = new VORTBDTPage(this, _growthBase);
   _pages[++_lastPage] = page;
-  VORTBDTNode* nodes = page->GetNodes();
-  for (int i = page->GetNumberOfNodes() - 1; i >= 0; i--) {
-    nodes[i].parent = _freeList;
-    _freeList = &nodes[i];
+  // What is left of the previous page's untouched slots joins the free list; the new page's
+  // slots are handed out in order as they are first needed, so a page costs no memory
+  // traffic (nor, for a fresh zeroed block, any resident memory) before its slots are used.
+  while (_untouchedEnd != _untouched) {
+    VORTBDTNode* node = --_untouchedEnd;
+    node->parent = _freeList;
+    _freeList = node;
   }
+  _untouched = page->GetNodes();
+  _untouchedEnd = _untouched + page->GetNumberOfNodes();
 }
 
 VORTBDTNode* VORTBDTUniqueTable::_TakeNode() {
-  if (_freeList == nullptr) AddPage();
+  if (_freeList == nullptr && _untouched == _untouchedEnd) AddPage();
+  if (_freeList == nullptr) return _untouched++;
   VORTBDTNode* node = _freeList;
   _freeList = node->parent;
   node->parent = nullptr;

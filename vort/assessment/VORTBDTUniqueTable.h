@@ -8,7 +8,8 @@
 class VORTBDTManager;
 class VORTBDTPage;
 
-// Invariant: every slot of every page is either on the free list (kind 0) or in use; the empty
+// Invariant: every slot of every page is either on the free list (kind 0), among the untouched
+// slots at the end of the last page (kind 0, no links) or in use; the empty
 // leaf is a slot of the first page and never has a parent. Counted as "VORTBDTUniqueTable".
 class VORTBDTUniqueTable {
 public:
@@ -27,11 +28,11 @@ public:
   int GetLastPage() const { return _lastPage; }
   VORTBDTPage* GetPage(int i) const { return _pages[i]; }
   VORTBDTNode* GetEmptyLeaf() const { return _emptyLeaf; }
-  // Free slots, counted along the free list (for tests).
+  // Free slots: those along the free list and the untouched ones (for tests).
   long CountFreeNodes() const;
 
-  // Adds a page of twice the growth base (capped by the largest page size) and puts its slots on
-  // the free list, the first slot first.
+  // Adds a page of twice the growth base (capped by the largest page size); its slots are taken
+  // in order, the first slot first, once the free list is empty.
   void AddPage();
   // An internal node testing index, parent of both children unless a child is the empty leaf.
   VORTBDTNode* MakeNode(int index, VORTBDTNode* thenChild, VORTBDTNode* elseChild);
@@ -56,5 +57,8 @@ private:
   int _lastPage;
   VORTBDTPage** _pages;
   VORTBDTNode* _freeList;
+  // The slots of the last page not yet handed out: [_untouched, _untouchedEnd).
+  VORTBDTNode* _untouched;
+  VORTBDTNode* _untouchedEnd;
   VORTBDTNode* _emptyLeaf;
 };

@@ -147,6 +147,8 @@ private:
   void _ReadVariable(unsigned* errors, QUILXMLNode* element, VORTContainer* container, int kind);
   void _ReadBasicEvent(unsigned* errors, QUILXMLNode* element, VORTContainer* container);
   void _ReadParameter(unsigned* errors, QUILXMLNode* element, VORTContainer* container);
+  // Frees the children of a declaration element once it has been read without error.
+  void _DropReadElement(const unsigned* errors, QUILXMLNode* element);
   void _ReadCCFStandard(unsigned* errors, QUILXMLNode* element, VORTCCFGroup* group);
   VORTPath* _NewPath(QUILXMLNode* element, const char* name, VORTContainer* container);
   bool _IsExpressionElement(QUILXMLNode* node);

@@ -368,19 +368,31 @@ void VORTModelParser::ReadOpenPSADeclarations(unsigned* errors, QUILXMLNode* ele
       }
     } else if (Is(child, "define-parameter")) {
       _ReadParameter(errors, child, container);
+      _DropReadElement(errors, child);
     } else if (Is(child, "define-basic-event") || Is(child, "define-state")) {
       _ReadBasicEvent(errors, child, container);
+      _DropReadElement(errors, child);
     } else if (Is(child, "define-gate") || Is(child, "define-flow")) {
       _ReadVariable(errors, child, container, 303);
+      _DropReadElement(errors, child);
     } else if (Is(child, "define-house-event") || Is(child, "define-source")) {
       _ReadVariable(errors, child, container, 304);
+      _DropReadElement(errors, child);
     } else if (Is(child, "define-CCF-group")) {
       ReadOpenPSACCFGroup(errors, child, container);
+      _DropReadElement(errors, child);
     } else {
       _RaiseUnread(errors, child);
       return;
     }
   }
+}
+
+void VORTModelParser::_DropReadElement(const unsigned* errors, QUILXMLNode* element) {
+  // Nothing read keeps a node of the document, so a declaration's subtree goes as soon as it is
+  // read: the model's objects then reuse its memory instead of touching fresh pages, which is
+  // most of the time of reading a large model. The element itself stays, as its siblings' link.
+  if (*errors == 0) element->DeleteDescendants();
 }
 
 // Gates and house events: a label, one formula; attributes ignored.

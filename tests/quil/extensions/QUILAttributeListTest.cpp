@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "quil/extensions/QUILException.h"
 #include "quil/src/Basics/QUILFunction.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
 
@@ -124,5 +125,37 @@ TEST(QUILAttributeList, DeleteAttributesEmptiesTheListAndReleasesEverything) {
   EXPECT_EQ(deleted, std::vector<void*>{&object});
   list->SetAttribute("again", 2);
   delete list;
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
+}
+
+TEST(QUILAttributeList, NamesAreOwnedAndAFailedAdditionLeavesTheListAsItWas) {
+  long before = QUILMemoryManager::GetAllocationBalance();
+  {
+    QUILAttributeList list;
+    char name[] = "alpha";
+    list.SetAttribute(name, 1);
+    name[0] = 'X';
+    ASSERT_NE(list.GetAttribute("alpha"), nullptr);
+    EXPECT_STREQ(list.GetAttribute("alpha")->GetName(), "alpha");
+    EXPECT_EQ(list.GetAttribute("Xlpha"), nullptr);
+    // The attribute's cell, then the list's cell: whichever fails, nothing is added or kept.
+    for (long n : {1L, 2L}) {
+      SCOPED_TRACE(n);
+      long balance = QUILMemoryManager::GetAllocationBalance();
+      QUILMemoryManager::FailAllocationAfter(n);
+      bool raised = false;
+      try {
+        list.SetAttribute("beta", 2.5);
+      } catch (const QUILException& e) {
+        raised = e.code == QUILException::MEMORY_OVERFLOW;
+      }
+      QUILMemoryManager::FailAllocationAfter(0);
+      EXPECT_TRUE(raised);
+      EXPECT_EQ(Names(&list), "alpha");
+      EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), balance);
+    }
+    list.SetAttribute("beta", 2.5);
+    EXPECT_EQ(Names(&list), "alpha,beta");
+  }
   EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
 }

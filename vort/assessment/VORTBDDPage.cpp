@@ -1,19 +1,18 @@
 // VORTBDDPage: blocks of node slots.
 #include "vort/assessment/VORTBDDPage.h"
 
+#include <cstring>
+
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "vort/assessment/VORTBDDNode.h"
 
-VORTBDDPage::VORTBDDPage(VORTBDDUniqueTable* table, int numberOfNodes, int firstNumber)
-    : _table(table), _numberOfNodes(numberOfNodes), _nodes(new VORTBDDNode[numberOfNodes]()),
-      _firstNumber(firstNumber), _nextPage(nullptr) {
+VORTBDDPage::VORTBDDPage(VORTBDDUniqueTable* table, int numberOfNodes, int firstNumber, VORTBDDNode* slots)
+    : _table(table), _numberOfNodes(numberOfNodes), _nodes(slots), _firstNumber(firstNumber), _nextPage(nullptr) {
+  std::memset(static_cast<void*>(_nodes), 0, sizeof(VORTBDDNode) * static_cast<size_t>(numberOfNodes));
   QUILMemoryManager::TraceNew(this, "VORTBDDPage");
 }
 
-VORTBDDPage::~VORTBDDPage() {
-  delete[] _nodes;
-  QUILMemoryManager::TraceDelete(this, "VORTBDDPage");
-}
+VORTBDDPage::~VORTBDDPage() { QUILMemoryManager::TraceDelete(this, "VORTBDDPage"); }
 
 int VORTBDDPage::CountActiveNodes() {
   int n = 0;

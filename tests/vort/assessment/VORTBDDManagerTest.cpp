@@ -203,11 +203,11 @@ TEST_F(VORTBDDCore, CacheGrowsWithTheStoreKeepsItsRecordsAndShrinksOnReset) {
   VORTBDDNode* b = manager->MakeVariable(2);
   VORTBDDNode* ab = manager->And(a, b);
   EXPECT_EQ(manager->GetCache()->GetCapacity(), 32);
-  // Ten pages of 64 slots: one record for every second slot, as a power of two.
+  // Ten pages of 64 slots: one record for every eighth slot, as a power of two.
   std::vector<VORTBDDNode*> held;
   for (int i = 0; i < 600; i++) held.push_back(manager->MakeVariable(10 + i));
   EXPECT_EQ(manager->GetUniqueTable()->GetPageCount(), 10);
-  EXPECT_EQ(manager->GetCache()->GetCapacity(), 512);
+  EXPECT_EQ(manager->GetCache()->GetCapacity(), 128);
   EXPECT_EQ(manager->GetCache()->GetMinimumCapacity(), 32);
   // The record made before the growth is found in the new array.
   VORTBDDCache* cache = manager->GetCache();

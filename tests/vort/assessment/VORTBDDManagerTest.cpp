@@ -8,6 +8,7 @@
 
 #include "quil/extensions/QUILException.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
+#include "vort/assessment/VORTBDDBucketPool.h"
 #include "vort/assessment/VORTBDDCache.h"
 #include "vort/assessment/VORTBDDEntry.h"
 #include "vort/assessment/VORTBDDEntryTable.h"
@@ -169,6 +170,41 @@ TEST_F(VORTBDDCore, VariableTablesGrowFourfoldUpToTheMaximum) {
   EXPECT_EQ(table->GetCurrentSize(), 4096);
   EXPECT_EQ(manager->GetEntryTable()->GetEntry(77)->GetHashTable()->GetMaximumSize(), 1024);
   manager->SetHashTableMaximumSize(saved);
+}
+
+// Large arrays come back cleared from the pool, a given-back one first; the small ones and
+// those of a count that is not a power of two are plain arrays. Tables that move their nodes
+// through every size, with arrays reused between them, still find each node.
+TEST_F(VORTBDDCore, BucketPoolReusesLargeArraysCleared) {
+  VORTBDDBucketPool* pool = manager->GetEntryTable()->GetBucketPool();
+  for (int n : {256, 4096, 6000, 65536}) {
+    SCOPED_TRACE(n);
+    VORTBDDNode** a = pool->Take(n);
+    for (int i = 0; i < n; i++) ASSERT_EQ(a[i], nullptr);
+    a[0] = manager->GetOne();
+    a[n - 1] = manager->GetOne();
+    pool->Give(a, n);
+    VORTBDDNode** b = pool->Take(n);
+    if (n == 4096 || n == 65536) EXPECT_EQ(b, a);
+    for (int i = 0; i < n; i++) ASSERT_EQ(b[i], nullptr);
+    pool->Give(b, n);
+  }
+  std::vector<VORTBDDNode*> nodes;
+  for (int v = 1; v <= 3; v++) {
+    for (int i = 0; i < 5000; i++) {
+      VORTBDDNode* child = manager->MakeVariable(100 + i);
+      nodes.push_back(manager->MakeNode(v, child, manager->GetZero()));
+      VORTBDDManager::Release(child);
+    }
+    manager->GetEntryTable()->GetEntry(v)->GetHashTable()->Resize(v == 2 ? 4096 : 16384);
+  }
+  EXPECT_EQ(manager->CheckTables(), 0);
+  for (VORTBDDNode* n : nodes) {
+    EXPECT_EQ(manager->GetEntryTable()->FindNode(n->GetIndex(), n->thenChild, n->elseChild), n);
+    VORTBDDManager::Release(n);
+  }
+  manager->Reset();
+  EXPECT_EQ(manager->CheckTables(), 0);
 }
 
 TEST_F(VORTBDDCore, EntryTableWidensAndGrowsOnDemand) {

@@ -26,7 +26,7 @@ VORTBDDEntryTable::~VORTBDDEntryTable() {
   QUILMemoryManager::TraceDelete(this, "VORTBDDEntryTable");
 }
 
-VORTBDDEntry* VORTBDDEntryTable::GetEntry(int index) {
+VORTBDDEntry* VORTBDDEntryTable::_CreateEntry(int index) {
   if (index < 1 || index >= static_cast<int>(VORT_BDD_ONE_INDEX)) return nullptr;
   if (index >= _capacity) {
     int capacity = _capacity;

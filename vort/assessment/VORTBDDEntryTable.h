@@ -26,7 +26,10 @@ public:
   VORTBDDBucketPool* GetBucketPool() const { return _bucketPool; }
 
   // The entry of the index, created when absent; null for an index outside 1 to 0xfffffd.
-  VORTBDDEntry* GetEntry(int index);
+  VORTBDDEntry* GetEntry(int index) {
+    VORTBDDEntry* entry = LookForEntry(index);
+    return entry != nullptr ? entry : _CreateEntry(index);
+  }
   // The entry of the index, or null; never creates one.
   VORTBDDEntry* LookForEntry(int index) const {
     return index >= 1 && index < _capacity ? _slots[index] : nullptr;
@@ -41,6 +44,9 @@ public:
   void SetHashTableMaximumSize(int size);
 
 private:
+  // GetEntry of an index without entry.
+  VORTBDDEntry* _CreateEntry(int index);
+
   VORTBDDManager* _manager;
   VORTBDDEntry** _slots;
   int _capacity;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -151,6 +152,17 @@ VORTBDDNode* VORTBDDBuilder::_Translate(VORTVariable* variable, VORTTerm* term, 
   std::vector<VORTBDDNode*> slots;
   // Gates whose definition is being translated: met again, they would never end.
   std::unordered_set<VORTVariable*> open;
+  // The diagrams of the variables that will be asked for again and that no handle is to keep
+  // after the translation (not the top, keep flag clear), each with one reference: a model
+  // handle would collect the parameters and basic events below its variable when made, which
+  // for every shared gate of a large tree costs more than its translation.
+  std::unordered_map<VORTVariable*, VORTBDDNode*> pending;
+  struct PendingRelease {
+    std::unordered_map<VORTVariable*, VORTBDDNode*>& nodes;
+    ~PendingRelease() {
+      for (auto& p : nodes) VORTBDDManager::Release(p.second);
+    }
+  } pendingRelease{pending};
   VORTBDDNode* ret = nullptr;
 
   // A frame starts where the shared stacks stand, and leaves them there when it finishes.
@@ -171,7 +183,10 @@ VORTBDDNode* VORTBDDBuilder::_Translate(VORTVariable* variable, VORTTerm* term, 
   // the top, will be asked for again, or the script keeps every handle.
   auto finishVariable = [&](VORTVariable* v, VORTBDDNode* node) {
     int c = CountDown(v);
-    if (v == _top || c > 1 || _keep != 0) {
+    if (v != _top && c > 1 && _keep == 0) {
+      pending[v] = node;
+      VORTBDDManager::Reference(node);
+    } else if (v == _top || c > 1 || _keep != 0) {
       VORTBDDHandle* diagram = new VORTBDDHandle(m, node);
       try {
         v->NewBDDHandle(name, diagram);
@@ -197,6 +212,19 @@ VORTBDDNode* VORTBDDBuilder::_Translate(VORTVariable* variable, VORTTerm* term, 
       VORTVariable* v = fr.variable;
       if (fr.kind == 1) {
         finishVariable(v, ret);
+        continue;
+      }
+      auto held = pending.find(v);
+      if (held != pending.end()) {
+        VORTBDDNode* root = held->second;
+        int c = CountDown(v);
+        VORTBDDManager::Reference(root);
+        // The last request takes the shared diagram over.
+        if (c <= 1) {
+          pending.erase(held);
+          VORTBDDManager::Release(root);
+        }
+        finish(root);
         continue;
       }
       VORTHandle* handle = v->FindHandle(name);
@@ -406,6 +434,17 @@ VORTBDDNode* VORTBDDBuilder::_Translate(VORTVariable* variable, VORTTerm* term, 
     default: r = fr.node; break;
     }
     finish(r);
+  }
+  // Diagrams still waiting for a request (a translation that ended early) stay with their
+  // variables as handles, as the requests counted for them expected.
+  for (auto it = pending.begin(); it != pending.end(); it = pending.erase(it)) {
+    VORTBDDHandle* diagram = new VORTBDDHandle(m, it->second);
+    try {
+      it->first->NewBDDHandle(name, diagram);
+    } catch (...) {
+      delete diagram;
+      throw;
+    }
   }
   return ret;
 }

@@ -4,23 +4,28 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <new>
 
 #include "quil/src/Basics/QUILMemoryManager.h"
+#include "vort/assessment/VORTBDDMemory.h"
 #include "vort/assessment/VORTBDDNode.h"
 
 VORTBDDCache::VORTBDDCache(int capacity)
     : _records(nullptr), _capacity(capacity < 1 ? 1 : capacity), _minimum(capacity < 1 ? 1 : capacity) {
-  // Cells of the memory manager are zero-filled, and a large one comes untouched from the
-  // system: only the slots in use ever become resident.
-  _records = new Record[_capacity];
+  _records = _NewRecords(_capacity);
   QUILMemoryManager::TraceNew(this, "VORTBDDCache");
 }
 
 VORTBDDCache::~VORTBDDCache() {
-  delete[] _records;
+  VORTBDDMemory::Free(_records);
   QUILMemoryManager::TraceDelete(this, "VORTBDDCache");
+}
+
+VORTBDDCache::Record* VORTBDDCache::_NewRecords(int capacity) {
+  // Records are plain data: a zeroed record is an empty one. The memory manager's cells are
+  // zero-filled (a large one straight from the system's zero pages), so only the records in use
+  // ever become resident.
+  return static_cast<Record*>(VORTBDDMemory::Allocate(sizeof(Record) * static_cast<size_t>(capacity), false));
 }
 
 int VORTBDDCache::_Key(double budget) {
@@ -74,22 +79,24 @@ void VORTBDDCache::Clear() {
 
 void VORTBDDCache::Resize(int capacity) {
   if (capacity < 1) capacity = 1;
-  Record* records = new Record[capacity];
-  delete[] _records;
+  Record* records = _NewRecords(capacity);
+  VORTBDDMemory::Free(_records);
   _records = records;
   _capacity = capacity;
   _minimum = capacity;
 }
 
 void VORTBDDCache::Grow(int nodes) {
-  // A record for every second node slot: larger caches cost more in memory traffic than they
-  // save in recomputation on the public benchmark models.
-  int64_t wanted = static_cast<int64_t>(nodes) / 2;
+  // A record for every eighth node slot: on the public benchmark models a record for every
+  // second slot cost more in fresh memory than it saved in recomputation (a third of the time
+  // of the largest), and one for every 32nd recomputed too much.
+  int64_t wanted = static_cast<int64_t>(nodes) / 8;
   if (wanted <= _capacity) return;
   int64_t capacity = 1;
   while (capacity < wanted) capacity *= 2;
   if (capacity > (int64_t{1} << 30)) return;
-  Record* records = new (std::nothrow) Record[static_cast<size_t>(capacity)];
+  Record* records =
+      static_cast<Record*>(VORTBDDMemory::AllocateOrNull(sizeof(Record) * static_cast<size_t>(capacity), false));
   if (records == nullptr) return;
   Record* old = _records;
   int oldCapacity = _capacity;
@@ -100,7 +107,7 @@ void VORTBDDCache::Grow(int nodes) {
     const Record& r = old[i];
     if (r.code != 0) *_Slot(r.code, r.budget, r.first, r.second) = r;
   }
-  delete[] old;
+  VORTBDDMemory::Free(old);
 }
 
 int VORTBDDCache::CountRecordedOperations() {

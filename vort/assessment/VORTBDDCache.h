@@ -37,9 +37,10 @@ public:
   // Replaces the records by a cleared array of the new capacity (at least 1), which becomes the
   // minimum.
   void Resize(int capacity);
-  // Follows the node store: with fewer records than half its slots, the records move into an
-  // array of the next power of two at or above that half, so that a large diagram does not keep
-  // recomputing what a small cache forgot. Keeps the records it has when memory is short.
+  // Follows the node store: with fewer records than an eighth of its slots, the records move
+  // into an array of the next power of two at or above that eighth, so that a large diagram
+  // does not keep recomputing what a small cache forgot. Keeps the records it has when memory
+  // is short.
   void Grow(int nodes);
   // Records whose code is not 0.
   int CountRecordedOperations();
@@ -58,6 +59,8 @@ private:
   };
   // The budget rounded up, clamped to the int range (a NaN gives 0: its range never holds it).
   static int _Key(double budget);
+  // A cleared array of records (VORTBDDMemory); raises when memory is short.
+  static Record* _NewRecords(int capacity);
   Record* _Slot(int code, int key, VORTBDDNode* first, VORTBDDNode* second);
 
   Record* _records;

@@ -2,22 +2,31 @@
 #include "vort/assessment/VORTBDDEntryTable.h"
 
 #include "quil/src/Basics/QUILMemoryManager.h"
+#include "vort/assessment/VORTBDDBucketPool.h"
 #include "vort/assessment/VORTBDDEntry.h"
 #include "vort/assessment/VORTBDDHashTable.h"
 #include "vort/assessment/VORTBDDNode.h"
 
 VORTBDDEntryTable::VORTBDDEntryTable(VORTBDDManager* manager)
-    : _manager(manager), _slots(new VORTBDDEntry*[8192]()), _capacity(8192), _lowest(0), _highest(0) {
+    : _manager(manager), _slots(new VORTBDDEntry*[8192]()), _capacity(8192), _lowest(0), _highest(0),
+      _bucketPool(nullptr) {
+  try {
+    _bucketPool = new VORTBDDBucketPool();
+  } catch (...) {
+    delete[] _slots;
+    throw;
+  }
   QUILMemoryManager::TraceNew(this, "VORTBDDEntryTable");
 }
 
 VORTBDDEntryTable::~VORTBDDEntryTable() {
   Clear();
+  delete _bucketPool;
   delete[] _slots;
   QUILMemoryManager::TraceDelete(this, "VORTBDDEntryTable");
 }
 
-VORTBDDEntry* VORTBDDEntryTable::GetEntry(int index) {
+VORTBDDEntry* VORTBDDEntryTable::_CreateEntry(int index) {
   if (index < 1 || index >= static_cast<int>(VORT_BDD_ONE_INDEX)) return nullptr;
   if (index >= _capacity) {
     int capacity = _capacity;
@@ -51,6 +60,7 @@ void VORTBDDEntryTable::Clear() {
     delete _slots[i];
     _slots[i] = nullptr;
   }
+  _bucketPool->Release();
   _lowest = 0;
   _highest = 0;
 }

@@ -2,6 +2,7 @@
 // indexes in use; the slot array grows on demand.
 #pragma once
 
+class VORTBDDBucketPool;
 class VORTBDDEntry;
 class VORTBDDManager;
 struct VORTBDDNode;
@@ -21,9 +22,14 @@ public:
   int GetCapacity() const { return _capacity; }
   int GetLowestIndex() const { return _lowest; }
   int GetHighestIndex() const { return _highest; }
+  // Where the entries' hash tables take their large bucket arrays.
+  VORTBDDBucketPool* GetBucketPool() const { return _bucketPool; }
 
   // The entry of the index, created when absent; null for an index outside 1 to 0xfffffd.
-  VORTBDDEntry* GetEntry(int index);
+  VORTBDDEntry* GetEntry(int index) {
+    VORTBDDEntry* entry = LookForEntry(index);
+    return entry != nullptr ? entry : _CreateEntry(index);
+  }
   // The entry of the index, or null; never creates one.
   VORTBDDEntry* LookForEntry(int index) const {
     return index >= 1 && index < _capacity ? _slots[index] : nullptr;
@@ -32,15 +38,19 @@ public:
   VORTBDDNode* FindNode(int index, VORTBDDNode* thenChild, VORTBDDNode* elseChild);
   // Registers a node in the unique table of its index; nothing when the index has no entry.
   void InsertNode(int index, VORTBDDNode* node);
-  // Deletes every entry; lowest and highest back to 0.
+  // Deletes every entry and frees the bucket pool's blocks; lowest and highest back to 0.
   void Clear();
   // Gives every existing table, and those created later, the maximum size.
   void SetHashTableMaximumSize(int size);
 
 private:
+  // GetEntry of an index without entry.
+  VORTBDDEntry* _CreateEntry(int index);
+
   VORTBDDManager* _manager;
   VORTBDDEntry** _slots;
   int _capacity;
   int _lowest;
   int _highest;
+  VORTBDDBucketPool* _bucketPool;
 };

@@ -4,6 +4,9 @@
 #include <cstdint>
 
 #include "quil/src/Basics/QUILMemoryManager.h"
+#include "vort/assessment/VORTBDDBucketPool.h"
+#include "vort/assessment/VORTBDDEntry.h"
+#include "vort/assessment/VORTBDDEntryTable.h"
 #include "vort/assessment/VORTBDDNode.h"
 
 int VORTBDDHashTable::_defaultMaximumSize = 65536;
@@ -29,13 +32,15 @@ VORTBDDHashTable::VORTBDDHashTable(VORTBDDEntry* entry)
       _loadFactor(1.0f),
       _growthFactor(4),
       _currentSize(256),
-      _buckets(new VORTBDDNode*[256]()),
-      _nodeCount(0) {
+      _buckets(nullptr),
+      _nodeCount(0),
+      _pool(entry != nullptr && entry->GetEntryTable() != nullptr ? entry->GetEntryTable()->GetBucketPool() : nullptr) {
+  _buckets = VORTBDDBucketPool::Take(_pool, _currentSize);
   QUILMemoryManager::TraceNew(this, "VORTBDDHashTable");
 }
 
 VORTBDDHashTable::~VORTBDDHashTable() {
-  delete[] _buckets;
+  VORTBDDBucketPool::Give(_pool, _buckets, _currentSize);
   QUILMemoryManager::TraceDelete(this, "VORTBDDHashTable");
 }
 
@@ -93,7 +98,7 @@ void VORTBDDHashTable::Resize(int n) {
     size = n < _maximumSize ? n : _maximumSize;
   }
   if (size == _currentSize) return;
-  VORTBDDNode** buckets = new VORTBDDNode*[size]();
+  VORTBDDNode** buckets = VORTBDDBucketPool::Take(_pool, size);
   VORTBDDNode** old = _buckets;
   int oldSize = _currentSize;
   _buckets = buckets;
@@ -108,5 +113,5 @@ void VORTBDDHashTable::Resize(int n) {
       n = next;
     }
   }
-  delete[] old;
+  VORTBDDBucketPool::Give(_pool, old, oldSize);
 }

@@ -2,6 +2,7 @@
 // children's addresses, grown fourfold up to the process-wide maximum.
 #pragma once
 
+class VORTBDDBucketPool;
 class VORTBDDEntry;
 struct VORTBDDNode;
 
@@ -54,6 +55,8 @@ private:
   int _currentSize;
   VORTBDDNode** _buckets;
   int _nodeCount;
+  // The entry table's pool (null without entry table), which the arrays go back to.
+  VORTBDDBucketPool* _pool;
 
   static int _defaultMaximumSize;
 };

@@ -45,22 +45,16 @@ bool VORTBDDManager::IsTerminal(const VORTBDDNode* node) const { return _uniqueT
 
 int VORTBDDManager::GetNodeNumber(const VORTBDDNode* node) const { return _uniqueTable->GetNodeNumber(node); }
 
-void VORTBDDManager::Reference(VORTBDDNode* node) {
-  if (node != nullptr) node->AddReference();
-}
-
-void VORTBDDManager::Release(VORTBDDNode* node) {
-  if (node != nullptr) node->ReleaseReference();
-}
-
 VORTBDDNode* VORTBDDManager::MakeNode(int index, VORTBDDNode* thenChild, VORTBDDNode* elseChild) {
   if (thenChild == nullptr || elseChild == nullptr) return nullptr;
   if (thenChild == elseChild) {
     Reference(thenChild);
     return thenChild;
   }
-  if (_entryTable->GetEntry(index) == nullptr) return nullptr;
-  VORTBDDNode* node = _entryTable->FindNode(index, thenChild, elseChild);
+  VORTBDDEntry* entry = _entryTable->GetEntry(index);
+  if (entry == nullptr) return nullptr;
+  VORTBDDHashTable* table = entry->GetHashTable();
+  VORTBDDNode* node = table->FindNode(thenChild, elseChild);
   if (node != nullptr) {
     Reference(node);
     return node;
@@ -70,7 +64,7 @@ VORTBDDNode* VORTBDDManager::MakeNode(int index, VORTBDDNode* thenChild, VORTBDD
     _overflow = 1;
     return nullptr;
   }
-  _entryTable->InsertNode(index, node);
+  table->InsertNode(node);
   return node;
 }
 
@@ -80,8 +74,10 @@ VORTBDDNode* VORTBDDManager::MakeZNode(int index, VORTBDDNode* thenChild, VORTBD
     Reference(elseChild);
     return elseChild;
   }
-  if (_entryTable->GetEntry(index) == nullptr) return nullptr;
-  VORTBDDNode* node = _entryTable->FindNode(index, thenChild, elseChild);
+  VORTBDDEntry* entry = _entryTable->GetEntry(index);
+  if (entry == nullptr) return nullptr;
+  VORTBDDHashTable* table = entry->GetHashTable();
+  VORTBDDNode* node = table->FindNode(thenChild, elseChild);
   if (node != nullptr) {
     Reference(node);
     return node;
@@ -91,7 +87,7 @@ VORTBDDNode* VORTBDDManager::MakeZNode(int index, VORTBDDNode* thenChild, VORTBD
     _overflow = 1;
     return nullptr;
   }
-  _entryTable->InsertNode(index, node);
+  table->InsertNode(node);
   return node;
 }
 

@@ -56,8 +56,12 @@ public:
 
   // Take and release one reference (terminals and saturated nodes are unchanged). A node that
   // falls to 0 stays registered until a collection.
-  static void Reference(VORTBDDNode* node);
-  static void Release(VORTBDDNode* node);
+  static void Reference(VORTBDDNode* node) {
+    if (node != nullptr) node->AddReference();
+  }
+  static void Release(VORTBDDNode* node) {
+    if (node != nullptr) node->ReleaseReference();
+  }
 
   // The node (index, then, else) with one reference for the caller; null for an index outside 1
   // to 0xfffffd. The entry of the index is created when absent.

@@ -4,18 +4,14 @@
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "vort/assessment/VORTBDDNode.h"
 
-// The memory manager's cells are zero-filled (a large one straight from the system's zero pages),
-// so the slots are cleared without a pass that would touch every page of the block.
-VORTBDDPage::VORTBDDPage(VORTBDDUniqueTable* table, int numberOfNodes, int firstNumber)
-    : _table(table), _numberOfNodes(numberOfNodes), _nodes(new VORTBDDNode[numberOfNodes]),
-      _firstNumber(firstNumber), _nextPage(nullptr) {
+// The slots come from a fresh block of the memory manager, whose cells are zero-filled (a large one
+// straight from the system's zero pages): they are clear without a pass that would touch every page.
+VORTBDDPage::VORTBDDPage(VORTBDDUniqueTable* table, int numberOfNodes, int firstNumber, VORTBDDNode* slots)
+    : _table(table), _numberOfNodes(numberOfNodes), _nodes(slots), _firstNumber(firstNumber), _nextPage(nullptr) {
   QUILMemoryManager::TraceNew(this, "VORTBDDPage");
 }
 
-VORTBDDPage::~VORTBDDPage() {
-  delete[] _nodes;
-  QUILMemoryManager::TraceDelete(this, "VORTBDDPage");
-}
+VORTBDDPage::~VORTBDDPage() { QUILMemoryManager::TraceDelete(this, "VORTBDDPage"); }
 
 int VORTBDDPage::CountActiveNodes() {
   int n = 0;

@@ -9,8 +9,8 @@ class VORTBDDUniqueTable;
 class VORTBDDPage {
 public:
   // firstNumber: the listing number of the first slot (pages are numbered on from the previous
-  // ones, after the two terminals).
-  VORTBDDPage(VORTBDDUniqueTable* table, int numberOfNodes, int firstNumber);
+  // ones, after the two terminals). The slots are lent by the unique table, which frees them.
+  VORTBDDPage(VORTBDDUniqueTable* table, int numberOfNodes, int firstNumber, VORTBDDNode* slots);
   ~VORTBDDPage();
   VORTBDDPage(const VORTBDDPage&) = delete;
   VORTBDDPage& operator=(const VORTBDDPage&) = delete;

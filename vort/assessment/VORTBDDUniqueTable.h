@@ -2,6 +2,9 @@
 // terminals, node allocation and garbage collection.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "vort/assessment/VORTBDDNode.h"
 
 class VORTBDDManager;
@@ -57,6 +60,8 @@ public:
 
 private:
   void _AddPage();
+  // Slots for a page, cut from the current block (a new block when it has too few left).
+  VORTBDDNode* _TakeSlots(int n);
 
   VORTBDDManager* _manager;
   int _pageSize;
@@ -71,4 +76,8 @@ private:
   VORTBDDNode* _untouchedEnd;
   VORTBDDNode _zero;
   VORTBDDNode _one;
+  // The pages' slots come from large blocks, so that they lie on huge pages (VORTBDDMemory).
+  std::vector<void*> _blocks;
+  char* _blockNext;
+  size_t _blockLeft;
 };

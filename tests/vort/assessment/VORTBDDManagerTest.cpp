@@ -8,6 +8,7 @@
 
 #include "quil/extensions/QUILException.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
+#include "vort/assessment/VORTBDDBucketPool.h"
 #include "vort/assessment/VORTBDDCache.h"
 #include "vort/assessment/VORTBDDEntry.h"
 #include "vort/assessment/VORTBDDEntryTable.h"
@@ -171,6 +172,41 @@ TEST_F(VORTBDDCore, VariableTablesGrowFourfoldUpToTheMaximum) {
   manager->SetHashTableMaximumSize(saved);
 }
 
+// Large arrays come back cleared from the pool, a given-back one first; the small ones and
+// those of a count that is not a power of two are plain arrays. Tables that move their nodes
+// through every size, with arrays reused between them, still find each node.
+TEST_F(VORTBDDCore, BucketPoolReusesLargeArraysCleared) {
+  VORTBDDBucketPool* pool = manager->GetEntryTable()->GetBucketPool();
+  for (int n : {256, 4096, 6000, 65536}) {
+    SCOPED_TRACE(n);
+    VORTBDDNode** a = pool->Take(n);
+    for (int i = 0; i < n; i++) ASSERT_EQ(a[i], nullptr);
+    a[0] = manager->GetOne();
+    a[n - 1] = manager->GetOne();
+    pool->Give(a, n);
+    VORTBDDNode** b = pool->Take(n);
+    if (n == 4096 || n == 65536) EXPECT_EQ(b, a);
+    for (int i = 0; i < n; i++) ASSERT_EQ(b[i], nullptr);
+    pool->Give(b, n);
+  }
+  std::vector<VORTBDDNode*> nodes;
+  for (int v = 1; v <= 3; v++) {
+    for (int i = 0; i < 5000; i++) {
+      VORTBDDNode* child = manager->MakeVariable(100 + i);
+      nodes.push_back(manager->MakeNode(v, child, manager->GetZero()));
+      VORTBDDManager::Release(child);
+    }
+    manager->GetEntryTable()->GetEntry(v)->GetHashTable()->Resize(v == 2 ? 4096 : 16384);
+  }
+  EXPECT_EQ(manager->CheckTables(), 0);
+  for (VORTBDDNode* n : nodes) {
+    EXPECT_EQ(manager->GetEntryTable()->FindNode(n->GetIndex(), n->thenChild, n->elseChild), n);
+    VORTBDDManager::Release(n);
+  }
+  manager->Reset();
+  EXPECT_EQ(manager->CheckTables(), 0);
+}
+
 TEST_F(VORTBDDCore, EntryTableWidensAndGrowsOnDemand) {
   VORTBDDEntryTable* entries = manager->GetEntryTable();
   EXPECT_EQ(entries->GetLowestIndex(), 0);
@@ -203,11 +239,11 @@ TEST_F(VORTBDDCore, CacheGrowsWithTheStoreKeepsItsRecordsAndShrinksOnReset) {
   VORTBDDNode* b = manager->MakeVariable(2);
   VORTBDDNode* ab = manager->And(a, b);
   EXPECT_EQ(manager->GetCache()->GetCapacity(), 32);
-  // Ten pages of 64 slots: one record for every second slot, as a power of two.
+  // Ten pages of 64 slots: one record for every eighth slot, as a power of two.
   std::vector<VORTBDDNode*> held;
   for (int i = 0; i < 600; i++) held.push_back(manager->MakeVariable(10 + i));
   EXPECT_EQ(manager->GetUniqueTable()->GetPageCount(), 10);
-  EXPECT_EQ(manager->GetCache()->GetCapacity(), 512);
+  EXPECT_EQ(manager->GetCache()->GetCapacity(), 128);
   EXPECT_EQ(manager->GetCache()->GetMinimumCapacity(), 32);
   // The record made before the growth is found in the new array.
   VORTBDDCache* cache = manager->GetCache();

@@ -1,0 +1,85 @@
+// VORTBDDBucketPool: bucket arrays on huge pages, reused by size.
+#include "vort/assessment/VORTBDDBucketPool.h"
+
+#include <cstring>
+
+#include "quil/src/Basics/QUILMemoryManager.h"
+#include "vort/assessment/VORTBDDMemory.h"
+
+namespace {
+
+// Smaller arrays fit the pages of the heap well enough.
+constexpr int kLeastPooled = 4096;
+constexpr size_t kBlockBytes = size_t{32} << 20;
+
+}  // namespace
+
+VORTBDDBucketPool::VORTBDDBucketPool() : _next(nullptr), _left(0), _free() {
+  QUILMemoryManager::TraceNew(this, "VORTBDDBucketPool");
+}
+
+VORTBDDBucketPool::~VORTBDDBucketPool() {
+  Release();
+  QUILMemoryManager::TraceDelete(this, "VORTBDDBucketPool");
+}
+
+int VORTBDDBucketPool::_ClassOf(int n) {
+  if (n < kLeastPooled || (n & (n - 1)) != 0) return -1;
+  int c = 0;
+  while ((1 << c) < n) c++;
+  return c;
+}
+
+VORTBDDNode** VORTBDDBucketPool::Take(int n) {
+  int c = _ClassOf(n);
+  if (c < 0) return new VORTBDDNode*[n]();
+  size_t bytes = sizeof(VORTBDDNode*) * static_cast<size_t>(n);
+  VORTBDDNode** buckets = _free[c];
+  if (buckets != nullptr) {
+    _free[c] = reinterpret_cast<VORTBDDNode**>(buckets[0]);
+  } else {
+    if (bytes > _left) {
+      size_t size = bytes > kBlockBytes ? bytes : kBlockBytes;
+      _blocks.reserve(_blocks.size() + 1);
+      void* block = VORTBDDMemory::Allocate(size, false);
+      _blocks.push_back(block);
+      _next = static_cast<char*>(block);
+      _left = size;
+    }
+    buckets = reinterpret_cast<VORTBDDNode**>(_next);
+    _next += bytes;
+    _left -= bytes;
+  }
+  std::memset(static_cast<void*>(buckets), 0, bytes);
+  return buckets;
+}
+
+void VORTBDDBucketPool::Give(VORTBDDNode** buckets, int n) {
+  if (buckets == nullptr) return;
+  int c = _ClassOf(n);
+  if (c < 0) {
+    delete[] buckets;
+    return;
+  }
+  buckets[0] = reinterpret_cast<VORTBDDNode*>(_free[c]);
+  _free[c] = buckets;
+}
+
+void VORTBDDBucketPool::Release() {
+  for (void* block : _blocks) VORTBDDMemory::Free(block);
+  _blocks.clear();
+  _next = nullptr;
+  _left = 0;
+  for (VORTBDDNode**& list : _free) list = nullptr;
+}
+
+VORTBDDNode** VORTBDDBucketPool::Take(VORTBDDBucketPool* pool, int n) {
+  return pool != nullptr ? pool->Take(n) : new VORTBDDNode*[n]();
+}
+
+void VORTBDDBucketPool::Give(VORTBDDBucketPool* pool, VORTBDDNode** buckets, int n) {
+  if (pool != nullptr)
+    pool->Give(buckets, n);
+  else
+    delete[] buckets;
+}

@@ -3,8 +3,13 @@
 #include "vort/model/VORTModelPrinter.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -132,6 +137,88 @@ private:
   std::vector<VORTBDDPage*> _pages;
 };
 
+// Cutset rows of a plain file stream, gathered in memory and written a chunk at a time: a listing
+// of millions of rows cannot afford a flush and a formatting call per cell. The bytes are those
+// of the stream's own writers: integers as "%d", reals as "%g" with the stream's digits. Reals
+// repeat across rows (the same few probabilities multiply in every product), so each double's
+// text is kept in a small table keyed by its bits.
+class RowWriter {
+public:
+  // Streams whose every character must pass through Put (an echo, a subclass) keep the slow road.
+  static bool Takes(QUILFileStream* stream) {
+    return stream->GetFile() != nullptr && !stream->IsInputStream() && stream->GetTraceStream() == nullptr &&
+           typeid(*stream) == typeid(QUILFileStream);
+  }
+
+  explicit RowWriter(QUILFileStream* stream) : _file(stream->GetFile()), _reals(kReals) {
+    const int digits = stream->GetSignificantDigitNumber();
+    if (digits < 0)
+      std::snprintf(_format, sizeof _format, "%%g");
+    else
+      std::snprintf(_format, sizeof _format, "%%.%dg", digits);
+    _text.reserve(kChunk + 4096);
+  }
+  ~RowWriter() { Drain(); }
+  RowWriter(const RowWriter&) = delete;
+  RowWriter& operator=(const RowWriter&) = delete;
+
+  void Char(char c) { _text.push_back(c); }
+  void Text(const char* text, size_t length) { _text.append(text, length); }
+  void Int(long long value) {
+    char digits[24];
+    std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
+    _text.append(digits, static_cast<size_t>(r.ptr - digits));
+  }
+  void Real(double value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Cached& c = _reals[(bits * 0x9e3779b97f4a7c15ull) >> (64 - kRealBits)];
+    if (c.length != 0 && c.bits == bits) {
+      _text.append(c.text, c.length);
+      return;
+    }
+    char text[sizeof c.text];
+    const int n = std::snprintf(text, sizeof text, _format, value);
+    if (n < 0) return;
+    if (n < static_cast<int>(sizeof text)) {
+      c.bits = bits;
+      c.length = static_cast<unsigned char>(n);
+      std::memcpy(c.text, text, static_cast<size_t>(n));
+      _text.append(text, static_cast<size_t>(n));
+      return;
+    }
+    // Many digits asked for: formatted in full every time.
+    std::vector<char> wide(static_cast<size_t>(n) + 1);
+    std::snprintf(wide.data(), wide.size(), _format, value);
+    _text.append(wide.data(), static_cast<size_t>(n));
+  }
+  void EndRow() {
+    _text.push_back('\n');
+    if (_text.size() >= kChunk) Drain();
+  }
+  // Hands the rows gathered so far to the file; its write errors are checked when it is committed.
+  void Drain() {
+    if (_text.empty()) return;
+    std::fwrite(_text.data(), 1, _text.size(), _file);
+    _text.clear();
+  }
+
+private:
+  static const size_t kChunk = 1 << 16;
+  static const int kRealBits = 12;
+  static const size_t kReals = size_t{1} << kRealBits;
+  struct Cached {
+    uint64_t bits = 0;
+    unsigned char length = 0;  // 0: empty (a formatted real is never empty)
+    char text[39];
+  };
+
+  FILE* _file;
+  char _format[16];
+  std::string _text;
+  std::vector<Cached> _reals;
+};
+
 // Writes a system and, after it, each module's system under its comment line; nested modules
 // are kept on an explicit stack, so that chains of modules leave the call stack flat.
 template <class WriteEquations>
@@ -210,17 +297,110 @@ void VORTModelPrinter::PrintProducts(VORTBDDNode* node, VORTMinimalCutset* cutse
   VORTBDDNode* one = _bddManager->GetOne();
   const int base = cutset->GetCount();
   std::vector<std::pair<VORTBDDNode*, int>> stack{{node, base}};
+  if (!RowWriter::Takes(stream)) {
+    while (!stack.empty()) {
+      VORTBDDNode* n = stack.back().first;
+      cutset->SetCount(stack.back().second);
+      stack.pop_back();
+      while (n != zero) {
+        if (n == one) {
+          PrintProduct(cutset, stream);
+          break;
+        }
+        stack.push_back({n->GetElse(), cutset->GetCount()});
+        cutset->Append(n->GetIndex());
+        n = n->GetThen();
+      }
+    }
+    cutset->SetCount(base);
+    return;
+  }
+  // The rows of PrintProduct, with what a row shares with its path's prefix kept per depth: the
+  // product of the entry probabilities (multiplied in the same order, so the same double) and the
+  // text of the names. Names and probabilities are looked up once per index.
+  RowWriter out(stream);
+  VORTBDDEntryTable* entries = _bddManager->GetEntryTable();
+  std::vector<double> probabilities;
+  std::vector<const char*> names;
+  std::vector<size_t> lengths;
+  auto learn = [&](int index) {
+    const size_t i = static_cast<size_t>(index);
+    if (i >= names.size()) {
+      probabilities.resize(i + 1);
+      names.resize(i + 1, nullptr);
+      lengths.resize(i + 1);
+    }
+    if (names[i] == nullptr) {
+      VORTBDDEntry* entry = entries->LookForEntry(index);
+      names[i] = NameOf(entry != nullptr ? entry->GetVariable() : nullptr);
+      lengths[i] = std::strlen(names[i]);
+      probabilities[i] = _bddManager->GetEntryProbability(index);
+    }
+    return i;
+  };
+  std::string path;
+  std::vector<double> prefix{1.0};
+  std::vector<size_t> ends{0};
+  auto extend = [&](int index) {
+    const size_t i = learn(index);
+    const size_t d = static_cast<size_t>(cutset->GetCount());
+    if (prefix.size() <= d + 1) {
+      prefix.resize(d + 2);
+      ends.resize(d + 2);
+    }
+    prefix[d + 1] = prefix[d] * probabilities[i];
+    path.resize(ends[d]);
+    path.push_back('\t');
+    path.append(names[i], lengths[i]);
+    ends[d + 1] = path.size();
+    cutset->Append(index);
+  };
+  const int items = base;
+  cutset->SetCount(0);
+  for (int k = 0; k < items; ++k) extend(cutset->GetItem(k));
+  const bool probability = _printProbability || _printContribution;
   while (!stack.empty()) {
     VORTBDDNode* n = stack.back().first;
     cutset->SetCount(stack.back().second);
     stack.pop_back();
     while (n != zero) {
       if (n == one) {
-        PrintProduct(cutset, stream);
+        const size_t d = static_cast<size_t>(cutset->GetCount());
+        bool first = true;
+        auto separate = [&first, &out]() {
+          if (!first) out.Char('\t');
+          first = false;
+        };
+        ++_rowCounter;
+        if (_printRank) {
+          separate();
+          out.Int(_rowCounter);
+        }
+        if (_printOrder) {
+          separate();
+          out.Int(cutset->GetCount());
+        }
+        const double p = probability ? prefix[d] : 0.0;
+        if (_printProbability) {
+          separate();
+          out.Real(p);
+        }
+        if (_printContribution) {
+          separate();
+          out.Real(_totalProbability != 0.0 ? p / _totalProbability : 0.0);
+        }
+        if (_printFailureIntensity) {
+          separate();
+          out.Real(_bddManager->ComputeProductFailureIntensity(cutset));
+        }
+        // The path's text starts with a tab, which the very first cell of a row goes without.
+        const size_t skip = first && ends[d] > 0 ? 1 : 0;
+        out.Text(path.data() + skip, ends[d] - skip);
+        out.EndRow();
         break;
       }
       stack.push_back({n->GetElse(), cutset->GetCount()});
-      cutset->Append(n->GetIndex());
+      extend(n->GetIndex());
       n = n->GetThen();
     }
   }

@@ -9,7 +9,7 @@
 # ../shared/bench/opsa beside the repository) is searched for *.xml below it; --only keeps the
 # models of these base names. scram runs as "scram --bdd -l K" (K 10000 by default: no cutset of
 # the public models is that long, so both tools list every minimal cutset). Both write their
-# whole listing (vort through a named pipe, scram on its standard output) into a reader on
+# whole listing (vort through descriptor 3, scram on its standard output) into a reader on
 # another core that counts it, so that the disk plays no part. --host2 times a second build's
 # vorthost too (say the build of the main branch) and adds its time and the new/old ratio.
 # The generated trees are those of vs_scram.sh ("local" and "global" sharing).
@@ -56,7 +56,6 @@ command -v taskset > /dev/null || { echo "taskset is needed to pin the runs" >&2
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vs_scram_cutsets.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-mkfifo "$work/rows"
 
 # The top gate: the first gate defined that no gate refers to.
 top_of() {
@@ -111,14 +110,9 @@ measure() {
   for ((i = 0; i < runs; i++)); do
     start=$(date +%s.%N)
     if [ "$kind" = vort ]; then
-      # Rows are counted as they come: the listing has five lines of heading.
-      wc -l < "$work/rows" > "$work/count" &
-      local reader=$!
-      timeout "$limit" taskset -c "$core" "$1" "$2" > "$work/out" 2>&1
-      status=$?
-      # A run that never opened the pipe leaves the reader waiting: open it once to end it.
-      if kill -0 "$reader" 2> /dev/null; then : > "$work/rows" & fi
-      wait "$reader"
+      # The listing goes to descriptor 3, a pipe into the reader; it has five lines of heading.
+      timeout "$limit" taskset -c "$core" "$1" "$2" 3>&1 > "$work/out" 2>&1 | wc -l > "$work/count"
+      status=${PIPESTATUS[0]}
       count=$(( $(cat "$work/count") - 5 ))
     else
       timeout "$limit" taskset -c "$core" scram --bdd -l "$order" "$1" 2> "$work/out" |
@@ -161,7 +155,7 @@ for file in "${files[@]}"; do
   name=$(basename "$file" .xml)
   top=$(top_of "$file")
   printf 'load model "%s" format = open-psa;\nbuild BDD %s;\nbuild ZBDD-from-BDD %s;\nprint minimal-cutsets %s mission-time = 8760 print-minimal-cutset-rank = true print-minimal-cutset-order = false print-minimal-cutset-probability = true print-minimal-cutset-contribution = true print-minimal-cutset-failure-intensity = false output = "%s";\n' \
-    "$file" "$top" "$top" "$top" "$work/rows" > "$work/$name.vs"
+    "$file" "$top" "$top" "$top" /dev/fd/3 > "$work/$name.vs"
 
   measure vort "$host" "$work/$name.vs"
   vstatus=$status vwall=$best vn=$count

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -451,6 +452,63 @@ void VORTModelPrinter::PrintBDTCutsets(VORTBDTNode* node, VORTMinimalCutset* cut
   // In-order over the product tree: the more probable (then) side, the leaf, the other side.
   std::vector<VORTBDTNode*> stack;
   VORTBDTNode* n = node;
+  std::unique_ptr<RowWriter> out(RowWriter::Takes(stream) ? new RowWriter(stream) : nullptr);
+  VORTBDTEntryTable* entries = _bdtManager != nullptr ? _bdtManager->GetEntryTable() : nullptr;
+  auto entryOf = [entries](int index) { return entries != nullptr ? entries->LookForEntry(index) : nullptr; };
+  // The row of PrintBDTCutset, gathered by the writer.
+  auto row = [&](VORTBDTNode* leaf) {
+    cutset->SetCount(0);
+    cutset->SetProbability(1.0);
+    for (VORTBDTNode* child = leaf; child->GetParent() != nullptr; child = child->GetParent()) {
+      VORTBDTNode* parent = child->GetParent();
+      if (parent->GetThen() == child) cutset->Append(parent->GetIndex());
+    }
+    if (cutset->GetCount() > 1) cutset->Sort();
+    bool first = true;
+    auto separate = [&first, &out]() {
+      if (!first) out->Char('\t');
+      first = false;
+    };
+    ++_rowCounter;
+    if (_printRank) {
+      separate();
+      out->Int(_rowCounter);
+    }
+    if (_printOrder) {
+      separate();
+      out->Int(cutset->GetCount());
+    }
+    if (_printProbability) {
+      separate();
+      out->Real(static_cast<double>(leaf->probability));
+    }
+    if (_printContribution) {
+      separate();
+      out->Real(_totalProbability != 0.0 ? leaf->probability / _totalProbability : 0.0);
+    }
+    if (_printFailureIntensity) {
+      double sum = 0.0;
+      for (int i = 0; i < cutset->GetCount(); ++i) {
+        VORTBDTEntry* entry = entryOf(cutset->GetItem(i));
+        double term = entry != nullptr ? entry->GetFailureIntensity() : 0.0;
+        for (int j = 0; j < cutset->GetCount() && term != 0.0; ++j) {
+          if (j == i) continue;
+          VORTBDTEntry* other = entryOf(cutset->GetItem(j));
+          term *= other != nullptr ? other->GetProbability() : 0.0;
+        }
+        sum += term;
+      }
+      separate();
+      out->Real(sum);
+    }
+    for (int i = 0; i < cutset->GetCount(); ++i) {
+      separate();
+      VORTBDTEntry* entry = entryOf(cutset->GetItem(i));
+      const char* name = NameOf(entry != nullptr ? entry->GetVariable() : nullptr);
+      out->Text(name, std::strlen(name));
+    }
+    out->EndRow();
+  };
   while (n != nullptr || !stack.empty()) {
     while (n != nullptr) {
       stack.push_back(n);
@@ -458,7 +516,10 @@ void VORTModelPrinter::PrintBDTCutsets(VORTBDTNode* node, VORTMinimalCutset* cut
     }
     n = stack.back();
     stack.pop_back();
-    PrintBDTCutset(n, cutset, stream);
+    if (out != nullptr)
+      row(n);
+    else
+      PrintBDTCutset(n, cutset, stream);
     n = n->GetElse();
   }
 }

@@ -440,6 +440,21 @@ TEST_F(VORTModelPrinterResults, BDTRowsComeByDecreasingProbabilityAfterAnUpdate)
             "variable\ttop\nsource-handle\tT\ntime\t1\n"
             "rank\torder\tprobability\tfailure-intensity\tminimal-cutsets\n"
             "1\t2\t0.72\t1.7\ta\tb\n2\t1\t0.1\t1\tc\n");
+  // A stream that echoes takes the rows cell by cell: the same bytes, with every column.
+  printer->SetMinimalCutsetColumns(true, true, true, true, true);
+  printer->SetTotalProbability(0.3);
+  const std::string fast =
+      Capture([&](QUILFileStream* o) { printer->PrintMinimalCutsets(top, handle, 1.0, o); });
+  FILE* echoFile = std::tmpfile();
+  QUILFileStream echo(false, echoFile);
+  EXPECT_EQ(Capture([&](QUILFileStream* o) {
+              o->SetTraceStream(&echo);
+              printer->PrintMinimalCutsets(top, handle, 1.0, o);
+              o->ResetTraceStream();
+            }),
+            fast);
+  std::fclose(echoFile);
+  EXPECT_NE(fast.find("\n1\t2\t0.72\t2.4\t1.7\ta\tb\n2\t1\t0.1\t0.333333\t1\tc\n"), std::string::npos) << fast;
   EXPECT_EQ(Capture([&](QUILFileStream* o) { printer->PrintHandle(handle, o); }),
             "handle\nvariable\ttop\nname\tT\ntype\tBDT\nsize\t3\n");
   top->DeleteHandles();

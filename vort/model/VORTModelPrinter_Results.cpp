@@ -157,25 +157,29 @@ public:
       std::snprintf(_format, sizeof _format, "%%g");
     else
       std::snprintf(_format, sizeof _format, "%%.%dg", digits);
-    _text.reserve(kChunk + 4096);
   }
   ~RowWriter() { Drain(); }
   RowWriter(const RowWriter&) = delete;
   RowWriter& operator=(const RowWriter&) = delete;
 
-  void Char(char c) { _text.push_back(c); }
-  void Text(const char* text, size_t length) { _text.append(text, length); }
+  void Char(char c) {
+    *Room(1) = c;
+    ++_used;
+  }
+  void Text(const char* text, size_t length) {
+    std::memcpy(Room(length), text, length);
+    _used += length;
+  }
   void Int(long long value) {
-    char digits[24];
-    std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
-    _text.append(digits, static_cast<size_t>(r.ptr - digits));
+    char* at = Room(24);
+    _used += static_cast<size_t>(std::to_chars(at, at + 24, value).ptr - at);
   }
   void Real(double value) {
     uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     Cached& c = _reals[(bits * 0x9e3779b97f4a7c15ull) >> (64 - kRealBits)];
     if (c.length != 0 && c.bits == bits) {
-      _text.append(c.text, c.length);
+      Text(c.text, c.length);
       return;
     }
     char text[sizeof c.text];
@@ -185,23 +189,20 @@ public:
       c.bits = bits;
       c.length = static_cast<unsigned char>(n);
       std::memcpy(c.text, text, static_cast<size_t>(n));
-      _text.append(text, static_cast<size_t>(n));
+      Text(text, static_cast<size_t>(n));
       return;
     }
     // Many digits asked for: formatted in full every time.
     std::vector<char> wide(static_cast<size_t>(n) + 1);
     std::snprintf(wide.data(), wide.size(), _format, value);
-    _text.append(wide.data(), static_cast<size_t>(n));
+    Text(wide.data(), static_cast<size_t>(n));
   }
-  void EndRow() {
-    _text.push_back('\n');
-    if (_text.size() >= kChunk) Drain();
-  }
+  void EndRow() { Char('\n'); }
   // Hands the rows gathered so far to the file; its write errors are checked when it is committed.
   void Drain() {
-    if (_text.empty()) return;
-    std::fwrite(_text.data(), 1, _text.size(), _file);
-    _text.clear();
+    if (_used == 0) return;
+    std::fwrite(_text.data(), 1, _used, _file);
+    _used = 0;
   }
 
 private:
@@ -214,9 +215,19 @@ private:
     char text[39];
   };
 
+  // Space for n more characters: the rows so far go to the file when the chunk is full.
+  char* Room(size_t n) {
+    if (_used + n > _text.size()) {
+      Drain();
+      if (n > _text.size()) _text.resize(n);
+    }
+    return _text.data() + _used;
+  }
+
   FILE* _file;
   char _format[16];
-  std::string _text;
+  std::vector<char> _text = std::vector<char>(kChunk);
+  size_t _used = 0;
   std::vector<Cached> _reals;
 };
 
@@ -339,7 +350,7 @@ void VORTModelPrinter::PrintProducts(VORTBDDNode* node, VORTMinimalCutset* cutse
     }
     return i;
   };
-  std::string path;
+  std::vector<char> path(256);
   std::vector<double> prefix{1.0};
   std::vector<size_t> ends{0};
   auto extend = [&](int index) {
@@ -350,10 +361,10 @@ void VORTModelPrinter::PrintProducts(VORTBDDNode* node, VORTMinimalCutset* cutse
       ends.resize(d + 2);
     }
     prefix[d + 1] = prefix[d] * probabilities[i];
-    path.resize(ends[d]);
-    path.push_back('\t');
-    path.append(names[i], lengths[i]);
-    ends[d + 1] = path.size();
+    if (path.size() < ends[d] + 1 + lengths[i]) path.resize(2 * (ends[d] + 1 + lengths[i]));
+    path[ends[d]] = '\t';
+    std::memcpy(path.data() + ends[d] + 1, names[i], lengths[i]);
+    ends[d + 1] = ends[d] + 1 + lengths[i];
     cutset->Append(index);
   };
   const int items = base;

@@ -3,8 +3,14 @@
 #include "vort/model/VORTModelPrinter.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -132,6 +138,99 @@ private:
   std::vector<VORTBDDPage*> _pages;
 };
 
+// Cutset rows of a plain file stream, gathered in memory and written a chunk at a time: a listing
+// of millions of rows cannot afford a flush and a formatting call per cell. The bytes are those
+// of the stream's own writers: integers as "%d", reals as "%g" with the stream's digits. Reals
+// repeat across rows (the same few probabilities multiply in every product), so each double's
+// text is kept in a small table keyed by its bits.
+class RowWriter {
+public:
+  // Streams whose every character must pass through Put (an echo, a subclass) keep the slow road.
+  static bool Takes(QUILFileStream* stream) {
+    return stream->GetFile() != nullptr && !stream->IsInputStream() && stream->GetTraceStream() == nullptr &&
+           typeid(*stream) == typeid(QUILFileStream);
+  }
+
+  explicit RowWriter(QUILFileStream* stream) : _file(stream->GetFile()), _reals(kReals) {
+    const int digits = stream->GetSignificantDigitNumber();
+    if (digits < 0)
+      std::snprintf(_format, sizeof _format, "%%g");
+    else
+      std::snprintf(_format, sizeof _format, "%%.%dg", digits);
+  }
+  ~RowWriter() { Drain(); }
+  RowWriter(const RowWriter&) = delete;
+  RowWriter& operator=(const RowWriter&) = delete;
+
+  void Char(char c) {
+    *Room(1) = c;
+    ++_used;
+  }
+  void Text(const char* text, size_t length) {
+    std::memcpy(Room(length), text, length);
+    _used += length;
+  }
+  void Int(long long value) {
+    char* at = Room(24);
+    _used += static_cast<size_t>(std::to_chars(at, at + 24, value).ptr - at);
+  }
+  void Real(double value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Cached& c = _reals[(bits * 0x9e3779b97f4a7c15ull) >> (64 - kRealBits)];
+    if (c.length != 0 && c.bits == bits) {
+      Text(c.text, c.length);
+      return;
+    }
+    char text[sizeof c.text];
+    const int n = std::snprintf(text, sizeof text, _format, value);
+    if (n < 0) return;
+    if (n < static_cast<int>(sizeof text)) {
+      c.bits = bits;
+      c.length = static_cast<unsigned char>(n);
+      std::memcpy(c.text, text, static_cast<size_t>(n));
+      Text(text, static_cast<size_t>(n));
+      return;
+    }
+    // Many digits asked for: formatted in full every time.
+    std::vector<char> wide(static_cast<size_t>(n) + 1);
+    std::snprintf(wide.data(), wide.size(), _format, value);
+    Text(wide.data(), static_cast<size_t>(n));
+  }
+  void EndRow() { Char('\n'); }
+  // Hands the rows gathered so far to the file; its write errors are checked when it is committed.
+  void Drain() {
+    if (_used == 0) return;
+    std::fwrite(_text.data(), 1, _used, _file);
+    _used = 0;
+  }
+
+private:
+  static const size_t kChunk = 1 << 16;
+  static const int kRealBits = 12;
+  static const size_t kReals = size_t{1} << kRealBits;
+  struct Cached {
+    uint64_t bits = 0;
+    unsigned char length = 0;  // 0: empty (a formatted real is never empty)
+    char text[39];
+  };
+
+  // Space for n more characters: the rows so far go to the file when the chunk is full.
+  char* Room(size_t n) {
+    if (_used + n > _text.size()) {
+      Drain();
+      if (n > _text.size()) _text.resize(n);
+    }
+    return _text.data() + _used;
+  }
+
+  FILE* _file;
+  char _format[16];
+  std::vector<char> _text = std::vector<char>(kChunk);
+  size_t _used = 0;
+  std::vector<Cached> _reals;
+};
+
 // Writes a system and, after it, each module's system under its comment line; nested modules
 // are kept on an explicit stack, so that chains of modules leave the call stack flat.
 template <class WriteEquations>
@@ -210,17 +309,110 @@ void VORTModelPrinter::PrintProducts(VORTBDDNode* node, VORTMinimalCutset* cutse
   VORTBDDNode* one = _bddManager->GetOne();
   const int base = cutset->GetCount();
   std::vector<std::pair<VORTBDDNode*, int>> stack{{node, base}};
+  if (!RowWriter::Takes(stream)) {
+    while (!stack.empty()) {
+      VORTBDDNode* n = stack.back().first;
+      cutset->SetCount(stack.back().second);
+      stack.pop_back();
+      while (n != zero) {
+        if (n == one) {
+          PrintProduct(cutset, stream);
+          break;
+        }
+        stack.push_back({n->GetElse(), cutset->GetCount()});
+        cutset->Append(n->GetIndex());
+        n = n->GetThen();
+      }
+    }
+    cutset->SetCount(base);
+    return;
+  }
+  // The rows of PrintProduct, with what a row shares with its path's prefix kept per depth: the
+  // product of the entry probabilities (multiplied in the same order, so the same double) and the
+  // text of the names. Names and probabilities are looked up once per index.
+  RowWriter out(stream);
+  VORTBDDEntryTable* entries = _bddManager->GetEntryTable();
+  std::vector<double> probabilities;
+  std::vector<const char*> names;
+  std::vector<size_t> lengths;
+  auto learn = [&](int index) {
+    const size_t i = static_cast<size_t>(index);
+    if (i >= names.size()) {
+      probabilities.resize(i + 1);
+      names.resize(i + 1, nullptr);
+      lengths.resize(i + 1);
+    }
+    if (names[i] == nullptr) {
+      VORTBDDEntry* entry = entries->LookForEntry(index);
+      names[i] = NameOf(entry != nullptr ? entry->GetVariable() : nullptr);
+      lengths[i] = std::strlen(names[i]);
+      probabilities[i] = _bddManager->GetEntryProbability(index);
+    }
+    return i;
+  };
+  std::vector<char> path(256);
+  std::vector<double> prefix{1.0};
+  std::vector<size_t> ends{0};
+  auto extend = [&](int index) {
+    const size_t i = learn(index);
+    const size_t d = static_cast<size_t>(cutset->GetCount());
+    if (prefix.size() <= d + 1) {
+      prefix.resize(d + 2);
+      ends.resize(d + 2);
+    }
+    prefix[d + 1] = prefix[d] * probabilities[i];
+    if (path.size() < ends[d] + 1 + lengths[i]) path.resize(2 * (ends[d] + 1 + lengths[i]));
+    path[ends[d]] = '\t';
+    std::memcpy(path.data() + ends[d] + 1, names[i], lengths[i]);
+    ends[d + 1] = ends[d] + 1 + lengths[i];
+    cutset->Append(index);
+  };
+  const int items = base;
+  cutset->SetCount(0);
+  for (int k = 0; k < items; ++k) extend(cutset->GetItem(k));
+  const bool probability = _printProbability || _printContribution;
   while (!stack.empty()) {
     VORTBDDNode* n = stack.back().first;
     cutset->SetCount(stack.back().second);
     stack.pop_back();
     while (n != zero) {
       if (n == one) {
-        PrintProduct(cutset, stream);
+        const size_t d = static_cast<size_t>(cutset->GetCount());
+        bool first = true;
+        auto separate = [&first, &out]() {
+          if (!first) out.Char('\t');
+          first = false;
+        };
+        ++_rowCounter;
+        if (_printRank) {
+          separate();
+          out.Int(_rowCounter);
+        }
+        if (_printOrder) {
+          separate();
+          out.Int(cutset->GetCount());
+        }
+        const double p = probability ? prefix[d] : 0.0;
+        if (_printProbability) {
+          separate();
+          out.Real(p);
+        }
+        if (_printContribution) {
+          separate();
+          out.Real(_totalProbability != 0.0 ? p / _totalProbability : 0.0);
+        }
+        if (_printFailureIntensity) {
+          separate();
+          out.Real(_bddManager->ComputeProductFailureIntensity(cutset));
+        }
+        // The path's text starts with a tab, which the very first cell of a row goes without.
+        const size_t skip = first && ends[d] > 0 ? 1 : 0;
+        out.Text(path.data() + skip, ends[d] - skip);
+        out.EndRow();
         break;
       }
       stack.push_back({n->GetElse(), cutset->GetCount()});
-      cutset->Append(n->GetIndex());
+      extend(n->GetIndex());
       n = n->GetThen();
     }
   }
@@ -271,6 +463,63 @@ void VORTModelPrinter::PrintBDTCutsets(VORTBDTNode* node, VORTMinimalCutset* cut
   // In-order over the product tree: the more probable (then) side, the leaf, the other side.
   std::vector<VORTBDTNode*> stack;
   VORTBDTNode* n = node;
+  std::unique_ptr<RowWriter> out(RowWriter::Takes(stream) ? new RowWriter(stream) : nullptr);
+  VORTBDTEntryTable* entries = _bdtManager != nullptr ? _bdtManager->GetEntryTable() : nullptr;
+  auto entryOf = [entries](int index) { return entries != nullptr ? entries->LookForEntry(index) : nullptr; };
+  // The row of PrintBDTCutset, gathered by the writer.
+  auto row = [&](VORTBDTNode* leaf) {
+    cutset->SetCount(0);
+    cutset->SetProbability(1.0);
+    for (VORTBDTNode* child = leaf; child->GetParent() != nullptr; child = child->GetParent()) {
+      VORTBDTNode* parent = child->GetParent();
+      if (parent->GetThen() == child) cutset->Append(parent->GetIndex());
+    }
+    if (cutset->GetCount() > 1) cutset->Sort();
+    bool first = true;
+    auto separate = [&first, &out]() {
+      if (!first) out->Char('\t');
+      first = false;
+    };
+    ++_rowCounter;
+    if (_printRank) {
+      separate();
+      out->Int(_rowCounter);
+    }
+    if (_printOrder) {
+      separate();
+      out->Int(cutset->GetCount());
+    }
+    if (_printProbability) {
+      separate();
+      out->Real(static_cast<double>(leaf->probability));
+    }
+    if (_printContribution) {
+      separate();
+      out->Real(_totalProbability != 0.0 ? leaf->probability / _totalProbability : 0.0);
+    }
+    if (_printFailureIntensity) {
+      double sum = 0.0;
+      for (int i = 0; i < cutset->GetCount(); ++i) {
+        VORTBDTEntry* entry = entryOf(cutset->GetItem(i));
+        double term = entry != nullptr ? entry->GetFailureIntensity() : 0.0;
+        for (int j = 0; j < cutset->GetCount() && term != 0.0; ++j) {
+          if (j == i) continue;
+          VORTBDTEntry* other = entryOf(cutset->GetItem(j));
+          term *= other != nullptr ? other->GetProbability() : 0.0;
+        }
+        sum += term;
+      }
+      separate();
+      out->Real(sum);
+    }
+    for (int i = 0; i < cutset->GetCount(); ++i) {
+      separate();
+      VORTBDTEntry* entry = entryOf(cutset->GetItem(i));
+      const char* name = NameOf(entry != nullptr ? entry->GetVariable() : nullptr);
+      out->Text(name, std::strlen(name));
+    }
+    out->EndRow();
+  };
   while (n != nullptr || !stack.empty()) {
     while (n != nullptr) {
       stack.push_back(n);
@@ -278,7 +527,10 @@ void VORTModelPrinter::PrintBDTCutsets(VORTBDTNode* node, VORTMinimalCutset* cut
     }
     n = stack.back();
     stack.pop_back();
-    PrintBDTCutset(n, cutset, stream);
+    if (out != nullptr)
+      row(n);
+    else
+      PrintBDTCutset(n, cutset, stream);
     n = n->GetElse();
   }
 }

@@ -331,6 +331,68 @@ TEST_F(VORTModelPrinterResults, ZBDDRowsFollowTheSelectedColumns) {
   VORTBDDManager::Release(z);
 }
 
+// A plain file stream takes the rows in chunks; a stream that echoes takes them cell by cell.
+// Both must write the same bytes, whatever the columns, the digits and the working cutset's
+// starting items (kept in front of every row and restored after).
+TEST_F(VORTModelPrinterResults, ZBDDRowsAreTheSameThroughAnEchoingStream) {
+  VORTVariable* a = Event("a");
+  VORTVariable* b = Event("b\\n");
+  VORTVariable* c = Event("c");
+  VORTVariable* d = Event("d");
+  Entries({{a, 0.1}, {b, 1.0 / 3.0}, {c, 0.7}, {d, 2e-7}});
+  for (int i = 1; i <= 4; ++i) bdd->GetEntryTable()->GetEntry(i)->SetFailureIntensity(0.01 * i);
+  // Products {b, c}, {b, d}, {c, d}, {d}: the node on d is shared.
+  VORTBDDNode* zd = bdd->MakeZNode(4, bdd->GetOne(), bdd->GetZero());
+  VORTBDDNode* zc = bdd->MakeZNode(3, zd, zd);
+  VORTBDDNode* zcd = bdd->MakeZNode(3, bdd->GetOne(), zd);
+  VORTBDDNode* z = bdd->MakeZNode(2, zcd, zc);
+  auto rows = [&](bool echo, int digits, const bool* columns, int start) {
+    printer->SetMinimalCutsetColumns(columns[0], columns[1], columns[2], columns[3], columns[4]);
+    printer->SetTotalProbability(0.3);
+    printer->SetBDDManager(bdd);
+    printer->SetRowCounter(start);
+    VORTMinimalCutset cutset(1);
+    cutset.Append(1);
+    FILE* echoFile = std::tmpfile();
+    QUILFileStream echoStream(false, echoFile);
+    std::string text = Capture([&](QUILFileStream* o) {
+      o->SetSignificantDigitNumber(digits);
+      if (echo) o->SetTraceStream(&echoStream);
+      printer->PrintProducts(z, &cutset, o);
+      o->ResetTraceStream();
+    });
+    std::fclose(echoFile);
+    EXPECT_EQ(cutset.GetCount(), 1);
+    EXPECT_EQ(cutset.GetItem(0), 1);
+    return text;
+  };
+  const bool columnSets[][5] = {{false, false, false, false, false},
+                                {true, true, true, true, true},
+                                {false, false, true, false, true},
+                                {false, true, false, true, false}};
+  for (int digits : {-1, 3, 6, 17, 60}) {
+    for (const bool* columns : columnSets) {
+      SCOPED_TRACE("digits " + std::to_string(digits) + " columns " + std::to_string(columns[0]) +
+                   std::to_string(columns[1]) + std::to_string(columns[2]) + std::to_string(columns[3]) +
+                   std::to_string(columns[4]));
+      const std::string fast = rows(false, digits, columns, 41);
+      EXPECT_EQ(fast, rows(true, digits, columns, 41));
+      EXPECT_EQ(std::count(fast.begin(), fast.end(), '\n'), 4);
+      EXPECT_NE(fast.find("a\tb\\n\tc\n"), std::string::npos) << fast;
+    }
+  }
+  const bool all[5] = {true, true, true, true, false};
+  EXPECT_EQ(rows(false, 6, all, 0),
+            "1\t3\t0.0233333\t0.0777778\ta\tb\\n\tc\n"
+            "2\t3\t6.66667e-09\t2.22222e-08\ta\tb\\n\td\n"
+            "3\t3\t1.4e-08\t4.66667e-08\ta\tc\td\n"
+            "4\t2\t2e-08\t6.66667e-08\ta\td\n");
+  VORTBDDManager::Release(z);
+  VORTBDDManager::Release(zcd);
+  VORTBDDManager::Release(zc);
+  VORTBDDManager::Release(zd);
+}
+
 TEST_F(VORTModelPrinterResults, MinimalCutsetsOfAZBDDHandleWithHeaderLines) {
   VORTVariable* a = Event("a");
   VORTVariable* b = Event("b");
@@ -378,6 +440,21 @@ TEST_F(VORTModelPrinterResults, BDTRowsComeByDecreasingProbabilityAfterAnUpdate)
             "variable\ttop\nsource-handle\tT\ntime\t1\n"
             "rank\torder\tprobability\tfailure-intensity\tminimal-cutsets\n"
             "1\t2\t0.72\t1.7\ta\tb\n2\t1\t0.1\t1\tc\n");
+  // A stream that echoes takes the rows cell by cell: the same bytes, with every column.
+  printer->SetMinimalCutsetColumns(true, true, true, true, true);
+  printer->SetTotalProbability(0.3);
+  const std::string fast =
+      Capture([&](QUILFileStream* o) { printer->PrintMinimalCutsets(top, handle, 1.0, o); });
+  FILE* echoFile = std::tmpfile();
+  QUILFileStream echo(false, echoFile);
+  EXPECT_EQ(Capture([&](QUILFileStream* o) {
+              o->SetTraceStream(&echo);
+              printer->PrintMinimalCutsets(top, handle, 1.0, o);
+              o->ResetTraceStream();
+            }),
+            fast);
+  std::fclose(echoFile);
+  EXPECT_NE(fast.find("\n1\t2\t0.72\t2.4\t1.7\ta\tb\n2\t1\t0.1\t0.333333\t1\tc\n"), std::string::npos) << fast;
   EXPECT_EQ(Capture([&](QUILFileStream* o) { printer->PrintHandle(handle, o); }),
             "handle\nvariable\ttop\nname\tT\ntype\tBDT\nsize\t3\n");
   top->DeleteHandles();

@@ -38,9 +38,9 @@ inline std::string DataPath(char const* name) {
   return std::string(OVT_TEST_DATA_DIR) + "/gtsengine/" + name;
 }
 
-// The model read from a fixture, or null (the test then fails).
-inline GTSModel* LoadModel(char const* name) {
-  std::FILE* file = std::fopen(DataPath(name).c_str(), "rb");
+// The model read from a file, or null (the test then fails).
+inline GTSModel* LoadModelFile(std::string const& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return nullptr;
   StringWriter messages;
   GTSXMLReaderErrorMessenger messenger(messages);
@@ -54,6 +54,9 @@ inline GTSModel* LoadModel(char const* name) {
   }
   return model;
 }
+
+// The model read from a fixture of tests/data/gtsengine, or null.
+inline GTSModel* LoadModel(char const* name) { return LoadModelFile(DataPath(name)); }
 
 struct ModelDeleter {
   void operator()(GTSModel* model) const { delete model; }

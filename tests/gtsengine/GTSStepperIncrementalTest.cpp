@@ -40,22 +40,6 @@ std::vector<std::string> GTSFixtures() {
   return files;
 }
 
-GTSModel* LoadFile(std::string const& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return nullptr;
-  StringWriter messages;
-  GTSXMLReaderErrorMessenger messenger(messages);
-  GTSXMLReader reader(messenger);
-  GTSModel* model = nullptr;
-  int code = reader.LoadGTSFile(*file, model);
-  std::fclose(file);
-  if (code != 0) {
-    delete model;
-    return nullptr;
-  }
-  return model;
-}
-
 std::string Text(UTVariant const& value) {
   return std::to_string(static_cast<int>(value.GetType())) + ":" + value.ToString().ToCString();
 }
@@ -63,7 +47,7 @@ std::string Text(UTVariant const& value) {
 // One machine on its own copy of the model, stepped with the incremental way on or off.
 struct Walker {
   Walker(std::string const& path, bool timed, bool optimized, bool full) : full(full) {
-    model.reset(LoadFile(path));
+    model.reset(LoadModelFile(path));
     if (!model) return;
     if (optimized) {
       GTSAssertionOptimizer optimizer;

@@ -12,7 +12,7 @@
 # whole listing (vort through descriptor 3, scram on its standard output) into a reader on
 # another core that counts it, so that the disk plays no part. --host2 times a second build's
 # vorthost too (say the build of the main branch) and adds its time and the new/old ratio.
-# The generated trees are those of vs_scram.sh ("local" and "global" sharing).
+# The generated trees are those of vs_scram.sh ("local" and "global" sharing; fault_trees.sh).
 set -uo pipefail
 
 runs=2
@@ -57,46 +57,7 @@ command -v taskset > /dev/null || { echo "taskset is needed to pin the runs" >&2
 work=$(mktemp -d "${TMPDIR:-/tmp}/vs_scram_cutsets.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# The top gate: the first gate defined that no gate refers to.
-top_of() {
-  local defined used
-  defined=$(grep -o '<define-gate name="[^"]*"' "$1" | sed 's/.*name="//; s/"$//')
-  used=$(grep -o '<gate name="[^"]*"' "$1" | sed 's/.*name="//; s/"$//' | sort -u)
-  for g in $defined; do
-    if ! grep -qxF "$g" <<< "$used"; then echo "$g"; return; fi
-  done
-}
-
-# The random trees of vs_scram.sh (same seed, same shape).
-generate() {
-  awk -v n="$1" -v kind="$2" 'BEGIN {
-    srand(20261217)
-    print "<?xml version=\"1.0\"?>\n<opsa-mef>\n<define-fault-tree name=\"random\">"
-    for (i = 1; i <= n; i++) queue[i] = "<basic-event name=\"e" i "\"/>"
-    head = 1; tail = n; gates = 0
-    while (tail - head + 1 > 1) {
-      k = 2 + int(rand() * 3)
-      if (k > tail - head + 1) k = tail - head + 1
-      gates++
-      op = rand() < 0.35 ? "and" : "or"
-      body = ""
-      for (j = 0; j < k; j++) body = body queue[head++]
-      if (rand() < 0.2) {
-        last = head - 1 < n ? head - 1 : n
-        if (kind == "local") e = last - int(rand() * 40); else e = 1 + int(rand() * n)
-        if (e < 1) e = 1
-        if (e > n) e = n
-        if (index(body, "\"e" e "\"") == 0) body = body "<basic-event name=\"e" e "\"/>"
-      }
-      printf "<define-gate name=\"g%d\"><%s>%s</%s></define-gate>\n", gates, op, body, op
-      queue[++tail] = "<gate name=\"g" gates "\"/>"
-    }
-    print "</define-fault-tree>\n<model-data>"
-    for (i = 1; i <= n; i++)
-      printf "<define-basic-event name=\"e%d\"><float value=\"%.4g\"/></define-basic-event>\n", i, 0.001 + rand() * 0.099
-    print "</model-data>\n</opsa-mef>"
-  }'
-}
+source "$(dirname "$0")/fault_trees.sh"
 
 # The lower wall time of $runs runs, in seconds; sets best, status (124 when a run passed the
 # limit, which then stands for the time) and count (the reader's figure of the last run).

@@ -77,6 +77,24 @@ void PutIndex(const char* command, VORTVariable* variable, int index, QUILFileSt
   EndLine(stream);
 }
 
+// A cutset's failure intensity: each variable's intensity times the probabilities of the others
+// (a variable without an entry counts 0).
+double CutsetFailureIntensity(VORTMinimalCutset* cutset, VORTBDTEntryTable* entries) {
+  auto entryOf = [entries](int index) { return entries != nullptr ? entries->LookForEntry(index) : nullptr; };
+  double sum = 0.0;
+  for (int i = 0; i < cutset->GetCount(); ++i) {
+    VORTBDTEntry* entry = entryOf(cutset->GetItem(i));
+    double term = entry != nullptr ? entry->GetFailureIntensity() : 0.0;
+    for (int j = 0; j < cutset->GetCount() && term != 0.0; ++j) {
+      if (j == i) continue;
+      VORTBDTEntry* other = entryOf(cutset->GetItem(j));
+      term *= other != nullptr ? other->GetProbability() : 0.0;
+    }
+    sum += term;
+  }
+  return sum;
+}
+
 std::vector<VORTVariable*> Collect(VORTVariable* top) {
   QUILList list;
   top->CollectPorts(VORTPort::IsNotVariable, &list);
@@ -498,19 +516,8 @@ void VORTModelPrinter::PrintBDTCutsets(VORTBDTNode* node, VORTMinimalCutset* cut
       out->Real(_totalProbability != 0.0 ? leaf->probability / _totalProbability : 0.0);
     }
     if (_printFailureIntensity) {
-      double sum = 0.0;
-      for (int i = 0; i < cutset->GetCount(); ++i) {
-        VORTBDTEntry* entry = entryOf(cutset->GetItem(i));
-        double term = entry != nullptr ? entry->GetFailureIntensity() : 0.0;
-        for (int j = 0; j < cutset->GetCount() && term != 0.0; ++j) {
-          if (j == i) continue;
-          VORTBDTEntry* other = entryOf(cutset->GetItem(j));
-          term *= other != nullptr ? other->GetProbability() : 0.0;
-        }
-        sum += term;
-      }
       separate();
-      out->Real(sum);
+      out->Real(CutsetFailureIntensity(cutset, entries));
     }
     for (int i = 0; i < cutset->GetCount(); ++i) {
       separate();
@@ -569,20 +576,8 @@ void VORTModelPrinter::PrintBDTCutset(VORTBDTNode* leaf, VORTMinimalCutset* cuts
     stream->Put(_totalProbability != 0.0 ? leaf->probability / _totalProbability : 0.0);
   }
   if (_printFailureIntensity) {
-    // Each variable's intensity times the probabilities of the others.
-    double sum = 0.0;
-    for (int i = 0; i < cutset->GetCount(); ++i) {
-      VORTBDTEntry* entry = entryOf(cutset->GetItem(i));
-      double term = entry != nullptr ? entry->GetFailureIntensity() : 0.0;
-      for (int j = 0; j < cutset->GetCount() && term != 0.0; ++j) {
-        if (j == i) continue;
-        VORTBDTEntry* other = entryOf(cutset->GetItem(j));
-        term *= other != nullptr ? other->GetProbability() : 0.0;
-      }
-      sum += term;
-    }
     separate();
-    stream->Put(sum);
+    stream->Put(CutsetFailureIntensity(cutset, entries));
   }
   for (int i = 0; i < cutset->GetCount(); ++i) {
     separate();

@@ -10,11 +10,10 @@ namespace {
 
 // Smaller arrays fit the pages of the heap well enough.
 constexpr int kLeastPooled = 4096;
-constexpr size_t kBlockBytes = size_t{32} << 20;
 
 }  // namespace
 
-VORTBDDBucketPool::VORTBDDBucketPool() : _next(nullptr), _left(0), _free() {
+VORTBDDBucketPool::VORTBDDBucketPool() : _free() {
   QUILMemoryManager::TraceNew(this, "VORTBDDBucketPool");
 }
 
@@ -38,17 +37,7 @@ VORTBDDNode** VORTBDDBucketPool::Take(int n) {
   if (buckets != nullptr) {
     _free[c] = reinterpret_cast<VORTBDDNode**>(buckets[0]);
   } else {
-    if (bytes > _left) {
-      size_t size = bytes > kBlockBytes ? bytes : kBlockBytes;
-      _blocks.reserve(_blocks.size() + 1);
-      void* block = VORTBDDMemory::Allocate(size, false);
-      _blocks.push_back(block);
-      _next = static_cast<char*>(block);
-      _left = size;
-    }
-    buckets = reinterpret_cast<VORTBDDNode**>(_next);
-    _next += bytes;
-    _left -= bytes;
+    buckets = static_cast<VORTBDDNode**>(_arena.Take(bytes));
   }
   std::memset(static_cast<void*>(buckets), 0, bytes);
   return buckets;
@@ -66,10 +55,7 @@ void VORTBDDBucketPool::Give(VORTBDDNode** buckets, int n) {
 }
 
 void VORTBDDBucketPool::Release() {
-  for (void* block : _blocks) VORTBDDMemory::Free(block);
-  _blocks.clear();
-  _next = nullptr;
-  _left = 0;
+  _arena.Release();
   for (VORTBDDNode**& list : _free) list = nullptr;
 }
 

@@ -4,7 +4,8 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
+
+#include "vort/assessment/VORTBDDMemory.h"
 
 struct VORTBDDNode;
 
@@ -34,9 +35,7 @@ private:
   // The size class of n buckets, -1 for a plain heap array.
   static int _ClassOf(int n);
 
-  std::vector<void*> _blocks;
-  char* _next;
-  size_t _left;
+  VORTBDDArena _arena;
   // Per size class (log2 of the count), the arrays given back, chained through their first
   // bucket.
   VORTBDDNode** _free[32];

@@ -25,7 +25,7 @@ VORTBDDCache::Record* VORTBDDCache::_NewRecords(int capacity) {
   // Records are plain data: a zeroed record is an empty one. The memory manager's cells are
   // zero-filled (a large one straight from the system's zero pages), so only the records in use
   // ever become resident.
-  return static_cast<Record*>(VORTBDDMemory::Allocate(sizeof(Record) * static_cast<size_t>(capacity), false));
+  return static_cast<Record*>(VORTBDDMemory::Allocate(sizeof(Record) * static_cast<size_t>(capacity)));
 }
 
 int VORTBDDCache::_Key(double budget) {
@@ -96,7 +96,7 @@ void VORTBDDCache::Grow(int nodes) {
   while (capacity < wanted) capacity *= 2;
   if (capacity > (int64_t{1} << 30)) return;
   Record* records =
-      static_cast<Record*>(VORTBDDMemory::AllocateOrNull(sizeof(Record) * static_cast<size_t>(capacity), false));
+      static_cast<Record*>(VORTBDDMemory::AllocateOrNull(sizeof(Record) * static_cast<size_t>(capacity)));
   if (records == nullptr) return;
   Record* old = _records;
   int oldCapacity = _capacity;

@@ -14,10 +14,12 @@ namespace {
 constexpr size_t kHugePage = size_t{2} << 20;
 // Room before the block for the address of the allocation it lies in.
 constexpr size_t kHeader = 16;
+// Bytes of an arena's block: 32 MiB, a run of default node pages.
+constexpr size_t kBlockBytes = size_t{32} << 20;
 
 size_t Slack(size_t bytes) { return bytes >= kHugePage ? kHugePage + kHeader : kHeader; }
 
-void* Place(void* raw, size_t bytes, bool clear) {
+void* Place(void* raw, size_t bytes) {
   uintptr_t start = reinterpret_cast<uintptr_t>(raw) + kHeader;
   if (bytes >= kHugePage) {
     start = (start + kHugePage - 1) & ~(kHugePage - 1);
@@ -26,19 +28,18 @@ void* Place(void* raw, size_t bytes, bool clear) {
   }
   void* block = reinterpret_cast<void*>(start);
   std::memcpy(static_cast<char*>(block) - sizeof raw, &raw, sizeof raw);
-  if (clear) std::memset(block, 0, bytes);
   return block;
 }
 
 }  // namespace
 
-void* VORTBDDMemory::Allocate(size_t bytes, bool clear) {
-  return Place(::operator new[](bytes + Slack(bytes)), bytes, clear);
+void* VORTBDDMemory::Allocate(size_t bytes) {
+  return Place(::operator new[](bytes + Slack(bytes)), bytes);
 }
 
-void* VORTBDDMemory::AllocateOrNull(size_t bytes, bool clear) noexcept {
+void* VORTBDDMemory::AllocateOrNull(size_t bytes) noexcept {
   void* raw = ::operator new[](bytes + Slack(bytes), std::nothrow);
-  return raw != nullptr ? Place(raw, bytes, clear) : nullptr;
+  return raw != nullptr ? Place(raw, bytes) : nullptr;
 }
 
 void VORTBDDMemory::Free(void* block) noexcept {
@@ -46,4 +47,26 @@ void VORTBDDMemory::Free(void* block) noexcept {
   void* raw;
   std::memcpy(&raw, static_cast<char*>(block) - sizeof raw, sizeof raw);
   ::operator delete[](raw);
+}
+
+void* VORTBDDArena::Take(size_t bytes) {
+  if (bytes > _left) {
+    size_t size = bytes > kBlockBytes ? bytes : kBlockBytes;
+    _blocks.reserve(_blocks.size() + 1);
+    void* block = VORTBDDMemory::Allocate(size);
+    _blocks.push_back(block);
+    _next = static_cast<char*>(block);
+    _left = size;
+  }
+  void* piece = _next;
+  _next += bytes;
+  _left -= bytes;
+  return piece;
+}
+
+void VORTBDDArena::Release() noexcept {
+  for (void* block : _blocks) VORTBDDMemory::Free(block);
+  _blocks.clear();
+  _next = nullptr;
+  _left = 0;
 }

@@ -14,13 +14,6 @@
 #include "vort/assessment/VORTBDDMemory.h"
 #include "vort/assessment/VORTBDDPage.h"
 
-namespace {
-
-// Bytes of a block of slots: 32 MiB, a run of default pages.
-constexpr size_t kBlockBytes = size_t{32} << 20;
-
-}  // namespace
-
 VORTBDDUniqueTable::VORTBDDUniqueTable(VORTBDDManager* manager)
     : _manager(manager),
       _pageSize(0x8000),
@@ -32,9 +25,7 @@ VORTBDDUniqueTable::VORTBDDUniqueTable(VORTBDDManager* manager)
       _untouched(nullptr),
       _untouchedEnd(nullptr),
       _zero(),
-      _one(),
-      _blockNext(nullptr),
-      _blockLeft(0) {
+      _one() {
   _zero.SetIndex(VORT_BDD_ZERO_INDEX);
   _zero.SetReferenceCount(VORT_BDD_SATURATED_COUNT);
   _one.SetIndex(VORT_BDD_ONE_INDEX);
@@ -53,10 +44,7 @@ void VORTBDDUniqueTable::Clear() {
     delete _pages;
     _pages = next;
   }
-  for (void* block : _blocks) VORTBDDMemory::Free(block);
-  _blocks.clear();
-  _blockNext = nullptr;
-  _blockLeft = 0;
+  _slots.Release();
   _freeList = nullptr;
   _untouched = nullptr;
   _untouchedEnd = nullptr;
@@ -64,31 +52,15 @@ void VORTBDDUniqueTable::Clear() {
   _pageCount = 0;
 }
 
-VORTBDDNode* VORTBDDUniqueTable::_TakeSlots(int n) {
-  size_t bytes = sizeof(VORTBDDNode) * static_cast<size_t>(n);
-  if (bytes > _blockLeft) {
-    size_t size = bytes > kBlockBytes ? bytes : kBlockBytes;
-    _blocks.reserve(_blocks.size() + 1);
-    void* block = VORTBDDMemory::Allocate(size, false);
-    _blocks.push_back(block);
-    _blockNext = static_cast<char*>(block);
-    _blockLeft = size;
-  }
-  VORTBDDNode* slots = reinterpret_cast<VORTBDDNode*>(_blockNext);
-  _blockNext += bytes;
-  _blockLeft -= bytes;
-  return slots;
-}
-
 void VORTBDDUniqueTable::_AddPage() {
-  VORTBDDNode* slots = _TakeSlots(_pageSize);
+  size_t bytes = sizeof(VORTBDDNode) * static_cast<size_t>(_pageSize);
+  VORTBDDNode* slots = static_cast<VORTBDDNode*>(_slots.Take(bytes));
   VORTBDDPage* page;
   try {
     page = new VORTBDDPage(this, _pageSize, 2 + _nodeCount, slots);
   } catch (...) {
     // The slots go back to the block for the next page.
-    _blockNext = reinterpret_cast<char*>(slots);
-    _blockLeft += sizeof(VORTBDDNode) * static_cast<size_t>(_pageSize);
+    _slots.GiveBackLast(slots, bytes);
     throw;
   }
   page->SetNextPage(_pages);

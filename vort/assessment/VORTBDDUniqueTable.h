@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "vort/assessment/VORTBDDMemory.h"
 #include "vort/assessment/VORTBDDNode.h"
 
 class VORTBDDManager;
@@ -60,8 +61,6 @@ public:
 
 private:
   void _AddPage();
-  // Slots for a page, cut from the current block (a new block when it has too few left).
-  VORTBDDNode* _TakeSlots(int n);
 
   VORTBDDManager* _manager;
   int _pageSize;
@@ -77,7 +76,5 @@ private:
   VORTBDDNode _zero;
   VORTBDDNode _one;
   // The pages' slots come from large blocks, so that they lie on huge pages (VORTBDDMemory).
-  std::vector<void*> _blocks;
-  char* _blockNext;
-  size_t _blockLeft;
+  VORTBDDArena _slots;
 };

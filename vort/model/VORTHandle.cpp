@@ -26,6 +26,9 @@ bool InUnitRange(double x) { return x >= 0.0 && x <= 1.0; }
 
 }  // namespace
 
+VORTHandle* VORTHandle::_firstPending = nullptr;
+VORTHandle* VORTHandle::_lastPending = nullptr;
+
 VORTHandle::VORTHandle(int type, VORTVariable* variable, const char* name)
     : _variable(variable),
       _name(nullptr),
@@ -33,6 +36,9 @@ VORTHandle::VORTHandle(int type, VORTVariable* variable, const char* name)
       _diagram(nullptr),
       _parameters(nullptr),
       _basicEvents(nullptr),
+      _pending(true),
+      _previousPending(_lastPending),
+      _nextPending(nullptr),
       _method(0),
       _groupProbability(-1.0),
       _groupProbabilityIfTrue(-1.0),
@@ -41,22 +47,20 @@ VORTHandle::VORTHandle(int type, VORTVariable* variable, const char* name)
   QUILMemoryManager::TraceNew(this, "VORTHandle");
   try {
     _name = name != nullptr ? QUILRawString::Copy(name) : nullptr;
-    _parameters = new QUILList();
-    _basicEvents = new QUILList();
-    if (variable != nullptr) {
-      variable->CollectParameters(_parameters);
-      variable->CollectPorts(VORTPort::IsNotBasicEvent, _basicEvents);
-    }
   } catch (...) {
-    delete _basicEvents;
-    delete _parameters;
-    if (_name != nullptr) QUILRawString::Delete(_name);
     QUILMemoryManager::TraceDelete(this, "VORTHandle");
     throw;
   }
+  // Chained last, once nothing can fail.
+  if (_lastPending != nullptr)
+    _lastPending->_nextPending = this;
+  else
+    _firstPending = this;
+  _lastPending = this;
 }
 
 VORTHandle::~VORTHandle() {
+  if (_pending) _Unchain();
   delete _parameters;
   delete _basicEvents;
   switch (_type) {
@@ -77,6 +81,44 @@ VORTHandle::~VORTHandle() {
   // A destructor never raises: a null name is simply not freed.
   if (_name != nullptr) QUILRawString::Delete(_name);
   QUILMemoryManager::TraceDelete(this, "VORTHandle");
+}
+
+void VORTHandle::_Unchain() const {
+  if (_previousPending != nullptr)
+    _previousPending->_nextPending = _nextPending;
+  else
+    _firstPending = _nextPending;
+  if (_nextPending != nullptr)
+    _nextPending->_previousPending = _previousPending;
+  else
+    _lastPending = _previousPending;
+  _previousPending = nullptr;
+  _nextPending = nullptr;
+  _pending = false;
+}
+
+void VORTHandle::_CollectLists() const {
+  // A failure leaves the handle pending and without lists, to be collected again.
+  QUILList* parameters = new QUILList();
+  QUILList* events = nullptr;
+  try {
+    events = new QUILList();
+    if (_variable != nullptr) {
+      _variable->CollectParameters(parameters);
+      _variable->CollectPorts(VORTPort::IsNotBasicEvent, events);
+    }
+  } catch (...) {
+    delete events;
+    delete parameters;
+    throw;
+  }
+  _parameters = parameters;
+  _basicEvents = events;
+  _Unchain();
+}
+
+void VORTHandle::CollectPendingLists() {
+  while (_firstPending != nullptr) _firstPending->_CollectLists();
 }
 
 void VORTHandle::Delete(void* handle) { delete static_cast<VORTHandle*>(handle); }
@@ -122,14 +164,14 @@ void VORTHandle::SetBasicEventProbabilities() {
   _ForgetConditionalProbabilities();
   if (GetBDTHandle() != nullptr) {
     VORTBDTEntryTable* entries = GetBDTHandle()->GetManager()->GetEntryTable();
-    VORTForEachItem(_basicEvents, [entries](void* item) {
+    VORTForEachItem(GetBasicEvents(), [entries](void* item) {
       VORTVariable* e = static_cast<VORTVariable*>(item);
       VORTBDTEntry* entry = entries->GetEntry(e->GetBDTIndex());
       if (entry != nullptr) entry->SetProbability(e->GetProbability());
     });
   } else if (GetBDDHandle() != nullptr) {
     VORTBDDEntryTable* entries = GetBDDHandle()->GetManager()->GetEntryTable();
-    VORTForEachItem(_basicEvents, [entries](void* item) {
+    VORTForEachItem(GetBasicEvents(), [entries](void* item) {
       VORTVariable* e = static_cast<VORTVariable*>(item);
       VORTBDDEntry* entry = entries->GetEntry(e->GetBDDIndex());
       if (entry != nullptr) entry->SetProbability(e->GetProbability());
@@ -212,7 +254,7 @@ double VORTHandle::GetFailureIntensity() {
   if (_variable->GetFailureIntensity() >= 0.0) return _variable->GetFailureIntensity();
   double w = 0.0;
   double total = 0.0;
-  VORTForEachItem(_basicEvents, [&](void* item) {
+  VORTForEachItem(GetBasicEvents(), [&](void* item) {
     VORTVariable* e = static_cast<VORTVariable*>(item);
     double m = _MarginalImportance(e);
     w += m * e->GetFailureIntensity();
@@ -226,7 +268,7 @@ double VORTHandle::GetFailureIntensity() {
 double VORTHandle::GetTotalMarginalImportance() {
   if (_variable->GetMarginalImportance() >= 0.0) return _variable->GetMarginalImportance();
   double total = 0.0;
-  VORTForEachItem(_basicEvents, [&](void* item) { total += _MarginalImportance(static_cast<VORTVariable*>(item)); });
+  VORTForEachItem(GetBasicEvents(), [&](void* item) { total += _MarginalImportance(static_cast<VORTVariable*>(item)); });
   _variable->SetMarginalImportance(total);
   return total;
 }

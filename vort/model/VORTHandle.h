@@ -14,12 +14,16 @@ class VORTVariable;
 
 // The variable owns its handles; a handle owns its diagram and both lists (not their items).
 // Cached values read -1.0 when not computed. Counted as "VORTHandle".
+// Both lists are collected when first read, not when the handle is made: a build that keeps a
+// handle on every gate would otherwise walk the cone of each one, quadratic in the tree, for
+// lists that are mostly never read. They stay those of the creation because the formulas below
+// a variable change only in preprocessing, before which CollectPendingLists collects them.
 class VORTHandle {
 public:
   enum Type { SYSTEM = 1, BDT = 2, ZBDD = 4, BDD = 8 };
 
   // A copy of the name; no diagram, method 0; the parameters and basic events below the variable
-  // collected now.
+  // to be collected on first reading.
   VORTHandle(int type, VORTVariable* variable, const char* name);
   // Deletes the lists and the diagram: a system, the BDT handle record (its nodes stay in the BDT
   // package until a reset), or the BDD handle after releasing its root's reference.
@@ -37,8 +41,19 @@ public:
     return _type == BDD || _type == ZBDD ? static_cast<VORTBDDHandle*>(_diagram) : nullptr;
   }
   void SetDiagram(void* diagram) { _diagram = diagram; }
-  QUILList* GetParameters() const { return _parameters; }
-  QUILList* GetBasicEvents() const { return _basicEvents; }
+  // The parameters below the variable in the order of VORTVariable::CollectParameters, and its
+  // basic events in the post-order of VORTPort::CollectPorts; both empty without variable.
+  // Collected on the first call of either, which may raise QUILException when out of memory.
+  QUILList* GetParameters() const {
+    if (_pending) _CollectLists();
+    return _parameters;
+  }
+  QUILList* GetBasicEvents() const {
+    if (_pending) _CollectLists();
+    return _basicEvents;
+  }
+  // Whether the lists are still to be collected.
+  bool IsCollectionPending() const { return _pending; }
   int GetQuantificationMethod() const { return _method; }
   void SetQuantificationMethod(int method) { _method = method; }
   double GetGroupProbability() const { return _groupProbability; }
@@ -68,6 +83,10 @@ public:
   // delete[]); none and n = 0 for a system.
   void ComputeNumbersOfOccurrences(VORTVariable*** variables, int64_t** counters, int* n);
 
+  // Collects the lists of every handle not read yet, oldest first: called before anything
+  // rewrites formulas, so that each keeps the lists of the formulas it was built on.
+  static void CollectPendingLists();
+
   // Null-safe deleter for a variable's handle tree.
   static void Delete(void* handle);
   // Name order (bytes unsigned, a null name first); the second compares a handle with a name.
@@ -83,6 +102,10 @@ public:
   static int IsNotDiagram(void* handle, void* data);
 
 private:
+  // Fills both lists and takes the handle out of the pending chain.
+  void _CollectLists() const;
+  void _Unchain() const;
+
   double _ComputeWithStates(QUILList* events, int state, bool restoreFree);
   double _MarginalImportance(VORTVariable* event);
   // The conditional probability of an event from both conditionals of every index, computed
@@ -95,8 +118,16 @@ private:
   char* _name;
   int _type;
   void* _diagram;
-  QUILList* _parameters;
-  QUILList* _basicEvents;
+  // Null until collected.
+  mutable QUILList* _parameters;
+  mutable QUILList* _basicEvents;
+  // Handles whose lists are not collected yet, in creation order (process-wide: the engine runs
+  // one script at a time).
+  mutable bool _pending;
+  mutable VORTHandle* _previousPending;
+  mutable VORTHandle* _nextPending;
+  static VORTHandle* _firstPending;
+  static VORTHandle* _lastPending;
   int _method;
   double _groupProbability;
   double _groupProbabilityIfTrue;

@@ -125,6 +125,8 @@ void VORTInterpreter::ExecuteBuild(unsigned* errors, VORTScriptCommand* command)
 
 void VORTInterpreter::BuildTargetModel(unsigned* errors) {
   if (*errors != 0 || _targetModel != nullptr) return;
+  // Handles keep the lists of the formulas they were built on.
+  VORTHandle::CollectPendingLists();
   // The flattener counts on a counter of its own, which it starts at 0; its reports are
   // already in the run's messenger.
   unsigned flatteningErrors = 0;
@@ -173,6 +175,9 @@ void VORTInterpreter::BuildTargetModel(unsigned* errors) {
 void VORTInterpreter::PreprocessVariable(unsigned* errors, VORTVariable* variable) {
   VORTModel* model = _targetModel;
   if (model == nullptr || variable == nullptr) return;
+  // The passes below rewrite formulas, under which handles keep the lists of the formulas they
+  // were built on.
+  VORTHandle::CollectPendingLists();
   if (*errors == 0) _rewriter->NormalizeVariable(model, variable, VORTRewriter::POSITIVE);
   _rewriter->ClearNormalizedVariables();
   OnEveryGateFormula(variable, [this](VORTTerm* formula) { _rewriter->PropagateConstants(formula); });

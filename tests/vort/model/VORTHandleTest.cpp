@@ -1,6 +1,7 @@
 // Tests of handles: registration and replacement by name, deletion of each diagram kind with the
 // reference it holds, conditional and group probabilities with their caches, failure intensity,
-// products, orders and occurrences on each kind, and the type filters.
+// products, orders and occurrences on each kind, the type filters, and the lists of parameters
+// and basic events, collected on first reading as they were when the handle was made.
 #include "vort/model/VORTHandle.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "vort/assessment/VORTMinimalCutset.h"
 #include "vort/assessment/VORTSystem.h"
 #include "vort/model/VORTModel.h"
+#include "vort/model/VORTParameter.h"
 
 namespace {
 
@@ -255,4 +257,50 @@ TEST_F(VORTHandles, TypeFilters) {
       answers.push_back(f(&h, nullptr) != 0);
     EXPECT_EQ(answers, k.answers) << k.type;
   }
+}
+
+TEST_F(VORTHandles, ListsAreThoseOfTheFormulasTheHandleWasMadeOn) {
+  // Parameters come from the events' probability expressions: a parameter shared by two events
+  // is listed once.
+  VORTParameter* rate = model->NewParameter(P("rate"));
+  rate->SetDefinition(VORTStochasticExpression::NewFloat(model, 0.001));
+  for (VORTVariable* e : {a, c}) {
+    e->SetProbabilityExpression(VORTStochasticExpression::NewOperation(
+        model, 19, VORTStochasticExpression::NewParameterReference(model, P("rate")),
+        VORTStochasticExpression::NewFloat(model, 2.0)));
+    model->ResolveReferences(e);
+  }
+  VORTHandle* read = top->NewBDDHandle("read", new VORTBDDHandle(bdd, bdd->GetOne()));
+  VORTHandle* kept = top->NewBDDHandle("kept", new VORTBDDHandle(bdd, bdd->GetOne()));
+  VORTHandle* gone = top->NewZBDDHandle("gone", new VORTBDDHandle(bdd, bdd->GetOne()));
+  VORTHandle* orphan = new VORTHandle(VORTHandle::SYSTEM, nullptr, "orphan");
+  EXPECT_TRUE(read->IsCollectionPending());
+
+  // Read first through the parameters: both lists come at once.
+  EXPECT_EQ(Names(read->GetParameters()), "rate");
+  EXPECT_FALSE(read->IsCollectionPending());
+  EXPECT_EQ(Names(read->GetBasicEvents()), "a b c");
+  // A handle deleted before its lists were read leaves the pending ones intact.
+  top->GetHandles()->RemoveItem(gone);
+  delete gone;
+  EXPECT_TRUE(kept->IsCollectionPending());
+  VORTHandle::CollectPendingLists();
+  EXPECT_FALSE(kept->IsCollectionPending());
+  EXPECT_FALSE(orphan->IsCollectionPending());
+  EXPECT_EQ(orphan->GetBasicEvents()->GetNumberOfItems(), 0);
+  EXPECT_EQ(orphan->GetParameters()->GetNumberOfItems(), 0);
+  delete orphan;
+
+  // Once collected, the lists stay those of the formula the handle was made on.
+  QUILList children;
+  top->GetDefinition()->GetChildren(&children);
+  VORTTerm* last = static_cast<VORTTerm*>(children.GetLastItem());
+  top->GetDefinition()->RemoveChildren(&children);
+  top->GetDefinition()->AddChild(last);
+  delete static_cast<VORTTerm*>(children.GetFirstItem());
+  EXPECT_EQ(Names(kept->GetBasicEvents()), "a b c");
+  EXPECT_EQ(Names(kept->GetParameters()), "rate");
+  VORTHandle* fresh = top->NewBDDHandle("fresh", new VORTBDDHandle(bdd, bdd->GetOne()));
+  EXPECT_EQ(Names(fresh->GetBasicEvents()), "c");
+  EXPECT_EQ(Names(fresh->GetParameters()), "rate");
 }

@@ -1,5 +1,5 @@
 // The build command run in-process on the small models of tests/data/vort/build: the
-// message of each bad use and what the stages leave on the target model.
+// message of each bad use and what the stages leave on the target model and its handles.
 #include "vort/script/VORTInterpreter.h"
 
 #include <filesystem>
@@ -10,10 +10,13 @@
 
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Containers/QUILAVLTree.h"
+#include "quil/src/Containers/QUILCursor.h"
+#include "quil/src/Containers/QUILList.h"
 #include "tests/vort/script/VORTScriptTestSupport.h"
 #include "vort/model/VORTHandle.h"
 #include "vort/model/VORTModel.h"
 #include "vort/model/VORTPath.h"
+#include "vort/model/VORTPort.h"
 #include "vort/model/VORTVariable.h"
 
 namespace {
@@ -33,6 +36,18 @@ public:
       fs::copy_file(entry.path(), GetPath() / entry.path().filename());
   }
 };
+
+// The names of a list's declarations, joined by blanks.
+std::string Names(QUILList* list) {
+  std::string out;
+  QUILCursor* cursor = list->NewCursor();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    if (!out.empty()) out += " ";
+    out += static_cast<VORTDeclaration*>(cursor->GetItem())->GetName();
+  }
+  delete cursor;
+  return out;
+}
 
 std::string Out(const std::string& middle) {
   return "load VORT script s.vs\nexecute VORT script s.vs\n" + middle + "done VORT script s.vs\n";
@@ -280,5 +295,34 @@ TEST(VORTBuildCommand, WeightedBuildsDoNotDependOnTheBudgetsBefore) {
     ASSERT_EQ(run.GetErrors(), 0u) << run.GetErr();
     EXPECT_EQ(run.Products("top", "L"), freshLow);
     EXPECT_EQ(run.Products("top", "H"), freshHigh);
+  }
+}
+
+TEST(VORTBuildCommand, EveryKeptHandleListsWhatIsBelowItsGate) {
+  BuildFolder folder;
+  // The second build preprocesses the formulas again after the first kept a handle on every
+  // gate without reading its lists.
+  for (const char* script : {"load model \"build_model.sbe\";\nbuild BDD top;\n",
+                             "load model \"build_model.sbe\";\nbuild BDD top;\nbuild ZBDD-from-BDD top;\n"}) {
+    SCOPED_TRACE(script);
+    KeptRun run(folder, script);
+    ASSERT_EQ(run.GetErrors(), 0u) << run.GetErr();
+    int handles = 0;
+    for (const char* name : {"top", "left", "right", "shared", "vote"}) {
+      SCOPED_TRACE(name);
+      VORTVariable* v = run.Variable(name);
+      ASSERT_NE(v, nullptr);
+      VORTHandle* h = v->FindHandle("BDD");
+      if (h == nullptr) continue;
+      ++handles;
+      QUILList parameters;
+      QUILList events;
+      v->CollectParameters(&parameters);
+      v->CollectPorts(VORTPort::IsNotBasicEvent, &events);
+      EXPECT_EQ(Names(h->GetParameters()), Names(&parameters));
+      EXPECT_EQ(Names(h->GetBasicEvents()), Names(&events));
+    }
+    EXPECT_GE(handles, 2);
+    EXPECT_EQ(Names(run.Variable("top")->FindHandle("BDD")->GetParameters()), "demand lambda");
   }
 }

@@ -6,7 +6,6 @@
 #include "gtscore/GTSResultCode.h"
 #include "gtscore/GTSTypedElement.h"
 #include "utility/UTAVLTree.h"
-#include "utility/UTArray.h"
 #include "utility/UTString.h"
 #include "utility/UTVariant.h"
 
@@ -15,9 +14,35 @@ unsigned long long writeStamps = 0;
 }  // namespace
 
 GTSInterpretationContext::GTSInterpretationContext(int count)
-    : m_Slots(new UTArray(count > 0 ? count : 1)), m_Count(count > 0 ? count : 0) {
-  for (int i = 0; i < m_Count; ++i) m_Slots->SetCell(i, new UTVariant());
+    : m_Slots(static_cast<size_t>(count > 0 ? count : 0)), m_Count(count > 0 ? count : 0) {
   Written(-1);
+}
+
+namespace {
+enum SavedKind : std::uint64_t { SavedNil = 0, SavedBool = 1, SavedInt = 2, SavedOther = 3 };
+std::uint64_t const kLowBits = 0xffffffffULL;
+}  // namespace
+
+void GTSInterpretationContext::Save(MarkPoint& mark, int index, UTVariant const& value) {
+  std::uint64_t kind = SavedOther;
+  std::uint64_t low = 0;
+  if (index >= (1 << 30)) {
+    kind = SavedOther;
+  } else if (value.IsNil()) {
+    kind = SavedNil;
+  } else if (value.IsBool()) {
+    kind = SavedBool;
+    low = value.ToBoolean() ? 1 : 0;
+  } else if (value.IsInt()) {
+    kind = SavedInt;
+    low = static_cast<std::uint32_t>(value.ToInteger());
+  }
+  if (kind == SavedOther) {
+    low = mark.others.size();
+    mark.others.emplace_back(index, value);
+    index = 0;
+  }
+  mark.saved.push_back(static_cast<std::uint64_t>(index) << 34 | kind << 32 | (low & kLowBits));
 }
 
 void GTSInterpretationContext::Written(int index) const {
@@ -27,12 +52,12 @@ void GTSInterpretationContext::Written(int index) const {
   MarkPoint& last = m_Marks.back();
   if (m_SavedIn[static_cast<size_t>(index)] == last.serial) return;
   m_SavedIn[static_cast<size_t>(index)] = last.serial;
-  last.saved.emplace_back(index, *static_cast<UTVariant*>(m_Slots->GetCell(index)));
+  Save(last, index, m_Slots[static_cast<size_t>(index)]);
 }
 
 void GTSInterpretationContext::Mark() {
   if (m_SavedIn.size() != static_cast<size_t>(m_Count)) m_SavedIn.assign(m_Count, 0);
-  m_Marks.push_back(MarkPoint{++m_MarkSerial, m_SettledBy, {}});
+  m_Marks.push_back(MarkPoint{++m_MarkSerial, m_SettledBy, {}, {}});
 }
 
 int GTSInterpretationContext::RestoreMark() {
@@ -41,7 +66,22 @@ int GTSInterpretationContext::RestoreMark() {
   // Newest first: a slot saved twice in one mark (saved again after a later mark went back)
   // ends with its oldest value.
   for (auto it = last.saved.rbegin(); it != last.saved.rend(); ++it) {
-    static_cast<UTVariant*>(m_Slots->GetCell(it->first))->Set(it->second);
+    std::uint64_t entry = *it;
+    std::uint32_t low = static_cast<std::uint32_t>(entry & kLowBits);
+    std::uint64_t kind = entry >> 32 & 3;
+    if (kind == SavedOther) {
+      auto const& other = last.others[low];
+      m_Slots[static_cast<size_t>(other.first)].Set(other.second);
+      continue;
+    }
+    UTVariant& slot = m_Slots[static_cast<size_t>(entry >> 34)];
+    if (kind == SavedNil) {
+      slot.Set();
+    } else if (kind == SavedBool) {
+      slot.Set(low != 0);
+    } else {
+      slot.Set(static_cast<int>(low));
+    }
   }
   void const* settledBy = last.settledBy;
   m_Marks.pop_back();
@@ -56,19 +96,12 @@ int GTSInterpretationContext::DropOldestMark() {
   return 0;
 }
 
-GTSInterpretationContext::~GTSInterpretationContext() {
-  if (m_Slots) m_Slots->DeleteWithItems(UTVariant::Free);
-}
+GTSInterpretationContext::~GTSInterpretationContext() {}
 
 UTVariant* GTSInterpretationContext::GetSlot(int index) const {
   if (index < 0 || index >= m_Count) return nullptr;
   Written(index);
-  return static_cast<UTVariant*>(m_Slots->GetCell(index));
-}
-
-UTVariant const* GTSInterpretationContext::PeekSlot(int index) const {
-  if (index < 0 || index >= m_Count) return nullptr;
-  return static_cast<UTVariant const*>(m_Slots->GetCell(index));
+  return &m_Slots[static_cast<size_t>(index)];
 }
 
 int GTSInterpretationContext::GetValue(int index, UTVariant& value) {

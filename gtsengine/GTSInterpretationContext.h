@@ -3,6 +3,8 @@
 // new write stamp, so that the stepper knows when the state is still the one it last saw.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -10,7 +12,6 @@
 #include "gtsengine/GTSExecutionContext.h"
 #include "utility/UTVariant.h"
 
-class UTArray;
 class UTAVLTree;
 
 class GTSInterpretationContext : public GTSExecutionContext {
@@ -37,7 +38,10 @@ public:
   // the context. Counts as a write.
   UTVariant* GetSlot(int index) const;
   // Direct read of a slot, null when it does not exist.
-  UTVariant const* PeekSlot(int index) const;
+  UTVariant const* PeekSlot(int index) const {
+    if (index < 0 || index >= m_Count) return nullptr;
+    return &m_Slots[static_cast<std::size_t>(index)];
+  }
 
   // The propagation plan whose result the slots hold (null: none known); any write clears it,
   // a clone keeps it.
@@ -59,16 +63,23 @@ public:
   static void Free(void* context);
 
 private:
+  // A saved old value in 8 bytes: the slot above bit 34, a kind in bits 32-33 (nil, bool, int,
+  // other) and the bool or int in the low 32 bits; an "other" value (double, string, symbol,
+  // pointer, or a slot beyond 2^30) lies with its slot in others, at the index in the low bits.
+  // A firing of a large model saves many flow values per mark, nearly all bools.
   struct MarkPoint {
     unsigned long long serial;
     void const* settledBy;
-    // A deque: growing it never copies the values saved so far.
-    std::deque<std::pair<int, UTVariant>> saved;
+    // Deques: growing them never copies what was saved so far.
+    std::deque<std::uint64_t> saved;
+    std::deque<std::pair<int, UTVariant>> others;
   };
   // A write of the slot (-1: of no slot in particular) is about to happen.
   void Written(int index) const;
+  static void Save(MarkPoint& mark, int index, UTVariant const& value);
 
-  UTArray* m_Slots;
+  // The slots, side by side; their number never changes, so their addresses stay.
+  mutable std::vector<UTVariant> m_Slots;
   int m_Count;
   mutable void const* m_SettledBy = nullptr;
   mutable unsigned long long m_WriteStamp = 0;

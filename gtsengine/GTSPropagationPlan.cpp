@@ -112,6 +112,8 @@ private:
 
 }  // namespace
 
+bool GTSPropagationPlan::m_UseFlatCode = true;
+
 bool GTSPropagationPlan::CollectReads(GTSExpression* expression, std::vector<int>& ids) {
   ReadCollector collector(ids, false);
   return collector.Collect(expression);
@@ -211,19 +213,49 @@ GTSPropagationPlan::GTSPropagationPlan(GTSInstruction& instruction, int slots) :
           positionOfItem[static_cast<size_t>(j)];
     }
   }
+  m_CodeStart.assign(static_cast<size_t>(count), -1);
+  if (m_UseFlatCode) {
+    for (int p = 0; p < count; ++p) {
+      m_CodeStart[static_cast<size_t>(p)] = m_Code.Compile(*m_Expressions[static_cast<size_t>(p)], slots);
+    }
+  }
   m_Queued.assign(static_cast<size_t>(count), 0);
   m_Usable = true;
 }
 
+int GTSPropagationPlan::Compute(GTSInterpretationContext& context, int position,
+                                UTVariant& scratch, UTVariant const*& value) {
+  int const start = m_CodeStart[static_cast<size_t>(position)];
+  if (start >= 0) {
+    UTVariant const* copied = nullptr;
+    switch (m_Code.Evaluate(start, context, copied)) {
+      case GTSFlatCode::Nil: return 1;
+      case GTSFlatCode::False: scratch.Set(false); break;
+      case GTSFlatCode::True: scratch.Set(true); break;
+      default:
+        if (copied->IsNil()) return 1;
+        value = copied;
+        return 0;
+    }
+    value = &scratch;
+    return 0;
+  }
+  GTSExpressionEvaluator evaluator(&context);
+  int code = evaluator.Evaluate(*m_Expressions[static_cast<size_t>(position)], scratch);
+  if (code != 0 || scratch.IsNil()) return 1;
+  value = &scratch;
+  return 0;
+}
+
 int GTSPropagationPlan::Evaluate(GTSInterpretationContext& context, int position, bool& changed) {
   changed = false;
-  GTSExpressionEvaluator evaluator(&context);
-  UTVariant value;
-  int code = evaluator.Evaluate(*m_Expressions[static_cast<size_t>(position)], value);
-  if (code != 0 || value.IsNil()) return 1;
+  UTVariant scratch;
+  UTVariant const* value = nullptr;
+  if (Compute(context, position, scratch, value) != 0) return 1;
   UTVariant const* slot = context.PeekSlot(m_Targets[static_cast<size_t>(position)]);
-  if (slot && IsSameValue(*slot, value)) return 0;
-  context.SetValue(m_Targets[static_cast<size_t>(position)], value);
+  if (slot && IsSameValue(*slot, *value)) return 0;
+  // A copied value is another slot: the write saves only the target's old value.
+  context.SetValue(m_Targets[static_cast<size_t>(position)], *value);
   changed = true;
   return 0;
 }
@@ -243,13 +275,12 @@ int GTSPropagationPlan::Settle(GTSInterpretationContext& context, std::vector<in
 bool GTSPropagationPlan::Check(GTSInterpretationContext& context) {
   if (!m_Usable || context.GetItemNumber() != m_Slots) return false;
   int const count = static_cast<int>(m_Targets.size());
-  GTSExpressionEvaluator evaluator(&context);
-  UTVariant value;
+  UTVariant scratch;
   for (int p = 0; p < count; ++p) {
-    int code = evaluator.Evaluate(*m_Expressions[static_cast<size_t>(p)], value);
-    if (code != 0 || value.IsNil()) return false;
+    UTVariant const* value = nullptr;
+    if (Compute(context, p, scratch, value) != 0) return false;
     UTVariant const* slot = context.PeekSlot(m_Targets[static_cast<size_t>(p)]);
-    if (!slot || !IsSameValue(*slot, value)) return false;
+    if (!slot || !IsSameValue(*slot, *value)) return false;
   }
   context.SetSettledBy(this);
   return true;

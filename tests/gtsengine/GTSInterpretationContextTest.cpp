@@ -166,7 +166,9 @@ TEST(GTSInterpretationContext, RestoreMarkBringsBackEveryKindOfValue) {
     SCOPED_TRACE(i);
     UTVariant const& slot = *context->PeekSlot(static_cast<int>(i));
     EXPECT_TRUE(GTSPropagationPlan::IsSameValue(slot, before[i]));
-    if (before[i].IsSymbol()) EXPECT_EQ(before[i].ToInteger(), slot.ToInteger());
+    if (before[i].IsSymbol()) {
+      EXPECT_EQ(before[i].ToInteger(), slot.ToInteger());
+    }
   }
   EXPECT_EQ(3, context->RestoreMark());
 }

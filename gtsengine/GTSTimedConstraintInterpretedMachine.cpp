@@ -62,7 +62,6 @@ GTSTimedConstraintInterpretedMachine::GTSTimedConstraintInterpretedMachine(
     int eventNumber, int transitionNumber)
     : GTSAbstractInterpretedMachine(model, current, observers, defaults, variableTable,
                                     observerTable, keepHistory, noHistoryForImmediate),
-      m_Enabled(new UTList()), m_TimedEnabled(new UTList()),
       m_Intervals(new UTArray(eventNumber > 0 ? eventNumber : 1)),
       m_FirstSteps(new UTArray(transitionNumber > 0 ? transitionNumber : 1)),
       m_FiringHistory(new UTArray(1024)),
@@ -73,8 +72,6 @@ GTSTimedConstraintInterpretedMachine::GTSTimedConstraintInterpretedMachine(
 }
 
 GTSTimedConstraintInterpretedMachine::~GTSTimedConstraintInterpretedMachine() {
-  delete m_Enabled;
-  delete m_TimedEnabled;
   m_Intervals->DeleteWithItems(GTSInterval::Free);
   m_FirstSteps->DeleteWithItems(UTIdentifier::Free);
   m_FiringHistory->DeleteWithItems(FreePairWithFirstAsIdentifier);
@@ -104,15 +101,26 @@ void GTSTimedConstraintInterpretedMachine::FreePairWithFirstAsIdentifier(void* p
 
 bool GTSTimedConstraintInterpretedMachine::HasBoundedEnd(GTSTransition& transition) const {
   if (!transition.GetEvent()) return true;
-  GTSInterval* interval =
-      static_cast<GTSInterval*>(m_Intervals->GetCell(transition.GetEvent()->GetId()));
-  return !interval || !interval->GetEndInfinity();
+  // The intervals change only at an initialisation, which forgets what is known here.
+  int const event = transition.GetEvent()->GetId();
+  char* known = nullptr;
+  if (event >= 0 && event < (1 << 28)) {
+    if (static_cast<size_t>(event) >= m_BoundedEnd.size()) {
+      m_BoundedEnd.resize(static_cast<size_t>(event) + 1, 0);
+    }
+    known = &m_BoundedEnd[static_cast<size_t>(event)];
+    if (*known != 0) return *known == 1;
+  }
+  GTSInterval* interval = static_cast<GTSInterval*>(m_Intervals->GetCell(event));
+  bool bounded = !interval || !interval->GetEndInfinity();
+  if (known) *known = bounded ? 1 : 2;
+  return bounded;
 }
 
 void GTSTimedConstraintInterpretedMachine::MarkOffered() {
   std::fill(m_Offered.begin(), m_Offered.end(), 0);
-  for (UTListCell* cell = m_TimedEnabled->GetNthCell(1); cell; cell = cell->GetNextCell()) {
-    int id = static_cast<GTSTransition*>(cell->GetItem())->GetId();
+  for (GTSTransition* transition : m_TimedEnabled) {
+    int id = transition->GetId();
     if (id >= 0 && id < static_cast<int>(m_Offered.size())) m_Offered[static_cast<size_t>(id)] = 1;
   }
 }
@@ -121,9 +129,10 @@ int GTSTimedConstraintInterpretedMachine::Initialize() {
   m_Step = 0;
   if (!m_Model || !m_Defaults || !m_Current || !m_Model->GetVariables()) return 0;
   // A restart begins from a clean schedule.
-  m_Enabled->RemoveItems();
-  m_TimedEnabled->RemoveItems();
+  m_Enabled.clear();
+  m_TimedEnabled.clear();
   m_Intervals->DeleteItems(GTSInterval::Free);
+  m_BoundedEnd.clear();
   m_FiringHistory->DeleteItems(FreePairWithFirstAsIdentifier);
   int code = m_Model->GetInitialisations()
                  ? m_Stepper.InitializeExecutionContext(*m_Model->GetVariables(),
@@ -168,40 +177,54 @@ int GTSTimedConstraintInterpretedMachine::Initialize() {
     MarkOffered();
     return code;
   }
-  code = m_Stepper.GetEnabledTransitions(*m_Model->GetTransitions(), *m_Current, *m_Enabled);
+  code = m_Stepper.GetEnabledTransitions(*m_Model->GetTransitions(), *m_Current, m_Enabled);
   if (!IsSuccess(code)) return code;
-  UTList none;
-  code = UpdateFirstFiringSteps(0, nullptr, none, *m_Enabled);
+  code = UpdateFirstFiringSteps(0, nullptr, {}, m_Enabled);
   if (!IsSuccess(code)) return code;
   return ComputeTimedEnabledTransitions();
 }
 
-int GTSTimedConstraintInterpretedMachine::UpdateFirstFiringSteps(int step, GTSTransition* fired,
-                                                                 UTList& oldSet,
-                                                                 UTList& newSet) {
-  std::vector<char> inNew(static_cast<size_t>(m_TransitionNumber > 0 ? m_TransitionNumber : 0), 0);
-  for (UTListCell* cell = newSet.GetNthCell(1); cell; cell = cell->GetNextCell()) {
-    GTSTransition* transition = static_cast<GTSTransition*>(cell->GetItem());
+int GTSTimedConstraintInterpretedMachine::UpdateFirstFiringSteps(
+    int step, GTSTransition* fired, std::vector<GTSTransition*> const& oldSet,
+    std::vector<GTSTransition*> const& newSet) {
+  // Cleared again on every way out, so that the next call starts from nothing marked.
+  m_InNew.resize(static_cast<size_t>(m_TransitionNumber > 0 ? m_TransitionNumber : 0), 0);
+  auto clear = [&](size_t count) {
+    for (size_t k = 0; k < count; ++k) m_InNew[static_cast<size_t>(newSet[k]->GetId())] = 0;
+  };
+  for (size_t k = 0; k < newSet.size(); ++k) {
+    GTSTransition* transition = newSet[k];
     UTIdentifier* first = static_cast<UTIdentifier*>(m_FirstSteps->GetCell(transition->GetId()));
-    if (!first) return 1;
-    inNew[static_cast<size_t>(transition->GetId())] = 1;
+    if (!first) {
+      clear(k);
+      return 1;
+    }
+    m_InNew[static_cast<size_t>(transition->GetId())] = 1;
     if (first->GetId() == -1 || transition == fired) SetFirstStep(transition->GetId(), *first, step);
   }
-  for (UTListCell* cell = oldSet.GetNthCell(1); cell; cell = cell->GetNextCell()) {
-    GTSTransition* transition = static_cast<GTSTransition*>(cell->GetItem());
+  for (GTSTransition* transition : oldSet) {
     UTIdentifier* first = static_cast<UTIdentifier*>(m_FirstSteps->GetCell(transition->GetId()));
-    if (!first) return 1;
-    if (!inNew[static_cast<size_t>(transition->GetId())]) SetFirstStep(transition->GetId(), *first, -1);
+    if (!first) {
+      clear(newSet.size());
+      return 1;
+    }
+    if (!m_InNew[static_cast<size_t>(transition->GetId())]) {
+      SetFirstStep(transition->GetId(), *first, -1);
+    }
   }
+  clear(newSet.size());
   return 0;
 }
 
-int GTSTimedConstraintInterpretedMachine::IsEnabled(GTSTransition& t, UTList& others,
+int GTSTimedConstraintInterpretedMachine::IsEnabled(GTSTransition& t,
+                                                    std::vector<GTSTransition*> const& others,
                                                     bool& passes) {
   passes = false;
   int first = FirstStepOf(*m_FirstSteps, t);
   if (first < 0) return 0;
   passes = true;
+  // Without another transition to test against there is no system to solve.
+  if (others.empty() || (others.size() == 1 && others.front() == &t)) return 0;
   // The firing of t is appended for the time of the test, as if t fired now.
   int n = m_FiringHistory->GetItemNumber();
   UTIdentifier firstCopy(first);
@@ -210,8 +233,8 @@ int GTSTimedConstraintInterpretedMachine::IsEnabled(GTSTransition& t, UTList& ot
   int code = 0;
   GTSTimedConstraintGenerator generator;
   GTSTimedConstraintSolver solver;
-  for (UTListCell* cell = others.GetNthCell(1); cell && passes; cell = cell->GetNextCell()) {
-    GTSTransition* o = static_cast<GTSTransition*>(cell->GetItem());
+  for (size_t k = 0; k < others.size() && passes; ++k) {
+    GTSTransition* o = others[k];
     if (o == &t) continue;
     GTSTimedConstraintSystem* system = nullptr;
     code = generator.Generate(&t, *o, *m_Intervals, *m_FirstSteps, *m_FiringHistory, system);
@@ -224,47 +247,61 @@ int GTSTimedConstraintInterpretedMachine::IsEnabled(GTSTransition& t, UTList& ot
 }
 
 int GTSTimedConstraintInterpretedMachine::ComputeTimedEnabledTransitions() {
-  m_TimedEnabled->RemoveItems();
+  m_TimedEnabled.clear();
   // A transition o whose delay has no upper bound can never be forced to fire before t: the
   // system of (t, o) then holds no upper bound on its last date, so the elimination cannot
   // find it inconsistent. When every event has an interval no system can fail either, and
   // such an o is left out of the tests: exponential delays cost no constraint system.
-  UTList bounded;
-  UTList* others = m_Enabled;
+  std::vector<GTSTransition*> bounded;
+  std::vector<GTSTransition*> const* others = &m_Enabled;
   if (m_AllIntervals) {
-    for (UTListCell* cell = m_Enabled->GetNthCell(1); cell; cell = cell->GetNextCell()) {
-      GTSTransition* o = static_cast<GTSTransition*>(cell->GetItem());
-      if (HasBoundedEnd(*o)) bounded.InsertItemLast(o);
+    for (GTSTransition* o : m_Enabled) {
+      if (HasBoundedEnd(*o)) bounded.push_back(o);
     }
     others = &bounded;
   }
   int code = 0;
-  for (UTListCell* cell = m_Enabled->GetNthCell(1); cell; cell = cell->GetNextCell()) {
-    GTSTransition* t = static_cast<GTSTransition*>(cell->GetItem());
+  for (GTSTransition* t : m_Enabled) {
     bool passes = false;
     code = IsEnabled(*t, *others, passes);
     if (!IsSuccess(code)) break;
-    if (passes) m_TimedEnabled->InsertItemLast(t);
+    if (passes) m_TimedEnabled.push_back(t);
   }
   MarkOffered();
   return code;
 }
 
 int GTSTimedConstraintInterpretedMachine::RefreshEnabled(int step, GTSTransition* fired) {
-  UTList* fresh = new UTList();
-  int code = m_Stepper.GetEnabledTransitions(*m_Model->GetTransitions(), *m_Current, *fresh);
-  if (IsSuccess(code)) code = UpdateFirstFiringSteps(step, fired, *m_Enabled, *fresh);
-  delete m_Enabled;
-  m_Enabled = fresh;
+  std::vector<GTSTransition*> fresh;
+  fresh.reserve(m_Enabled.size());
+  int code = m_Stepper.GetEnabledTransitions(*m_Model->GetTransitions(), *m_Current, fresh);
+  if (IsSuccess(code)) code = UpdateFirstFiringSteps(step, fired, m_Enabled, fresh);
+  m_Enabled.swap(fresh);
   return code;
 }
 
 void GTSTimedConstraintInterpretedMachine::PushHistory() {
   if (AddElementToContextHistory() == 0) {
-    SchedulerPoint point{++m_PointSerial, m_Step, {}, {}};
-    point.offered.reserve(static_cast<size_t>(m_TimedEnabled->GetItemNumber()));
-    for (UTListCell* cell = m_TimedEnabled->GetNthCell(1); cell; cell = cell->GetNextCell()) {
-      point.offered.push_back(static_cast<GTSTransition*>(cell->GetItem()));
+    SchedulerPoint point{++m_PointSerial, m_Step, {}, {}, {}};
+    // A point of a large model would otherwise hold a pointer per offered transition.
+    bool increasing = true;
+    int last = -1;
+    for (GTSTransition* transition : m_TimedEnabled) {
+      int id = transition->GetId();
+      if (id <= last || id >= m_TransitionNumber || GetTransition(id) != transition) {
+        increasing = false;
+        break;
+      }
+      last = id;
+    }
+    if (increasing) {
+      point.offeredSet.assign(static_cast<size_t>(last / 64 + 1), 0);
+      for (GTSTransition* transition : m_TimedEnabled) {
+        int id = transition->GetId();
+        point.offeredSet[static_cast<size_t>(id / 64)] |= std::uint64_t{1} << (id % 64);
+      }
+    } else {
+      point.offered = m_TimedEnabled;
     }
     m_SchedulerHistory.push_back(std::move(point));
   }
@@ -303,8 +340,8 @@ int GTSTimedConstraintInterpretedMachine::SetValueOfVariable(int index, UTVarian
 }
 
 int GTSTimedConstraintInterpretedMachine::GetEnabledTransitions(UTList& enabled) {
-  for (UTListCell* cell = m_TimedEnabled->GetNthCell(1); cell; cell = cell->GetNextCell()) {
-    enabled.InsertItemLast(new UTIdentifier(static_cast<GTSTransition*>(cell->GetItem())->GetId()));
+  for (GTSTransition* transition : m_TimedEnabled) {
+    enabled.InsertItemLast(new UTIdentifier(transition->GetId()));
   }
   return 0;
 }
@@ -321,11 +358,11 @@ int GTSTimedConstraintInterpretedMachine::Backtrack() {
   SchedulerPoint point = std::move(m_SchedulerHistory.back());
   m_SchedulerHistory.pop_back();
   // As a reset on a saved scheduler context: enabled from the guards, then the saved state.
-  m_Enabled->RemoveItems();
-  m_TimedEnabled->RemoveItems();
+  m_Enabled.clear();
+  m_TimedEnabled.clear();
   code = 0;
   if (m_Model && m_Model->GetTransitions() && m_Current) {
-    code = m_Stepper.GetEnabledTransitions(*m_Model->GetTransitions(), *m_Current, *m_Enabled);
+    code = m_Stepper.GetEnabledTransitions(*m_Model->GetTransitions(), *m_Current, m_Enabled);
     if (!IsSuccess(code)) {
       MarkOffered();
       return code;
@@ -342,7 +379,16 @@ int GTSTimedConstraintInterpretedMachine::Backtrack() {
   for (int i = m_Step > 0 ? m_Step : 0; i < last; ++i) {
     m_FiringHistory->DeleteItem(i, FreePairWithFirstAsIdentifier);
   }
-  for (GTSTransition* transition : point.offered) m_TimedEnabled->InsertItemLast(transition);
+  if (point.offeredSet.empty()) {
+    m_TimedEnabled = std::move(point.offered);
+  } else {
+    for (size_t word = 0; word < point.offeredSet.size(); ++word) {
+      for (std::uint64_t bits = point.offeredSet[word]; bits != 0; bits &= bits - 1) {
+        int id = static_cast<int>(word * 64) + __builtin_ctzll(bits);
+        m_TimedEnabled.push_back(GetTransition(id));
+      }
+    }
+  }
   MarkOffered();
   return code;
 }
@@ -366,17 +412,19 @@ int GTSTimedConstraintInterpretedMachine::CopySchedulerContext(
     UTIdentifier* step = static_cast<UTIdentifier*>(m_FirstSteps->GetCell(i));
     if (step) steps->SetCell(i, new UTIdentifier(step->GetId()));
   }
-  context = new GTSTimedConstraintContext(m_Step, steps, m_TimedEnabled->Copy());
+  UTList* offered = new UTList();
+  for (GTSTransition* transition : m_TimedEnabled) offered->InsertItemLast(transition);
+  context = new GTSTimedConstraintContext(m_Step, steps, offered);
   return 0;
 }
 
 int GTSTimedConstraintInterpretedMachine::ResetOnSchedulerContext(
     GTSTimedConstraintContext& context) {
-  m_Enabled->RemoveItems();
-  m_TimedEnabled->RemoveItems();
+  m_Enabled.clear();
+  m_TimedEnabled.clear();
   int code = 0;
   if (m_Model && m_Model->GetTransitions() && m_Current) {
-    code = m_Stepper.GetEnabledTransitions(*m_Model->GetTransitions(), *m_Current, *m_Enabled);
+    code = m_Stepper.GetEnabledTransitions(*m_Model->GetTransitions(), *m_Current, m_Enabled);
     if (!IsSuccess(code)) {
       MarkOffered();
       return code;
@@ -398,7 +446,11 @@ int GTSTimedConstraintInterpretedMachine::ResetOnSchedulerContext(
   for (int i = m_Step > 0 ? m_Step : 0; i < last; ++i) {
     m_FiringHistory->DeleteItem(i, FreePairWithFirstAsIdentifier);
   }
-  if (UTList* offered = context.GetTimedEnabledTransitions()) m_TimedEnabled->Append(*offered);
+  if (UTList* offered = context.GetTimedEnabledTransitions()) {
+    for (UTListCell* cell = offered->GetNthCell(1); cell; cell = cell->GetNextCell()) {
+      m_TimedEnabled.push_back(static_cast<GTSTransition*>(cell->GetItem()));
+    }
+  }
   MarkOffered();
   return code;
 }

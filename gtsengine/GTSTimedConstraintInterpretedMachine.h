@@ -2,6 +2,7 @@
 // before every other enabled one, given the delays of the events fired so far.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -51,8 +52,10 @@ public:
 
 private:
   int ComputeTimedEnabledTransitions();
-  int IsEnabled(GTSTransition& t, UTList& others, bool& passes);
-  int UpdateFirstFiringSteps(int step, GTSTransition* fired, UTList& oldSet, UTList& newSet);
+  int IsEnabled(GTSTransition& t, std::vector<GTSTransition*> const& others, bool& passes);
+  int UpdateFirstFiringSteps(int step, GTSTransition* fired,
+                             std::vector<GTSTransition*> const& oldSet,
+                             std::vector<GTSTransition*> const& newSet);
   int RefreshEnabled(int step, GTSTransition* fired);
   void PushHistory();
   // Every change of a first firing step goes here, so that a backtrack point can undo it.
@@ -60,8 +63,9 @@ private:
   void MarkOffered();
   bool HasBoundedEnd(GTSTransition& transition) const;
 
-  UTList* m_Enabled;
-  UTList* m_TimedEnabled;
+  // The enabled transitions and those offered, both in transition order.
+  std::vector<GTSTransition*> m_Enabled;
+  std::vector<GTSTransition*> m_TimedEnabled;
   UTArray* m_Intervals;
   UTArray* m_FirstSteps;
   UTArray* m_FiringHistory;
@@ -71,6 +75,9 @@ private:
   struct SchedulerPoint {
     unsigned long long serial;
     int step;
+    // The offered list as a set of transition indices when it holds the transitions of
+    // increasing indices (it always does when built here), else as it is.
+    std::vector<std::uint64_t> offeredSet;
     std::vector<GTSTransition*> offered;
     std::vector<std::pair<int, int>> firstSteps;
   };
@@ -81,6 +88,10 @@ private:
   int m_TransitionNumber;
   // Offered transitions by index, kept in step with the offered list.
   std::vector<char> m_Offered;
+  // Scratch of UpdateFirstFiringSteps: the transitions of the new set by index.
+  std::vector<char> m_InNew;
+  // By event id: 1 when its delay interval has a bounded end, 2 when not, 0 not known yet.
+  mutable std::vector<char> m_BoundedEnd;
   // True when every event has a delay interval, so that no constraint system can fail.
   bool m_AllIntervals;
 };

@@ -25,13 +25,6 @@
 
 using GTSResultCode::IsSuccess;
 
-namespace {
-int FirstStepOf(UTArray& firstSteps, GTSTransition& transition) {
-  UTIdentifier* step = static_cast<UTIdentifier*>(firstSteps.GetCell(transition.GetId()));
-  return step ? step->GetId() : -1;
-}
-}  // namespace
-
 int GTSTimedConstraintInterpretedMachine::Create(GTSAbstractModel* model,
                                                  GTSAbstractInterpretedMachine*& machine,
                                                  bool keepHistory, bool noHistoryForImmediate) {
@@ -68,6 +61,7 @@ GTSTimedConstraintInterpretedMachine::GTSTimedConstraintInterpretedMachine(
       m_EventNumber(eventNumber), m_TransitionNumber(transitionNumber),
       m_Offered(static_cast<size_t>(transitionNumber > 0 ? transitionNumber : 0), 0),
       m_AllIntervals(false) {
+  m_FirstStepOf.assign(static_cast<size_t>(transitionNumber > 0 ? transitionNumber : 0), -1);
   for (int i = 0; i < transitionNumber; ++i) m_FirstSteps->SetCell(i, new UTIdentifier(-1));
 }
 
@@ -90,6 +84,9 @@ void GTSTimedConstraintInterpretedMachine::SetFirstStep(int transition, UTIdenti
     }
   }
   first.SetId(step);
+  if (transition >= 0 && transition < static_cast<int>(m_FirstStepOf.size())) {
+    m_FirstStepOf[static_cast<size_t>(transition)] = step;
+  }
 }
 
 void GTSTimedConstraintInterpretedMachine::FreePairWithFirstAsIdentifier(void* pair) {
@@ -101,26 +98,25 @@ void GTSTimedConstraintInterpretedMachine::FreePairWithFirstAsIdentifier(void* p
 
 bool GTSTimedConstraintInterpretedMachine::HasBoundedEnd(GTSTransition& transition) const {
   if (!transition.GetEvent()) return true;
+  GTSInterval* interval =
+      static_cast<GTSInterval*>(m_Intervals->GetCell(transition.GetEvent()->GetId()));
+  return !interval || !interval->GetEndInfinity();
+}
+
+bool GTSTimedConstraintInterpretedMachine::HasBoundedEnd(int id, GTSTransition& transition) const {
   // The intervals change only at an initialisation, which forgets what is known here.
-  int const event = transition.GetEvent()->GetId();
-  char* known = nullptr;
-  if (event >= 0 && event < (1 << 28)) {
-    if (static_cast<size_t>(event) >= m_BoundedEnd.size()) {
-      m_BoundedEnd.resize(static_cast<size_t>(event) + 1, 0);
-    }
-    known = &m_BoundedEnd[static_cast<size_t>(event)];
-    if (*known != 0) return *known == 1;
+  if (id < 0 || id >= m_TransitionNumber) return HasBoundedEnd(transition);
+  if (m_BoundedEnd.size() != static_cast<size_t>(m_TransitionNumber)) {
+    m_BoundedEnd.assign(static_cast<size_t>(m_TransitionNumber), 0);
   }
-  GTSInterval* interval = static_cast<GTSInterval*>(m_Intervals->GetCell(event));
-  bool bounded = !interval || !interval->GetEndInfinity();
-  if (known) *known = bounded ? 1 : 2;
-  return bounded;
+  char& known = m_BoundedEnd[static_cast<size_t>(id)];
+  if (known == 0) known = HasBoundedEnd(transition) ? 1 : 2;
+  return known == 1;
 }
 
 void GTSTimedConstraintInterpretedMachine::MarkOffered() {
   std::fill(m_Offered.begin(), m_Offered.end(), 0);
-  for (GTSTransition* transition : m_TimedEnabled) {
-    int id = transition->GetId();
+  for (int id : m_TimedIds) {
     if (id >= 0 && id < static_cast<int>(m_Offered.size())) m_Offered[static_cast<size_t>(id)] = 1;
   }
 }
@@ -130,7 +126,9 @@ int GTSTimedConstraintInterpretedMachine::Initialize() {
   if (!m_Model || !m_Defaults || !m_Current || !m_Model->GetVariables()) return 0;
   // A restart begins from a clean schedule.
   m_Enabled.clear();
+  m_EnabledIds.clear();
   m_TimedEnabled.clear();
+  m_TimedIds.clear();
   m_Intervals->DeleteItems(GTSInterval::Free);
   m_BoundedEnd.clear();
   m_FiringHistory->DeleteItems(FreePairWithFirstAsIdentifier);
@@ -177,50 +175,74 @@ int GTSTimedConstraintInterpretedMachine::Initialize() {
     MarkOffered();
     return code;
   }
-  code = m_Stepper.GetEnabledTransitions(*m_Model->GetTransitions(), *m_Current, m_Enabled);
+  code = FindEnabled(m_Enabled, m_EnabledIds);
   if (!IsSuccess(code)) return code;
-  code = UpdateFirstFiringSteps(0, nullptr, {}, m_Enabled);
+  code = UpdateFirstFiringSteps(0, -1, {}, m_EnabledIds);
   if (!IsSuccess(code)) return code;
   return ComputeTimedEnabledTransitions();
 }
 
-int GTSTimedConstraintInterpretedMachine::UpdateFirstFiringSteps(
-    int step, GTSTransition* fired, std::vector<GTSTransition*> const& oldSet,
-    std::vector<GTSTransition*> const& newSet) {
+int GTSTimedConstraintInterpretedMachine::UpdateFirstFiringSteps(int step, int fired,
+                                                                 std::vector<int> const& oldSet,
+                                                                 std::vector<int> const& newSet) {
   // Cleared again on every way out, so that the next call starts from nothing marked.
   m_InNew.resize(static_cast<size_t>(m_TransitionNumber > 0 ? m_TransitionNumber : 0), 0);
   auto clear = [&](size_t count) {
-    for (size_t k = 0; k < count; ++k) m_InNew[static_cast<size_t>(newSet[k]->GetId())] = 0;
+    for (size_t k = 0; k < count; ++k) m_InNew[static_cast<size_t>(newSet[k])] = 0;
+  };
+  auto set = [&](int id, int value) {
+    SetFirstStep(id, *static_cast<UTIdentifier*>(m_FirstSteps->GetCell(id)), value);
   };
   for (size_t k = 0; k < newSet.size(); ++k) {
-    GTSTransition* transition = newSet[k];
-    UTIdentifier* first = static_cast<UTIdentifier*>(m_FirstSteps->GetCell(transition->GetId()));
-    if (!first) {
+    int id = newSet[k];
+    if (id < 0 || id >= m_TransitionNumber) {
       clear(k);
       return 1;
     }
-    m_InNew[static_cast<size_t>(transition->GetId())] = 1;
-    if (first->GetId() == -1 || transition == fired) SetFirstStep(transition->GetId(), *first, step);
+    m_InNew[static_cast<size_t>(id)] = 1;
+    if (id == fired || FirstStep(id) == -1) set(id, step);
   }
-  for (GTSTransition* transition : oldSet) {
-    UTIdentifier* first = static_cast<UTIdentifier*>(m_FirstSteps->GetCell(transition->GetId()));
-    if (!first) {
+  for (int id : oldSet) {
+    if (id < 0 || id >= m_TransitionNumber) {
       clear(newSet.size());
       return 1;
     }
-    if (!m_InNew[static_cast<size_t>(transition->GetId())]) {
-      SetFirstStep(transition->GetId(), *first, -1);
-    }
+    if (!m_InNew[static_cast<size_t>(id)] && FirstStep(id) != -1) set(id, -1);
   }
   clear(newSet.size());
   return 0;
+}
+
+int GTSTimedConstraintInterpretedMachine::FindEnabled(std::vector<GTSTransition*>& enabled,
+                                                      std::vector<int>& ids) {
+  UTArray& transitions = *m_Model->GetTransitions();
+  int const number = transitions.GetItemNumber();
+  if (m_IdAt.size() != static_cast<size_t>(number)) {
+    m_IdAt.assign(static_cast<size_t>(number), -1);
+    for (int i = 0; i < number; ++i) {
+      GTSTransition* transition = static_cast<GTSTransition*>(transitions.GetCell(i));
+      if (transition) m_IdAt[static_cast<size_t>(i)] = transition->GetId();
+    }
+  }
+  std::vector<int> positions;
+  positions.reserve(m_Enabled.size() + 2);
+  int code = m_Stepper.GetEnabledTransitions(transitions, *m_Current, positions);
+  enabled.clear();
+  ids.clear();
+  enabled.reserve(positions.size());
+  ids.reserve(positions.size());
+  for (int i : positions) {
+    enabled.push_back(static_cast<GTSTransition*>(transitions.GetCell(i)));
+    ids.push_back(m_IdAt[static_cast<size_t>(i)]);
+  }
+  return code;
 }
 
 int GTSTimedConstraintInterpretedMachine::IsEnabled(GTSTransition& t,
                                                     std::vector<GTSTransition*> const& others,
                                                     bool& passes) {
   passes = false;
-  int first = FirstStepOf(*m_FirstSteps, t);
+  int first = FirstStep(t.GetId());
   if (first < 0) return 0;
   passes = true;
   // Without another transition to test against there is no system to solve.
@@ -248,6 +270,7 @@ int GTSTimedConstraintInterpretedMachine::IsEnabled(GTSTransition& t,
 
 int GTSTimedConstraintInterpretedMachine::ComputeTimedEnabledTransitions() {
   m_TimedEnabled.clear();
+  m_TimedIds.clear();
   // A transition o whose delay has no upper bound can never be forced to fire before t: the
   // system of (t, o) then holds no upper bound on its last date, so the elimination cannot
   // find it inconsistent. When every event has an interval no system can fail either, and
@@ -255,17 +278,25 @@ int GTSTimedConstraintInterpretedMachine::ComputeTimedEnabledTransitions() {
   std::vector<GTSTransition*> bounded;
   std::vector<GTSTransition*> const* others = &m_Enabled;
   if (m_AllIntervals) {
-    for (GTSTransition* o : m_Enabled) {
-      if (HasBoundedEnd(*o)) bounded.push_back(o);
+    for (size_t k = 0; k < m_Enabled.size(); ++k) {
+      if (HasBoundedEnd(m_EnabledIds[k], *m_Enabled[k])) bounded.push_back(m_Enabled[k]);
     }
     others = &bounded;
   }
   int code = 0;
-  for (GTSTransition* t : m_Enabled) {
+  for (size_t k = 0; k < m_Enabled.size(); ++k) {
     bool passes = false;
-    code = IsEnabled(*t, *others, passes);
-    if (!IsSuccess(code)) break;
-    if (passes) m_TimedEnabled.push_back(t);
+    if (others->empty()) {
+      // Nothing to test against: what has a first firing step is offered.
+      passes = FirstStep(m_EnabledIds[k]) >= 0;
+    } else {
+      code = IsEnabled(*m_Enabled[k], *others, passes);
+      if (!IsSuccess(code)) break;
+    }
+    if (passes) {
+      m_TimedEnabled.push_back(m_Enabled[k]);
+      m_TimedIds.push_back(m_EnabledIds[k]);
+    }
   }
   MarkOffered();
   return code;
@@ -273,11 +304,21 @@ int GTSTimedConstraintInterpretedMachine::ComputeTimedEnabledTransitions() {
 
 int GTSTimedConstraintInterpretedMachine::RefreshEnabled(int step, GTSTransition* fired) {
   std::vector<GTSTransition*> fresh;
-  fresh.reserve(m_Enabled.size());
-  int code = m_Stepper.GetEnabledTransitions(*m_Model->GetTransitions(), *m_Current, fresh);
-  if (IsSuccess(code)) code = UpdateFirstFiringSteps(step, fired, m_Enabled, fresh);
+  std::vector<int> freshIds;
+  int code = FindEnabled(fresh, freshIds);
+  if (IsSuccess(code)) {
+    code = UpdateFirstFiringSteps(step, fired ? fired->GetId() : -1, m_EnabledIds, freshIds);
+  }
   m_Enabled.swap(fresh);
+  m_EnabledIds.swap(freshIds);
   return code;
+}
+
+void GTSTimedConstraintInterpretedMachine::SetOffered(std::vector<GTSTransition*> offered) {
+  m_TimedEnabled = std::move(offered);
+  m_TimedIds.clear();
+  m_TimedIds.reserve(m_TimedEnabled.size());
+  for (GTSTransition* transition : m_TimedEnabled) m_TimedIds.push_back(transition->GetId());
 }
 
 void GTSTimedConstraintInterpretedMachine::PushHistory() {
@@ -286,18 +327,16 @@ void GTSTimedConstraintInterpretedMachine::PushHistory() {
     // A point of a large model would otherwise hold a pointer per offered transition.
     bool increasing = true;
     int last = -1;
-    for (GTSTransition* transition : m_TimedEnabled) {
-      int id = transition->GetId();
-      if (id <= last || id >= m_TransitionNumber || GetTransition(id) != transition) {
-        increasing = false;
-        break;
-      }
+    for (size_t k = 0; k < m_TimedIds.size() && increasing; ++k) {
+      int id = m_TimedIds[k];
+      increasing = id > last && id < m_TransitionNumber &&
+                   static_cast<size_t>(id) < m_IdAt.size() && m_IdAt[static_cast<size_t>(id)] == id &&
+                   GetTransition(id) == m_TimedEnabled[k];
       last = id;
     }
     if (increasing) {
       point.offeredSet.assign(static_cast<size_t>(last / 64 + 1), 0);
-      for (GTSTransition* transition : m_TimedEnabled) {
-        int id = transition->GetId();
+      for (int id : m_TimedIds) {
         point.offeredSet[static_cast<size_t>(id / 64)] |= std::uint64_t{1} << (id % 64);
       }
     } else {
@@ -318,7 +357,7 @@ int GTSTimedConstraintInterpretedMachine::FireTransition(int index) {
   int code = m_Stepper.ExecuteTransition(*transition, *m_Defaults, *m_Current,
                                          m_Model->GetInitialisations());
   if (!IsSuccess(code)) return code;
-  int first = FirstStepOf(*m_FirstSteps, *transition);
+  int first = FirstStep(transition->GetId());
   ++m_Step;
   m_FiringHistory->SetCell(m_FiringHistory->GetItemNumber(),
                            new UTPair(new UTIdentifier(first), transition));
@@ -340,9 +379,7 @@ int GTSTimedConstraintInterpretedMachine::SetValueOfVariable(int index, UTVarian
 }
 
 int GTSTimedConstraintInterpretedMachine::GetEnabledTransitions(UTList& enabled) {
-  for (GTSTransition* transition : m_TimedEnabled) {
-    enabled.InsertItemLast(new UTIdentifier(transition->GetId()));
-  }
+  for (int id : m_TimedIds) enabled.InsertItemLast(new UTIdentifier(id));
   return 0;
 }
 
@@ -359,10 +396,12 @@ int GTSTimedConstraintInterpretedMachine::Backtrack() {
   m_SchedulerHistory.pop_back();
   // As a reset on a saved scheduler context: enabled from the guards, then the saved state.
   m_Enabled.clear();
+  m_EnabledIds.clear();
   m_TimedEnabled.clear();
+  m_TimedIds.clear();
   code = 0;
   if (m_Model && m_Model->GetTransitions() && m_Current) {
-    code = m_Stepper.GetEnabledTransitions(*m_Model->GetTransitions(), *m_Current, m_Enabled);
+    code = FindEnabled(m_Enabled, m_EnabledIds);
     if (!IsSuccess(code)) {
       MarkOffered();
       return code;
@@ -374,18 +413,22 @@ int GTSTimedConstraintInterpretedMachine::Backtrack() {
   for (auto it = point.firstSteps.rbegin(); it != point.firstSteps.rend(); ++it) {
     UTIdentifier* first = static_cast<UTIdentifier*>(m_FirstSteps->GetCell(it->first));
     if (first) first->SetId(it->second);
+    if (it->first >= 0 && it->first < static_cast<int>(m_FirstStepOf.size())) {
+      m_FirstStepOf[static_cast<size_t>(it->first)] = it->second;
+    }
   }
   int last = m_FiringHistory->GetItemNumber();
   for (int i = m_Step > 0 ? m_Step : 0; i < last; ++i) {
     m_FiringHistory->DeleteItem(i, FreePairWithFirstAsIdentifier);
   }
   if (point.offeredSet.empty()) {
-    m_TimedEnabled = std::move(point.offered);
+    SetOffered(std::move(point.offered));
   } else {
     for (size_t word = 0; word < point.offeredSet.size(); ++word) {
       for (std::uint64_t bits = point.offeredSet[word]; bits != 0; bits &= bits - 1) {
         int id = static_cast<int>(word * 64) + __builtin_ctzll(bits);
         m_TimedEnabled.push_back(GetTransition(id));
+        m_TimedIds.push_back(id);
       }
     }
   }
@@ -421,10 +464,12 @@ int GTSTimedConstraintInterpretedMachine::CopySchedulerContext(
 int GTSTimedConstraintInterpretedMachine::ResetOnSchedulerContext(
     GTSTimedConstraintContext& context) {
   m_Enabled.clear();
+  m_EnabledIds.clear();
   m_TimedEnabled.clear();
+  m_TimedIds.clear();
   int code = 0;
   if (m_Model && m_Model->GetTransitions() && m_Current) {
-    code = m_Stepper.GetEnabledTransitions(*m_Model->GetTransitions(), *m_Current, m_Enabled);
+    code = FindEnabled(m_Enabled, m_EnabledIds);
     if (!IsSuccess(code)) {
       MarkOffered();
       return code;
@@ -447,9 +492,11 @@ int GTSTimedConstraintInterpretedMachine::ResetOnSchedulerContext(
     m_FiringHistory->DeleteItem(i, FreePairWithFirstAsIdentifier);
   }
   if (UTList* offered = context.GetTimedEnabledTransitions()) {
+    std::vector<GTSTransition*> transitions;
     for (UTListCell* cell = offered->GetNthCell(1); cell; cell = cell->GetNextCell()) {
-      m_TimedEnabled.push_back(static_cast<GTSTransition*>(cell->GetItem()));
+      transitions.push_back(static_cast<GTSTransition*>(cell->GetItem()));
     }
+    SetOffered(std::move(transitions));
   }
   MarkOffered();
   return code;

@@ -53,19 +53,35 @@ public:
 private:
   int ComputeTimedEnabledTransitions();
   int IsEnabled(GTSTransition& t, std::vector<GTSTransition*> const& others, bool& passes);
-  int UpdateFirstFiringSteps(int step, GTSTransition* fired,
-                             std::vector<GTSTransition*> const& oldSet,
-                             std::vector<GTSTransition*> const& newSet);
+  // The sets as transition ids; fired is the id of the fired transition (-1: none).
+  int UpdateFirstFiringSteps(int step, int fired, std::vector<int> const& oldSet,
+                             std::vector<int> const& newSet);
+  // The enabled transitions from the guards, in transition order, with their ids.
+  int FindEnabled(std::vector<GTSTransition*>& enabled, std::vector<int>& ids);
   int RefreshEnabled(int step, GTSTransition* fired);
   void PushHistory();
   // Every change of a first firing step goes here, so that a backtrack point can undo it.
   void SetFirstStep(int transition, class UTIdentifier& first, int step);
+  // The first firing step of a transition id, -1 for none (or an id without one).
+  int FirstStep(int transition) const {
+    return transition >= 0 && transition < static_cast<int>(m_FirstStepOf.size())
+               ? m_FirstStepOf[static_cast<size_t>(transition)] : -1;
+  }
+  void SetOffered(std::vector<GTSTransition*> offered);
   void MarkOffered();
   bool HasBoundedEnd(GTSTransition& transition) const;
+  bool HasBoundedEnd(int id, GTSTransition& transition) const;
 
-  // The enabled transitions and those offered, both in transition order.
+  // The enabled transitions and those offered, both in transition order, each with the ids of
+  // its transitions: the passes of a firing over every enabled transition read only these.
   std::vector<GTSTransition*> m_Enabled;
+  std::vector<int> m_EnabledIds;
   std::vector<GTSTransition*> m_TimedEnabled;
+  std::vector<int> m_TimedIds;
+  // The id of the transition at each position of the model's array.
+  std::vector<int> m_IdAt;
+  // The first firing steps by transition id, as m_FirstSteps holds them.
+  std::vector<int> m_FirstStepOf;
   UTArray* m_Intervals;
   UTArray* m_FirstSteps;
   UTArray* m_FiringHistory;
@@ -75,8 +91,9 @@ private:
   struct SchedulerPoint {
     unsigned long long serial;
     int step;
-    // The offered list as a set of transition indices when it holds the transitions of
-    // increasing indices (it always does when built here), else as it is.
+    // The offered list as a set of transition ids when it holds the transitions of increasing
+    // ids at those positions of the model's array (it always does when built here), else as
+    // it is.
     std::vector<std::uint64_t> offeredSet;
     std::vector<GTSTransition*> offered;
     std::vector<std::pair<int, int>> firstSteps;
@@ -90,7 +107,8 @@ private:
   std::vector<char> m_Offered;
   // Scratch of UpdateFirstFiringSteps: the transitions of the new set by index.
   std::vector<char> m_InNew;
-  // By event id: 1 when its delay interval has a bounded end, 2 when not, 0 not known yet.
+  // By transition id: 1 when the delay interval of its event has a bounded end, 2 when not,
+  // 0 not known yet.
   mutable std::vector<char> m_BoundedEnd;
   // True when every event has a delay interval, so that no constraint system can fail.
   bool m_AllIntervals;

@@ -14,6 +14,7 @@
 // values; a context keeps the mark only until its next write (GTSInterpretationContext).
 #include "gtsengine/GTSPropagationPlan.h"
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <queue>
@@ -219,7 +220,7 @@ GTSPropagationPlan::GTSPropagationPlan(GTSInstruction& instruction, int slots) :
       m_CodeStart[static_cast<size_t>(p)] = m_Code.Compile(*m_Expressions[static_cast<size_t>(p)], slots);
     }
   }
-  m_Queued.assign(static_cast<size_t>(count), 0);
+  m_Queued.assign(static_cast<size_t>(count) / 64 + 1, 0);
   m_Usable = true;
 }
 
@@ -289,13 +290,13 @@ bool GTSPropagationPlan::Check(GTSInterpretationContext& context) {
 int GTSPropagationPlan::Update(GTSInterpretationContext& context, std::vector<int> const& changed,
                                std::vector<int>* written) {
   if (!m_Usable || context.GetItemNumber() != m_Slots) return 1;
-  // Positions are the dependency order: a queued assignment is evaluated after every queued
-  // assignment it reads, so each is evaluated once, on final values.
-  std::priority_queue<int, std::vector<int>, std::greater<int>> queue;
+  // Positions are the dependency order: an assignment is queued only by the changes of the
+  // firing or of an assignment before it, so one sweep of the queued positions in increasing
+  // order evaluates each once, after everything it reads.
+  int lowest = static_cast<int>(m_Targets.size());
   auto push = [&](int position) {
-    if (m_Queued[static_cast<size_t>(position)]) return;
-    m_Queued[static_cast<size_t>(position)] = 1;
-    queue.push(position);
+    m_Queued[static_cast<size_t>(position) / 64] |= std::uint64_t{1} << (position % 64);
+    if (position < lowest) lowest = position;
   };
   auto pushReaders = [&](int slot) {
     for (int k = m_First[static_cast<size_t>(slot)]; k < m_First[static_cast<size_t>(slot) + 1];
@@ -310,16 +311,19 @@ int GTSPropagationPlan::Update(GTSInterpretationContext& context, std::vector<in
     pushReaders(slot);
   }
   int code = 0;
-  while (!queue.empty()) {
-    int p = queue.top();
-    queue.pop();
-    m_Queued[static_cast<size_t>(p)] = 0;
-    if (code != 0) continue;
-    bool valueChanged = false;
-    code = Evaluate(context, p, valueChanged);
-    if (code == 0 && valueChanged) {
-      if (written) written->push_back(m_Targets[static_cast<size_t>(p)]);
-      pushReaders(m_Targets[static_cast<size_t>(p)]);
+  for (size_t word = static_cast<size_t>(lowest) / 64; word < m_Queued.size(); ++word) {
+    while (m_Queued[word] != 0) {
+      std::uint64_t bits = m_Queued[word];
+      int p = static_cast<int>(word * 64) + __builtin_ctzll(bits);
+      m_Queued[word] = bits & (bits - 1);
+      // After a failure the rest is only unqueued.
+      if (code != 0) continue;
+      bool valueChanged = false;
+      code = Evaluate(context, p, valueChanged);
+      if (code == 0 && valueChanged) {
+        if (written) written->push_back(m_Targets[static_cast<size_t>(p)]);
+        pushReaders(m_Targets[static_cast<size_t>(p)]);
+      }
     }
   }
   if (code != 0) return code;

@@ -3,6 +3,7 @@
 // read what the firing changed.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "gtsengine/GTSFlatCode.h"
@@ -75,6 +76,6 @@ private:
   // The positions reading each slot: m_Readers[m_First[s] .. m_First[s + 1]).
   std::vector<int> m_First;
   std::vector<int> m_Readers;
-  // Scratch of Update: positions queued.
-  std::vector<char> m_Queued;
+  // Scratch of Update: the positions queued, a bit each.
+  std::vector<std::uint64_t> m_Queued;
 };

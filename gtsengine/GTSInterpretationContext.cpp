@@ -19,30 +19,28 @@ GTSInterpretationContext::GTSInterpretationContext(int count)
 }
 
 namespace {
-enum SavedKind : std::uint64_t { SavedNil = 0, SavedBool = 1, SavedInt = 2, SavedOther = 3 };
-std::uint64_t const kLowBits = 0xffffffffULL;
+enum SavedKind : std::uint32_t {
+  SavedNil = 0, SavedFalse = 1, SavedTrue = 2, SavedInt = 3, SavedOther = 4
+};
 }  // namespace
 
 void GTSInterpretationContext::Save(MarkPoint& mark, int index, UTVariant const& value) {
-  std::uint64_t kind = SavedOther;
-  std::uint64_t low = 0;
-  if (index >= (1 << 30)) {
+  std::uint32_t kind = SavedOther;
+  if (index >= (1 << 29)) {
     kind = SavedOther;
   } else if (value.IsNil()) {
     kind = SavedNil;
   } else if (value.IsBool()) {
-    kind = SavedBool;
-    low = value.ToBoolean() ? 1 : 0;
+    kind = value.ToBoolean() ? SavedTrue : SavedFalse;
   } else if (value.IsInt()) {
     kind = SavedInt;
-    low = static_cast<std::uint32_t>(value.ToInteger());
+    mark.ints.push_back(value.ToInteger());
   }
   if (kind == SavedOther) {
-    low = mark.others.size();
     mark.others.emplace_back(index, value);
     index = 0;
   }
-  mark.saved.push_back(static_cast<std::uint64_t>(index) << 34 | kind << 32 | (low & kLowBits));
+  mark.saved.push_back(static_cast<std::uint32_t>(index) << 3 | kind);
 }
 
 void GTSInterpretationContext::Written(int index) const {
@@ -57,7 +55,7 @@ void GTSInterpretationContext::Written(int index) const {
 
 void GTSInterpretationContext::Mark() {
   if (m_SavedIn.size() != static_cast<size_t>(m_Count)) m_SavedIn.assign(m_Count, 0);
-  m_Marks.push_back(MarkPoint{++m_MarkSerial, m_SettledBy, {}, {}});
+  m_Marks.push_back(MarkPoint{++m_MarkSerial, m_SettledBy, {}, {}, {}});
 }
 
 int GTSInterpretationContext::RestoreMark() {
@@ -65,22 +63,21 @@ int GTSInterpretationContext::RestoreMark() {
   MarkPoint& last = m_Marks.back();
   // Newest first: a slot saved twice in one mark (saved again after a later mark went back)
   // ends with its oldest value.
+  size_t ints = last.ints.size();
+  size_t others = last.others.size();
   for (auto it = last.saved.rbegin(); it != last.saved.rend(); ++it) {
-    std::uint64_t entry = *it;
-    std::uint32_t low = static_cast<std::uint32_t>(entry & kLowBits);
-    std::uint64_t kind = entry >> 32 & 3;
+    std::uint32_t kind = *it & 7;
     if (kind == SavedOther) {
-      auto const& other = last.others[low];
+      auto const& other = last.others[--others];
       m_Slots[static_cast<size_t>(other.first)].Set(other.second);
       continue;
     }
-    UTVariant& slot = m_Slots[static_cast<size_t>(entry >> 34)];
-    if (kind == SavedNil) {
-      slot.Set();
-    } else if (kind == SavedBool) {
-      slot.Set(low != 0);
-    } else {
-      slot.Set(static_cast<int>(low));
+    UTVariant& slot = m_Slots[static_cast<size_t>(*it >> 3)];
+    switch (kind) {
+      case SavedNil: slot.Set(); break;
+      case SavedFalse: slot.Set(false); break;
+      case SavedTrue: slot.Set(true); break;
+      default: slot.Set(last.ints[--ints]); break;
     }
   }
   void const* settledBy = last.settledBy;

@@ -63,16 +63,18 @@ public:
   static void Free(void* context);
 
 private:
-  // A saved old value in 8 bytes: the slot above bit 34, a kind in bits 32-33 (nil, bool, int,
-  // other) and the bool or int in the low 32 bits; an "other" value (double, string, symbol,
-  // pointer, or a slot beyond 2^30) lies with its slot in others, at the index in the low bits.
-  // A firing of a large model saves many flow values per mark, nearly all bools.
+  // A saved old value in 4 bytes: the slot above bit 3 and a kind below it (nil, false, true,
+  // int, other). An int lies in ints, an "other" value (double, string, symbol, pointer, or a
+  // slot beyond 2^29) with its slot in others, both in the order of the entries. A firing of a
+  // large model saves many flow values per mark, nearly all Booleans.
   struct MarkPoint {
     unsigned long long serial;
     void const* settledBy;
-    // Deques: growing them never copies what was saved so far.
-    std::deque<std::uint64_t> saved;
-    std::deque<std::pair<int, UTVariant>> others;
+    // A deque: growing it never copies what was saved so far. The rarer kinds in vectors,
+    // which cost nothing until used.
+    std::deque<std::uint32_t> saved;
+    std::vector<int> ints;
+    std::vector<std::pair<int, UTVariant>> others;
   };
   // A write of the slot (-1: of no slot in particular) is about to happen.
   void Written(int index) const;

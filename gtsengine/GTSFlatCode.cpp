@@ -74,8 +74,8 @@ bool GTSFlatCode::CompileNode(GTSExpression& expression, int slots, bool leafOnl
     case NodeKind::Constant:
       // A lone constant is not a flow; the visitor evaluates it.
       if (!leafOnly) return false;
-      m_Nodes.push_back(
-          Node{Constant, static_cast<int>(m_Constants.size()), static_cast<int>(m_Nodes.size()) + 1});
+      m_Nodes.push_back(Node{Constant, static_cast<int>(m_Constants.size()),
+                             static_cast<int>(m_Nodes.size()) + 1});
       m_Constants.push_back(kind.m_Constant);
       return true;
     case NodeKind::Operator:

@@ -217,7 +217,8 @@ GTSPropagationPlan::GTSPropagationPlan(GTSInstruction& instruction, int slots) :
   m_CodeStart.assign(static_cast<size_t>(count), -1);
   if (m_UseFlatCode) {
     for (int p = 0; p < count; ++p) {
-      m_CodeStart[static_cast<size_t>(p)] = m_Code.Compile(*m_Expressions[static_cast<size_t>(p)], slots);
+      m_CodeStart[static_cast<size_t>(p)] =
+          m_Code.Compile(*m_Expressions[static_cast<size_t>(p)], slots);
     }
   }
   m_Queued.assign(static_cast<size_t>(count) / 64 + 1, 0);

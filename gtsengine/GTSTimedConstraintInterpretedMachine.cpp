@@ -330,8 +330,8 @@ void GTSTimedConstraintInterpretedMachine::PushHistory() {
     for (size_t k = 0; k < m_TimedIds.size() && increasing; ++k) {
       int id = m_TimedIds[k];
       increasing = id > last && id < m_TransitionNumber &&
-                   static_cast<size_t>(id) < m_IdAt.size() && m_IdAt[static_cast<size_t>(id)] == id &&
-                   GetTransition(id) == m_TimedEnabled[k];
+                   static_cast<size_t>(id) < m_IdAt.size() &&
+                   m_IdAt[static_cast<size_t>(id)] == id && GetTransition(id) == m_TimedEnabled[k];
       last = id;
     }
     if (increasing) {

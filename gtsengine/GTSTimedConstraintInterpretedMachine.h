@@ -72,8 +72,9 @@ private:
   bool HasBoundedEnd(GTSTransition& transition) const;
   bool HasBoundedEnd(int id, GTSTransition& transition) const;
 
-  // The enabled transitions and those offered, both in transition order, each with the ids of
-  // its transitions: the passes of a firing over every enabled transition read only these.
+  // The enabled transitions and those offered, in transition order (the offered ones as a
+  // scheduler context gives them after a reset on it), each list with the ids of its
+  // transitions: the passes of a firing over every enabled transition read only these.
   std::vector<GTSTransition*> m_Enabled;
   std::vector<int> m_EnabledIds;
   std::vector<GTSTransition*> m_TimedEnabled;
@@ -105,7 +106,7 @@ private:
   int m_TransitionNumber;
   // Offered transitions by index, kept in step with the offered list.
   std::vector<char> m_Offered;
-  // Scratch of UpdateFirstFiringSteps: the transitions of the new set by index.
+  // Scratch of UpdateFirstFiringSteps: the transitions of the new set by id.
   std::vector<char> m_InNew;
   // By transition id: 1 when the delay interval of its event has a bounded end, 2 when not,
   // 0 not known yet.

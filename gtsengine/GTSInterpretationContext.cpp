@@ -6,7 +6,6 @@
 #include "gtscore/GTSResultCode.h"
 #include "gtscore/GTSTypedElement.h"
 #include "utility/UTAVLTree.h"
-#include "utility/UTArray.h"
 #include "utility/UTString.h"
 #include "utility/UTVariant.h"
 
@@ -15,9 +14,33 @@ unsigned long long writeStamps = 0;
 }  // namespace
 
 GTSInterpretationContext::GTSInterpretationContext(int count)
-    : m_Slots(new UTArray(count > 0 ? count : 1)), m_Count(count > 0 ? count : 0) {
-  for (int i = 0; i < m_Count; ++i) m_Slots->SetCell(i, new UTVariant());
+    : m_Slots(static_cast<size_t>(count > 0 ? count : 0)), m_Count(count > 0 ? count : 0) {
   Written(-1);
+}
+
+namespace {
+enum SavedKind : std::uint32_t {
+  SavedNil = 0, SavedFalse = 1, SavedTrue = 2, SavedInt = 3, SavedOther = 4
+};
+}  // namespace
+
+void GTSInterpretationContext::Save(MarkPoint& mark, int index, UTVariant const& value) {
+  std::uint32_t kind = SavedOther;
+  if (index >= (1 << 29)) {
+    kind = SavedOther;
+  } else if (value.IsNil()) {
+    kind = SavedNil;
+  } else if (value.IsBool()) {
+    kind = value.ToBoolean() ? SavedTrue : SavedFalse;
+  } else if (value.IsInt()) {
+    kind = SavedInt;
+    mark.ints.push_back(value.ToInteger());
+  }
+  if (kind == SavedOther) {
+    mark.others.emplace_back(index, value);
+    index = 0;
+  }
+  mark.saved.push_back(static_cast<std::uint32_t>(index) << 3 | kind);
 }
 
 void GTSInterpretationContext::Written(int index) const {
@@ -27,12 +50,12 @@ void GTSInterpretationContext::Written(int index) const {
   MarkPoint& last = m_Marks.back();
   if (m_SavedIn[static_cast<size_t>(index)] == last.serial) return;
   m_SavedIn[static_cast<size_t>(index)] = last.serial;
-  last.saved.emplace_back(index, *static_cast<UTVariant*>(m_Slots->GetCell(index)));
+  Save(last, index, m_Slots[static_cast<size_t>(index)]);
 }
 
 void GTSInterpretationContext::Mark() {
   if (m_SavedIn.size() != static_cast<size_t>(m_Count)) m_SavedIn.assign(m_Count, 0);
-  m_Marks.push_back(MarkPoint{++m_MarkSerial, m_SettledBy, {}});
+  m_Marks.push_back(MarkPoint{++m_MarkSerial, m_SettledBy, {}, {}, {}});
 }
 
 int GTSInterpretationContext::RestoreMark() {
@@ -40,8 +63,22 @@ int GTSInterpretationContext::RestoreMark() {
   MarkPoint& last = m_Marks.back();
   // Newest first: a slot saved twice in one mark (saved again after a later mark went back)
   // ends with its oldest value.
+  size_t ints = last.ints.size();
+  size_t others = last.others.size();
   for (auto it = last.saved.rbegin(); it != last.saved.rend(); ++it) {
-    static_cast<UTVariant*>(m_Slots->GetCell(it->first))->Set(it->second);
+    std::uint32_t kind = *it & 7;
+    if (kind == SavedOther) {
+      auto const& other = last.others[--others];
+      m_Slots[static_cast<size_t>(other.first)].Set(other.second);
+      continue;
+    }
+    UTVariant& slot = m_Slots[static_cast<size_t>(*it >> 3)];
+    switch (kind) {
+      case SavedNil: slot.Set(); break;
+      case SavedFalse: slot.Set(false); break;
+      case SavedTrue: slot.Set(true); break;
+      default: slot.Set(last.ints[--ints]); break;
+    }
   }
   void const* settledBy = last.settledBy;
   m_Marks.pop_back();
@@ -56,19 +93,12 @@ int GTSInterpretationContext::DropOldestMark() {
   return 0;
 }
 
-GTSInterpretationContext::~GTSInterpretationContext() {
-  if (m_Slots) m_Slots->DeleteWithItems(UTVariant::Free);
-}
+GTSInterpretationContext::~GTSInterpretationContext() {}
 
 UTVariant* GTSInterpretationContext::GetSlot(int index) const {
   if (index < 0 || index >= m_Count) return nullptr;
   Written(index);
-  return static_cast<UTVariant*>(m_Slots->GetCell(index));
-}
-
-UTVariant const* GTSInterpretationContext::PeekSlot(int index) const {
-  if (index < 0 || index >= m_Count) return nullptr;
-  return static_cast<UTVariant const*>(m_Slots->GetCell(index));
+  return &m_Slots[static_cast<size_t>(index)];
 }
 
 int GTSInterpretationContext::GetValue(int index, UTVariant& value) {

@@ -3,6 +3,8 @@
 // new write stamp, so that the stepper knows when the state is still the one it last saw.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -10,7 +12,6 @@
 #include "gtsengine/GTSExecutionContext.h"
 #include "utility/UTVariant.h"
 
-class UTArray;
 class UTAVLTree;
 
 class GTSInterpretationContext : public GTSExecutionContext {
@@ -37,7 +38,10 @@ public:
   // the context. Counts as a write.
   UTVariant* GetSlot(int index) const;
   // Direct read of a slot, null when it does not exist.
-  UTVariant const* PeekSlot(int index) const;
+  UTVariant const* PeekSlot(int index) const {
+    if (index < 0 || index >= m_Count) return nullptr;
+    return &m_Slots[static_cast<std::size_t>(index)];
+  }
 
   // The propagation plan whose result the slots hold (null: none known); any write clears it,
   // a clone keeps it.
@@ -59,16 +63,25 @@ public:
   static void Free(void* context);
 
 private:
+  // A saved old value in 4 bytes: the slot above bit 3 and a kind below it (nil, false, true,
+  // int, other). An int lies in ints, an "other" value (double, string, symbol, pointer, or a
+  // slot beyond 2^29) with its slot in others, both in the order of the entries. A firing of a
+  // large model saves many flow values per mark, nearly all Booleans.
   struct MarkPoint {
     unsigned long long serial;
     void const* settledBy;
-    // A deque: growing it never copies the values saved so far.
-    std::deque<std::pair<int, UTVariant>> saved;
+    // A deque: growing it never copies what was saved so far. The rarer kinds in vectors,
+    // which cost nothing until used.
+    std::deque<std::uint32_t> saved;
+    std::vector<int> ints;
+    std::vector<std::pair<int, UTVariant>> others;
   };
   // A write of the slot (-1: of no slot in particular) is about to happen.
   void Written(int index) const;
+  static void Save(MarkPoint& mark, int index, UTVariant const& value);
 
-  UTArray* m_Slots;
+  // The slots, side by side; their number never changes, so their addresses stay.
+  mutable std::vector<UTVariant> m_Slots;
   int m_Count;
   mutable void const* m_SettledBy = nullptr;
   mutable unsigned long long m_WriteStamp = 0;

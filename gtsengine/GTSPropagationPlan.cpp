@@ -14,6 +14,7 @@
 // values; a context keeps the mark only until its next write (GTSInterpretationContext).
 #include "gtsengine/GTSPropagationPlan.h"
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <queue>
@@ -111,6 +112,8 @@ private:
 };
 
 }  // namespace
+
+bool GTSPropagationPlan::m_UseFlatCode = true;
 
 bool GTSPropagationPlan::CollectReads(GTSExpression* expression, std::vector<int>& ids) {
   ReadCollector collector(ids, false);
@@ -211,19 +214,50 @@ GTSPropagationPlan::GTSPropagationPlan(GTSInstruction& instruction, int slots) :
           positionOfItem[static_cast<size_t>(j)];
     }
   }
-  m_Queued.assign(static_cast<size_t>(count), 0);
+  m_CodeStart.assign(static_cast<size_t>(count), -1);
+  if (m_UseFlatCode) {
+    for (int p = 0; p < count; ++p) {
+      m_CodeStart[static_cast<size_t>(p)] =
+          m_Code.Compile(*m_Expressions[static_cast<size_t>(p)], slots);
+    }
+  }
+  m_Queued.assign(static_cast<size_t>(count) / 64 + 1, 0);
   m_Usable = true;
+}
+
+int GTSPropagationPlan::Compute(GTSInterpretationContext& context, int position,
+                                UTVariant& scratch, UTVariant const*& value) {
+  int const start = m_CodeStart[static_cast<size_t>(position)];
+  if (start >= 0) {
+    UTVariant const* copied = nullptr;
+    switch (m_Code.Evaluate(start, context, copied)) {
+      case GTSFlatCode::Nil: return 1;
+      case GTSFlatCode::False: scratch.Set(false); break;
+      case GTSFlatCode::True: scratch.Set(true); break;
+      default:
+        if (copied->IsNil()) return 1;
+        value = copied;
+        return 0;
+    }
+    value = &scratch;
+    return 0;
+  }
+  GTSExpressionEvaluator evaluator(&context);
+  int code = evaluator.Evaluate(*m_Expressions[static_cast<size_t>(position)], scratch);
+  if (code != 0 || scratch.IsNil()) return 1;
+  value = &scratch;
+  return 0;
 }
 
 int GTSPropagationPlan::Evaluate(GTSInterpretationContext& context, int position, bool& changed) {
   changed = false;
-  GTSExpressionEvaluator evaluator(&context);
-  UTVariant value;
-  int code = evaluator.Evaluate(*m_Expressions[static_cast<size_t>(position)], value);
-  if (code != 0 || value.IsNil()) return 1;
+  UTVariant scratch;
+  UTVariant const* value = nullptr;
+  if (Compute(context, position, scratch, value) != 0) return 1;
   UTVariant const* slot = context.PeekSlot(m_Targets[static_cast<size_t>(position)]);
-  if (slot && IsSameValue(*slot, value)) return 0;
-  context.SetValue(m_Targets[static_cast<size_t>(position)], value);
+  if (slot && IsSameValue(*slot, *value)) return 0;
+  // A copied value is another slot: the write saves only the target's old value.
+  context.SetValue(m_Targets[static_cast<size_t>(position)], *value);
   changed = true;
   return 0;
 }
@@ -243,13 +277,12 @@ int GTSPropagationPlan::Settle(GTSInterpretationContext& context, std::vector<in
 bool GTSPropagationPlan::Check(GTSInterpretationContext& context) {
   if (!m_Usable || context.GetItemNumber() != m_Slots) return false;
   int const count = static_cast<int>(m_Targets.size());
-  GTSExpressionEvaluator evaluator(&context);
-  UTVariant value;
+  UTVariant scratch;
   for (int p = 0; p < count; ++p) {
-    int code = evaluator.Evaluate(*m_Expressions[static_cast<size_t>(p)], value);
-    if (code != 0 || value.IsNil()) return false;
+    UTVariant const* value = nullptr;
+    if (Compute(context, p, scratch, value) != 0) return false;
     UTVariant const* slot = context.PeekSlot(m_Targets[static_cast<size_t>(p)]);
-    if (!slot || !IsSameValue(*slot, value)) return false;
+    if (!slot || !IsSameValue(*slot, *value)) return false;
   }
   context.SetSettledBy(this);
   return true;
@@ -258,13 +291,13 @@ bool GTSPropagationPlan::Check(GTSInterpretationContext& context) {
 int GTSPropagationPlan::Update(GTSInterpretationContext& context, std::vector<int> const& changed,
                                std::vector<int>* written) {
   if (!m_Usable || context.GetItemNumber() != m_Slots) return 1;
-  // Positions are the dependency order: a queued assignment is evaluated after every queued
-  // assignment it reads, so each is evaluated once, on final values.
-  std::priority_queue<int, std::vector<int>, std::greater<int>> queue;
+  // Positions are the dependency order: an assignment is queued only by the changes of the
+  // firing or of an assignment before it, so one sweep of the queued positions in increasing
+  // order evaluates each once, after everything it reads.
+  int lowest = static_cast<int>(m_Targets.size());
   auto push = [&](int position) {
-    if (m_Queued[static_cast<size_t>(position)]) return;
-    m_Queued[static_cast<size_t>(position)] = 1;
-    queue.push(position);
+    m_Queued[static_cast<size_t>(position) / 64] |= std::uint64_t{1} << (position % 64);
+    if (position < lowest) lowest = position;
   };
   auto pushReaders = [&](int slot) {
     for (int k = m_First[static_cast<size_t>(slot)]; k < m_First[static_cast<size_t>(slot) + 1];
@@ -279,16 +312,19 @@ int GTSPropagationPlan::Update(GTSInterpretationContext& context, std::vector<in
     pushReaders(slot);
   }
   int code = 0;
-  while (!queue.empty()) {
-    int p = queue.top();
-    queue.pop();
-    m_Queued[static_cast<size_t>(p)] = 0;
-    if (code != 0) continue;
-    bool valueChanged = false;
-    code = Evaluate(context, p, valueChanged);
-    if (code == 0 && valueChanged) {
-      if (written) written->push_back(m_Targets[static_cast<size_t>(p)]);
-      pushReaders(m_Targets[static_cast<size_t>(p)]);
+  for (size_t word = static_cast<size_t>(lowest) / 64; word < m_Queued.size(); ++word) {
+    while (m_Queued[word] != 0) {
+      std::uint64_t bits = m_Queued[word];
+      int p = static_cast<int>(word * 64) + __builtin_ctzll(bits);
+      m_Queued[word] = bits & (bits - 1);
+      // After a failure the rest is only unqueued.
+      if (code != 0) continue;
+      bool valueChanged = false;
+      code = Evaluate(context, p, valueChanged);
+      if (code == 0 && valueChanged) {
+        if (written) written->push_back(m_Targets[static_cast<size_t>(p)]);
+        pushReaders(m_Targets[static_cast<size_t>(p)]);
+      }
     }
   }
   if (code != 0) return code;

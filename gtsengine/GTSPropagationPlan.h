@@ -3,7 +3,10 @@
 // read what the firing changed.
 #pragma once
 
+#include <cstdint>
 #include <vector>
+
+#include "gtsengine/GTSFlatCode.h"
 
 class GTSExpression;
 class GTSInstruction;
@@ -46,20 +49,33 @@ public:
   // observer or event reference (its evaluation then fails).
   static bool CollectReads(GTSExpression* expression, std::vector<int>& ids);
 
+  // Test seam: false makes plans built afterwards evaluate every assignment with the
+  // expression visitor instead of the flat code; the values are the same either way.
+  static void SetFlatCode(bool flat) { m_UseFlatCode = flat; }
+
 private:
   // Evaluates the assignment at the given position of the order; 1 on a failure or nil.
   int Evaluate(GTSInterpretationContext& context, int position, bool& changed);
+  // The value of the assignment at the given position: 0 with value pointing at it (at
+  // scratch or at the slot it copies), 1 on a failure or nil.
+  int Compute(GTSInterpretationContext& context, int position, UTVariant& scratch,
+              UTVariant const*& value);
+
+  static bool m_UseFlatCode;
 
   bool m_Usable = false;
   int m_Slots = 0;
   // The assignments in dependency order, their targets and expressions.
   std::vector<GTSExpression*> m_Expressions;
   std::vector<int> m_Targets;
+  // The flat code of the assignments that have one; its start by position, -1 for none.
+  GTSFlatCode m_Code;
+  std::vector<int> m_CodeStart;
   // Position in the order of the assignment of each slot, -1 for a slot not assigned.
   std::vector<int> m_PositionOf;
   // The positions reading each slot: m_Readers[m_First[s] .. m_First[s + 1]).
   std::vector<int> m_First;
   std::vector<int> m_Readers;
-  // Scratch of Update: positions queued.
-  std::vector<char> m_Queued;
+  // Scratch of Update: the positions queued, a bit each.
+  std::vector<std::uint64_t> m_Queued;
 };

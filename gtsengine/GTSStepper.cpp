@@ -228,6 +228,14 @@ int GTSStepper::GetFireableTransitions(GTSAbstractModel& model, GTSInterpretatio
 
 int GTSStepper::GetEnabledTransitions(UTArray& transitions, GTSInterpretationContext& context,
                                       UTList& enabled) {
+  std::vector<int> found;
+  int code = GetEnabledTransitions(transitions, context, found);
+  for (int i : found) enabled.InsertItemLast(transitions.GetCell(i));
+  return code;
+}
+
+int GTSStepper::GetEnabledTransitions(UTArray& transitions, GTSInterpretationContext& context,
+                                      std::vector<int>& enabled) {
   int number = transitions.GetItemNumber();
   int code = 0;
   if (!GuardsHoldFor(transitions, number, context)) {
@@ -240,13 +248,13 @@ int GTSStepper::GetEnabledTransitions(UTArray& transitions, GTSInterpretationCon
         if (!transition || !transition->GetGuard()) continue;
         bool holds = false;
         code = VerifyGuard(*transition->GetGuard(), context, holds);
-        if (IsSuccess(code) && holds) enabled.InsertItemLast(transition);
+        if (IsSuccess(code) && holds) enabled.push_back(i);
       }
       return code;
     }
   }
   for (int i = 0; i < number; ++i) {
-    if (m_Guards.holds[static_cast<size_t>(i)]) enabled.InsertItemLast(transitions.GetCell(i));
+    if (m_Guards.holds[static_cast<size_t>(i)]) enabled.push_back(i);
   }
   return code;
 }

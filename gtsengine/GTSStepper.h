@@ -38,6 +38,9 @@ public:
   // Appends the enabled transitions themselves (not owned).
   int GetEnabledTransitions(UTArray& transitions, GTSInterpretationContext& context,
                             UTList& enabled);
+  // The same as positions in the array, appended to a vector.
+  int GetEnabledTransitions(UTArray& transitions, GTSInterpretationContext& context,
+                            std::vector<int>& enabled);
   // 1 without guard, 3 when the guard does not hold. A transition without post-instruction
   // runs its action, then the fallback (the model's initial instruction) when there is one.
   int ExecuteTransition(GTSTransition& transition, GTSInterpretationContext& defaults,

@@ -25,13 +25,6 @@
 
 using GTSResultCode::IsSuccess;
 
-namespace {
-int FirstStepOf(UTArray& firstSteps, GTSTransition& transition) {
-  UTIdentifier* step = static_cast<UTIdentifier*>(firstSteps.GetCell(transition.GetId()));
-  return step ? step->GetId() : -1;
-}
-}  // namespace
-
 int GTSTimedConstraintInterpretedMachine::Create(GTSAbstractModel* model,
                                                  GTSAbstractInterpretedMachine*& machine,
                                                  bool keepHistory, bool noHistoryForImmediate) {
@@ -62,19 +55,17 @@ GTSTimedConstraintInterpretedMachine::GTSTimedConstraintInterpretedMachine(
     int eventNumber, int transitionNumber)
     : GTSAbstractInterpretedMachine(model, current, observers, defaults, variableTable,
                                     observerTable, keepHistory, noHistoryForImmediate),
-      m_Enabled(new UTList()), m_TimedEnabled(new UTList()),
       m_Intervals(new UTArray(eventNumber > 0 ? eventNumber : 1)),
       m_FirstSteps(new UTArray(transitionNumber > 0 ? transitionNumber : 1)),
       m_FiringHistory(new UTArray(1024)),
       m_EventNumber(eventNumber), m_TransitionNumber(transitionNumber),
       m_Offered(static_cast<size_t>(transitionNumber > 0 ? transitionNumber : 0), 0),
       m_AllIntervals(false) {
+  m_FirstStepOf.assign(static_cast<size_t>(transitionNumber > 0 ? transitionNumber : 0), -1);
   for (int i = 0; i < transitionNumber; ++i) m_FirstSteps->SetCell(i, new UTIdentifier(-1));
 }
 
 GTSTimedConstraintInterpretedMachine::~GTSTimedConstraintInterpretedMachine() {
-  delete m_Enabled;
-  delete m_TimedEnabled;
   m_Intervals->DeleteWithItems(GTSInterval::Free);
   m_FirstSteps->DeleteWithItems(UTIdentifier::Free);
   m_FiringHistory->DeleteWithItems(FreePairWithFirstAsIdentifier);
@@ -93,6 +84,9 @@ void GTSTimedConstraintInterpretedMachine::SetFirstStep(int transition, UTIdenti
     }
   }
   first.SetId(step);
+  if (transition >= 0 && transition < static_cast<int>(m_FirstStepOf.size())) {
+    m_FirstStepOf[static_cast<size_t>(transition)] = step;
+  }
 }
 
 void GTSTimedConstraintInterpretedMachine::FreePairWithFirstAsIdentifier(void* pair) {
@@ -109,10 +103,20 @@ bool GTSTimedConstraintInterpretedMachine::HasBoundedEnd(GTSTransition& transiti
   return !interval || !interval->GetEndInfinity();
 }
 
+bool GTSTimedConstraintInterpretedMachine::HasBoundedEnd(int id, GTSTransition& transition) const {
+  // The intervals change only at an initialisation, which forgets what is known here.
+  if (id < 0 || id >= m_TransitionNumber) return HasBoundedEnd(transition);
+  if (m_BoundedEnd.size() != static_cast<size_t>(m_TransitionNumber)) {
+    m_BoundedEnd.assign(static_cast<size_t>(m_TransitionNumber), 0);
+  }
+  char& known = m_BoundedEnd[static_cast<size_t>(id)];
+  if (known == 0) known = HasBoundedEnd(transition) ? 1 : 2;
+  return known == 1;
+}
+
 void GTSTimedConstraintInterpretedMachine::MarkOffered() {
   std::fill(m_Offered.begin(), m_Offered.end(), 0);
-  for (UTListCell* cell = m_TimedEnabled->GetNthCell(1); cell; cell = cell->GetNextCell()) {
-    int id = static_cast<GTSTransition*>(cell->GetItem())->GetId();
+  for (int id : m_TimedIds) {
     if (id >= 0 && id < static_cast<int>(m_Offered.size())) m_Offered[static_cast<size_t>(id)] = 1;
   }
 }
@@ -121,9 +125,12 @@ int GTSTimedConstraintInterpretedMachine::Initialize() {
   m_Step = 0;
   if (!m_Model || !m_Defaults || !m_Current || !m_Model->GetVariables()) return 0;
   // A restart begins from a clean schedule.
-  m_Enabled->RemoveItems();
-  m_TimedEnabled->RemoveItems();
+  m_Enabled.clear();
+  m_EnabledIds.clear();
+  m_TimedEnabled.clear();
+  m_TimedIds.clear();
   m_Intervals->DeleteItems(GTSInterval::Free);
+  m_BoundedEnd.clear();
   m_FiringHistory->DeleteItems(FreePairWithFirstAsIdentifier);
   int code = m_Model->GetInitialisations()
                  ? m_Stepper.InitializeExecutionContext(*m_Model->GetVariables(),
@@ -168,40 +175,78 @@ int GTSTimedConstraintInterpretedMachine::Initialize() {
     MarkOffered();
     return code;
   }
-  code = m_Stepper.GetEnabledTransitions(*m_Model->GetTransitions(), *m_Current, *m_Enabled);
+  code = FindEnabled(m_Enabled, m_EnabledIds);
   if (!IsSuccess(code)) return code;
-  UTList none;
-  code = UpdateFirstFiringSteps(0, nullptr, none, *m_Enabled);
+  code = UpdateFirstFiringSteps(0, -1, {}, m_EnabledIds);
   if (!IsSuccess(code)) return code;
   return ComputeTimedEnabledTransitions();
 }
 
-int GTSTimedConstraintInterpretedMachine::UpdateFirstFiringSteps(int step, GTSTransition* fired,
-                                                                 UTList& oldSet,
-                                                                 UTList& newSet) {
-  std::vector<char> inNew(static_cast<size_t>(m_TransitionNumber > 0 ? m_TransitionNumber : 0), 0);
-  for (UTListCell* cell = newSet.GetNthCell(1); cell; cell = cell->GetNextCell()) {
-    GTSTransition* transition = static_cast<GTSTransition*>(cell->GetItem());
-    UTIdentifier* first = static_cast<UTIdentifier*>(m_FirstSteps->GetCell(transition->GetId()));
-    if (!first) return 1;
-    inNew[static_cast<size_t>(transition->GetId())] = 1;
-    if (first->GetId() == -1 || transition == fired) SetFirstStep(transition->GetId(), *first, step);
+int GTSTimedConstraintInterpretedMachine::UpdateFirstFiringSteps(int step, int fired,
+                                                                 std::vector<int> const& oldSet,
+                                                                 std::vector<int> const& newSet) {
+  // Cleared again on every way out, so that the next call starts from nothing marked.
+  m_InNew.resize(static_cast<size_t>(m_TransitionNumber > 0 ? m_TransitionNumber : 0), 0);
+  auto clear = [&](size_t count) {
+    for (size_t k = 0; k < count; ++k) m_InNew[static_cast<size_t>(newSet[k])] = 0;
+  };
+  auto set = [&](int id, int value) {
+    SetFirstStep(id, *static_cast<UTIdentifier*>(m_FirstSteps->GetCell(id)), value);
+  };
+  for (size_t k = 0; k < newSet.size(); ++k) {
+    int id = newSet[k];
+    if (id < 0 || id >= m_TransitionNumber) {
+      clear(k);
+      return 1;
+    }
+    m_InNew[static_cast<size_t>(id)] = 1;
+    if (id == fired || FirstStep(id) == -1) set(id, step);
   }
-  for (UTListCell* cell = oldSet.GetNthCell(1); cell; cell = cell->GetNextCell()) {
-    GTSTransition* transition = static_cast<GTSTransition*>(cell->GetItem());
-    UTIdentifier* first = static_cast<UTIdentifier*>(m_FirstSteps->GetCell(transition->GetId()));
-    if (!first) return 1;
-    if (!inNew[static_cast<size_t>(transition->GetId())]) SetFirstStep(transition->GetId(), *first, -1);
+  for (int id : oldSet) {
+    if (id < 0 || id >= m_TransitionNumber) {
+      clear(newSet.size());
+      return 1;
+    }
+    if (!m_InNew[static_cast<size_t>(id)] && FirstStep(id) != -1) set(id, -1);
   }
+  clear(newSet.size());
   return 0;
 }
 
-int GTSTimedConstraintInterpretedMachine::IsEnabled(GTSTransition& t, UTList& others,
+int GTSTimedConstraintInterpretedMachine::FindEnabled(std::vector<GTSTransition*>& enabled,
+                                                      std::vector<int>& ids) {
+  UTArray& transitions = *m_Model->GetTransitions();
+  int const number = transitions.GetItemNumber();
+  if (m_IdAt.size() != static_cast<size_t>(number)) {
+    m_IdAt.assign(static_cast<size_t>(number), -1);
+    for (int i = 0; i < number; ++i) {
+      GTSTransition* transition = static_cast<GTSTransition*>(transitions.GetCell(i));
+      if (transition) m_IdAt[static_cast<size_t>(i)] = transition->GetId();
+    }
+  }
+  std::vector<int> positions;
+  positions.reserve(m_Enabled.size() + 2);
+  int code = m_Stepper.GetEnabledTransitions(transitions, *m_Current, positions);
+  enabled.clear();
+  ids.clear();
+  enabled.reserve(positions.size());
+  ids.reserve(positions.size());
+  for (int i : positions) {
+    enabled.push_back(static_cast<GTSTransition*>(transitions.GetCell(i)));
+    ids.push_back(m_IdAt[static_cast<size_t>(i)]);
+  }
+  return code;
+}
+
+int GTSTimedConstraintInterpretedMachine::IsEnabled(GTSTransition& t,
+                                                    std::vector<GTSTransition*> const& others,
                                                     bool& passes) {
   passes = false;
-  int first = FirstStepOf(*m_FirstSteps, t);
+  int first = FirstStep(t.GetId());
   if (first < 0) return 0;
   passes = true;
+  // Without another transition to test against there is no system to solve.
+  if (others.empty() || (others.size() == 1 && others.front() == &t)) return 0;
   // The firing of t is appended for the time of the test, as if t fired now.
   int n = m_FiringHistory->GetItemNumber();
   UTIdentifier firstCopy(first);
@@ -210,8 +255,8 @@ int GTSTimedConstraintInterpretedMachine::IsEnabled(GTSTransition& t, UTList& ot
   int code = 0;
   GTSTimedConstraintGenerator generator;
   GTSTimedConstraintSolver solver;
-  for (UTListCell* cell = others.GetNthCell(1); cell && passes; cell = cell->GetNextCell()) {
-    GTSTransition* o = static_cast<GTSTransition*>(cell->GetItem());
+  for (size_t k = 0; k < others.size() && passes; ++k) {
+    GTSTransition* o = others[k];
     if (o == &t) continue;
     GTSTimedConstraintSystem* system = nullptr;
     code = generator.Generate(&t, *o, *m_Intervals, *m_FirstSteps, *m_FiringHistory, system);
@@ -224,47 +269,78 @@ int GTSTimedConstraintInterpretedMachine::IsEnabled(GTSTransition& t, UTList& ot
 }
 
 int GTSTimedConstraintInterpretedMachine::ComputeTimedEnabledTransitions() {
-  m_TimedEnabled->RemoveItems();
+  m_TimedEnabled.clear();
+  m_TimedIds.clear();
   // A transition o whose delay has no upper bound can never be forced to fire before t: the
   // system of (t, o) then holds no upper bound on its last date, so the elimination cannot
   // find it inconsistent. When every event has an interval no system can fail either, and
   // such an o is left out of the tests: exponential delays cost no constraint system.
-  UTList bounded;
-  UTList* others = m_Enabled;
+  std::vector<GTSTransition*> bounded;
+  std::vector<GTSTransition*> const* others = &m_Enabled;
   if (m_AllIntervals) {
-    for (UTListCell* cell = m_Enabled->GetNthCell(1); cell; cell = cell->GetNextCell()) {
-      GTSTransition* o = static_cast<GTSTransition*>(cell->GetItem());
-      if (HasBoundedEnd(*o)) bounded.InsertItemLast(o);
+    for (size_t k = 0; k < m_Enabled.size(); ++k) {
+      if (HasBoundedEnd(m_EnabledIds[k], *m_Enabled[k])) bounded.push_back(m_Enabled[k]);
     }
     others = &bounded;
   }
   int code = 0;
-  for (UTListCell* cell = m_Enabled->GetNthCell(1); cell; cell = cell->GetNextCell()) {
-    GTSTransition* t = static_cast<GTSTransition*>(cell->GetItem());
+  for (size_t k = 0; k < m_Enabled.size(); ++k) {
     bool passes = false;
-    code = IsEnabled(*t, *others, passes);
-    if (!IsSuccess(code)) break;
-    if (passes) m_TimedEnabled->InsertItemLast(t);
+    if (others->empty()) {
+      // Nothing to test against: what has a first firing step is offered.
+      passes = FirstStep(m_EnabledIds[k]) >= 0;
+    } else {
+      code = IsEnabled(*m_Enabled[k], *others, passes);
+      if (!IsSuccess(code)) break;
+    }
+    if (passes) {
+      m_TimedEnabled.push_back(m_Enabled[k]);
+      m_TimedIds.push_back(m_EnabledIds[k]);
+    }
   }
   MarkOffered();
   return code;
 }
 
 int GTSTimedConstraintInterpretedMachine::RefreshEnabled(int step, GTSTransition* fired) {
-  UTList* fresh = new UTList();
-  int code = m_Stepper.GetEnabledTransitions(*m_Model->GetTransitions(), *m_Current, *fresh);
-  if (IsSuccess(code)) code = UpdateFirstFiringSteps(step, fired, *m_Enabled, *fresh);
-  delete m_Enabled;
-  m_Enabled = fresh;
+  std::vector<GTSTransition*> fresh;
+  std::vector<int> freshIds;
+  int code = FindEnabled(fresh, freshIds);
+  if (IsSuccess(code)) {
+    code = UpdateFirstFiringSteps(step, fired ? fired->GetId() : -1, m_EnabledIds, freshIds);
+  }
+  m_Enabled.swap(fresh);
+  m_EnabledIds.swap(freshIds);
   return code;
+}
+
+void GTSTimedConstraintInterpretedMachine::SetOffered(std::vector<GTSTransition*> offered) {
+  m_TimedEnabled = std::move(offered);
+  m_TimedIds.clear();
+  m_TimedIds.reserve(m_TimedEnabled.size());
+  for (GTSTransition* transition : m_TimedEnabled) m_TimedIds.push_back(transition->GetId());
 }
 
 void GTSTimedConstraintInterpretedMachine::PushHistory() {
   if (AddElementToContextHistory() == 0) {
-    SchedulerPoint point{++m_PointSerial, m_Step, {}, {}};
-    point.offered.reserve(static_cast<size_t>(m_TimedEnabled->GetItemNumber()));
-    for (UTListCell* cell = m_TimedEnabled->GetNthCell(1); cell; cell = cell->GetNextCell()) {
-      point.offered.push_back(static_cast<GTSTransition*>(cell->GetItem()));
+    SchedulerPoint point{++m_PointSerial, m_Step, {}, {}, {}};
+    // A point of a large model would otherwise hold a pointer per offered transition.
+    bool increasing = true;
+    int last = -1;
+    for (size_t k = 0; k < m_TimedIds.size() && increasing; ++k) {
+      int id = m_TimedIds[k];
+      increasing = id > last && id < m_TransitionNumber &&
+                   static_cast<size_t>(id) < m_IdAt.size() &&
+                   m_IdAt[static_cast<size_t>(id)] == id && GetTransition(id) == m_TimedEnabled[k];
+      last = id;
+    }
+    if (increasing) {
+      point.offeredSet.assign(static_cast<size_t>(last / 64 + 1), 0);
+      for (int id : m_TimedIds) {
+        point.offeredSet[static_cast<size_t>(id / 64)] |= std::uint64_t{1} << (id % 64);
+      }
+    } else {
+      point.offered = m_TimedEnabled;
     }
     m_SchedulerHistory.push_back(std::move(point));
   }
@@ -281,7 +357,7 @@ int GTSTimedConstraintInterpretedMachine::FireTransition(int index) {
   int code = m_Stepper.ExecuteTransition(*transition, *m_Defaults, *m_Current,
                                          m_Model->GetInitialisations());
   if (!IsSuccess(code)) return code;
-  int first = FirstStepOf(*m_FirstSteps, *transition);
+  int first = FirstStep(transition->GetId());
   ++m_Step;
   m_FiringHistory->SetCell(m_FiringHistory->GetItemNumber(),
                            new UTPair(new UTIdentifier(first), transition));
@@ -303,9 +379,7 @@ int GTSTimedConstraintInterpretedMachine::SetValueOfVariable(int index, UTVarian
 }
 
 int GTSTimedConstraintInterpretedMachine::GetEnabledTransitions(UTList& enabled) {
-  for (UTListCell* cell = m_TimedEnabled->GetNthCell(1); cell; cell = cell->GetNextCell()) {
-    enabled.InsertItemLast(new UTIdentifier(static_cast<GTSTransition*>(cell->GetItem())->GetId()));
-  }
+  for (int id : m_TimedIds) enabled.InsertItemLast(new UTIdentifier(id));
   return 0;
 }
 
@@ -321,11 +395,13 @@ int GTSTimedConstraintInterpretedMachine::Backtrack() {
   SchedulerPoint point = std::move(m_SchedulerHistory.back());
   m_SchedulerHistory.pop_back();
   // As a reset on a saved scheduler context: enabled from the guards, then the saved state.
-  m_Enabled->RemoveItems();
-  m_TimedEnabled->RemoveItems();
+  m_Enabled.clear();
+  m_EnabledIds.clear();
+  m_TimedEnabled.clear();
+  m_TimedIds.clear();
   code = 0;
   if (m_Model && m_Model->GetTransitions() && m_Current) {
-    code = m_Stepper.GetEnabledTransitions(*m_Model->GetTransitions(), *m_Current, *m_Enabled);
+    code = FindEnabled(m_Enabled, m_EnabledIds);
     if (!IsSuccess(code)) {
       MarkOffered();
       return code;
@@ -337,12 +413,25 @@ int GTSTimedConstraintInterpretedMachine::Backtrack() {
   for (auto it = point.firstSteps.rbegin(); it != point.firstSteps.rend(); ++it) {
     UTIdentifier* first = static_cast<UTIdentifier*>(m_FirstSteps->GetCell(it->first));
     if (first) first->SetId(it->second);
+    if (it->first >= 0 && it->first < static_cast<int>(m_FirstStepOf.size())) {
+      m_FirstStepOf[static_cast<size_t>(it->first)] = it->second;
+    }
   }
   int last = m_FiringHistory->GetItemNumber();
   for (int i = m_Step > 0 ? m_Step : 0; i < last; ++i) {
     m_FiringHistory->DeleteItem(i, FreePairWithFirstAsIdentifier);
   }
-  for (GTSTransition* transition : point.offered) m_TimedEnabled->InsertItemLast(transition);
+  if (point.offeredSet.empty()) {
+    SetOffered(std::move(point.offered));
+  } else {
+    for (size_t word = 0; word < point.offeredSet.size(); ++word) {
+      for (std::uint64_t bits = point.offeredSet[word]; bits != 0; bits &= bits - 1) {
+        int id = static_cast<int>(word * 64) + __builtin_ctzll(bits);
+        m_TimedEnabled.push_back(GetTransition(id));
+        m_TimedIds.push_back(id);
+      }
+    }
+  }
   MarkOffered();
   return code;
 }
@@ -366,17 +455,21 @@ int GTSTimedConstraintInterpretedMachine::CopySchedulerContext(
     UTIdentifier* step = static_cast<UTIdentifier*>(m_FirstSteps->GetCell(i));
     if (step) steps->SetCell(i, new UTIdentifier(step->GetId()));
   }
-  context = new GTSTimedConstraintContext(m_Step, steps, m_TimedEnabled->Copy());
+  UTList* offered = new UTList();
+  for (GTSTransition* transition : m_TimedEnabled) offered->InsertItemLast(transition);
+  context = new GTSTimedConstraintContext(m_Step, steps, offered);
   return 0;
 }
 
 int GTSTimedConstraintInterpretedMachine::ResetOnSchedulerContext(
     GTSTimedConstraintContext& context) {
-  m_Enabled->RemoveItems();
-  m_TimedEnabled->RemoveItems();
+  m_Enabled.clear();
+  m_EnabledIds.clear();
+  m_TimedEnabled.clear();
+  m_TimedIds.clear();
   int code = 0;
   if (m_Model && m_Model->GetTransitions() && m_Current) {
-    code = m_Stepper.GetEnabledTransitions(*m_Model->GetTransitions(), *m_Current, *m_Enabled);
+    code = FindEnabled(m_Enabled, m_EnabledIds);
     if (!IsSuccess(code)) {
       MarkOffered();
       return code;
@@ -398,7 +491,13 @@ int GTSTimedConstraintInterpretedMachine::ResetOnSchedulerContext(
   for (int i = m_Step > 0 ? m_Step : 0; i < last; ++i) {
     m_FiringHistory->DeleteItem(i, FreePairWithFirstAsIdentifier);
   }
-  if (UTList* offered = context.GetTimedEnabledTransitions()) m_TimedEnabled->Append(*offered);
+  if (UTList* offered = context.GetTimedEnabledTransitions()) {
+    std::vector<GTSTransition*> transitions;
+    for (UTListCell* cell = offered->GetNthCell(1); cell; cell = cell->GetNextCell()) {
+      transitions.push_back(static_cast<GTSTransition*>(cell->GetItem()));
+    }
+    SetOffered(std::move(transitions));
+  }
   MarkOffered();
   return code;
 }

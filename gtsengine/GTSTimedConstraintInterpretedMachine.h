@@ -2,6 +2,7 @@
 // before every other enabled one, given the delays of the events fired so far.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -51,17 +52,37 @@ public:
 
 private:
   int ComputeTimedEnabledTransitions();
-  int IsEnabled(GTSTransition& t, UTList& others, bool& passes);
-  int UpdateFirstFiringSteps(int step, GTSTransition* fired, UTList& oldSet, UTList& newSet);
+  int IsEnabled(GTSTransition& t, std::vector<GTSTransition*> const& others, bool& passes);
+  // The sets as transition ids; fired is the id of the fired transition (-1: none).
+  int UpdateFirstFiringSteps(int step, int fired, std::vector<int> const& oldSet,
+                             std::vector<int> const& newSet);
+  // The enabled transitions from the guards, in transition order, with their ids.
+  int FindEnabled(std::vector<GTSTransition*>& enabled, std::vector<int>& ids);
   int RefreshEnabled(int step, GTSTransition* fired);
   void PushHistory();
   // Every change of a first firing step goes here, so that a backtrack point can undo it.
   void SetFirstStep(int transition, class UTIdentifier& first, int step);
+  // The first firing step of a transition id, -1 for none (or an id without one).
+  int FirstStep(int transition) const {
+    return transition >= 0 && transition < static_cast<int>(m_FirstStepOf.size())
+               ? m_FirstStepOf[static_cast<size_t>(transition)] : -1;
+  }
+  void SetOffered(std::vector<GTSTransition*> offered);
   void MarkOffered();
   bool HasBoundedEnd(GTSTransition& transition) const;
+  bool HasBoundedEnd(int id, GTSTransition& transition) const;
 
-  UTList* m_Enabled;
-  UTList* m_TimedEnabled;
+  // The enabled transitions and those offered, in transition order (the offered ones as a
+  // scheduler context gives them after a reset on it), each list with the ids of its
+  // transitions: the passes of a firing over every enabled transition read only these.
+  std::vector<GTSTransition*> m_Enabled;
+  std::vector<int> m_EnabledIds;
+  std::vector<GTSTransition*> m_TimedEnabled;
+  std::vector<int> m_TimedIds;
+  // The id of the transition at each position of the model's array.
+  std::vector<int> m_IdAt;
+  // The first firing steps by transition id, as m_FirstSteps holds them.
+  std::vector<int> m_FirstStepOf;
   UTArray* m_Intervals;
   UTArray* m_FirstSteps;
   UTArray* m_FiringHistory;
@@ -71,6 +92,10 @@ private:
   struct SchedulerPoint {
     unsigned long long serial;
     int step;
+    // The offered list as a set of transition ids when it holds the transitions of increasing
+    // ids at those positions of the model's array (it always does when built here), else as
+    // it is.
+    std::vector<std::uint64_t> offeredSet;
     std::vector<GTSTransition*> offered;
     std::vector<std::pair<int, int>> firstSteps;
   };
@@ -81,6 +106,11 @@ private:
   int m_TransitionNumber;
   // Offered transitions by index, kept in step with the offered list.
   std::vector<char> m_Offered;
+  // Scratch of UpdateFirstFiringSteps: the transitions of the new set by id.
+  std::vector<char> m_InNew;
+  // By transition id: 1 when the delay interval of its event has a bounded end, 2 when not,
+  // 0 not known yet.
+  mutable std::vector<char> m_BoundedEnd;
   // True when every event has a delay interval, so that no constraint system can fail.
   bool m_AllIntervals;
 };

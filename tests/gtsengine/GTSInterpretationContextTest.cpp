@@ -1,10 +1,14 @@
 // Tests of execution contexts: slot access, cloning, the order used by the reachability
-// graphs (equal contexts compare 0, empty ones included) and generated names.
+// graphs (equal contexts compare 0, empty ones included), generated names and the undo journal.
 #include "gtsengine/GTSInterpretationContext.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "gtsengine/GTSPropagationPlan.h"
 #include "tests/gtsengine/GTSEngineTestSupport.h"
+#include "utility/UTString.h"
 
 using namespace enginetest;
 
@@ -129,4 +133,42 @@ TEST(GTSInterpretationContext, ResetByElementsStopsAtMissingSlot) {
   EXPECT_EQ(0, context.Reset());
   context.GetValue(0, value);
   EXPECT_TRUE(value.IsNil());
+}
+
+// The journal keeps bools and ints packed and every other kind whole: each kind, saved under
+// nested marks and written several times, comes back exactly (type and bits), nested marks
+// newest first.
+TEST(GTSInterpretationContext, RestoreMarkBringsBackEveryKindOfValue) {
+  UTString text("text");
+  UTString name("WORKING");
+  std::vector<UTVariant> before{UTVariant(), UTVariant(true), UTVariant(false), UTVariant(-7),
+                                UTVariant(2147483647), UTVariant(-0.0), UTVariant(text),
+                                UTVariant(name, 3)};
+  std::vector<UTVariant> after{UTVariant(1), UTVariant(), UTVariant(true), UTVariant(1.5),
+                               UTVariant(false), UTVariant(text), UTVariant(name, 1),
+                               UTVariant()};
+  std::unique_ptr<GTSInterpretationContext> context(Make(before));
+  context->Mark();
+  for (size_t i = 0; i < after.size(); ++i) {
+    context->SetValue(static_cast<int>(i), after[i]);
+    context->SetValue(static_cast<int>(i), after[(i + 1) % after.size()]);
+  }
+  context->Mark();
+  for (size_t i = 0; i < after.size(); ++i) context->SetValue(static_cast<int>(i), before[i]);
+  ASSERT_EQ(0, context->RestoreMark());
+  for (size_t i = 0; i < after.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(GTSPropagationPlan::IsSameValue(*context->PeekSlot(static_cast<int>(i)),
+                                                after[(i + 1) % after.size()]));
+  }
+  ASSERT_EQ(0, context->RestoreMark());
+  for (size_t i = 0; i < before.size(); ++i) {
+    SCOPED_TRACE(i);
+    UTVariant const& slot = *context->PeekSlot(static_cast<int>(i));
+    EXPECT_TRUE(GTSPropagationPlan::IsSameValue(slot, before[i]));
+    if (before[i].IsSymbol()) {
+      EXPECT_EQ(before[i].ToInteger(), slot.ToInteger());
+    }
+  }
+  EXPECT_EQ(3, context->RestoreMark());
 }

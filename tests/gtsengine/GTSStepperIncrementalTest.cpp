@@ -1,7 +1,8 @@
 // Tests of the incremental firing: on every GTS fixture, random walks of firings, back-steps,
 // settings and restarts give the same values, guards, observers, codes and messages when each
 // firing recomputes only what reads its changes as when it recomputes everything; a back-step
-// gives back the state of its point.
+// gives back the state of its point. The incremental way runs with the flat code of its plans and
+// with the expression visitor alone.
 #include "gtsengine/GTSStepper.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "gtsengine/GTSAssertionOptimizer.h"
 #include "gtsengine/GTSInterpretationContext.h"
 #include "gtsengine/GTSInterpretedMachine.h"
+#include "gtsengine/GTSPropagationPlan.h"
 #include "gtsengine/GTSStepperErrorMessenger.h"
 #include "gtsengine/GTSTimedConstraintInterpretedMachine.h"
 #include "tests/gtsengine/GTSEngineTestSupport.h"
@@ -115,8 +117,10 @@ struct Walker {
 
 // Walks both machines through the same random operations and compares after each one; false
 // when the model gives no machine to walk.
-bool CompareWalks(std::string const& path, bool timed, bool optimized, unsigned seed) {
+bool CompareWalks(std::string const& path, bool timed, bool optimized, bool flat,
+                  unsigned seed) {
   bool walked = false;
+  GTSPropagationPlan::SetFlatCode(flat);
   StringWriter messages;
   GTSStepperErrorMessenger::SetUp(&messages);
   GTSAbstractInterpretedMachine::SetTrace(false);
@@ -213,6 +217,7 @@ bool CompareWalks(std::string const& path, bool timed, bool optimized, unsigned 
     EXPECT_EQ(full.State(), changed.State());
   }
   GTSStepper::SetFullStep(false);
+  GTSPropagationPlan::SetFlatCode(true);
   GTSAbstractInterpretedMachine::SetTrace(true);
   GTSStepperErrorMessenger::TearDown();
   return walked;
@@ -228,14 +233,19 @@ TEST(GTSStepperIncremental, RandomWalksMatchFullRecomputationOnEveryFixture) {
   for (std::string const& path : files) {
     for (bool timed : {false, true}) {
       for (bool optimized : {false, true}) {
-        SCOPED_TRACE(path + (timed ? " timed" : " untimed") + (optimized ? " optimised" : ""));
-        if (CompareWalks(path, timed, optimized, seed++)) ++walks;
-        if (HasFailure()) return;
+        // The plans evaluate with their flat code, then with the expression visitor alone.
+        for (bool flat : {true, false}) {
+          SCOPED_TRACE(path + (timed ? " timed" : " untimed") + (optimized ? " optimised" : "") +
+                       (flat ? "" : " visitor"));
+          if (CompareWalks(path, timed, optimized, flat, seed)) ++walks;
+          if (HasFailure()) return;
+        }
+        ++seed;
       }
     }
   }
   // Most fixtures are models; the others show reading errors.
-  EXPECT_GT(walks, 150);
+  EXPECT_GT(walks, 300);
 }
 
 // Which models take the incremental way: the mark of a settled state shows it.

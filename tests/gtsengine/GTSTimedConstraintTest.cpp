@@ -344,3 +344,35 @@ TEST(GTSTimedConstraintInterpretedMachine, ForgettingAndClearingTakeTheScheduler
   EXPECT_EQ(2, m.machine->GetCurrentStep());
   EXPECT_EQ(std::vector<int>{0}, m.Offered());
 }
+
+// A backtrack point keeps the offered list as a set of transition indices when it is in
+// transition order, as it is when the machine builds it; a list in another order, as a
+// scheduler context may hold one, comes back as it was.
+TEST(GTSTimedConstraintInterpretedMachine, BacktrackKeepsTheOrderOfAnOfferedList) {
+  Timed m("two_components.xml");
+  ASSERT_TRUE(m.machine);
+  std::vector<int> offered = m.Offered();
+  ASSERT_GE(offered.size(), 2u);
+  // In transition order: fired and taken back.
+  ASSERT_EQ(0, m.machine->FireTransition(offered.back()));
+  EXPECT_EQ(0, m.machine->Backtrack());
+  EXPECT_EQ(offered, m.Offered());
+  // In reverse order, from a scheduler context.
+  GTSTimedConstraintContext* schedule = nullptr;
+  ASSERT_EQ(0, m.machine->CopySchedulerContext(schedule));
+  UTList* list = schedule->GetTimedEnabledTransitions();
+  ASSERT_TRUE(list);
+  std::vector<void*> items;
+  for (UTListCell* cell = list->GetNthCell(1); cell; cell = cell->GetNextCell()) {
+    items.push_back(cell->GetItem());
+  }
+  list->RemoveItems();
+  for (auto it = items.rbegin(); it != items.rend(); ++it) list->InsertItemLast(*it);
+  ASSERT_EQ(0, m.machine->ResetOnSchedulerContext(*schedule));
+  std::vector<int> reversed(offered.rbegin(), offered.rend());
+  EXPECT_EQ(reversed, m.Offered());
+  ASSERT_EQ(0, m.machine->FireTransition(offered.front()));
+  EXPECT_EQ(0, m.machine->Backtrack());
+  EXPECT_EQ(reversed, m.Offered());
+  delete schedule;
+}

@@ -35,13 +35,20 @@ void GTSInterpretationContext::Mark() {
   m_Marks.push_back(MarkPoint{++m_MarkSerial, m_SettledBy, {}});
 }
 
-int GTSInterpretationContext::RestoreMark() {
+int GTSInterpretationContext::RestoreMark() { return Restore(nullptr); }
+
+int GTSInterpretationContext::RestoreMark(std::vector<int>& restored) {
+  return Restore(&restored);
+}
+
+int GTSInterpretationContext::Restore(std::vector<int>* restored) {
   if (m_Marks.empty()) return 3;
   MarkPoint& last = m_Marks.back();
   // Newest first: a slot saved twice in one mark (saved again after a later mark went back)
   // ends with its oldest value.
   for (auto it = last.saved.rbegin(); it != last.saved.rend(); ++it) {
     static_cast<UTVariant*>(m_Slots->GetCell(it->first))->Set(it->second);
+    if (restored) restored->push_back(it->first);
   }
   void const* settledBy = last.settledBy;
   m_Marks.pop_back();

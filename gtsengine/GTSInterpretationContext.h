@@ -51,6 +51,9 @@ public:
   void Mark();
   // The values (and settling) of the last mark back, and the mark dropped: 0, 3 when none.
   int RestoreMark();
+  // The same, appending the index of every slot written back to restored (a slot may come
+  // twice), so that what was computed from the other slots can be kept.
+  int RestoreMark(std::vector<int>& restored);
   // 0, or 3 when there is no mark.
   int DropOldestMark();
   void ClearMarks() { m_Marks.clear(); }
@@ -65,6 +68,7 @@ private:
     // A deque: growing it never copies the values saved so far.
     std::deque<std::pair<int, UTVariant>> saved;
   };
+  int Restore(std::vector<int>* restored);
   // A write of the slot (-1: of no slot in particular) is about to happen.
   void Written(int index) const;
 

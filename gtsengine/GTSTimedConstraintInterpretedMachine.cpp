@@ -309,6 +309,10 @@ int GTSTimedConstraintInterpretedMachine::GetEnabledTransitions(UTList& enabled)
   return 0;
 }
 
+int GTSTimedConstraintInterpretedMachine::GetOfferedNumber() const {
+  return m_TimedEnabled->GetItemNumber();
+}
+
 int GTSTimedConstraintInterpretedMachine::GetFireableTransitions(UTList& timed, UTList&) {
   return GetEnabledTransitions(timed);
 }

@@ -43,6 +43,15 @@ public:
   int ResetOnSchedulerContext(GTSTimedConstraintContext& context);
 
   int GetCurrentStep() const { return m_Step; }
+  // The offered transitions (GTSTransition items, not owned), in the order GetEnabledTransitions
+  // lists them: a caller that only reads them builds no identifiers.
+  UTList* GetOfferedTransitions() const { return m_TimedEnabled; }
+  int GetOfferedNumber() const;
+  // False for an index out of range.
+  bool IsOffered(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < m_Offered.size() &&
+           m_Offered[static_cast<size_t>(index)] != 0;
+  }
   UTArray* GetDelayIntervals() const { return m_Intervals; }
   UTArray* GetFirstFiringSteps() const { return m_FirstSteps; }
   UTArray* GetFiringHistory() const { return m_FiringHistory; }

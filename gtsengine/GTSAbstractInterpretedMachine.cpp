@@ -297,7 +297,12 @@ int GTSAbstractInterpretedMachine::AddElementToContextHistory() {
 
 int GTSAbstractInterpretedMachine::BacktrackContext() {
   if (!m_Current || m_Current->GetMarkNumber() == 0) return 0;
-  m_Current->RestoreMark();
+  // The guard results kept for the state left follow the slots written back, as after a
+  // reset on a saved state: a step back then evaluates only the guards reading them.
+  unsigned long long const stamp = m_Current->GetWriteStamp();
+  std::vector<int> restored;
+  m_Current->RestoreMark(restored);
+  m_Stepper.NoteWritten(*m_Current, stamp, restored);
   // As a reset on the saved state: the observers follow the values.
   if (!m_Model || !m_Model->GetObservers() || !m_Observers) return 1;
   return m_Stepper.CalculateObservers(*m_Model->GetObservers(), *m_Current, *m_Observers);

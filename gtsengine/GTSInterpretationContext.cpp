@@ -58,7 +58,13 @@ void GTSInterpretationContext::Mark() {
   m_Marks.push_back(MarkPoint{++m_MarkSerial, m_SettledBy, {}, {}, {}});
 }
 
-int GTSInterpretationContext::RestoreMark() {
+int GTSInterpretationContext::RestoreMark() { return Restore(nullptr); }
+
+int GTSInterpretationContext::RestoreMark(std::vector<int>& restored) {
+  return Restore(&restored);
+}
+
+int GTSInterpretationContext::Restore(std::vector<int>* restored) {
   if (m_Marks.empty()) return 3;
   MarkPoint& last = m_Marks.back();
   // Newest first: a slot saved twice in one mark (saved again after a later mark went back)
@@ -70,6 +76,7 @@ int GTSInterpretationContext::RestoreMark() {
     if (kind == SavedOther) {
       auto const& other = last.others[--others];
       m_Slots[static_cast<size_t>(other.first)].Set(other.second);
+      if (restored) restored->push_back(other.first);
       continue;
     }
     UTVariant& slot = m_Slots[static_cast<size_t>(*it >> 3)];
@@ -79,6 +86,7 @@ int GTSInterpretationContext::RestoreMark() {
       case SavedTrue: slot.Set(true); break;
       default: slot.Set(last.ints[--ints]); break;
     }
+    if (restored) restored->push_back(static_cast<int>(*it >> 3));
   }
   void const* settledBy = last.settledBy;
   m_Marks.pop_back();

@@ -55,6 +55,9 @@ public:
   void Mark();
   // The values (and settling) of the last mark back, and the mark dropped: 0, 3 when none.
   int RestoreMark();
+  // The same, appending the index of every slot written back to restored (a slot may come
+  // twice), so that what was computed from the other slots can be kept.
+  int RestoreMark(std::vector<int>& restored);
   // 0, or 3 when there is no mark.
   int DropOldestMark();
   void ClearMarks() { m_Marks.clear(); }
@@ -76,6 +79,7 @@ private:
     std::vector<int> ints;
     std::vector<std::pair<int, UTVariant>> others;
   };
+  int Restore(std::vector<int>* restored);
   // A write of the slot (-1: of no slot in particular) is about to happen.
   void Written(int index) const;
   static void Save(MarkPoint& mark, int index, UTVariant const& value);

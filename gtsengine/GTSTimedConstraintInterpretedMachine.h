@@ -44,6 +44,15 @@ public:
   int ResetOnSchedulerContext(GTSTimedConstraintContext& context);
 
   int GetCurrentStep() const { return m_Step; }
+  // The indexes of the offered transitions, in the order GetEnabledTransitions lists them: a
+  // caller that only reads them builds no identifiers.
+  std::vector<int> const& GetOfferedIds() const { return m_TimedIds; }
+  int GetOfferedNumber() const { return static_cast<int>(m_TimedIds.size()); }
+  // False for an index out of range.
+  bool IsOffered(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < m_Offered.size() &&
+           m_Offered[static_cast<size_t>(index)] != 0;
+  }
   UTArray* GetDelayIntervals() const { return m_Intervals; }
   UTArray* GetFirstFiringSteps() const { return m_FirstSteps; }
   UTArray* GetFiringHistory() const { return m_FiringHistory; }

@@ -1,34 +1,22 @@
-// GTSChoicePoint: a saved state of the search; it owns everything it holds.
+// GTSChoicePoint: a state of the search path; it owns its incoming identifiers.
 #include "pathgen/GTSChoicePoint.h"
 
-#include "gtsengine/GTSExecutionContext.h"
-#include "gtsengine/GTSTimedConstraintContext.h"
+#include <utility>
+
 #include "utility/UTIdentifier.h"
 #include "utility/UTList.h"
 
-GTSChoicePoint::GTSChoicePoint(UTList& incoming, GTSExecutionContext* values,
-                               GTSTimedConstraintContext* scheduler, UTList* enabled)
-    : m_Incoming(new UTList()), m_Values(values), m_Scheduler(scheduler),
-      m_Enabled(enabled ? enabled : new UTList()), m_HasState(values && scheduler) {
+GTSChoicePoint::GTSChoicePoint(UTList& incoming, int historyLength)
+    : m_Incoming(new UTList()), m_HistoryLength(historyLength), m_Expanded(false), m_Next(0) {
   m_Incoming->Append(incoming);
 }
 
-void GTSChoicePoint::SetState(GTSExecutionContext* values, GTSTimedConstraintContext* scheduler,
-                              UTList* enabled) {
-  delete m_Values;
-  delete m_Scheduler;
-  m_Enabled->DeleteWithItems(UTIdentifier::Free);
-  m_Values = values;
-  m_Scheduler = scheduler;
-  m_Enabled = enabled ? enabled : new UTList();
-  m_HasState = values && scheduler;
-}
+GTSChoicePoint::~GTSChoicePoint() { m_Incoming->DeleteWithItems(UTIdentifier::Free); }
 
-GTSChoicePoint::~GTSChoicePoint() {
-  m_Incoming->DeleteWithItems(UTIdentifier::Free);
-  m_Enabled->DeleteWithItems(UTIdentifier::Free);
-  delete m_Values;
-  delete m_Scheduler;
+void GTSChoicePoint::SetOffered(std::vector<int> offered) {
+  m_Offered = std::move(offered);
+  m_Next = 0;
+  m_Expanded = true;
 }
 
 void GTSChoicePoint::GetIncomingTransitions(UTList& list) const { list.Append(*m_Incoming); }

@@ -1,9 +1,11 @@
-// GTSSequenceGenerator: the depth-first search over a timed-constraint interpreter. Memory
-// grows with the depth of the path: every choice point holds one copy of the values and of
-// the scheduler state, and the machine keeps no history of its own (the search restores
-// states from its choice points, so a machine history would only copy the state at every
-// firing).
+// GTSSequenceGenerator: the depth-first search over a timed-constraint interpreter that keeps
+// its history. Going back uses that history (an undo journal): a step down and back costs what
+// the firing changed, not a copy of the state, and memory grows with the depth of the path and
+// what its firings changed. The offered transitions are read in place, without identifiers.
 #include "pathgen/GTSSequenceGenerator.h"
+
+#include <utility>
+#include <vector>
 
 #include "gtscore/GTSAbstractModel.h"
 #include "gtscore/GTSDistribution.h"
@@ -15,7 +17,6 @@
 #include "gtscore/GTSTransition.h"
 #include "gtsengine/GTSExecutionContext.h"
 #include "gtsengine/GTSInterpretationContext.h"
-#include "gtsengine/GTSTimedConstraintContext.h"
 #include "gtsengine/GTSTimedConstraintInterpretedMachine.h"
 #include "pathgen/GTSChoicePoint.h"
 #include "pathgen/GTSSequenceNodeFactory.h"
@@ -44,7 +45,9 @@ int GTSSequenceGenerator::GenerateSequences(GTSAbstractModel& model,
                                             GTSSequenceProperty const& target,
                                             UTList& constraints, GTSSequenceNodeFactory& trie) {
   GTSAbstractInterpretedMachine* made = nullptr;
-  int code = GTSTimedConstraintInterpretedMachine::Create(&model, made, false, m_Propagate);
+  // Every firing, immediate ones too, leaves a backtrack point: a choice point's history
+  // length then tells how many to undo.
+  int code = GTSTimedConstraintInterpretedMachine::Create(&model, made, true, false);
   if (!IsSuccess(code)) return code;
   delete m_Machine;
   m_Machine = static_cast<GTSTimedConstraintInterpretedMachine*>(made);
@@ -66,13 +69,11 @@ int GTSSequenceGenerator::GenerateSequences(GTSAbstractModel& model,
     incoming.DeleteItems(UTIdentifier::Free);
     return IsSuccess(code) ? 0 : code;
   }
-  GTSChoicePoint* point = nullptr;
-  code = CreateChoicePoint(incoming, point);
-  if (!point) {
+  if (!m_Machine->GetExecutionContext()) {
     incoming.DeleteItems(UTIdentifier::Free);
-    return IsSuccess(code) ? 1 : code;
+    return 1;
   }
-  m_Stack->PushItem(point);
+  m_Stack->PushItem(new GTSChoicePoint(incoming, m_Machine->GetHistoryLength()));
   return GenerateSequences(target, constraints, trie);
 }
 
@@ -107,27 +108,33 @@ bool GTSSequenceGenerator::CheckIsMaxSequenceNumber(GTSSequenceNodeFactory& trie
 int GTSSequenceGenerator::CheckSequence(GTSSequenceProperty const& target, bool& isTarget) {
   isTarget = false;
   if (!m_AnyMayBeImmediate) return VerifyTargetProperty(target, isTarget);
-  UTList enabled;
-  int code = m_Machine->GetEnabledTransitions(enabled);
-  if (IsSuccess(code)) {
-    bool immediate = false;
-    if (!enabled.IsEmpty()) code = CheckExistingEnabledImmediateTransitions(enabled, immediate);
-    // A state in which an immediate transition is enabled is never a target: it is left at
-    // once, before any time passes.
-    if (IsSuccess(code) && !immediate) code = VerifyTargetProperty(target, isTarget);
-  }
-  enabled.DeleteItems(UTIdentifier::Free);
+  bool immediate = false;
+  int code = CheckExistingEnabledImmediateTransitions(immediate);
+  // A state in which an immediate transition is enabled is never a target: it is left at
+  // once, before any time passes.
+  if (IsSuccess(code) && !immediate) code = VerifyTargetProperty(target, isTarget);
   return code;
 }
 
-int GTSSequenceGenerator::CheckExistingEnabledImmediateTransitions(UTList& enabled,
-                                                                   bool& found) {
+int GTSSequenceGenerator::CheckExistingEnabledImmediateTransitions(bool& found) {
   found = false;
-  for (UTListCell* cell = enabled.GetNthCell(1); cell && !found; cell = cell->GetNextCell()) {
-    UTIdentifier* id = static_cast<UTIdentifier*>(cell->GetItem());
-    if (!id) continue;
-    // Every state offers most transitions: their delays are evaluated only when they can be 0.
-    int index = id->GetId();
+  // Every state offers most transitions: their delays are evaluated only when they can be 0,
+  // and the shorter of the offered list and the list of those that can be is walked. The
+  // order makes no difference: a delay's evaluation changes nothing, and the machine answers
+  // with an error only without a state, for the first transition asked about.
+  int offered = m_Machine->GetOfferedNumber();
+  if (static_cast<size_t>(offered) > m_ImmediateCandidates.size()) {
+    for (size_t k = 0; k < m_ImmediateCandidates.size() && !found; ++k) {
+      int index = m_ImmediateCandidates[k];
+      if (!m_Machine->IsOffered(index)) continue;
+      int code = m_Machine->IsImmediateTransition(index, found);
+      if (code != 0) return code;
+    }
+    return 0;
+  }
+  std::vector<int> const& ids = m_Machine->GetOfferedIds();
+  for (size_t k = 0; k < ids.size() && !found; ++k) {
+    int index = ids[k];
     if (index >= 0 && static_cast<size_t>(index) < m_MayBeImmediate.size() &&
         !m_MayBeImmediate[static_cast<size_t>(index)]) {
       continue;
@@ -186,25 +193,18 @@ int GTSSequenceGenerator::VerifyConstraintProperties(UTList& constraints, bool& 
 int GTSSequenceGenerator::Expand(UTList& constraints) {
   GTSChoicePoint* top = static_cast<GTSChoicePoint*>(m_Stack->GetFirstItem());
   if (!top) return 0;
-  if (!top->HasState()) {
-    // The machine still stands in the top's state: checking it changed nothing.
-    int code = SaveState(*top);
-    if (!IsSuccess(code)) return code;
-  }
-  if (top->GetEnabledTransitions()->IsEmpty()) return Backtrack();
-  UTIdentifier* next = static_cast<UTIdentifier*>(top->GetEnabledTransitions()->RemoveFirstItem());
-  if (!next) return 0;
-  int index = next->GetId();
+  // The machine still stands in the top's state: checking it changed nothing.
+  if (!top->IsExpanded()) ListOffered(*top);
+  if (!top->HasNext()) return Backtrack();
+  int index = top->TakeNext();
   int code = m_Machine->FireTransition(index);
-  if (code != 0) {
-    // 3 and 5 leave the search going with the next transition of this choice point.
-    delete next;
-    return code;
-  }
+  // 3 and 5 leave the search going with the next transition of this choice point, from the
+  // state the firing left; going back to the point later undoes that firing too.
+  if (code != 0) return code;
   ++m_Depth;
   ++m_FiringNumber;
   UTList incoming;
-  incoming.InsertItemLast(next);
+  incoming.InsertItemLast(new UTIdentifier(index));
   if (m_Propagate) {
     code = Propagate(incoming);
     if (!IsSuccess(code)) {
@@ -212,9 +212,9 @@ int GTSSequenceGenerator::Expand(UTList& constraints) {
       return code;
     }
   }
-  // Most points are leaves (a target, a broken constraint, the length bound): their state is
-  // saved only when the search goes on from them, so that a leaf costs no copy of the state.
-  m_Stack->PushItem(new GTSChoicePoint(incoming, nullptr, nullptr, nullptr));
+  // Most points are leaves (a target, a broken constraint, the length bound): their offered
+  // transitions are listed only when the search goes on from them.
+  m_Stack->PushItem(new GTSChoicePoint(incoming, m_Machine->GetHistoryLength()));
   bool hold = true;
   code = VerifyConstraintProperties(constraints, hold);
   if (!IsSuccess(code)) return code;
@@ -231,6 +231,7 @@ void GTSSequenceGenerator::MarkMayBeImmediate(GTSAbstractModel& model) {
   UTArray* transitions = model.GetTransitions();
   int size = transitions ? transitions->GetSize() : 0;
   m_MayBeImmediate.assign(static_cast<size_t>(size), 1);
+  m_ImmediateCandidates.clear();
   m_AnyMayBeImmediate = false;
   for (int i = 0; i < size; ++i) {
     GTSTransition* transition = static_cast<GTSTransition*>(transitions->GetCell(i));
@@ -249,20 +250,20 @@ void GTSSequenceGenerator::MarkMayBeImmediate(GTSAbstractModel& model) {
     } else if (dynamic_cast<GTSEmpiricalDistribution*>(delay)) {
       m_MayBeImmediate[static_cast<size_t>(i)] = 0;
     }
-    if (m_MayBeImmediate[static_cast<size_t>(i)]) m_AnyMayBeImmediate = true;
+    if (m_MayBeImmediate[static_cast<size_t>(i)]) {
+      m_AnyMayBeImmediate = true;
+      m_ImmediateCandidates.push_back(i);
+    }
   }
 }
 
 int GTSSequenceGenerator::Propagate(UTList& incoming) {
   for (int fired = 0; fired < m_PropagationNumber; ++fired) {
-    UTList enabled;
-    int code = m_Machine->GetEnabledTransitions(enabled);
-    UTIdentifier* first = static_cast<UTIdentifier*>(enabled.GetFirstItem());
-    int index = first ? first->GetId() : -1;
-    enabled.DeleteItems(UTIdentifier::Free);
-    if (!IsSuccess(code)) return code;
-    if (!first || !m_Machine->IsImmediateTransition(index)) return 0;
-    code = m_Machine->FireTransition(index);
+    std::vector<int> const& ids = m_Machine->GetOfferedIds();
+    if (ids.empty()) return 0;
+    int index = ids.front();
+    if (!m_Machine->IsImmediateTransition(index)) return 0;
+    int code = m_Machine->FireTransition(index);
     if (code != 0) return code;
     ++m_Depth;
     ++m_FiringNumber;
@@ -271,44 +272,8 @@ int GTSSequenceGenerator::Propagate(UTList& incoming) {
   return 0;
 }
 
-int GTSSequenceGenerator::CreateChoicePoint(UTList& incoming, GTSChoicePoint*& out) {
-  out = nullptr;
-  GTSChoicePoint* point = new GTSChoicePoint(incoming, nullptr, nullptr, nullptr);
-  int code = SaveState(*point);
-  if (!IsSuccess(code)) {
-    // The caller keeps the identifiers of incoming on failure.
-    point->GetIncoming().RemoveItems();
-    delete point;
-    return code;
-  }
-  out = point;
-  return 0;
-}
-
-int GTSSequenceGenerator::SaveState(GTSChoicePoint& point) {
-  GTSExecutionContext* values = nullptr;
-  int code = m_Machine->CopyExecutionContext(values);
-  if (!IsSuccess(code) || !values) {
-    delete values;
-    return IsSuccess(code) ? 1 : code;
-  }
-  GTSTimedConstraintContext* scheduler = nullptr;
-  code = m_Machine->CopySchedulerContext(scheduler);
-  if (!IsSuccess(code) || !scheduler) {
-    delete values;
-    delete scheduler;
-    return IsSuccess(code) ? 1 : code;
-  }
-  UTList* enabled = new UTList();
-  code = m_Machine->GetEnabledTransitions(*enabled);
-  if (!IsSuccess(code)) {
-    enabled->DeleteWithItems(UTIdentifier::Free);
-    delete values;
-    delete scheduler;
-    return code;
-  }
-  point.SetState(values, scheduler, enabled);
-  return 0;
+void GTSSequenceGenerator::ListOffered(GTSChoicePoint& point) {
+  point.SetOffered(m_Machine->GetOfferedIds());
 }
 
 int GTSSequenceGenerator::Backtrack() {
@@ -318,12 +283,14 @@ int GTSSequenceGenerator::Backtrack() {
   m_Depth -= taken > 0 ? taken : 1;
   delete top;
   GTSChoicePoint* previous = static_cast<GTSChoicePoint*>(m_Stack->GetFirstItem());
-  if (!previous || !previous->GetExecutionContext() || !previous->GetTimedConstraintContext()) {
-    return 0;
+  if (!previous) return 0;
+  // Each backtrack point above the previous one's undoes one firing after it, failed ones too.
+  int code = 0;
+  while (m_Machine->GetHistoryLength() > previous->GetHistoryLength()) {
+    code = m_Machine->Backtrack();
+    if (!IsSuccess(code)) return code;
   }
-  int code = m_Machine->ResetOnContext(*previous->GetExecutionContext());
-  if (!IsSuccess(code)) return code;
-  return m_Machine->ResetOnSchedulerContext(*previous->GetTimedConstraintContext());
+  return code;
 }
 
 int GTSSequenceGenerator::CreateSequence(UTList& sequence) {

@@ -2,7 +2,7 @@
 // model from its initial state to a target state, under constraints that hold in every state
 // of the path. Each state of the current path is a choice point on a stack; a dead end, a
 // broken constraint, a reached target or the length bound sends the search back to the
-// previous choice point, whose saved state is restored.
+// previous choice point, whose state the machine's history gives back.
 #pragma once
 
 #include <vector>
@@ -16,8 +16,10 @@ class GTSTimedConstraintInterpretedMachine;
 class UTList;
 
 // Invariant: the stack holds exactly the states of the current path, the initial state at the
-// bottom, and the machine stands in the state of the top choice point; depth is the number of
-// transitions fired along the path, chosen and propagated.
+// bottom, and the machine stands in the state of the top choice point (after a firing that
+// failed with 3 or 5: in what that firing left); each point's history length is the machine's
+// in its state, so going back to it undoes exactly the firings after it; depth is the number
+// of transitions fired along the path, chosen and propagated.
 class GTSSequenceGenerator {
 public:
   // maxNumber -1: no bound on the number of sequences; propagationNumber 0 or less: nothing
@@ -36,17 +38,15 @@ public:
   int GenerateSequences(GTSSequenceProperty const& target, UTList& constraints,
                         GTSSequenceNodeFactory& trie);
   int Backtrack();
-  // Takes over the identifiers of incoming (not on failure); the new choice point, with the
-  // machine's state saved in it, is the caller's.
-  int CreateChoicePoint(UTList& incoming, GTSChoicePoint*& out);
-  // Saves the machine's values, scheduler state and offered transitions into the point.
-  int SaveState(GTSChoicePoint& point);
+  // Lists the transitions the machine offers into the point, which goes on from here.
+  void ListOffered(GTSChoicePoint& point);
   int Propagate(UTList& incoming);
   bool CheckIsMaxSequenceNumber(GTSSequenceNodeFactory& trie) const;
   int VerifyProperty(GTSSequenceProperty const& property, GTSExecutionContext& observerValues,
                      bool& holds);
   int VerifyTargetProperty(GTSSequenceProperty const& target, bool& holds);
-  int CheckExistingEnabledImmediateTransitions(UTList& enabled, bool& found);
+  // found: whether an offered transition is immediate in the machine's state.
+  int CheckExistingEnabledImmediateTransitions(bool& found);
   int CheckSequence(GTSSequenceProperty const& target, bool& isTarget);
   // hold must be true on entry; it becomes false at the first constraint that fails.
   int VerifyConstraintProperties(UTList& constraints, bool& hold);
@@ -75,6 +75,8 @@ private:
   long long m_FiringNumber;
   // By transition index: 0 when the transition is immediate in no state.
   std::vector<char> m_MayBeImmediate;
+  // The indices where m_MayBeImmediate is 1, ascending.
+  std::vector<int> m_ImmediateCandidates;
   // False when no transition of the model is immediate in any state: the states then need no
   // listing of their offered transitions to be checked.
   bool m_AnyMayBeImmediate;

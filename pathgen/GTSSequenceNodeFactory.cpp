@@ -3,6 +3,7 @@
 #include "pathgen/GTSSequenceNodeFactory.h"
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -101,6 +102,9 @@ int GTSSequenceNodeFactory::InsertSequence(UTList& indices) {
 
 int GTSSequenceNodeFactory::InsertSequence(GTSSequenceNode& start, UTListCell* rest) {
   GTSSequenceNode* node = &start;
+  // The first alternative of the chain the walk is in, and how far along it the walk is.
+  GTSSequenceNode* head = node;
+  int walked = 0;
   // The last node matched: where the stored sequence or the new one ends when one of them
   // is a beginning of the other.
   GTSSequenceNode* matched = nullptr;
@@ -116,20 +120,52 @@ int GTSSequenceNodeFactory::InsertSequence(GTSSequenceNode& start, UTListCell* r
       if (matched) matched->SetIsFinalNode(true);
       return 0;
     }
+    if (node == head) {
+      // A long chain is searched through its index; what the walk would find is the same.
+      auto chain = m_Chains.find(head);
+      if (chain != m_Chains.end()) {
+        auto found = chain->second.byIndex.find(id->GetId());
+        if (found != chain->second.byIndex.end()) {
+          matched = found->second;
+          node = head = matched->GetSonNode();
+          walked = 0;
+          rest = rest->GetNextCell();
+          continue;
+        }
+        GTSSequenceNode* added = CreateChain(rest);
+        chain->second.last->SetSibling(added);
+        chain->second.last = added;
+        chain->second.byIndex.emplace(id->GetId(), added);
+        return 0;
+      }
+    }
     if (node->GetTransitionIndex() == id->GetId()) {
       matched = node;
-      node = node->GetSonNode();
+      node = head = node->GetSonNode();
+      walked = 0;
       rest = rest->GetNextCell();
     } else if (node->GetSiblingNode() == m_EmptySet || !node->GetSiblingNode()) {
       node->SetSibling(CreateChain(rest));
+      if (++walked >= kIndexedChain) IndexChain(*head);
       return 0;
     } else {
       node = node->GetSiblingNode();
+      ++walked;
     }
   }
   // The new sequence ends inside a stored, longer one.
   if (matched && node != m_EmptySequence) matched->SetIsFinalNode(true);
   return 0;
+}
+
+void GTSSequenceNodeFactory::IndexChain(GTSSequenceNode& head) {
+  Chain& chain = m_Chains[&head];
+  chain.byIndex.clear();
+  for (GTSSequenceNode* node = &head; node && node != m_EmptySet; node = node->GetSiblingNode()) {
+    // The first of equal indices, as a walk finds it.
+    chain.byIndex.emplace(node->GetTransitionIndex(), node);
+    chain.last = node;
+  }
 }
 
 void GTSSequenceNodeFactory::PrintSequences(UTTextWriter& writer, GTSExecutableMachine& machine) {

@@ -3,6 +3,8 @@
 // position hang on sibling links in insertion order.
 #pragma once
 
+#include <unordered_map>
+
 class GTSExecutableMachine;
 class GTSSequenceNode;
 class UTList;
@@ -13,6 +15,8 @@ class UTTextWriter;
 // E (the empty-sequence leaf); a son link to E ends a sequence, a sibling link to S ends a
 // chain of alternatives. E and S are the only nodes with a negative index and never gain
 // links. The root is S while nothing is stored, E when the empty sequence was stored first.
+// Links change only through the factory, so that the index of a long chain of alternatives
+// (all its nodes by index, the first of equal ones, and its last node) stays exact.
 class GTSSequenceNodeFactory {
 public:
   // Creates the factory when none exists; 0.
@@ -59,6 +63,17 @@ private:
   // The chain of the indices from the cell on, built front to back with a tail pointer so
   // that long sequences cost linear time.
   GTSSequenceNode* CreateChain(UTListCell* cell);
+  // Indexes the chain of alternatives that starts at head (again, if it was).
+  void IndexChain(GTSSequenceNode& head);
+
+  // A chain gets an index once an insertion walked this many of its alternatives: a search
+  // that finds a sequence through each of many transitions offered in one state would
+  // otherwise walk them all at every insertion.
+  static constexpr int kIndexedChain = 16;
+  struct Chain {
+    std::unordered_map<int, GTSSequenceNode*> byIndex;
+    GTSSequenceNode* last = nullptr;
+  };
 
   static GTSSequenceNodeFactory* m_Factory;
 
@@ -67,4 +82,6 @@ private:
   GTSSequenceNode* m_EmptySet;
   UTList* m_Nodes;
   int m_SequenceNumber;
+  // By first alternative, the chains indexed.
+  std::unordered_map<GTSSequenceNode const*, Chain> m_Chains;
 };

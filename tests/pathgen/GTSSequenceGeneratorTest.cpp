@@ -2,12 +2,20 @@
 // derived by hand from the search order (depth first, transitions in the machine's order).
 #include "pathgen/GTSSequenceGenerator.h"
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "gtscore/GTSObserver.h"
+#include "gtscore/GTSResultCode.h"
+#include "gtsengine/GTSExecutionContext.h"
+#include "gtsengine/GTSInterpretationContext.h"
+#include "gtsengine/GTSTimedConstraintContext.h"
+#include "gtsengine/GTSTimedConstraintInterpretedMachine.h"
 #include "pathgen/GTSSequenceProperty.h"
 #include "tests/pathgen/PathgenTestSupport.h"
 #include "utility/UTAVLTree.h"
+#include "utility/UTListCell.h"
 
 using namespace pathgentest;
 
@@ -161,4 +169,228 @@ TEST(GTSSequenceGenerator, DepthFollowsThePath) {
   EXPECT_LE(search.GetDepth(), 0);
   EXPECT_EQ(0, search.Backtrack());
   GTSSequenceNodeFactory::TearDown();
+}
+
+namespace {
+
+// The search written the plain way, as a reference: a recursive walk over a machine without
+// history that copies the values and the scheduler state at each point and resets the
+// machine on them after each transition tried.
+class ReferenceSearch {
+public:
+  ReferenceSearch(Search const& s, GTSModel& model, GTSSequenceProperty const& target,
+                  std::vector<GTSSequenceProperty const*> const& constraints)
+      : m_S(s), m_Model(model), m_Target(target), m_Constraints(constraints) {}
+  ~ReferenceSearch() { delete m_Machine; }
+
+  int Run(Sequences& found) {
+    GTSAbstractInterpretedMachine* made = nullptr;
+    int code = GTSTimedConstraintInterpretedMachine::Create(&m_Model, made, false, m_S.propagate);
+    if (code != 0) return code;
+    m_Machine = static_cast<GTSTimedConstraintInterpretedMachine*>(made);
+    code = m_Machine->Initialize();
+    if (code != 0) return code;
+    std::vector<int> path;
+    if (m_S.propagate) {
+      code = Propagate(path);
+      if (!GTSResultCode::IsSuccess(code)) return code;
+    }
+    bool hold = true;
+    code = Holds(hold);
+    if (code == 0 && hold) code = Visit(path, static_cast<int>(path.size()));
+    found = m_Found;
+    return code;
+  }
+
+private:
+  bool Stop() const {
+    return m_S.maxNumber != -1 && static_cast<int>(m_Found.size()) >= m_S.maxNumber;
+  }
+
+  int Value(GTSSequenceProperty const& property, bool& equal) {
+    int code = m_Machine->CalculateObservers();
+    if (code != 0) return code;
+    UTVariant value;
+    if (m_Machine->GetObserversValues()->GetValue(property.GetObserver()->GetId(), value) != 0) {
+      return 1;
+    }
+    equal = value.Equals(property.GetExpectedValue());
+    return 0;
+  }
+
+  int Holds(bool& hold) {
+    for (GTSSequenceProperty const* c : m_Constraints) {
+      bool equal = false;
+      int code = Value(*c, equal);
+      if (code != 0) return code;
+      if (equal != (c->GetPropertyType() == GTSSequenceProperty::ALWAYS)) hold = false;
+    }
+    return 0;
+  }
+
+  std::vector<int> Offered() {
+    UTList enabled;
+    m_Machine->GetEnabledTransitions(enabled);
+    std::vector<int> offered;
+    for (UTListCell* cell = enabled.GetNthCell(1); cell; cell = cell->GetNextCell()) {
+      offered.push_back(static_cast<UTIdentifier*>(cell->GetItem())->GetId());
+    }
+    enabled.DeleteItems(UTIdentifier::Free);
+    return offered;
+  }
+
+  int Propagate(std::vector<int>& path) {
+    for (int fired = 0; fired < m_S.propagationNumber; ++fired) {
+      std::vector<int> offered = Offered();
+      if (offered.empty() || !m_Machine->IsImmediateTransition(offered[0])) return 0;
+      int code = m_Machine->FireTransition(offered[0]);
+      if (code != 0) return code;
+      path.push_back(offered[0]);
+    }
+    return 0;
+  }
+
+  int Visit(std::vector<int>& path, int depth) {
+    if (Stop()) return 0;
+    std::vector<int> offered = Offered();
+    bool immediate = false;
+    for (int index : offered) immediate = immediate || m_Machine->IsImmediateTransition(index);
+    bool target = false;
+    if (!immediate) {
+      int code = Value(m_Target, target);
+      if (code != 0) return code;
+    }
+    if (target) {
+      m_Found.push_back(path);
+      return 0;
+    }
+    if (depth >= m_S.maxLength) return 0;
+    GTSExecutionContext* values = nullptr;
+    GTSTimedConstraintContext* scheduler = nullptr;
+    m_Machine->CopyExecutionContext(values);
+    m_Machine->CopySchedulerContext(scheduler);
+    int code = 0;
+    for (int index : offered) {
+      if (Stop()) break;
+      code = m_Machine->FireTransition(index);
+      if (code != 0) {
+        if (!GTSResultCode::IsSuccess(code)) break;
+        continue;
+      }
+      size_t length = path.size();
+      path.push_back(index);
+      if (m_S.propagate) code = Propagate(path);
+      bool hold = true;
+      if (GTSResultCode::IsSuccess(code)) code = Holds(hold);
+      if (GTSResultCode::IsSuccess(code) && hold) {
+        code = Visit(path, depth + static_cast<int>(path.size() - length));
+      }
+      path.resize(length);
+      if (!GTSResultCode::IsSuccess(code)) break;
+      code = m_Machine->ResetOnContext(*values);
+      if (code == 0) code = m_Machine->ResetOnSchedulerContext(*scheduler);
+      if (code != 0) break;
+    }
+    delete values;
+    delete scheduler;
+    return code;
+  }
+
+  Search const& m_S;
+  GTSModel& m_Model;
+  GTSSequenceProperty const& m_Target;
+  std::vector<GTSSequenceProperty const*> const& m_Constraints;
+  GTSTimedConstraintInterpretedMachine* m_Machine = nullptr;
+  Sequences m_Found;
+};
+
+// A value of the observer's type, now and then of another one (never equal).
+UTVariant RandomValue(GTSObserver& observer, std::mt19937& random) {
+  std::uniform_int_distribution<int> pick(0, 9);
+  int k = pick(random);
+  std::string type = observer.GetTypeName().ToCString();
+  if (k == 0) return UTVariant(UTString("x"));
+  if (type == "Boolean") return UTVariant(k % 2 == 0);
+  if (type == "Integer") return UTVariant(k % 3);
+  char const* symbols[] = {"LOW", "MEDIUM", "HIGH", "sad", "happy"};
+  return Symbol(symbols[k % 5]);
+}
+
+GTSObserver* RandomObserver(GTSModel& model, std::mt19937& random) {
+  std::vector<GTSObserver*> all;
+  UTAVLTreeCursor cursor(*model.GetObservers());
+  for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
+    all.push_back(static_cast<GTSObserver*>(cursor.GetItem()));
+  }
+  std::uniform_int_distribution<size_t> pick(0, all.size() - 1);
+  return all[pick(random)];
+}
+
+}  // namespace
+
+// plant.xml (from plant.ov): a chain of three repairable components, flows, and a spare that
+// an immediate switch-over starts: the search goes back through firings that change flows
+// and through immediate steps, with and without propagation.
+TEST(GTSSequenceGenerator, SameSequencesAsAReferenceSearchOnRandomQueries) {
+  char const* models[] = {"plant.xml", "plant.xml", "plant.xml", "repairable.xml",
+                          "trigger.xml", "startup.xml", "state_delay.xml", "level.xml",
+                          "counter.xml"};
+  std::mt19937 random(20261217);
+  auto number = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  int targets = 0;
+  for (int round = 0; round < 300; ++round) {
+    char const* name = models[number(0, 8)];
+    ModelPtr model = LoadModel(name);
+    ASSERT_TRUE(model) << name;
+    GTSObserver* observer = RandomObserver(*model, random);
+    Search s{name, name, "", RandomValue(*observer, random), {}, number(0, 5),
+             number(0, 1) ? -1 : number(0, 6), number(0, 1) == 1, number(-1, 3), {}};
+    GTSSequenceProperty target(GTSSequenceProperty::TARGET, observer, s.value);
+    UTList constraints;
+    std::vector<GTSSequenceProperty const*> kept;
+    for (int c = number(0, 2); c > 0; --c) {
+      GTSObserver* o = RandomObserver(*model, random);
+      auto* constraint = new GTSSequenceProperty(number(0, 1) ? ALWAYS : NEVER, o,
+                                                 RandomValue(*o, random));
+      constraints.InsertItemLast(constraint);
+      kept.push_back(constraint);
+    }
+    std::string trace = std::string(name) + " round " + std::to_string(round) + " target " +
+                        observer->GetName().ToCString() + " length " +
+                        std::to_string(s.maxLength) + " number " + std::to_string(s.maxNumber) +
+                        " propagate " + std::to_string(s.propagate) + " " +
+                        std::to_string(s.propagationNumber) + " constraints " +
+                        std::to_string(kept.size());
+    SCOPED_TRACE(trace);
+    Sequences expected;
+    int expectedCode = -1;
+    {
+      ReferenceSearch reference(s, *model, target, kept);
+      expectedCode = reference.Run(expected);
+    }
+    GTSSequenceNodeFactory::SetUp();
+    for (std::vector<int> const& sequence : expected) {
+      Insert(*GTSSequenceNodeFactory::Get(), sequence);
+    }
+    Sequences expectedTrie = SequencesOf(*GTSSequenceNodeFactory::Get());
+    GTSSequenceNodeFactory::TearDown();
+    GTSSequenceNodeFactory::SetUp();
+    Sequences found;
+    int code = -1;
+    {
+      GTSSequenceGenerator search(s.maxLength, s.maxNumber, s.propagate, s.propagationNumber);
+      code = search.GenerateSequences(*model, target, constraints,
+                                      *GTSSequenceNodeFactory::Get());
+      found = SequencesOf(*GTSSequenceNodeFactory::Get());
+    }
+    GTSSequenceNodeFactory::TearDown();
+    constraints.DeleteItems(GTSSequenceProperty::Free);
+    EXPECT_EQ(expectedCode, code);
+    EXPECT_EQ(expectedTrie, found);
+    if (!expected.empty()) ++targets;
+  }
+  // The queries are not all empty ones.
+  EXPECT_GT(targets, 60);
 }

@@ -2,6 +2,8 @@
 // and the walks on sequences far longer than any call stack.
 #include "pathgen/GTSSequenceNodeFactory.h"
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "gtsengine/GTSTimedConstraintInterpretedMachine.h"
@@ -18,6 +20,55 @@ struct Trie {
   }
   ~Trie() { GTSSequenceNodeFactory::TearDown(); }
   GTSSequenceNodeFactory* trie;
+};
+
+// The trie written the plain way: children in insertion order, a sequence kept unless a
+// stored one begins it or it begins a stored one.
+struct PlainTrie {
+  struct Node {
+    int index;
+    bool end;
+    std::vector<Node> sons;
+  };
+  void Insert(std::vector<int> const& sequence) {
+    if (emptyStored) return;
+    if (sequence.empty()) {
+      emptyStored = roots.empty();
+      return;
+    }
+    std::vector<Node>* level = &roots;
+    for (size_t k = 0; k < sequence.size(); ++k) {
+      Node* found = nullptr;
+      for (Node& n : *level) found = !found && n.index == sequence[k] ? &n : found;
+      if (!found) {
+        level->push_back(Node{sequence[k], k + 1 == sequence.size(), {}});
+        for (Node* last = &level->back(); k + 1 < sequence.size(); last = &last->sons.back()) {
+          ++k;
+          last->sons.push_back(Node{sequence[k], k + 1 == sequence.size(), {}});
+        }
+        return;
+      }
+      if (found->end) return;
+      level = &found->sons;
+    }
+  }
+  void Collect(std::vector<Node> const& level, std::vector<int>& path, Sequences& out) const {
+    for (Node const& n : level) {
+      path.push_back(n.index);
+      if (n.end) out.push_back(path);
+      Collect(n.sons, path, out);
+      path.pop_back();
+    }
+  }
+  Sequences Held() const {
+    Sequences out;
+    std::vector<int> path;
+    if (emptyStored) out.push_back({});
+    Collect(roots, path, out);
+    return out;
+  }
+  std::vector<Node> roots;
+  bool emptyStored = false;
 };
 }  // namespace
 
@@ -128,4 +179,26 @@ TEST(GTSSequenceNodeFactory, PrintSequencesNamesTheEvents) {
   t.trie->PrintSequences(writer, *machine);
   EXPECT_EQ(" failA failB\n failA repairA\n failB\n", writer.text);
   delete machine;
+}
+
+// Many alternatives at one position (as a state offering thousands of transitions gives):
+// the insertions stay the same as a walk of the alternatives would make them.
+TEST(GTSSequenceNodeFactory, WideChainsHoldTheSameSequencesAsAPlainTrie) {
+  std::mt19937 random(17);
+  for (int width : {3, 16, 17, 60}) {
+    SCOPED_TRACE(width);
+    Trie t;
+    PlainTrie plain;
+    std::uniform_int_distribution<int> index(0, width - 1);
+    std::uniform_int_distribution<int> length(0, 4);
+    for (int k = 0; k < 2000; ++k) {
+      std::vector<int> sequence(static_cast<size_t>(length(random)));
+      for (int& i : sequence) i = index(random);
+      // Mostly sequences of the search's kind: no empty one before the others.
+      if (sequence.empty() && k < 1990) continue;
+      Insert(*t.trie, sequence);
+      plain.Insert(sequence);
+    }
+    EXPECT_EQ(plain.Held(), SequencesOf(*t.trie));
+  }
 }

@@ -16,6 +16,7 @@
 #include "utility/UTList.h"
 #include "utility/UTListCursor.h"
 #include "utility/UTStreamWriter.h"
+#include "utility/UTString.h"
 #include "utility/UTTextWriter.h"
 #include "utility/UTXMLAttribute.h"
 #include "utility/UTXMLPrinter.h"
@@ -167,9 +168,14 @@ bool TREEGENOPSACreator::CheckOpen(UTFileStream& stream, const char* file,
 
 int TREEGENOPSACreator::Commit(UTFileStream& stream, const char* file, UTTextWriter* messages) {
   if (stream.Commit()) return 0;
-  Say(messages, std::string("Error: cannot write file \"") + file + "\": " +
-                    stream.GetErrorText().ToCString() + ".\n");
+  PrintWriteError(file, stream.GetErrorText(), messages);
   return 1;
+}
+
+void TREEGENOPSACreator::PrintWriteError(const char* file, const UTString& reason,
+                                         UTTextWriter* messages) {
+  Say(messages, std::string("Error: cannot write file \"") + file + "\": " + reason.ToCString() +
+                    ".\n");
 }
 
 void TREEGENOPSACreator::PrintClash(TREEGENOPSANames& names, UTTextWriter* messages) {

@@ -9,6 +9,7 @@ class TREEGENOPSANames;
 class UTAVLTree;
 class UTFileStream;
 class UTList;
+class UTString;
 class UTTextWriter;
 class UTXMLTerm;
 
@@ -47,6 +48,9 @@ public:
   // error.
   static bool CheckOpen(UTFileStream& stream, const char* file, UTTextWriter* messages);
   static int Commit(UTFileStream& stream, const char* file, UTTextWriter* messages);
+  // "Error: cannot write file" with the file name and reason on the messages writer (null
+  // accepted).
+  static void PrintWriteError(const char* file, const UTString& reason, UTTextWriter* messages);
   // The clash message of the names on the messages writer (null accepted).
   static void PrintClash(TREEGENOPSANames& names, UTTextWriter* messages);
 };

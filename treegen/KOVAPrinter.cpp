@@ -20,6 +20,71 @@ UTXMLTerm* Named(const char* tag, const std::string& name) {
   return term;
 }
 
+// What ToIdentifier then Escape make of the name; an identifier holds nothing to escape.
+void AppendIdentifier(std::string& text, const char* name) {
+  if (*name == '\0' || (*name >= '0' && *name <= '9')) text += '_';
+  for (const char* c = name; *c != '\0'; ++c) {
+    bool letter = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z');
+    bool digit = *c >= '0' && *c <= '9';
+    text += letter || digit || *c == '_' ? *c : '_';
+  }
+}
+
+// "<tag name="identifier" />" on its own line.
+void AppendNamed(std::string& text, int depth, const char* tag, const char* name) {
+  text.append(2 * depth, ' ');
+  text += '<';
+  text += tag;
+  text += " name=\"";
+  AppendIdentifier(text, name);
+  text += "\" />\n";
+}
+
+void AppendOpen(std::string& text, int depth, const char* tag) {
+  text.append(2 * depth, ' ');
+  text += '<';
+  text += tag;
+  text += " >\n";
+}
+
+void AppendClose(std::string& text, int depth, const char* tag) {
+  text.append(2 * depth, ' ');
+  text += "</";
+  text += tag;
+  text += ">\n";
+}
+
+// The children as _UploadEventChildrenAtOpenPSAFormat makes them, one per line.
+void AppendChildren(std::string& text, int depth, KOVAEvent* event) {
+  KOVAListCursor cursor(&event->GetChildren());
+  for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
+    KOVAEvent* child = static_cast<KOVAEvent*>(cursor.GetItem());
+    if (child->GetType() != KOVAEvent::BASIC) {
+      AppendNamed(text, depth, "gate", child->GetName());
+      continue;
+    }
+    KOVAVariable* variable = child->GetVariable();
+    KOVAConstant* constant = child->GetConstant();
+    if (variable == nullptr || constant == nullptr) {
+      AppendNamed(text, depth, "basic-event", child->GetName());
+      continue;
+    }
+    if (!variable->IsBasicEvent()) {
+      char* value = constant->ToString();
+      AppendNamed(text, depth, "gate", (std::string(variable->GetName()) + "_" + value).c_str());
+      UTRawString::Free(value);
+      continue;
+    }
+    if (constant->GetType() == KOVAConstant::BOOLEAN && !constant->GetBool()) {
+      AppendOpen(text, depth, "not");
+      AppendNamed(text, depth + 1, "basic-event", variable->GetName());
+      AppendClose(text, depth, "not");
+      continue;
+    }
+    AppendNamed(text, depth, "basic-event", variable->GetName());
+  }
+}
+
 }  // namespace
 
 void KOVAPrinter::UploadCompiledDecisionDiagramAtOpenPSAFormat(int& status, KOVAHandle* handle,
@@ -89,4 +154,44 @@ void KOVAPrinter::_UploadEventChildrenAtOpenPSAFormat(int&, KOVAEvent* event, UT
     }
     term->AddChild(literal);
   }
+}
+
+void KOVAPrinter::PrintEventAtOpenPSAFormat(KOVAEvent* event, int depth, std::string& text) {
+  if (event == nullptr || event->GetType() == KOVAEvent::BASIC) return;
+  // A term without children closes on its own line: a gate without children, a formula without
+  // operands.
+  if (event->GetType() == KOVAEvent::GATE && event->GetNumberOfChildren() == 0) {
+    AppendNamed(text, depth, "define-gate", event->GetName());
+    return;
+  }
+  text.append(2 * depth, ' ');
+  text += "<define-gate name=\"";
+  AppendIdentifier(text, event->GetName());
+  text += "\" >\n";
+  switch (event->GetType()) {
+    case KOVAEvent::CONSTANT:
+      text.append(2 * depth + 2, ' ');
+      text +=
+          event->GetValue() ? "<constant value=\"true\" />\n" : "<constant value=\"false\" />\n";
+      break;
+    case KOVAEvent::GATE:
+      AppendChildren(text, depth + 1, event);
+      break;
+    default: {
+      const char* tag = event->GetType() == KOVAEvent::AND
+                            ? "and"
+                            : (event->GetType() == KOVAEvent::OR ? "or" : "not");
+      if (event->GetNumberOfChildren() == 0) {
+        text.append(2 * depth + 2, ' ');
+        text += '<';
+        text += tag;
+        text += " />\n";
+      } else {
+        AppendOpen(text, depth + 1, tag);
+        AppendChildren(text, depth + 2, event);
+        AppendClose(text, depth + 1, tag);
+      }
+    }
+  }
+  AppendClose(text, depth, "define-gate");
 }

@@ -4,6 +4,8 @@
 // defined as a gate holding "constant" and referred to as a gate.
 #pragma once
 
+#include <string>
+
 class KOVAEvent;
 class KOVAHandle;
 class UTAVLTree;
@@ -18,6 +20,10 @@ public:
                                                     UTXMLTerm* parent, UTAVLTree& events);
   void UploadEventAtOpenPSAFormat(int& status, KOVAEvent* event, UTXMLTerm* parent,
                                   UTAVLTree& events);
+  // Appends to the text what TREEGENOPSACreator::PrintTerm (spaced layout) writes at that depth
+  // for the definition UploadEventAtOpenPSAFormat makes of the event, without making it: large
+  // documents are written this way. Nothing for a basic event or null.
+  static void PrintEventAtOpenPSAFormat(KOVAEvent* event, int depth, std::string& text);
 
 private:
   void _UploadEventChildrenAtOpenPSAFormat(int& status, KOVAEvent* event, UTXMLTerm* term,

@@ -1,8 +1,16 @@
 // TREEGENKOVAPrinterAtNewOpenPSAFormat: the "block FaultTree" text of the default route.
 #include "treegen/TREEGENKOVAPrinterAtNewOpenPSAFormat.h"
 
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "gtscore/GTSDistribution.h"
 #include "gtscore/GTSEvent.h"
@@ -11,6 +19,7 @@
 #include "gtscore/GTSTxtExpressionPrinter.h"
 #include "gtscore/GTSTypedElement.h"
 #include "treegen/TREEGENOPSACreator.h"
+#include "treegen/TREEGENOutputBuffer.h"
 #include "treegen/kova/KOVAConstant.h"
 #include "treegen/kova/KOVAEvent.h"
 #include "treegen/kova/KOVAFactory.h"
@@ -19,10 +28,12 @@
 #include "treegen/kova/KOVAList.h"
 #include "treegen/kova/KOVAVariable.h"
 #include "utility/UTAVLTree.h"
+#include "utility/UTFileStream.h"
 #include "utility/UTList.h"
 #include "utility/UTListCursor.h"
 #include "utility/UTPair.h"
 #include "utility/UTRawString.h"
+#include "utility/UTStreamWriter.h"
 #include "utility/UTTextWriter.h"
 
 namespace {
@@ -39,18 +50,72 @@ private:
 };
 
 // The text of a literal: a model event, negated for false, or the gate of a variable value.
-std::string LiteralText(KOVAEvent* literal) {
+void AppendLiteral(std::string& text, KOVAEvent* literal) {
   KOVAVariable* variable = literal->GetVariable();
   KOVAConstant* constant = literal->GetConstant();
-  if (variable == nullptr || constant == nullptr) return literal->GetName();
+  if (variable == nullptr || constant == nullptr) {
+    text += literal->GetName();
+    return;
+  }
   if (variable->IsBasicEvent()) {
-    bool negated = constant->GetType() == KOVAConstant::BOOLEAN && !constant->GetBool();
-    return (negated ? "not " : "") + std::string(variable->GetName());
+    if (constant->GetType() == KOVAConstant::BOOLEAN && !constant->GetBool()) text += "not ";
+    text += variable->GetName();
+    return;
   }
   char* value = constant->ToString();
-  std::string text = std::string(variable->GetName()) + "_" + value;
+  text += variable->GetName();
+  text += '_';
+  text += value;
   UTRawString::Free(value);
-  return text;
+}
+
+// The formula of the event, written as the tree it stands for: a gate reached along several
+// paths is written at each, so the text can be far larger than the tree, and goes out in
+// pieces. A gate of several children, or a negation, is in parentheses below the root.
+// Iterative, since a compiled sum can chain one gate per product.
+void WriteFormula(KOVAEvent* root, TREEGENOutputBuffer& out) {
+  struct Frame {
+    KOVAEvent* event;
+    KOVAListCell* next;
+    bool wrapped;
+  };
+  std::string& text = out.GetText();
+  std::vector<Frame> stack;
+  // Starts an event: its whole text for a literal or constant, its opening for a gate.
+  auto start = [&](KOVAEvent* event) {
+    switch (event->GetType()) {
+      case KOVAEvent::BASIC:
+        AppendLiteral(text, event);
+        break;
+      case KOVAEvent::CONSTANT:
+        text += event->GetValue() ? "true" : "false";
+        break;
+      default: {
+        bool negation = event->GetType() == KOVAEvent::NOT;
+        bool wrapped = event != root && (event->GetNumberOfChildren() > 1 || negation);
+        if (wrapped) text += '(';
+        if (negation) text += "not ";
+        stack.push_back({event, event->GetChildren().GetFirstCell(), wrapped});
+      }
+    }
+    out.FlushIfFull();
+  };
+  start(root);
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    KOVAListCell* cell = frame.next;
+    if (cell == nullptr) {
+      if (frame.wrapped) text += ')';
+      stack.pop_back();
+      continue;
+    }
+    if (cell != frame.event->GetChildren().GetFirstCell()) {
+      text += frame.event->GetType() == KOVAEvent::OR ? " or " : " and ";
+    }
+    frame.next = cell->GetNextCell();
+    // frame may move when start grows the stack.
+    start(static_cast<KOVAEvent*>(cell->GetItem()));
+  }
 }
 
 bool IsSuccess(int result) { return result == 0 || result == 3 || result == 5; }
@@ -76,56 +141,94 @@ void PrintParameters(std::string& text, UTAVLTree& printed, UTAVLTree& toPrint) 
   }
 }
 
+// The length of the formula WriteFormula writes, in one pass over the tree; saturates at the
+// largest value.
+std::uint64_t FormulaLength(KOVAEvent* root) {
+  constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
+  auto add = [](std::uint64_t a, std::uint64_t b) { return a > kMost - b ? kMost : a + b; };
+  KOVAList order;
+  root->CollectDescendants(&order);
+  std::unordered_map<KOVAEvent*, std::uint64_t> lengths;
+  std::string literal;
+  KOVAListCursor cursor(&order);
+  for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
+    KOVAEvent* event = static_cast<KOVAEvent*>(cursor.GetItem());
+    std::uint64_t length = 0;
+    switch (event->GetType()) {
+      case KOVAEvent::BASIC:
+        literal.clear();
+        AppendLiteral(literal, event);
+        length = literal.size();
+        break;
+      case KOVAEvent::CONSTANT:
+        length = event->GetValue() ? 4 : 5;
+        break;
+      default: {
+        std::uint64_t separator = event->GetType() == KOVAEvent::OR ? 4 : 5;
+        KOVAListCursor children(&event->GetChildren());
+        for (children.ResetOnFirstItem(); !children.IsAfterLastItem(); children.Increment()) {
+          if (!children.IsOnFirstItem()) length = add(length, separator);
+          length = add(length, lengths[static_cast<KOVAEvent*>(children.GetItem())]);
+        }
+        bool negation = event->GetType() == KOVAEvent::NOT;
+        if (negation) length = add(length, 4);
+        if (event != root && (event->GetNumberOfChildren() > 1 || negation)) {
+          length = add(length, 2);
+        }
+      }
+    }
+    lengths[event] = length;
+  }
+  return lengths[root];
+}
+
+// The handle's sum compiled into the tree (fresh gates after gateIndex, which is updated): its
+// root event, taken from the handle, or null.
+KOVAEvent* Compile(KOVAFactory& factory, KOVAHandle* handle, int& gateIndex,
+                   KOVAFaultTree& tree) {
+  tree.SetTopFreshGateIndex(gateIndex);
+  factory.CompileSumOfProductsIntoFaultTree(handle, &tree);
+  gateIndex = tree.GetTopFreshGateIndex();
+  KOVAEvent* root = handle->GetRootEvent();
+  handle->SetRootEvent(nullptr);
+  return root;
+}
+
+// False when the stream goes to a file system short of room for more bytes than those waiting
+// in the buffer; special files (a pipe, /dev/null) always have room.
+bool HasRoom(UTFileStream& stream, TREEGENOutputBuffer& out, std::uint64_t more) {
+  struct stat status;
+  struct statvfs system;
+  int descriptor = fileno(stream.GetFile());
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return true;
+  if (fstatvfs(descriptor, &system) != 0) return true;
+  std::uint64_t room = static_cast<std::uint64_t>(system.f_bavail) * system.f_frsize;
+  return room >= out.GetText().size() && room - out.GetText().size() >= more;
+}
+
 }  // namespace
 
 std::string TREEGENKOVAPrinterAtNewOpenPSAFormat::CompileFormula(KOVAFactory& factory,
                                                                  KOVAHandle* handle,
                                                                  int& gateIndex) {
   KOVAFaultTree tree;
-  tree.SetTopFreshGateIndex(gateIndex);
-  factory.CompileSumOfProductsIntoFaultTree(handle, &tree);
-  gateIndex = tree.GetTopFreshGateIndex();
-  KOVAEvent* root = handle->GetRootEvent();
-  handle->SetRootEvent(nullptr);
-  if (root == nullptr) return std::string();
-  // Children before parents, so each gate's text is made once from its children's.
-  KOVAList order;
-  root->CollectDescendants(&order);
-  std::unordered_map<KOVAEvent*, std::string> texts;
-  KOVAListCursor cursor(&order);
-  for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
-    KOVAEvent* event = static_cast<KOVAEvent*>(cursor.GetItem());
-    std::string text;
-    switch (event->GetType()) {
-      case KOVAEvent::BASIC:
-        text = LiteralText(event);
-        break;
-      case KOVAEvent::CONSTANT:
-        text = event->GetValue() ? "true" : "false";
-        break;
-      default: {
-        const char* separator = event->GetType() == KOVAEvent::OR ? " or " : " and ";
-        KOVAListCursor children(&event->GetChildren());
-        for (children.ResetOnFirstItem(); !children.IsAfterLastItem(); children.Increment()) {
-          if (!children.IsOnFirstItem()) text += separator;
-          text += texts[static_cast<KOVAEvent*>(children.GetItem())];
-        }
-        if (event->GetType() == KOVAEvent::NOT) text = "not " + text;
-        if (event->GetNumberOfChildren() > 1 || event->GetType() == KOVAEvent::NOT) {
-          if (event != root) text = "(" + text + ")";
-        }
-      }
-    }
-    texts[event] = text;
-  }
-  return texts[root];
+  KOVAEvent* root = Compile(factory, handle, gateIndex, tree);
+  TREEGENOutputBuffer out(nullptr);
+  if (root != nullptr) WriteFormula(root, out);
+  return out.GetText();
 }
 
 int TREEGENKOVAPrinterAtNewOpenPSAFormat::PrintSums(UTAVLTree& events, UTList& flows,
                                                     KOVAFactory& factory,
                                                     const UTString& file) {
   if (file.GetLength() == 0) return 0;
-  std::string text = "block FaultTree\n";
+  UTFileStream stream(false, file);
+  if (!TREEGENOPSACreator::CheckOpen(stream, file.ToCString(), _messages)) return 1;
+  UTStreamWriter writer(stream);
+  // Written as it is made: a formula can be many times the size of its tree.
+  TREEGENOutputBuffer out(&writer);
+  std::string& text = out.GetText();
+  text += "block FaultTree\n";
   UTAVLTree used(GTSTypedElement::CompareByName);
   UTList modelEvents;
   events.CollectItems(modelEvents);
@@ -142,6 +245,7 @@ int TREEGENKOVAPrinterAtNewOpenPSAFormat::PrintSums(UTAVLTree& events, UTList& f
       result = printer.PrintDistribution(*delay, writer, used);
     }
     text += " ;\n ";
+    out.FlushIfFull();
   }
   if (IsSuccess(result)) {
     UTAVLTree printed(GTSTypedElement::CompareByName);
@@ -149,15 +253,31 @@ int TREEGENKOVAPrinterAtNewOpenPSAFormat::PrintSums(UTAVLTree& events, UTList& f
   }
   int gateIndex = 0;
   UTListCursor flowCursor(flows);
-  for (flowCursor.ResetOnFirstItem(); !flowCursor.IsAfterLastItem(); flowCursor.Increment()) {
+  // A write that failed (a full disk) ends the work: Commit reports it and leaves no file.
+  for (flowCursor.ResetOnFirstItem();
+       !flowCursor.IsAfterLastItem() && std::ferror(stream.GetFile()) == 0;
+       flowCursor.Increment()) {
     UTPair* flow = static_cast<UTPair*>(flowCursor.GetItem());
     if (flow == nullptr || flow->GetFirst() == nullptr) continue;
     text += std::string("flow ") + static_cast<UTString*>(flow->GetFirst())->ToCString() + " = ";
+    KOVAFaultTree tree;
+    KOVAEvent* root = nullptr;
     if (flow->GetSecond() != nullptr) {
-      text += CompileFormula(factory, static_cast<KOVAHandle*>(flow->GetSecond()), gateIndex);
+      root = Compile(factory, static_cast<KOVAHandle*>(flow->GetSecond()), gateIndex, tree);
     }
+    // A formula written out as a tree can outgrow any disk (k of n inputs for k and n in the
+    // tens): refused before it fills one.
+    if (root != nullptr && !HasRoom(stream, out, FormulaLength(root))) {
+      stream.Discard();
+      TREEGENOPSACreator::PrintWriteError(file.ToCString(), UTFileStream::ErrorText(ENOSPC),
+                                          _messages);
+      return 1;
+    }
+    if (root != nullptr) WriteFormula(root, out);
     text += ";\n";
+    out.FlushIfFull();
   }
   text += "end\n";
-  return TREEGENOPSACreator::WriteFile(text, file.ToCString(), _messages);
+  out.Flush();
+  return TREEGENOPSACreator::Commit(stream, file.ToCString(), _messages);
 }

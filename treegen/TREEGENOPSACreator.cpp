@@ -16,6 +16,7 @@
 #include "utility/UTList.h"
 #include "utility/UTListCursor.h"
 #include "utility/UTStreamWriter.h"
+#include "utility/UTString.h"
 #include "utility/UTTextWriter.h"
 #include "utility/UTXMLAttribute.h"
 #include "utility/UTXMLPrinter.h"
@@ -151,19 +152,30 @@ int TREEGENOPSACreator::WriteFile(const std::string& text, const char* file,
                                   UTTextWriter* messages) {
   if (file == nullptr || *file == '\0') return 0;
   UTFileStream stream(false, UTString(file));
-  if (stream.GetFile() == nullptr) {
-    Say(messages, std::string("Error: cannot open file \"") + file + "\": " +
-                      stream.GetErrorText().ToCString() + ".\n");
-    return 1;
-  }
+  if (!CheckOpen(stream, file, messages)) return 1;
   UTStreamWriter writer(stream);
   writer.WriteRun(text.data(), static_cast<int>(text.size()));
-  if (!stream.Commit()) {
-    Say(messages, std::string("Error: cannot write file \"") + file + "\": " +
-                      stream.GetErrorText().ToCString() + ".\n");
-    return 1;
-  }
-  return 0;
+  return Commit(stream, file, messages);
+}
+
+bool TREEGENOPSACreator::CheckOpen(UTFileStream& stream, const char* file,
+                                   UTTextWriter* messages) {
+  if (stream.GetFile() != nullptr) return true;
+  Say(messages, std::string("Error: cannot open file \"") + file + "\": " +
+                    stream.GetErrorText().ToCString() + ".\n");
+  return false;
+}
+
+int TREEGENOPSACreator::Commit(UTFileStream& stream, const char* file, UTTextWriter* messages) {
+  if (stream.Commit()) return 0;
+  PrintWriteError(file, stream.GetErrorText(), messages);
+  return 1;
+}
+
+void TREEGENOPSACreator::PrintWriteError(const char* file, const UTString& reason,
+                                         UTTextWriter* messages) {
+  Say(messages, std::string("Error: cannot write file \"") + file + "\": " + reason.ToCString() +
+                    ".\n");
 }
 
 void TREEGENOPSACreator::PrintClash(TREEGENOPSANames& names, UTTextWriter* messages) {

@@ -7,7 +7,9 @@
 class GTSEvent;
 class TREEGENOPSANames;
 class UTAVLTree;
+class UTFileStream;
 class UTList;
+class UTString;
 class UTTextWriter;
 class UTXMLTerm;
 
@@ -40,6 +42,15 @@ public:
   // Writes the text with the file name: 0; 1 after "Error: cannot open file" or a write error
   // message on the messages writer (null accepted). An empty name writes nothing: 0.
   static int WriteFile(const std::string& text, const char* file, UTTextWriter* messages);
+  // The two ends of a file written in pieces (the stream opened on the file name), with the
+  // messages of WriteFile: CheckOpen is true for an open stream, else false after the open
+  // error; Commit gives the file its name and 0, or leaves none and gives 1 after the write
+  // error.
+  static bool CheckOpen(UTFileStream& stream, const char* file, UTTextWriter* messages);
+  static int Commit(UTFileStream& stream, const char* file, UTTextWriter* messages);
+  // "Error: cannot write file" with the file name and reason on the messages writer (null
+  // accepted).
+  static void PrintWriteError(const char* file, const UTString& reason, UTTextWriter* messages);
   // The clash message of the names on the messages writer (null accepted).
   static void PrintClash(TREEGENOPSANames& names, UTTextWriter* messages);
 };

@@ -1,18 +1,30 @@
 // Tests of the Open-PSA document of the default route and of the "block FaultTree" text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gtscore/GTSModel.h"
 #include "tests/treegen/TREEGENWriterTestSupport.h"
+#include "treegen/KOVAPrinter.h"
 #include "treegen/TREEGENKOVAPrinter.h"
 #include "treegen/TREEGENKOVAPrinterAtNewOpenPSAFormat.h"
+#include "treegen/TREEGENOPSACreator.h"
 #include "treegen/TREEGENOPSANames.h"
+#include "treegen/kova/KOVAEvent.h"
+#include "treegen/kova/KOVAFaultTree.h"
 #include "treegen/kova/KOVAHandle.h"
+#include "treegen/kova/KOVAList.h"
 #include "utility/UTList.h"
+#include "utility/UTListCursor.h"
 #include "utility/UTPair.h"
+#include "utility/UTRawString.h"
 #include "utility/UTXMLPrinter.h"
+#include "utility/UTXMLTerm.h"
 
 using treegentest::Diagrams;
 using treegentest::OutputPath;
@@ -251,5 +263,226 @@ TEST(TREEGENKOVAPrinterAtNewOpenPSAFormat, BlockFaultTreeText) {
       "flow z_true = not c or x_true;\n"
       "end\n",
       ReadFile(path));
+  delete model;
+}
+
+namespace {
+
+// The threshold sum "at least k of the variables from i on", built as shared nodes (one per i
+// and k): its compiled tree reaches each inner gate along many paths.
+KOVANode* AtLeast(Diagrams& d, std::vector<KOVAVariable*>& x, size_t i, size_t k,
+                  std::map<std::pair<size_t, size_t>, KOVANode*>& made) {
+  if (k == 0) return d.factory.GetEmptyProductLeaf();
+  if (x.size() - i < k) return d.factory.GetEmptySetLeaf();
+  auto found = made.find({i, k});
+  if (found != made.end()) return found->second;
+  KOVANode* node = d.factory.NewNode(x[i], d.yes, AtLeast(d, x, i + 1, k - 1, made),
+                                     AtLeast(d, x, i + 1, k, made));
+  made[{i, k}] = node;
+  return node;
+}
+
+std::vector<KOVAVariable*> Variables(Diagrams& d, int n) {
+  std::vector<KOVAVariable*> x;
+  for (int i = 1; i <= n; ++i) {
+    x.push_back(d.factory.NewVariable(("x" + std::to_string(i)).c_str(), d.boolean));
+  }
+  return x;
+}
+
+// The formula text as each gate's text made once from its children's: the layout the streamed
+// walk must repeat.
+std::string ReferenceFormula(KOVAEvent* root) {
+  KOVAList order;
+  root->CollectDescendants(&order);
+  std::map<KOVAEvent*, std::string> texts;
+  KOVAListCursor cursor(&order);
+  for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
+    KOVAEvent* event = static_cast<KOVAEvent*>(cursor.GetItem());
+    std::string text;
+    if (event->GetType() == KOVAEvent::BASIC) {
+      char* value = event->GetConstant()->ToString();
+      text = std::string(event->GetVariable()->GetName()) + "_" + value;
+      UTRawString::Free(value);
+    } else if (event->GetType() == KOVAEvent::CONSTANT) {
+      text = event->GetValue() ? "true" : "false";
+    } else {
+      KOVAListCursor children(&event->GetChildren());
+      for (children.ResetOnFirstItem(); !children.IsAfterLastItem(); children.Increment()) {
+        if (!children.IsOnFirstItem()) {
+          text += event->GetType() == KOVAEvent::OR ? " or " : " and ";
+        }
+        text += texts[static_cast<KOVAEvent*>(children.GetItem())];
+      }
+      if (event->GetType() == KOVAEvent::NOT) text = "not " + text;
+      bool wrapped = event->GetNumberOfChildren() > 1 || event->GetType() == KOVAEvent::NOT;
+      if (wrapped && event != root) text = "(" + text + ")";
+    }
+    texts[event] = text;
+  }
+  return texts[root];
+}
+
+}  // namespace
+
+TEST(KOVAPrinter, StreamedDefinitionsEqualThePrintedTerms) {
+  GTSModel* model = treegentest::Load("gate_names.xml");
+  ASSERT_NE(nullptr, model);
+  Diagrams d(model->GetEvents());
+  KOVAVariable* a = d.Event("a");
+  KOVAVariable* gate = d.Event("Gate1");
+  // Names the identifiers change: a leading digit, dots, escapable and non-ASCII characters.
+  KOVAVariable* digit = d.factory.NewVariable("3way.x", d.boolean);
+  KOVAVariable* odd = d.factory.NewVariable("a&b<c>\"d'\xc3\xa9", d.boolean);
+  KOVAVariable* empty = d.factory.NewVariable("", d.boolean);
+  std::vector<KOVAEvent*> events;
+  auto add = [&](const char* name, KOVAEvent::Type type) {
+    events.push_back(new KOVAEvent(nullptr, name, type));
+    return events.back();
+  };
+  auto literal = [&](KOVAVariable* x, KOVAConstant* c) {
+    KOVAEvent* event = add(x->GetName(), KOVAEvent::BASIC);
+    event->SetLiteral(x, c);
+    return event;
+  };
+  KOVAEvent* basic = add("free-standing.event", KOVAEvent::BASIC);
+  KOVAEvent* inner = add("1st&<inner>", KOVAEvent::AND);
+  std::vector<KOVAEvent*> children = {
+      basic, inner, literal(a, d.yes), literal(a, d.no), literal(gate, d.no),
+      literal(digit, d.yes), literal(odd, d.no), literal(empty, d.yes)};
+  for (KOVAEvent* child : children) inner->AppendChild(child);
+  KOVAEvent* yes = add("", KOVAEvent::CONSTANT);
+  yes->SetValue(true);
+  add("9", KOVAEvent::CONSTANT);
+  add("bare gate", KOVAEvent::GATE);
+  add("no operands", KOVAEvent::OR);
+  KOVAEvent* negation = add("n\xc3\xa9g", KOVAEvent::NOT);
+  negation->AppendChild(literal(a, d.yes));
+  for (const char* name : {"gate", "and.gate"}) {
+    KOVAEvent* parent = add(name, name[0] == 'g' ? KOVAEvent::GATE : KOVAEvent::AND);
+    for (KOVAEvent* child : children) parent->AppendChild(child);
+    parent->AppendChild(negation);
+    parent->AppendChild(yes);
+  }
+  KOVAPrinter printer;
+  int status = 0;
+  for (KOVAEvent* event : events) {
+    SCOPED_TRACE(event->GetName());
+    for (int depth : {0, 2}) {
+      UTXMLTerm parent(UTXMLTerm::Node, UTString("parent"));
+      printer.UploadEventAtOpenPSAFormat(status, event, &parent, *model->GetEvents());
+      std::string printed;
+      UTListCursor terms(parent.GetChildren());
+      for (terms.ResetOnFirstItem(); !terms.IsAfterLastItem(); terms.Increment()) {
+        TREEGENOPSACreator::PrintTerm(printed, static_cast<UTXMLTerm*>(terms.GetItem()), depth,
+                                      true);
+      }
+      std::string streamed = "kept ";
+      KOVAPrinter::PrintEventAtOpenPSAFormat(event, depth, streamed);
+      EXPECT_EQ("kept " + printed, streamed);
+    }
+  }
+  for (KOVAEvent* event : events) delete event;
+  delete model;
+}
+
+TEST(TREEGENKOVAPrinter, DocumentWithoutGatesClosesTheFaultTree) {
+  GTSModel* model = treegentest::Load("gate_names.xml");
+  ASSERT_NE(nullptr, model);
+  Diagrams d(model->GetEvents());
+  UTList handles;
+  handles.InsertItemLast(nullptr);
+  TREEGENKOVAPrinter printer;
+  printer.SetModelName(UTString("2 of 3"));
+  std::string path = OutputPath("no_gates.xml");
+  EXPECT_EQ(0, printer.PrintSums(*model->GetEvents(), handles, d.factory,
+                                 UTString(path.c_str())));
+  EXPECT_EQ(
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE opsa-mef>\n<opsa-mef >\n"
+      "  <define-fault-tree name=\"_2_of_3\" />\n"
+      "  <model-data >\n"
+      "    <define-basic-event name=\"Gate1\" />\n"
+      "    <define-basic-event name=\"a\" />\n"
+      "    <define-basic-event name=\"a_\" />\n"
+      "    <define-basic-event name=\"b\" />\n"
+      "    <define-basic-event name=\"b_x\" />\n"
+      "    <define-basic-event name=\"c\" />\n"
+      "  </model-data>\n"
+      "</opsa-mef>\n",
+      ReadFile(path));
+  delete model;
+}
+
+TEST(TREEGENKOVAPrinterAtNewOpenPSAFormat, SharedGatesAreWrittenAtEachUse) {
+  GTSModel* model = treegentest::Load("gate_names.xml");
+  ASSERT_NE(nullptr, model);
+  for (int k : {1, 2, 3, 5}) {
+    SCOPED_TRACE(k);
+    Diagrams d(model->GetEvents());
+    std::vector<KOVAVariable*> x = Variables(d, 7);
+    std::map<std::pair<size_t, size_t>, KOVANode*> made;
+    KOVANode* sum = AtLeast(d, x, 0, k, made);
+    KOVAFaultTree tree;
+    KOVAHandle* reference = d.factory.NewHandle(sum, "reference");
+    d.factory.CompileSumOfProductsIntoFaultTree(reference, &tree);
+    ASSERT_NE(nullptr, reference->GetRootEvent());
+    std::string expected = ReferenceFormula(reference->GetRootEvent());
+    reference->SetRootEvent(nullptr);
+    int gateIndex = 0;
+    EXPECT_EQ(expected, TREEGENKOVAPrinterAtNewOpenPSAFormat::CompileFormula(
+                            d.factory, d.factory.NewHandle(sum, "top_true"), gateIndex));
+  }
+  delete model;
+}
+
+// A write that fails gives the message of the file and leaves the file as it was before.
+TEST(TREEGENKOVAPrinter, FailedWritesLeaveNoPartialFile) {
+  GTSModel* model = treegentest::Load("gate_names.xml");
+  ASSERT_NE(nullptr, model);
+  Diagrams d(model->GetEvents());
+  std::vector<KOVAVariable*> x = Variables(d, 60);
+  std::map<std::pair<size_t, size_t>, KOVANode*> made;
+  // 20 of 60 written out as a tree: about 10^17 bytes, more than any disk holds.
+  KOVANode* huge = AtLeast(d, x, 0, 20, made);
+  UTString name("down_true");
+  UTPair flow(&name, d.factory.NewHandle(huge, "down_true"));
+  UTList flows;
+  flows.InsertItemLast(&flow);
+  std::string path = OutputPath("huge.txt");
+  {
+    std::FILE* earlier = std::fopen(path.c_str(), "w");
+    ASSERT_NE(nullptr, earlier);
+    std::fputs("earlier run\n", earlier);
+    std::fclose(earlier);
+  }
+  TREEGENKOVAPrinterAtNewOpenPSAFormat text;
+  StringWriter messages;
+  text.SetMessageWriter(&messages);
+  EXPECT_EQ(1, text.PrintSums(*model->GetEvents(), flows, d.factory, UTString(path.c_str())));
+  EXPECT_EQ("Error: cannot write file \"" + path + "\": No space left on device.\n",
+            messages.text);
+  EXPECT_EQ("earlier run\n", ReadFile(path));
+
+  // A device that takes nothing: both documents report the write, as a whole document did.
+  std::FILE* full = std::fopen("/dev/full", "w");
+  if (full == nullptr) {
+    delete model;
+    GTEST_SKIP() << "no /dev/full";
+  }
+  std::fclose(full);
+  flow.SetSecond(d.factory.NewHandle(AtLeast(d, x, 50, 2, made), "down_true"));
+  UTList handles;
+  handles.InsertItemLast(d.factory.NewHandle(AtLeast(d, x, 40, 3, made), "down_true"));
+  TREEGENKOVAPrinter document;
+  StringWriter documentMessages;
+  document.SetMessageWriter(&documentMessages);
+  messages.text.clear();
+  EXPECT_EQ(1, text.PrintSums(*model->GetEvents(), flows, d.factory, UTString("/dev/full")));
+  EXPECT_EQ(1, document.PrintSums(*model->GetEvents(), handles, d.factory,
+                                  UTString("/dev/full")));
+  for (const std::string& message : {messages.text, documentMessages.text}) {
+    EXPECT_EQ(0u, message.find("Error: cannot write file \"/dev/full\": ")) << message;
+    EXPECT_EQ(1, std::count(message.begin(), message.end(), '\n')) << message;
+  }
   delete model;
 }

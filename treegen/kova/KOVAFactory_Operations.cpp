@@ -10,6 +10,7 @@
 #include "treegen/kova/KOVAFactory.h"
 
 #include <unordered_map>
+#include <vector>
 
 #include "treegen/kova/KOVAConstant.h"
 #include "treegen/kova/KOVADomain.h"
@@ -21,7 +22,8 @@
 
 namespace {
 
-// The cache starts small and doubles, cleared, while it fills; past the last size it is lossy.
+// The cache starts small and doubles while it fills, keeping its entries (a cleared table made
+// the largest sums compute again what they had just found); past the last size it is lossy.
 const size_t kCacheFirstSize = size_t(1) << 12;
 const size_t kCacheLastSize = size_t(1) << 21;
 
@@ -222,7 +224,12 @@ void KOVAFactory::_CacheInsert(int op, int ka, int kb, const void* kc, KOVANode*
   if (!_cacheEnabled) return;
   if (_cache.empty() || (_cache.size() < kCacheLastSize && _cacheInsertions > 2 * _cache.size())) {
     size_t size = _cache.empty() ? kCacheFirstSize : 2 * _cache.size();
+    std::vector<CacheEntry> previous;
+    previous.swap(_cache);
     _cache.assign(size, CacheEntry{0, 0, 0, nullptr, nullptr});
+    for (const CacheEntry& e : previous) {
+      if (e.result != nullptr) _cache[HashKey(e.tag, e.a, e.b, e.c, size)] = e;
+    }
     _cacheInsertions = 0;
   }
   ++_cacheInsertions;

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Runs walksim (traced, verbose, a script of firings, back-steps and prints; with and without
-# the assertion optimised) and pathgen on
-# every GTS file under tests/data and on generated chain, nested and sync models with two
+# Runs walksim (verbose, a script of firings, back-steps and prints; traced with and without the
+# assertion optimised, and untraced) and pathgen on every GTS file under tests/data and on generated chain, nested and sync models with two
 # builds, and lists every case whose outputs differ. For engine changes that must keep every
 # output byte for byte.
 # Usage: bench/gtsengine/compare_builds.sh <old-build-dir> <new-build-dir>
@@ -69,10 +68,13 @@ for model in "$work"/models/*.xml; do
       > walksim.out 2>&1; echo "exit $?" >> walksim.out)
     (cd "$dir" && timeout 120 "$bin/walksim/walksim" -O assertion --trace -v "$model" \
       < "$work/script.in" > optimized.out 2>&1; echo "exit $?" >> optimized.out)
+    # Without a trace the engine takes its incremental road.
+    (cd "$dir" && timeout 120 "$bin/walksim/walksim" -v "$model" < "$work/script.in" \
+      > untraced.out 2>&1; echo "exit $?" >> untraced.out)
     (cd "$dir" && timeout 120 "$bin/pathgen/pathgen" -v -c "$work/config.xml" "$model" \
       > pathgen.out 2>&1 < /dev/null; echo "exit $?" >> pathgen.out; cat out.txt >> pathgen.out 2>/dev/null)
   done
-  for out in walksim.out optimized.out pathgen.out; do
+  for out in walksim.out optimized.out untraced.out pathgen.out; do
     cases=$((cases + 1))
     # Timings differ from run to run.
     if ! diff -q <(grep -v -i 'time' "$work/old/$out") <(grep -v -i 'time' "$work/new/$out") > /dev/null; then

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs walksim (verbose, a script of firings, back-steps and prints; traced with and without the
-# assertion optimised, and untraced) and pathgen on every GTS file under tests/data and on generated chain, nested and sync models with two
-# builds, and lists every case whose outputs differ. For engine changes that must keep every
-# output byte for byte.
+# assertion optimised, and untraced) and pathgen on every GTS file under tests/data and on
+# generated chain, nested and sync models with two builds, and lists every case whose outputs
+# differ. For engine changes that must keep every output byte for byte.
 # Usage: bench/gtsengine/compare_builds.sh <old-build-dir> <new-build-dir>
 set -uo pipefail
 

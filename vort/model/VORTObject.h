@@ -2,7 +2,7 @@
 // attributes through which readers and passes annotate declarations and terms.
 #pragma once
 
-class QUILAttributeList;
+#include "quil/extensions/QUILAttributeList.h"
 
 // Declaration kinds; terms use their own code spaces (VORTGate, VORTStochasticExpression).
 enum VORTDeclarationKind {
@@ -37,9 +37,11 @@ public:
   // Only the operations that turn a term into another kind change it.
   void SetKind(int kind) { _kind = kind; }
   // Used directly with the attribute-list operations by every pass.
-  QUILAttributeList* GetAttributes() const { return _attributes; }
+  QUILAttributeList* GetAttributes() const { return &_attributes; }
 
 private:
   int _kind;
-  QUILAttributeList* _attributes;
+  // Held in the object, not apart: a lookup then reads the object's own memory until it
+  // reaches the attribute it finds.
+  mutable QUILAttributeList _attributes;
 };

@@ -26,6 +26,8 @@ protected:
 private:
   friend class QUILList;
   friend class QUILListCursor;
+  // Walks its cells directly: its name lookups are the engine's most frequent operation.
+  friend class QUILAttributeList;
 
   void* _item;
   QUILListCell* _nextCell;
@@ -129,6 +131,10 @@ public:
 
   // Deletes a list given as an item (a QUILDeleteFunction for lists of lists); null does nothing.
   static void Delete(void* list);
+
+protected:
+  // The head cell (null when empty), for derived lists that walk their own cells.
+  QUILListCell* _GetFirstCell() const { return _firstCell; }
 
 private:
   friend class QUILListCursor;

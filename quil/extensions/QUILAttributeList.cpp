@@ -31,7 +31,7 @@ uint64_t QUILAttribute::KeyOf(const char* name, size_t length) {
 
 QUILAttribute* QUILAttribute::New(const char* name, int kind) {
   size_t length = std::strlen(name);
-  void* cell = ::operator new(sizeof(QUILAttribute) + length + 1);
+  void* cell = QUILMemoryManager::NewPooledCell(sizeof(QUILAttribute) + length + 1);
   char* text = static_cast<char*>(cell) + sizeof(QUILAttribute);
   std::memcpy(text, name, length + 1);
   // Reported as the separate copy it stands for, before the value and the attribute.
@@ -52,8 +52,9 @@ QUILAttribute::~QUILAttribute() {
 void QUILAttribute::Delete(void* attribute) {
   if (attribute == nullptr) return;
   QUILAttribute* a = static_cast<QUILAttribute*>(attribute);
+  size_t size = sizeof(QUILAttribute) + a->GetNameLength() + 1;
   a->~QUILAttribute();
-  ::operator delete(static_cast<void*>(a));
+  QUILMemoryManager::DeletePooledCell(a, size);
 }
 
 QUILAttributeList::QUILAttributeList() : _numberSeen(0), _numberIndexed(0), _slots() {

@@ -2,7 +2,10 @@
 // attributes through which readers and passes annotate declarations and terms.
 #pragma once
 
+#include <cstddef>
+
 #include "quil/extensions/QUILAttributeList.h"
+#include "quil/src/Basics/QUILMemoryManager.h"
 
 // Declaration kinds; terms use their own code spaces (VORTGate, VORTStochasticExpression).
 enum VORTDeclarationKind {
@@ -32,6 +35,11 @@ public:
   virtual ~VORTObject();
   VORTObject(const VORTObject&) = delete;
   VORTObject& operator=(const VORTObject&) = delete;
+  // Model objects are many and small: they live in the memory manager's pooled cells.
+  static void* operator new(std::size_t size) { return QUILMemoryManager::NewPooledCell(size); }
+  static void operator delete(void* cell, std::size_t size) {
+    QUILMemoryManager::DeletePooledCell(cell, size);
+  }
 
   int GetKind() const { return _kind; }
   // Only the operations that turn a term into another kind change it.

@@ -2,7 +2,10 @@
 // and ordered insertion, stack and queue operations, stable sorts, reversal and set operations.
 #pragma once
 
+#include <cstddef>
+
 #include "quil/src/Basics/QUILEnv.h"
+#include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Containers/QUILContainer.h"
 
 class QUILListCursor;
@@ -14,6 +17,13 @@ public:
   QUILListCell(const QUILListCell&) = delete;
   QUILListCell& operator=(const QUILListCell&) = delete;
   ~QUILListCell();
+#if QUIL_ENGINE_BUILD
+  // The engine's models hold millions of cells: they live in the memory manager's pooled cells.
+  static void* operator new(std::size_t size) { return QUILMemoryManager::NewPooledCell(size); }
+  static void operator delete(void* cell, std::size_t size) {
+    QUILMemoryManager::DeletePooledCell(cell, size);
+  }
+#endif
 
 protected:
   void* GetItem() { return _item; }
@@ -46,6 +56,13 @@ public:
   QUILList(int n, ...);
   // Frees the cells; the items stay alive.
   ~QUILList() override;
+#if QUIL_ENGINE_BUILD
+  // Every engine term has a list of children: lists live in the pooled cells too.
+  static void* operator new(std::size_t size) { return QUILMemoryManager::NewPooledCell(size); }
+  static void operator delete(void* cell, std::size_t size) {
+    QUILMemoryManager::DeletePooledCell(cell, size);
+  }
+#endif
   // New list with the same items in the same order; the caller deletes it.
   QUILList* Copy();
   // New list of c(item) for every item, in order.

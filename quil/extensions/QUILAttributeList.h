@@ -88,8 +88,8 @@ public:
   // Removes and deletes every attribute.
   void DeleteAttributes();
 
-  // Attributes whose names the index holds: six keep an engine term within the sizes that the
-  // C library's allocator serves fastest.
+  // Attributes whose names the index holds: six cover a reference term's attributes and keep
+  // an engine term at 128 bytes, two cache lines.
   static constexpr int kIndexed = 6;
 
 private:

@@ -106,10 +106,10 @@ int PutEscape(FILE* file, const char* p) {
   return 2;
 }
 
-
 // glibc's calloc never takes a cell from the per-thread cache that free fills, so every small
-// cell went through the main allocator (perf: a fifth of a model's load and assessment);
-// malloc reuses cached cells. Large cells keep calloc, whose fresh pages need no clearing.
+// cell went through the main allocator; malloc reuses cached cells (an engine run on a
+// 5,000-event tree about 5% shorter). Large cells keep calloc, whose fresh pages need no
+// clearing.
 void* ZeroedCell(size_t size) {
   if (size > kLargeCell) return std::calloc(size, 1);
   void* cell = std::malloc(size);

@@ -5,6 +5,7 @@ list(APPEND QUIL_SOURCES
   src/Basics/QUILFileStream.cpp
   src/Basics/QUILFunction.cpp
   src/Basics/QUILMemoryManager.cpp
+  src/Basics/QUILMemoryManager_Pool.cpp
   src/Basics/QUILOutputFile.cpp
   src/Basics/QUILRawString.cpp
   src/Basics/QUILStream.cpp

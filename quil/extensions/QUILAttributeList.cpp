@@ -1,4 +1,5 @@
-// QUILAttributeList: named typed values attached to engine objects, searched linearly.
+// QUILAttributeList: named typed values attached to engine objects, searched linearly by a key
+// of each name.
 #include "quil/extensions/QUILAttributeList.h"
 
 #include <climits>
@@ -15,17 +16,31 @@ const int kValueKind = 1;
 const int kPointerKind = 2;
 }  // namespace
 
+uint64_t QUILAttribute::KeyOf(const char* name, size_t length) {
+  // The first and the last eight bytes (overlapping below 16) and the length: reserved names
+  // share long prefixes ("__REFERRED_PORT__", "__REFERRED_PORT_PATH__") and differ at the end.
+  // Names that agree on all three still differ in the byte comparison that follows a match.
+  uint64_t head = 0;
+  uint64_t tail = 0;
+  size_t n = length < 8 ? length : 8;
+  for (size_t i = 0; i < n; ++i) head |= uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+  if (length > 8) std::memcpy(&tail, name + length - 8, 8);
+  uint64_t key = head * 0x9E3779B97F4A7C15u ^ (tail + length) * 0xC2B2AE3D27D4EB4Fu;
+  return key ^ (key >> 31);
+}
+
 QUILAttribute* QUILAttribute::New(const char* name, int kind) {
   size_t length = std::strlen(name);
-  void* cell = ::operator new(sizeof(QUILAttribute) + length + 1);
+  void* cell = QUILMemoryManager::NewPooledCell(sizeof(QUILAttribute) + length + 1);
   char* text = static_cast<char*>(cell) + sizeof(QUILAttribute);
   std::memcpy(text, name, length + 1);
   // Reported as the separate copy it stands for, before the value and the attribute.
   QUILMemoryManager::TraceNew(text, "QUILRawString");
-  return ::new (cell) QUILAttribute(text, kind);
+  return ::new (cell) QUILAttribute(text, length, kind);
 }
 
-QUILAttribute::QUILAttribute(char* name, int kind) : _name(name), _kind(kind), _mark(1) {
+QUILAttribute::QUILAttribute(char* name, size_t length, int kind)
+    : _name(name), _nameLength(length), _nameKey(KeyOf(name, length)), _kind(kind), _mark(1) {
   QUILMemoryManager::TraceNew(this, "QUILAttribute");
 }
 
@@ -37,26 +52,87 @@ QUILAttribute::~QUILAttribute() {
 void QUILAttribute::Delete(void* attribute) {
   if (attribute == nullptr) return;
   QUILAttribute* a = static_cast<QUILAttribute*>(attribute);
+  size_t size = sizeof(QUILAttribute) + a->GetNameLength() + 1;
   a->~QUILAttribute();
-  ::operator delete(static_cast<void*>(a));
+  QUILMemoryManager::DeletePooledCell(a, size);
 }
 
-QUILAttributeList::QUILAttributeList() { QUILMemoryManager::TraceNew(this, "QUILAttributeList"); }
+QUILAttributeList::QUILAttributeList() : _numberSeen(0), _numberIndexed(0), _slots() {
+  static_assert(sizeof(void*) == 8, "slots hold 48-bit addresses");
+  QUILMemoryManager::TraceNew(this, "QUILAttributeList");
+}
 
 QUILAttributeList::~QUILAttributeList() {
   QUILMemoryManager::TraceDelete(this, "QUILAttributeList");
   DeleteItems(QUILFunction::Return0, nullptr, QUILAttribute::Delete);
 }
 
-QUILAttribute* QUILAttributeList::GetAttribute(const char* name) {
-  if (name == nullptr) return nullptr;
-  // Walks the cells directly: attribute lookups are the engine's most frequent operation and a
-  // cursor would cost an allocation each.
-  return static_cast<QUILAttribute*>(LookForItem(_CompareToName, const_cast<char*>(name)));
+uint64_t QUILAttributeList::_Slot(QUILAttribute* attribute) {
+  return _SlotKey(attribute->GetNameKey()) | reinterpret_cast<uintptr_t>(attribute);
 }
 
-int QUILAttributeList::_CompareToName(void* attribute, void* name) {
-  return std::strcmp(static_cast<QUILAttribute*>(attribute)->GetName(), static_cast<const char*>(name));
+bool QUILAttributeList::_Index(QUILAttribute* attribute) {
+  if ((reinterpret_cast<uintptr_t>(attribute) & ~kAddressBits) != 0) {
+    _numberIndexed = -1;
+    return false;
+  }
+  _slots[_numberIndexed++] = _Slot(attribute);
+  return true;
+}
+
+void QUILAttributeList::_Reindex() {
+  _numberSeen = GetNumberOfItems();
+  _numberIndexed = 0;
+  for (QUILListCell* cell = _GetFirstCell(); cell != nullptr && _numberIndexed < kIndexed;
+       cell = cell->_nextCell) {
+    if (!_Index(static_cast<QUILAttribute*>(cell->_item))) return;
+  }
+}
+
+namespace {
+
+bool HasName(QUILAttribute* attribute, uint64_t key, const char* name, size_t length) {
+  return attribute->GetNameKey() == key && attribute->GetNameLength() == length &&
+         std::memcmp(attribute->GetName(), name, length) == 0;
+}
+
+}  // namespace
+
+QUILAttribute* QUILAttributeList::_Find(const char* name, int* slot) {
+  *slot = -1;
+  if (name == nullptr) return nullptr;
+  if (GetNumberOfItems() != _numberSeen) _Reindex();
+  // Attribute lookups are the engine's most frequent operation and each cell and attribute of
+  // a list lies elsewhere in memory: the keys are compared in the list's own slots, and only
+  // an attribute whose key matches is read.
+  size_t length = std::strlen(name);
+  uint64_t key = QUILAttribute::KeyOf(name, length);
+  uint64_t slotKey = _SlotKey(key);
+  int skipped = 0;
+  if (_numberIndexed >= 0) {
+    for (int i = 0; i < _numberIndexed; ++i) {
+      if ((_slots[i] & ~kAddressBits) != slotKey) continue;
+      QUILAttribute* attribute = _SlotAttribute(_slots[i]);
+      if (HasName(attribute, key, name, length)) {
+        *slot = i;
+        return attribute;
+      }
+    }
+    if (_numberSeen <= kIndexed) return nullptr;
+    skipped = kIndexed;
+  }
+  int position = 0;
+  for (QUILListCell* cell = _GetFirstCell(); cell != nullptr; cell = cell->_nextCell) {
+    if (++position <= skipped) continue;
+    QUILAttribute* attribute = static_cast<QUILAttribute*>(cell->_item);
+    if (HasName(attribute, key, name, length)) return attribute;
+  }
+  return nullptr;
+}
+
+QUILAttribute* QUILAttributeList::GetAttribute(const char* name) {
+  int slot;
+  return _Find(name, &slot);
 }
 
 int QUILAttributeList::GetAttributeValueAsInt(const char* name, int defaultValue) {
@@ -95,15 +171,28 @@ QUILAttribute* QUILAttributeList::_GetOrAddAttribute(const char* name, int kind)
       QUILAttribute::Delete(attribute);
       throw;
     }
+    // GetAttribute brought the index up to date before the insertion.
+    if (_numberIndexed >= 0 && _numberIndexed < kIndexed) _Index(attribute);
+    _numberSeen = GetNumberOfItems();
   }
   return attribute;
 }
 
 void QUILAttributeList::_RemoveAttribute(const char* name) {
-  QUILAttribute* attribute = GetAttribute(name);
+  int slot;
+  QUILAttribute* attribute = _Find(name, &slot);
   if (attribute == nullptr) return;
   RemoveItem(attribute);
   QUILAttribute::Delete(attribute);
+  _numberSeen = GetNumberOfItems();
+  if (slot < 0) return;
+  // The index closes up; an item beyond it moves into its last place from the cells.
+  if (_numberSeen >= kIndexed) {
+    _Reindex();
+    return;
+  }
+  for (int i = slot + 1; i < _numberIndexed; ++i) _slots[i - 1] = _slots[i];
+  --_numberIndexed;
 }
 
 QUILAttribute* QUILAttributeList::SetAttribute(const char* name, bool value) {
@@ -160,4 +249,5 @@ int QUILAttributeList::_IsSetAttribute(void* attribute, void*) {
 
 void QUILAttributeList::DeleteAttributes() {
   DeleteItems(_IsSetAttribute, nullptr, QUILAttribute::Delete);
+  _Reindex();
 }

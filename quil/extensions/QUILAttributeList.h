@@ -2,6 +2,9 @@
 // carries, so that components attach marks and results without changing the object's class.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "quil/src/Basics/QUILConstant.h"
 #include "quil/src/Basics/QUILEnv.h"
 #include "quil/src/Containers/QUILList.h"
@@ -20,6 +23,11 @@ public:
   QUILAttribute& operator=(const QUILAttribute&) = delete;
 
   const char* GetName() const { return _name; }
+  // The length of the name and a digest of its bytes; equal names have equal keys.
+  size_t GetNameLength() const { return _nameLength; }
+  uint64_t GetNameKey() const { return _nameKey; }
+  // The key of a name of that length (the same for every list).
+  static uint64_t KeyOf(const char* name, size_t length);
   QUILConstant* GetValue() { return &_value; }
   int GetKind() const { return _kind; }
   int GetMark() const { return _mark; }
@@ -29,18 +37,26 @@ public:
   static void Delete(void* attribute);
 
 private:
-  QUILAttribute(char* name, int kind);
+  QUILAttribute(char* name, size_t length, int kind);
   ~QUILAttribute();
 
   char* _name;
+  size_t _nameLength;
+  uint64_t _nameKey;
   QUILConstant _value;
   int _kind;
   int _mark;
 };
 
 // Items are QUILAttribute pointers in creation order; names are unique as long as the list is
-// filled through SetAttribute. Lookups walk from the first item and the first equal name (strcmp)
-// wins; a null name finds nothing. Counted as "QUILAttributeList".
+// filled through SetAttribute. Lookups find the first item of an equal name (byte for byte, as
+// strcmp finds equal); a null name finds nothing. Counted as "QUILAttributeList".
+// Invariant: the first min(n, kIndexed) of the n items, in list order, are in _slots, each with
+// 16 bits of its name's key beside its address, so that a lookup reads the slots in the list
+// and only the attribute it finds (items beyond are walked). The list is changed through its
+// own operations only: an item count other than the one indexed rebuilds the index, other
+// changes made through the QUILList operations are not seen. An address beyond 48 bits (never
+// made by the platforms built for) leaves the index off and every lookup walks the cells.
 class QUILAttributeList : public QUILList {
 public:
   QUILAttributeList();
@@ -72,12 +88,34 @@ public:
   // Removes and deletes every attribute.
   void DeleteAttributes();
 
+  // Attributes whose names the index holds: six cover a reference term's attributes and keep
+  // an engine term at 128 bytes, two cache lines.
+  static constexpr int kIndexed = 6;
+
 private:
   // The attribute of that name, made (empty, of that kind) and appended when absent.
   QUILAttribute* _GetOrAddAttribute(const char* name, int kind);
   void _RemoveAttribute(const char* name);
+  // The attribute of that name and its place in the index (-1 beyond it), or null.
+  QUILAttribute* _Find(const char* name, int* slot);
+  // Rebuilds the index from the cells.
+  void _Reindex();
+  // A slot: the attribute's address in the low 48 bits, 16 bits of its key above.
+  static uint64_t _Slot(QUILAttribute* attribute);
+  static uint64_t _SlotKey(uint64_t key) { return key & ~kAddressBits; }
+  static QUILAttribute* _SlotAttribute(uint64_t slot) {
+    return reinterpret_cast<QUILAttribute*>(slot & kAddressBits);
+  }
+  // Appends one slot; false (index turned off) for an address that does not fit.
+  bool _Index(QUILAttribute* attribute);
+
+  static constexpr uint64_t kAddressBits = (uint64_t{1} << 48) - 1;
   // Whether an attribute was made through SetAttribute (its kind and mark).
   static int _IsSetAttribute(void* attribute, void* datum);
-  // Compares an attribute's name with a bare name (strcmp).
-  static int _CompareToName(void* attribute, void* name);
+
+  // The number of items when the index was last brought up to date.
+  int _numberSeen;
+  // Slots in use, or -1 while the index is off.
+  int _numberIndexed;
+  uint64_t _slots[kIndexed];
 };

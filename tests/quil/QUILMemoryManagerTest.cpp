@@ -257,6 +257,57 @@ TEST(QUILMemoryManager, CellsAreZeroFilledAndGrowZeroFilled) {
   delete[] numbers;
 }
 
+TEST(QUILMemoryManager, PooledCellsAreZeroFilledApartAndReusedClean) {
+  // Sizes across the pooled range and one beyond it, each cell dirtied, freed and asked again.
+  const size_t sizes[] = {1, 16, 17, 24, 100, 512, 513, 4000};
+  for (size_t size : sizes) {
+    SCOPED_TRACE(size);
+    std::vector<unsigned char*> cells;
+    for (int i = 0; i < 50; ++i) {
+      unsigned char* cell = static_cast<unsigned char*>(QUILMemoryManager::NewPooledCell(size));
+      ASSERT_NE(cell, nullptr);
+      for (size_t j = 0; j < size; ++j) ASSERT_EQ(cell[j], 0) << j;
+      std::memset(cell, 0xA5, size);
+      cells.push_back(cell);
+    }
+    // No two cells overlap: each still holds only its own filling after all were written.
+    for (size_t i = 0; i < cells.size(); ++i) {
+      std::memset(cells[i], static_cast<int>(i + 1), size);
+    }
+    for (size_t i = 0; i < cells.size(); ++i) {
+      for (size_t j = 0; j < size; ++j) ASSERT_EQ(cells[i][j], i + 1) << i << " " << j;
+    }
+    for (size_t i = 0; i < cells.size(); i += 2) QUILMemoryManager::DeletePooledCell(cells[i], size);
+    for (size_t i = 0; i < cells.size(); i += 2) {
+      cells[i] = static_cast<unsigned char*>(QUILMemoryManager::NewPooledCell(size));
+      for (size_t j = 0; j < size; ++j) ASSERT_EQ(cells[i][j], 0) << j;
+    }
+    for (unsigned char* cell : cells) QUILMemoryManager::DeletePooledCell(cell, size);
+  }
+  // A null cell is ignored.
+  QUILMemoryManager::DeletePooledCell(nullptr, 16);
+}
+
+TEST(QUILMemoryManager, PooledCellFailsUnderTheSeam) {
+  QUILScratchDirectory scratch;
+  ASSERT_TRUE(scratch.IsReady());
+  TraceStateGuard guard;
+  // A cell already freed would be reused without asking the system: the seam fails it still.
+  QUILMemoryManager::DeletePooledCell(QUILMemoryManager::NewPooledCell(32), 32);
+  void* kept = QUILMemoryManager::NewPooledCell(32);
+  QUILMemoryManager::FailAllocationAfter(1);
+#if QUIL_ENGINE_BUILD
+  EXPECT_THROW(QUILMemoryManager::NewPooledCell(32), QUILException);
+#else
+  EXPECT_EQ(QUILMemoryManager::NewPooledCell(32), nullptr);
+#endif
+  QUILMemoryManager::FailAllocationAfter(0);
+  void* cell = QUILMemoryManager::NewPooledCell(32);
+  EXPECT_NE(cell, nullptr);
+  QUILMemoryManager::DeletePooledCell(cell, 32);
+  QUILMemoryManager::DeletePooledCell(kept, 32);
+}
+
 TEST(QUILMemoryManager, FailedAllocationIsReported) {
   QUILScratchDirectory scratch;
   ASSERT_TRUE(scratch.IsReady());

@@ -16,6 +16,8 @@ namespace {
 
 std::vector<VORTTerm*> ChildrenOf(VORTTerm* term) {
   std::vector<VORTTerm*> out;
+  // One allocation for all the children, not one per doubling.
+  out.reserve(static_cast<size_t>(term->GetNumberOfChildren()));
   VORTForEachItem(term->GetChildren(), [&out](void* child) { out.push_back(static_cast<VORTTerm*>(child)); });
   return out;
 }

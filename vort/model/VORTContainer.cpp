@@ -190,6 +190,40 @@ VORTCCFGroup* VORTContainer::NewCCFGroup(int kind, VORTPath* path) {
   return group;
 }
 
+namespace {
+
+// The names still to follow in a lookup, last pushed first out: the usual few on the stack
+// (every reference of a model is looked up, and a heap vector each was a tenth of the
+// allocations of loading), the rest on the heap.
+class NameStack {
+public:
+  void Push(const char* name) {
+    if (_size < kOnStack) {
+      _onStack[_size] = name;
+    } else {
+      _beyond.push_back(name);
+    }
+    ++_size;
+  }
+  const char* Pop() {
+    --_size;
+    if (_size < kOnStack) return _onStack[_size];
+    const char* name = _beyond.back();
+    _beyond.pop_back();
+    return name;
+  }
+  bool IsEmpty() const { return _size == 0; }
+
+private:
+  static constexpr size_t kOnStack = 8;
+  const char* _onStack[kOnStack];
+  size_t _size = 0;
+  // Entries kOnStack and above, in order.
+  std::vector<const char*> _beyond;
+};
+
+}  // namespace
+
 VORTDeclaration* VORTContainer::LookForDeclaration(VORTPath* path, VORTDeclarationPredicate predicate,
                                                    bool* mismatch) {
   bool ignored = false;
@@ -202,13 +236,12 @@ VORTDeclaration* VORTContainer::LookForDeclaration(VORTPath* path, VORTDeclarati
   *mismatch = false;
   // The work list holds the names still to follow, first at the back; the texts belong to the
   // paths they come from, which stay alive during the lookup.
-  std::vector<const char*> names;
-  for (int i = path->GetNumberOfComponents(); i >= 1; i--) names.push_back(path->GetComponent(i));
+  NameStack names;
+  for (int i = path->GetNumberOfComponents(); i >= 1; i--) names.Push(path->GetComponent(i));
   VORTContainer* x = this;
   int expansions = 0;
-  while (!names.empty()) {
-    const char* name = names.back();
-    names.pop_back();
+  while (!names.IsEmpty()) {
+    const char* name = names.Pop();
     if (strcmp(name, "main") == 0) {
       while (x->GetParent() != nullptr) x = x->GetParent();
       continue;
@@ -225,13 +258,13 @@ VORTDeclaration* VORTContainer::LookForDeclaration(VORTPath* path, VORTDeclarati
       VORTPath* target = alias->GetPath();
       if (target != nullptr)
         for (int i = target->GetNumberOfComponents(); i >= 1; i--)
-          names.push_back(target->GetComponent(i));
+          names.Push(target->GetComponent(i));
       continue;
     }
     VORTDeclaration* d = static_cast<VORTDeclaration*>(
         x->_nameIndex->LookForItem(CompareDeclarationToName, const_cast<char*>(name)));
     if (d == nullptr) return nullptr;
-    if (names.empty()) {
+    if (names.IsEmpty()) {
       *mismatch = !predicate(d);
       return d;
     }

@@ -16,8 +16,10 @@ namespace {
 
 void Children(VORTTerm* term, std::vector<VORTTerm*>& out) {
   out.clear();
-  if (term->GetChildren() != nullptr)
-    VORTForEachItem(term->GetChildren(), [&](void* item) { out.push_back(static_cast<VORTTerm*>(item)); });
+  if (term->GetChildren() == nullptr) return;
+  // One allocation for all the children, not one per doubling.
+  out.reserve(static_cast<size_t>(term->GetNumberOfChildren()));
+  VORTForEachItem(term->GetChildren(), [&](void* item) { out.push_back(static_cast<VORTTerm*>(item)); });
 }
 
 // The tables of empirical distributions and histograms travel with their expressions.

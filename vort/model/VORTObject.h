@@ -2,7 +2,10 @@
 // attributes through which readers and passes annotate declarations and terms.
 #pragma once
 
-class QUILAttributeList;
+#include <cstddef>
+
+#include "quil/extensions/QUILAttributeList.h"
+#include "quil/src/Basics/QUILMemoryManager.h"
 
 // Declaration kinds; terms use their own code spaces (VORTGate, VORTStochasticExpression).
 enum VORTDeclarationKind {
@@ -32,14 +35,21 @@ public:
   virtual ~VORTObject();
   VORTObject(const VORTObject&) = delete;
   VORTObject& operator=(const VORTObject&) = delete;
+  // Model objects are many and small: they live in the memory manager's pooled cells.
+  static void* operator new(std::size_t size) { return QUILMemoryManager::NewPooledCell(size); }
+  static void operator delete(void* cell, std::size_t size) {
+    QUILMemoryManager::DeletePooledCell(cell, size);
+  }
 
   int GetKind() const { return _kind; }
   // Only the operations that turn a term into another kind change it.
   void SetKind(int kind) { _kind = kind; }
   // Used directly with the attribute-list operations by every pass.
-  QUILAttributeList* GetAttributes() const { return _attributes; }
+  QUILAttributeList* GetAttributes() const { return &_attributes; }
 
 private:
   int _kind;
-  QUILAttributeList* _attributes;
+  // Held in the object, not apart: a lookup then reads the object's own memory until it
+  // reaches the attribute it finds.
+  mutable QUILAttributeList _attributes;
 };

@@ -54,6 +54,9 @@ int PushItem(void* item, void* stack) {
 
 void VORTTerm::_PushChildren(std::vector<VORTTerm*>& stack, bool reversed) {
   size_t first = stack.size();
+  // One growth for all the children, and still by doubling, so that a deep walk stays linear.
+  size_t needed = first + static_cast<size_t>(_children->GetNumberOfItems());
+  if (needed > stack.capacity()) stack.reserve(std::max(needed, 2 * stack.capacity()));
   _children->LookForItem(PushItem, &stack);
   if (reversed) std::reverse(stack.begin() + first, stack.end());
 }

@@ -36,6 +36,15 @@ public:
   // Frees a non-null block; a null block frees nothing and is dumped when that report is on
   // (engine build: dumped while tracing, then QUILException code 1 is raised).
   static void DeleteCell(void* cell);
+  // A zero-filled cell for one of the many small objects of the engine's models (terms,
+  // declarations, list cells, attributes), under NewCell's failure rules. Engine build: cells of
+  // up to kPooledCellLimit bytes come from huge-page blocks, reused through a free list per
+  // size; the blocks go back to the system once no pooled cell is in use. guardlint's build
+  // and a sanitizer build: NewCell. The cell goes back through DeletePooledCell with the size
+  // asked for, never through DeleteCell or the global operators.
+  static void* NewPooledCell(size_t size);
+  static void DeletePooledCell(void* cell, size_t size);
+  static constexpr size_t kPooledCellLimit = 512;
 
   // Count one object; while tracing, appends its "New" line with the balance before the count.
   static void TraceNew(void* cell, const char* className);

@@ -2,7 +2,10 @@
 // and ordered insertion, stack and queue operations, stable sorts, reversal and set operations.
 #pragma once
 
+#include <cstddef>
+
 #include "quil/src/Basics/QUILEnv.h"
+#include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Containers/QUILContainer.h"
 
 class QUILListCursor;
@@ -14,6 +17,13 @@ public:
   QUILListCell(const QUILListCell&) = delete;
   QUILListCell& operator=(const QUILListCell&) = delete;
   ~QUILListCell();
+#if QUIL_ENGINE_BUILD
+  // The engine's models hold millions of cells: they live in the memory manager's pooled cells.
+  static void* operator new(std::size_t size) { return QUILMemoryManager::NewPooledCell(size); }
+  static void operator delete(void* cell, std::size_t size) {
+    QUILMemoryManager::DeletePooledCell(cell, size);
+  }
+#endif
 
 protected:
   void* GetItem() { return _item; }
@@ -26,6 +36,8 @@ protected:
 private:
   friend class QUILList;
   friend class QUILListCursor;
+  // Walks its cells directly: its name lookups are the engine's most frequent operation.
+  friend class QUILAttributeList;
 
   void* _item;
   QUILListCell* _nextCell;
@@ -44,6 +56,13 @@ public:
   QUILList(int n, ...);
   // Frees the cells; the items stay alive.
   ~QUILList() override;
+#if QUIL_ENGINE_BUILD
+  // Every engine term has a list of children: lists live in the pooled cells too.
+  static void* operator new(std::size_t size) { return QUILMemoryManager::NewPooledCell(size); }
+  static void operator delete(void* cell, std::size_t size) {
+    QUILMemoryManager::DeletePooledCell(cell, size);
+  }
+#endif
   // New list with the same items in the same order; the caller deletes it.
   QUILList* Copy();
   // New list of c(item) for every item, in order.
@@ -129,6 +148,10 @@ public:
 
   // Deletes a list given as an item (a QUILDeleteFunction for lists of lists); null does nothing.
   static void Delete(void* list);
+
+protected:
+  // The head cell (null when empty), for derived lists that walk their own cells.
+  QUILListCell* _GetFirstCell() const { return _firstCell; }
 
 private:
   friend class QUILListCursor;

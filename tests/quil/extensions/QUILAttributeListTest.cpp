@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cstring>
@@ -158,4 +159,69 @@ TEST(QUILAttributeList, NamesAreOwnedAndAFailedAdditionLeavesTheListAsItWas) {
     EXPECT_EQ(Names(&list), "alpha,beta");
   }
   EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
+}
+
+TEST(QUILAttributeList, LookupsStayRightAcrossAdditionsAndRemovalsInAndBeyondTheIndex) {
+  // More names than the list indexes, among them names of one length that share their first
+  // and last eight bytes, and a name that is a prefix of another.
+  const std::vector<std::string> names = {
+      "__REFERRED_PORT__",   "__REFERRED_PORT_PATH__", "__REFERRED_PORT_TYPE__",
+      "abcdefgh-1-abcdefgh", "abcdefgh-2-abcdefgh",    "_RANK",
+      "_RANK_",              "x",                      "",
+      "abcdefgh-3-abcdefgh", "__label__",              "PTINDEX"};
+  ASSERT_GT(names.size(), static_cast<size_t>(QUILAttributeList::kIndexed) + 2);
+  QUILAttributeList list;
+  std::vector<std::string> present;
+  auto check = [&list, &present](const std::string& step) {
+    SCOPED_TRACE(step);
+    std::string expected;
+    for (size_t i = 0; i < present.size(); ++i) expected += (i > 0 ? "," : "") + present[i];
+    EXPECT_EQ(Names(&list), expected);
+    for (const std::string& name : present) {
+      const char* value = static_cast<const char*>(list.GetAttributeValue(name.c_str()));
+      ASSERT_NE(value, nullptr) << name;
+      EXPECT_EQ(std::string(value), "value of " + name);
+    }
+  };
+  for (const std::string& name : names) {
+    list.SetAttribute(name.c_str(), ("value of " + name).c_str());
+    present.push_back(name);
+  }
+  check("all set");
+  EXPECT_EQ(list.GetAttribute("abcdefgh-4-abcdefgh"), nullptr);
+  EXPECT_EQ(list.GetAttribute("__REFERRED_PORT"), nullptr);
+
+  struct Removal {
+    const char* name;
+    const char* where;
+  };
+  const Removal removals[] = {{"__REFERRED_PORT_PATH__", "inside the index"},
+                              {"__label__", "beyond the index"},
+                              {"__REFERRED_PORT__", "first"},
+                              {"PTINDEX", "last"}};
+  for (const Removal& r : removals) {
+    list.SetAttribute(r.name, static_cast<const char*>(nullptr));
+    present.erase(std::find(present.begin(), present.end(), r.name));
+    check(r.where);
+    EXPECT_EQ(list.GetAttribute(r.name), nullptr) << r.name;
+  }
+  // A name removed and set again goes last.
+  list.SetAttribute("__REFERRED_PORT__", "value of __REFERRED_PORT__");
+  present.push_back("__REFERRED_PORT__");
+  check("set again");
+
+  // An attribute taken out through the list's own operations is no longer found.
+  QUILAttribute* x = list.GetAttribute("x");
+  list.RemoveItem(x);
+  QUILAttribute::Delete(x);
+  present.erase(std::find(present.begin(), present.end(), "x"));
+  check("removed as a list item");
+  EXPECT_EQ(list.GetAttribute("x"), nullptr);
+
+  list.DeleteAttributes();
+  present.clear();
+  check("all deleted");
+  for (const std::string& name : names) EXPECT_EQ(list.GetAttribute(name.c_str()), nullptr) << name;
+  list.SetAttribute("_RANK", 2);
+  EXPECT_EQ(list.GetAttributeValueAsInt("_RANK", 0), 2);
 }

@@ -61,6 +61,7 @@ TEST_F(VORTContainerLookup, PathsFindTheirDeclarations) {
       {"main from deep inside", b, "main.a", VORTDeclaration::IsModelOrBlock, a, false},
       {"main then down", c, "main.a.b.g", VORTDeclaration::IsGate, g, false},
       {"owner then down", b, "owner.c.h", VORTDeclaration::IsGate, h, false},
+      {"eleven names", c, "owner.owner.a.owner.a.owner.a.owner.a.b.g", VORTDeclaration::IsGate, g, false},
       {"owner past the model", a, "owner.owner.x", VORTDeclaration::AcceptAll, nullptr, false},
       {"through a gate", a, "ga.x", VORTDeclaration::AcceptAll, ga, true},
       {"predicate rejects", b, "g", VORTDeclaration::IsBasicEvent, g, true},

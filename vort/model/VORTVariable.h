@@ -62,8 +62,8 @@ public:
   void SetIndependence(unsigned char independent) { _independence = independent; }
 
   // Appends the parameters that the probability expressions of the basic events of the cone
-  // refer to, each after the parameters its own definition refers to, each once; leaves no
-  // mark set.
+  // refer to, each after the parameters its own definition refers to, each once; clears the
+  // marks of the parameters listed, while other ports reached from an expression keep theirs.
   void CollectParameters(QUILList* list);
   // Creates the measure when absent (named after the path, owned by this variable), resets it,
   // gives it q quantiles (none when q <= 0) and a bin table of 20 * b bins (none when b <= 0).

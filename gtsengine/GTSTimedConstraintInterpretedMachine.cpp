@@ -115,9 +115,14 @@ bool GTSTimedConstraintInterpretedMachine::HasBoundedEnd(int id, GTSTransition& 
 }
 
 void GTSTimedConstraintInterpretedMachine::MarkOffered() {
-  std::fill(m_Offered.begin(), m_Offered.end(), 0);
+  // Only the marks set last time are cleared: a firing costs what is offered, not the model.
+  for (int id : m_MarkedIds) m_Offered[static_cast<size_t>(id)] = 0;
+  m_MarkedIds.clear();
   for (int id : m_TimedIds) {
-    if (id >= 0 && id < static_cast<int>(m_Offered.size())) m_Offered[static_cast<size_t>(id)] = 1;
+    if (id >= 0 && id < static_cast<int>(m_Offered.size())) {
+      m_Offered[static_cast<size_t>(id)] = 1;
+      m_MarkedIds.push_back(id);
+    }
   }
 }
 

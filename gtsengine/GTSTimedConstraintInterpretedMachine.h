@@ -115,6 +115,8 @@ private:
   int m_TransitionNumber;
   // Offered transitions by index, kept in step with the offered list.
   std::vector<char> m_Offered;
+  // The indexes marked in m_Offered.
+  std::vector<int> m_MarkedIds;
   // Scratch of UpdateFirstFiringSteps: the transitions of the new set by id.
   std::vector<char> m_InNew;
   // By transition id: 1 when the delay interval of its event has a bounded end, 2 when not,

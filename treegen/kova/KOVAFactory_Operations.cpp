@@ -404,6 +404,9 @@ KOVANode* KOVAFactory::_StepWithout(size_t fi, KOVANode* ret) {
   }
   if (b == _emptyProduct) return _emptySet;
   if (b == _emptySet || a == _emptyProduct || a == _emptySet) return a;
+  // A product contains only products of as many literals or fewer: when b's shortest is longer
+  // than a's longest, nothing goes (the sub-sums of a threshold reach this at every pair).
+  if (a->GetLongestProduct() < b->GetShortestProduct()) return a;
   KOVANode* cached = _LookUp(fi, a->GetIndex(), b->GetIndex(), nullptr);
   if (cached != nullptr) return cached;
   int va = a->GetIndexOfVariable();

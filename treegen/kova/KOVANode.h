@@ -1,7 +1,12 @@
 // KOVANode: a node of a shared, reduced decision diagram over multi-valued variables. The
 // internal node (x, c, T, E) stands for { (x = c) and p : p in T } united with E; the two leaves
 // stand for the empty set (index 0) and the set holding only the empty product (index 1).
+// Each node knows the fewest and the most literals of its products, found from its sons when it
+// is made: an operation can then tell without a walk that no product of one sum contains one of
+// another.
 #pragma once
+
+#include <climits>
 
 #include "treegen/kova/KOVAVariable.h"
 
@@ -13,7 +18,18 @@ public:
   KOVANode(int index, KOVAVariable* variable, KOVAConstant* constant, KOVANode* thenSon,
            KOVANode* elseSon)
       : _index(index), _variable(variable), _constant(constant), _then(thenSon), _else(elseSon),
-        _event(nullptr), _flag(0) {}
+        _event(nullptr), _flag(0) {
+    if (variable == nullptr) {
+      // A leaf: the empty product has no literal; the empty set has no product at all.
+      _shortest = index == 1 ? 0 : INT_MAX;
+      _longest = index == 1 ? 0 : -1;
+    } else {
+      int thenShortest = thenSon->_shortest == INT_MAX ? INT_MAX : thenSon->_shortest + 1;
+      _shortest = thenShortest < elseSon->_shortest ? thenShortest : elseSon->_shortest;
+      int thenLongest = thenSon->_longest < 0 ? -1 : thenSon->_longest + 1;
+      _longest = thenLongest > elseSon->_longest ? thenLongest : elseSon->_longest;
+    }
+  }
   KOVANode(KOVANode const&) = delete;
   KOVANode& operator=(KOVANode const&) = delete;
 
@@ -30,6 +46,10 @@ public:
   void SetFlag(int flag) { _flag = flag; }
   bool IsLeaf() const { return _variable == nullptr; }
   bool IsInternalNode() const { return _variable != nullptr; }
+  // The number of literals of the shortest and of the longest product: INT_MAX and -1 for the
+  // empty set.
+  int GetShortestProduct() const { return _shortest; }
+  int GetLongestProduct() const { return _longest; }
 
   // From this node on, the first node along the else-chain whose variable is not x; a leaf ends
   // the walk.
@@ -45,10 +65,12 @@ public:
 
 private:
   int _index;
+  int _shortest;  // beside the index and the flag, where the node has room to spare
   KOVAVariable* _variable;
   KOVAConstant* _constant;
   KOVANode* _then;
   KOVANode* _else;
   KOVAEvent* _event;
   int _flag;
+  int _longest;
 };

@@ -2,6 +2,8 @@
 // with a reference computed on explicit sets of products, and sums too wide for a call stack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <map>
 #include <random>
 #include <set>
@@ -165,6 +167,16 @@ Sum RefPrime(const Sum& s, const std::map<int, int>& domainSizes) {
   return RefUnion(acc, r);
 }
 
+// The fewest and the most literals of the products: (INT_MAX, -1) for the empty set.
+std::pair<int, int> Lengths(const Sum& s) {
+  std::pair<int, int> lengths(INT_MAX, -1);
+  for (const Product& p : s) {
+    lengths.first = std::min(lengths.first, int(p.size()));
+    lengths.second = std::max(lengths.second, int(p.size()));
+  }
+  return lengths;
+}
+
 std::string Show(const Sum& s) {
   std::string text = "{";
   for (const Product& p : s) {
@@ -296,6 +308,9 @@ TEST(KOVAOperations, RandomSumsAgreeWithExplicitSetsWithAndWithoutCache) {
           << "\ngot " << Show(cached.Read(n1));
       // The memo table changes no result and no node number.
       EXPECT_EQ(n1->GetIndex(), n2->GetIndex());
+      // Each node knows the lengths of its shortest and longest products.
+      EXPECT_EQ(Lengths(r.expected),
+                std::make_pair(n1->GetShortestProduct(), n1->GetLongestProduct()));
     }
   }
   EXPECT_EQ(cached.factory.GetNumberOfNodes(), plain.factory.GetNumberOfNodes());

@@ -1,6 +1,9 @@
 // UTListCell: one link of a UTList, and the arena its cells come from.
 #include "utility/UTListCell.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -11,6 +14,11 @@
 static_assert(sizeof(UTListCell) == 16, "cell numbers assume 16-byte cells");
 
 namespace {
+
+// Slabs are taken from blocks of this size, a whole number of huge pages.
+constexpr std::size_t kBlockBytes = std::size_t{8} << 20;
+char* g_SpareSlab = nullptr;
+std::size_t g_SpareSlabs = 0;
 
 // Sanitizer builds keep released and unused cells poisoned, so that a use after release is
 // still caught although cells never go back to the ordinary allocation.
@@ -65,10 +73,21 @@ void UTListCell::AddSlab() {
     slabs = grown;
     slabCapacity = capacity;
   }
-  // The slab comes zero-filled from the ordinary allocation, which keeps it visible to the leak
-  // checks (items only a cell points to are not lost).
-  UTListCell* slab = static_cast<UTListCell*>(
-      ::operator new(kSlabBytes, std::align_val_t{kSlabBytes}));
+  // Slabs are cut from blocks of the C allocation, which keeps them visible to the leak checks
+  // (items only a cell points to are not lost). A block is not zero-filled (each cell is cleared
+  // when handed out) and is marked for huge pages: the first touch of the cells of a large fault
+  // tree cost more than all the work done with them.
+  if (g_SpareSlabs == 0) {
+    g_SpareSlab = static_cast<char*>(std::aligned_alloc(kBlockBytes, kBlockBytes));
+    if (g_SpareSlab == nullptr) {
+      throw std::bad_alloc();
+    }
+    madvise(g_SpareSlab, kBlockBytes, MADV_HUGEPAGE);
+    g_SpareSlabs = kBlockBytes / kSlabBytes;
+  }
+  UTListCell* slab = reinterpret_cast<UTListCell*>(g_SpareSlab);
+  g_SpareSlab += kSlabBytes;
+  --g_SpareSlabs;
   *reinterpret_cast<std::uint32_t*>(slab) = slabNumber;
   slabs[slabNumber++] = slab;
   fresh = slab + 1;

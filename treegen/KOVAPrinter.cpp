@@ -1,6 +1,7 @@
 // KOVAPrinter: the Open-PSA gate definitions of one compiled fault tree.
 #include "treegen/KOVAPrinter.h"
 
+#include <cstddef>
 #include <string>
 
 #include "treegen/TREEGENOPSANames.h"
@@ -54,34 +55,53 @@ void AppendClose(std::string& text, int depth, const char* tag) {
   text += ">\n";
 }
 
-// The children as _UploadEventChildrenAtOpenPSAFormat makes them, one per line.
-void AppendChildren(std::string& text, int depth, KOVAEvent* event) {
+// The reference to one child as _UploadEventChildrenAtOpenPSAFormat makes it: one line, but
+// three for a negated model event (answers false then).
+bool AppendChild(std::string& text, int depth, KOVAEvent* child) {
+  if (child->GetType() != KOVAEvent::BASIC) {
+    AppendNamed(text, depth, "gate", child->GetName());
+    return true;
+  }
+  KOVAVariable* variable = child->GetVariable();
+  KOVAConstant* constant = child->GetConstant();
+  if (variable == nullptr || constant == nullptr) {
+    AppendNamed(text, depth, "basic-event", child->GetName());
+    return true;
+  }
+  if (!variable->IsBasicEvent()) {
+    char* value = constant->ToString();
+    AppendNamed(text, depth, "gate", (std::string(variable->GetName()) + "_" + value).c_str());
+    UTRawString::Free(value);
+    return true;
+  }
+  if (constant->GetType() == KOVAConstant::BOOLEAN && !constant->GetBool()) {
+    AppendOpen(text, depth, "not");
+    AppendNamed(text, depth + 1, "basic-event", variable->GetName());
+    AppendClose(text, depth, "not");
+    return false;
+  }
+  AppendNamed(text, depth, "basic-event", variable->GetName());
+  return true;
+}
+
+// The children, one reference each, in order.
+void AppendChildren(std::string& text, int depth, KOVAEvent* event,
+                    KOVAPrinter::ReferenceLines* references) {
   KOVAListCursor cursor(&event->GetChildren());
   for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
     KOVAEvent* child = static_cast<KOVAEvent*>(cursor.GetItem());
-    if (child->GetType() != KOVAEvent::BASIC) {
-      AppendNamed(text, depth, "gate", child->GetName());
+    if (references == nullptr) {
+      AppendChild(text, depth, child);
       continue;
     }
-    KOVAVariable* variable = child->GetVariable();
-    KOVAConstant* constant = child->GetConstant();
-    if (variable == nullptr || constant == nullptr) {
-      AppendNamed(text, depth, "basic-event", child->GetName());
+    auto found = references->find(child);
+    if (found != references->end()) {
+      text.append(2 * depth, ' ');
+      text += found->second;
       continue;
     }
-    if (!variable->IsBasicEvent()) {
-      char* value = constant->ToString();
-      AppendNamed(text, depth, "gate", (std::string(variable->GetName()) + "_" + value).c_str());
-      UTRawString::Free(value);
-      continue;
-    }
-    if (constant->GetType() == KOVAConstant::BOOLEAN && !constant->GetBool()) {
-      AppendOpen(text, depth, "not");
-      AppendNamed(text, depth + 1, "basic-event", variable->GetName());
-      AppendClose(text, depth, "not");
-      continue;
-    }
-    AppendNamed(text, depth, "basic-event", variable->GetName());
+    std::size_t start = text.size() + 2 * depth;
+    if (AppendChild(text, depth, child)) references->emplace(child, text.substr(start));
   }
 }
 
@@ -156,7 +176,8 @@ void KOVAPrinter::_UploadEventChildrenAtOpenPSAFormat(int&, KOVAEvent* event, UT
   }
 }
 
-void KOVAPrinter::PrintEventAtOpenPSAFormat(KOVAEvent* event, int depth, std::string& text) {
+void KOVAPrinter::PrintEventAtOpenPSAFormat(KOVAEvent* event, int depth, std::string& text,
+                                            ReferenceLines* references) {
   if (event == nullptr || event->GetType() == KOVAEvent::BASIC) return;
   // A term without children closes on its own line: a gate without children, a formula without
   // operands.
@@ -175,7 +196,7 @@ void KOVAPrinter::PrintEventAtOpenPSAFormat(KOVAEvent* event, int depth, std::st
           event->GetValue() ? "<constant value=\"true\" />\n" : "<constant value=\"false\" />\n";
       break;
     case KOVAEvent::GATE:
-      AppendChildren(text, depth + 1, event);
+      AppendChildren(text, depth + 1, event, references);
       break;
     default: {
       const char* tag = event->GetType() == KOVAEvent::AND
@@ -188,7 +209,7 @@ void KOVAPrinter::PrintEventAtOpenPSAFormat(KOVAEvent* event, int depth, std::st
         text += " />\n";
       } else {
         AppendOpen(text, depth + 1, tag);
-        AppendChildren(text, depth + 2, event);
+        AppendChildren(text, depth + 2, event, references);
         AppendClose(text, depth + 1, tag);
       }
     }

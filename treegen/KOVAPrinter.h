@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 class KOVAEvent;
 class KOVAHandle;
@@ -20,10 +21,17 @@ public:
                                                     UTXMLTerm* parent, UTAVLTree& events);
   void UploadEventAtOpenPSAFormat(int& status, KOVAEvent* event, UTXMLTerm* parent,
                                   UTAVLTree& events);
+  // The line that refers to a child, without its indentation, by child event: the events of
+  // one fault tree, which the writer of a large tree refers to over and over.
+  typedef std::unordered_map<const KOVAEvent*, std::string> ReferenceLines;
+
   // Appends to the text what TREEGENOPSACreator::PrintTerm (spaced layout) writes at that depth
   // for the definition UploadEventAtOpenPSAFormat makes of the event, without making it: large
-  // documents are written this way. Nothing for a basic event or null.
-  static void PrintEventAtOpenPSAFormat(KOVAEvent* event, int depth, std::string& text);
+  // documents are written this way. Nothing for a basic event or null. The references, when
+  // given, keep the lines made for the children and give them back the next time; they must
+  // be dropped with the event's tree.
+  static void PrintEventAtOpenPSAFormat(KOVAEvent* event, int depth, std::string& text,
+                                        ReferenceLines* references = nullptr);
 
 private:
   void _UploadEventChildrenAtOpenPSAFormat(int& status, KOVAEvent* event, UTXMLTerm* term,

@@ -86,6 +86,7 @@ int TREEGENKOVAPrinter::PrintSums(UTAVLTree& events, UTList& handles, KOVAFactor
     factory.CompileSumOfProductsIntoFaultTree(handle, &tree);
     gateIndex = tree.GetTopFreshGateIndex();
     if (handle->GetRootEvent() != nullptr) {
+      KOVAPrinter::ReferenceLines references;
       KOVAList order;
       handle->GetRootEvent()->CollectDescendants(&order);
       KOVAListCursor cursor(&order);
@@ -94,7 +95,7 @@ int TREEGENKOVAPrinter::PrintSums(UTAVLTree& events, UTList& handles, KOVAFactor
         if (event->GetType() == KOVAEvent::BASIC) continue;
         if (!hasGates) text += " >\n";
         hasGates = true;
-        KOVAPrinter::PrintEventAtOpenPSAFormat(event, 2, text);
+        KOVAPrinter::PrintEventAtOpenPSAFormat(event, 2, text, &references);
         out.FlushIfFull();
         failed = std::ferror(stream.GetFile()) != 0;
       }

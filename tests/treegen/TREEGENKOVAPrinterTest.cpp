@@ -366,6 +366,8 @@ TEST(KOVAPrinter, StreamedDefinitionsEqualThePrintedTerms) {
   }
   KOVAPrinter printer;
   int status = 0;
+  // Shared by every event and depth: a line kept for a child comes back at another depth.
+  KOVAPrinter::ReferenceLines references;
   for (KOVAEvent* event : events) {
     SCOPED_TRACE(event->GetName());
     for (int depth : {0, 2}) {
@@ -380,6 +382,9 @@ TEST(KOVAPrinter, StreamedDefinitionsEqualThePrintedTerms) {
       std::string streamed = "kept ";
       KOVAPrinter::PrintEventAtOpenPSAFormat(event, depth, streamed);
       EXPECT_EQ("kept " + printed, streamed);
+      std::string remembered = "kept ";
+      KOVAPrinter::PrintEventAtOpenPSAFormat(event, depth, remembered, &references);
+      EXPECT_EQ("kept " + printed, remembered);
     }
   }
   for (KOVAEvent* event : events) delete event;

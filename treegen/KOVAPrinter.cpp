@@ -87,9 +87,8 @@ bool AppendChild(std::string& text, int depth, KOVAEvent* child) {
 // The children, one reference each, in order.
 void AppendChildren(std::string& text, int depth, KOVAEvent* event,
                     KOVAPrinter::ReferenceLines* references) {
-  KOVAListCursor cursor(&event->GetChildren());
-  for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
-    KOVAEvent* child = static_cast<KOVAEvent*>(cursor.GetItem());
+  for (KOVAEventChildCursor cursor(event); !cursor.IsAfterLastChild(); cursor.Increment()) {
+    KOVAEvent* child = cursor.GetChild();
     if (references == nullptr) {
       AppendChild(text, depth, child);
       continue;

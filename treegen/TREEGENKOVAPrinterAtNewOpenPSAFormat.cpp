@@ -76,7 +76,8 @@ void AppendLiteral(std::string& text, KOVAEvent* literal) {
 void WriteFormula(KOVAEvent* root, TREEGENOutputBuffer& out) {
   struct Frame {
     KOVAEvent* event;
-    KOVAListCell* next;
+    KOVAEventChildCursor next;
+    bool first;
     bool wrapped;
   };
   std::string& text = out.GetText();
@@ -95,7 +96,7 @@ void WriteFormula(KOVAEvent* root, TREEGENOutputBuffer& out) {
         bool wrapped = event != root && (event->GetNumberOfChildren() > 1 || negation);
         if (wrapped) text += '(';
         if (negation) text += "not ";
-        stack.push_back({event, event->GetChildren().GetFirstCell(), wrapped});
+        stack.push_back({event, KOVAEventChildCursor(event), true, wrapped});
       }
     }
     out.FlushIfFull();
@@ -103,18 +104,17 @@ void WriteFormula(KOVAEvent* root, TREEGENOutputBuffer& out) {
   start(root);
   while (!stack.empty()) {
     Frame& frame = stack.back();
-    KOVAListCell* cell = frame.next;
-    if (cell == nullptr) {
+    if (frame.next.IsAfterLastChild()) {
       if (frame.wrapped) text += ')';
       stack.pop_back();
       continue;
     }
-    if (cell != frame.event->GetChildren().GetFirstCell()) {
-      text += frame.event->GetType() == KOVAEvent::OR ? " or " : " and ";
-    }
-    frame.next = cell->GetNextCell();
+    if (!frame.first) text += frame.event->GetType() == KOVAEvent::OR ? " or " : " and ";
+    frame.first = false;
+    KOVAEvent* child = frame.next.GetChild();
+    frame.next.Increment();
     // frame may move when start grows the stack.
-    start(static_cast<KOVAEvent*>(cell->GetItem()));
+    start(child);
   }
 }
 
@@ -165,10 +165,12 @@ std::uint64_t FormulaLength(KOVAEvent* root) {
         break;
       default: {
         std::uint64_t separator = event->GetType() == KOVAEvent::OR ? 4 : 5;
-        KOVAListCursor children(&event->GetChildren());
-        for (children.ResetOnFirstItem(); !children.IsAfterLastItem(); children.Increment()) {
-          if (!children.IsOnFirstItem()) length = add(length, separator);
-          length = add(length, lengths[static_cast<KOVAEvent*>(children.GetItem())]);
+        bool first = true;
+        for (KOVAEventChildCursor children(event); !children.IsAfterLastChild();
+             children.Increment()) {
+          if (!first) length = add(length, separator);
+          first = false;
+          length = add(length, lengths[children.GetChild()]);
         }
         bool negation = event->GetType() == KOVAEvent::NOT;
         if (negation) length = add(length, 4);

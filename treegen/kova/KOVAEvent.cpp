@@ -13,17 +13,52 @@ KOVAEvent::KOVAEvent(KOVAFaultTree* faultTree, const char* name, Type type)
       _children(new KOVAList()),
       _flag(0),
       _variable(nullptr),
-      _constant(nullptr) {}
+      _constant(nullptr),
+      _joined(nullptr),
+      _joinedCount(0) {}
 
 KOVAEvent::~KOVAEvent() {
   delete _children;
   UTRawString::Free(_name);
 }
 
+KOVAList& KOVAEvent::GetChildren() {
+  if (_joined != nullptr) _CopyJoinedChildren();
+  return *_children;
+}
+
+void KOVAEvent::AppendChild(KOVAEvent* child) {
+  // After the joined children, which must come in first.
+  if (_joined != nullptr) _CopyJoinedChildren();
+  _children->InsertItemLast(child);
+}
+
 void KOVAEvent::SwapChildren(KOVAEvent* other) {
   KOVAList* children = _children;
   _children = other->_children;
   other->_children = children;
+  KOVAEvent* joined = _joined;
+  _joined = other->_joined;
+  other->_joined = joined;
+  int joinedCount = _joinedCount;
+  _joinedCount = other->_joinedCount;
+  other->_joinedCount = joinedCount;
+}
+
+void KOVAEvent::JoinGate(KOVAEvent* other) {
+  if (other == nullptr || other->_type != _type) return;
+  if (_joined != nullptr) _CopyJoinedChildren();
+  _joined = other;
+  _joinedCount = other->GetNumberOfChildren();
+}
+
+void KOVAEvent::_CopyJoinedChildren() {
+  KOVAEvent* joined = _joined;
+  _joined = nullptr;
+  _joinedCount = 0;
+  for (KOVAEventChildCursor cursor(joined); !cursor.IsAfterLastChild(); cursor.Increment()) {
+    _children->InsertItemLast(cursor.GetChild());
+  }
 }
 
 void KOVAEvent::SetName(const char* name) {
@@ -39,36 +74,32 @@ void KOVAEvent::SetLiteral(KOVAVariable* variable, KOVAConstant* constant) {
 
 void KOVAEvent::CollectDescendants(KOVAList* list) {
   if (list == nullptr || _flag != 0) return;
-  // Explicit stack of (event, last child cell examined): post-order without recursion, since a
+  // Explicit stack of (event, cursor on its next child): post-order without recursion, since a
   // compiled sum can chain one gate per product.
   struct Frame {
     KOVAEvent* event;
-    KOVAListCell* cell;
-    bool started;
+    KOVAEventChildCursor cursor;
   };
   std::vector<KOVAEvent*> reached;
   std::vector<Frame> stack;
   _flag = 1;
   reached.push_back(this);
-  stack.push_back({this, nullptr, false});
+  stack.push_back({this, KOVAEventChildCursor(this)});
   while (!stack.empty()) {
     Frame& frame = stack.back();
-    KOVAListCell* cell = frame.started ? frame.cell->GetNextCell()
-                                       : frame.event->_children->GetFirstCell();
-    frame.started = true;
-    while (cell != nullptr && static_cast<KOVAEvent*>(cell->GetItem())->_flag != 0) {
-      cell = cell->GetNextCell();
+    while (!frame.cursor.IsAfterLastChild() && frame.cursor.GetChild()->_flag != 0) {
+      frame.cursor.Increment();
     }
-    if (cell == nullptr) {
+    if (frame.cursor.IsAfterLastChild()) {
       list->InsertItemLast(frame.event);
       stack.pop_back();
       continue;
     }
-    frame.cell = cell;
-    KOVAEvent* child = static_cast<KOVAEvent*>(cell->GetItem());
+    KOVAEvent* child = frame.cursor.GetChild();
+    frame.cursor.Increment();
     child->_flag = 1;
     reached.push_back(child);
-    stack.push_back({child, nullptr, false});
+    stack.push_back({child, KOVAEventChildCursor(child)});
   }
   for (KOVAEvent* event : reached) event->_flag = 0;
 }
@@ -81,9 +112,8 @@ void KOVAEvent::SetFlags(int flag) {
   while (!stack.empty()) {
     KOVAEvent* event = stack.back();
     stack.pop_back();
-    KOVAListCursor cursor(event->_children);
-    for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
-      KOVAEvent* child = static_cast<KOVAEvent*>(cursor.GetItem());
+    for (KOVAEventChildCursor cursor(event); !cursor.IsAfterLastChild(); cursor.Increment()) {
+      KOVAEvent* child = cursor.GetChild();
       if (child->_flag == flag) continue;
       child->_flag = flag;
       stack.push_back(child);
@@ -93,10 +123,11 @@ void KOVAEvent::SetFlags(int flag) {
 
 void KOVAEvent::CoalesceGate(KOVAEvent* other) {
   if (other == nullptr || other->_type != _type) return;
-  KOVAListCursor cursor(other->_children);
-  for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
-    AppendChild(static_cast<KOVAEvent*>(cursor.GetItem()));
-  }
+  if (_joined != nullptr) _CopyJoinedChildren();
+  // Counted first: an event coalesced with itself copies its children once.
+  int count = other->GetNumberOfChildren();
+  KOVAEventChildCursor cursor(other);
+  for (int i = 0; i < count; ++i, cursor.Increment()) _children->InsertItemLast(cursor.GetChild());
 }
 
 int KOVAEvent::CompareNames(void* a, void* b) {

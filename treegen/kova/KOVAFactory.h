@@ -165,7 +165,8 @@ private:
   // Post-order compilation of the nodes below root into events.
   void _CompileNodes(KOVANode* root, KOVAFaultTree* faultTree);
   // Gives the gate its first child and the son's event: the son's children when the son's
-  // gate has the gate's type (moved when the son is reached once), else the event itself.
+  // gate has the gate's type (moved when the son is reached once, joined otherwise), else the
+  // event itself.
   void _AppendOrCoalesce(KOVAEvent* gate, KOVAEvent* first, KOVANode* son, bool reachedOnce);
 
   KOVADomain _universe;

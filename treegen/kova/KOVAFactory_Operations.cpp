@@ -601,7 +601,8 @@ void KOVAFactory::_CompileNodes(KOVANode* root, KOVAFaultTree* faultTree) {
   // How many edges of the compiled diagram reach each node. A node reached once has its gate
   // referred to by its one parent alone: once coalesced into the parent's gate it is never
   // reached again, so its children move instead of being copied. Copying would be quadratic
-  // along the else-chain of a flat sum.
+  // along the else-chain of a flat sum. A gate reached more often is joined to the parent's
+  // instead: copies made the trees of threshold sums hundreds of megabytes.
   std::unordered_map<KOVANode*, int> inDegree;
   {
     std::vector<KOVANode*> stack;
@@ -679,9 +680,9 @@ void KOVAFactory::_AppendOrCoalesce(KOVAEvent* gate, KOVAEvent* first, KOVANode*
     gate->AppendChild(child);
   } else if (reachedOnce) {
     gate->SwapChildren(child);
-    gate->GetChildren().InsertItemFirst(first);
+    gate->InsertChildFirst(first);
   } else {
     gate->AppendChild(first);
-    gate->CoalesceGate(child);
+    gate->JoinGate(child);
   }
 }

@@ -1,7 +1,9 @@
 // Tests of the compilation of sums of products into fault trees.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "treegen/kova/KOVAConstant.h"
 #include "treegen/kova/KOVADomain.h"
@@ -9,6 +11,7 @@
 #include "treegen/kova/KOVAFactory.h"
 #include "treegen/kova/KOVAFaultTree.h"
 #include "treegen/kova/KOVAHandle.h"
+#include "treegen/kova/KOVAList.h"
 #include "treegen/kova/KOVANode.h"
 #include "treegen/kova/KOVAVariable.h"
 #include "utility/UTAVLTree.h"
@@ -189,4 +192,84 @@ TEST(KOVAFaultTree, SharedGatesAreCopiedNotMoved) {
       "e3_true;e2_true;Gate1(e2_true e3_true);e1_true;Gate2(e1_true e2_true e3_true);"
       "e1_false;Gate3(e1_false e2_true e3_true);top(Gate3 Gate2);",
       Events(tree));
+}
+
+TEST(KOVAEvent, JoinedGatesReadLikeCopies) {
+  std::vector<std::unique_ptr<KOVAEvent>> owned;
+  auto event = [&owned](const char* name, KOVAEvent::Type type,
+                        std::vector<KOVAEvent*> children = {}) {
+    owned.emplace_back(new KOVAEvent(nullptr, name, type));
+    for (KOVAEvent* child : children) owned.back()->AppendChild(child);
+    return owned.back().get();
+  };
+  auto read = [](KOVAEvent* e) {
+    std::string text;
+    for (KOVAEventChildCursor cursor(e); !cursor.IsAfterLastChild(); cursor.Increment()) {
+      text += std::string(text.empty() ? "" : " ") + cursor.GetChild()->GetName();
+    }
+    return text;
+  };
+  KOVAEvent* a = event("a", KOVAEvent::BASIC);
+  KOVAEvent* b = event("b", KOVAEvent::BASIC);
+  KOVAEvent* c = event("c", KOVAEvent::BASIC);
+  KOVAEvent* d = event("d", KOVAEvent::BASIC);
+  KOVAEvent* e = event("e", KOVAEvent::BASIC);
+  KOVAEvent* g3 = event("g3", KOVAEvent::OR, {d, e});
+  KOVAEvent* g2 = event("g2", KOVAEvent::OR, {c});
+  g2->JoinGate(g3);
+  KOVAEvent* g1 = event("g1", KOVAEvent::OR, {a, b});
+  g1->JoinGate(g2);
+  KOVAEvent* emptyOwn = event("emptyOwn", KOVAEvent::OR);
+  emptyOwn->JoinGate(g3);
+  KOVAEvent* emptyMiddle = event("emptyMiddle", KOVAEvent::OR, {a});
+  emptyMiddle->JoinGate(emptyOwn);
+  KOVAEvent* otherType = event("otherType", KOVAEvent::AND, {a});
+  otherType->JoinGate(g3);
+  KOVAEvent* appended = event("appended", KOVAEvent::OR, {a});
+  appended->JoinGate(g3);
+  appended->AppendChild(b);
+  KOVAEvent* listed = event("listed", KOVAEvent::OR, {a});
+  listed->JoinGate(g2);
+  EXPECT_EQ(4, listed->GetChildren().GetNumberOfItems());
+  KOVAEvent* coalesced = event("coalesced", KOVAEvent::OR, {e});
+  coalesced->CoalesceGate(g1);
+  KOVAEvent* swapped = event("swapped", KOVAEvent::OR, {e});
+  KOVAEvent* partner = event("partner", KOVAEvent::OR, {b});
+  partner->JoinGate(g3);
+  swapped->SwapChildren(partner);
+  struct Case {
+    KOVAEvent* event;
+    const char* children;
+    int count;
+  };
+  const Case cases[] = {
+      {g1, "a b c d e", 5},
+      {g2, "c d e", 3},
+      {emptyOwn, "d e", 2},
+      {emptyMiddle, "a d e", 3},
+      {otherType, "a", 1},  // gates of two types are not joined
+      {appended, "a d e b", 4},
+      {listed, "a c d e", 4},
+      {coalesced, "e a b c d e", 6},
+      {swapped, "b d e", 3},
+      {partner, "e", 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.event->GetName());
+    EXPECT_EQ(k.children, read(k.event));
+    EXPECT_EQ(k.count, k.event->GetNumberOfChildren());
+  }
+  // The joined children are reached as children; the joined gates are not.
+  KOVAList order;
+  g1->CollectDescendants(&order);
+  std::string names;
+  KOVAListCursor cursor(&order);
+  for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
+    names += std::string(names.empty() ? "" : " ") +
+             static_cast<KOVAEvent*>(cursor.GetItem())->GetName();
+  }
+  EXPECT_EQ("a b c d e g1", names);
+  // The copied list gives the same children; the gate no longer refers to the joined one.
+  EXPECT_EQ(5, g1->GetChildren().GetNumberOfItems());
+  EXPECT_EQ("a b c d e", read(g1));
 }

@@ -46,7 +46,7 @@ void KOVAEvent::SwapChildren(KOVAEvent* other) {
 }
 
 void KOVAEvent::JoinGate(KOVAEvent* other) {
-  if (other == nullptr || other->_type != _type) return;
+  if (other == nullptr || other == this || other->_type != _type) return;
   if (_joined != nullptr) _CopyJoinedChildren();
   _joined = other;
   _joinedCount = other->GetNumberOfChildren();

@@ -49,8 +49,9 @@ public:
   // Exchanges the two child sequences (lists and joined gates) in constant time.
   void SwapChildren(KOVAEvent* other);
   // The other's children (a gate of the same type) follow this event's own without a copy. The
-  // other's children must not change while this event refers to them: a compiled gate is
-  // complete before any parent refers to it.
+  // other's children must not change while this event refers to them (a compiled gate is
+  // complete before any parent refers to it), nor lead back to this event. Nothing for the event
+  // itself or a gate of another type.
   void JoinGate(KOVAEvent* other);
   // Appends every event reachable from this one, once each, children before parents and this
   // event last; nothing when this event is marked. Marks are cleared before returning.

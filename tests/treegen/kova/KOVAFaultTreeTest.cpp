@@ -225,6 +225,8 @@ TEST(KOVAEvent, JoinedGatesReadLikeCopies) {
   emptyMiddle->JoinGate(emptyOwn);
   KOVAEvent* otherType = event("otherType", KOVAEvent::AND, {a});
   otherType->JoinGate(g3);
+  KOVAEvent* itself = event("itself", KOVAEvent::OR, {a});
+  itself->JoinGate(itself);
   KOVAEvent* appended = event("appended", KOVAEvent::OR, {a});
   appended->JoinGate(g3);
   appended->AppendChild(b);
@@ -248,6 +250,7 @@ TEST(KOVAEvent, JoinedGatesReadLikeCopies) {
       {emptyOwn, "d e", 2},
       {emptyMiddle, "a d e", 3},
       {otherType, "a", 1},  // gates of two types are not joined
+      {itself, "a", 1},
       {appended, "a d e b", 4},
       {listed, "a c d e", 4},
       {coalesced, "e a b c d e", 6},

@@ -130,7 +130,7 @@ bool GTSPropagationPlan::IsSameValue(UTVariant const& a, UTVariant const& b) {
     return std::memcmp(&x, &y, sizeof x) == 0;
   }
   if (a.IsString()) return a.ToString().Equals(b.ToString());
-  if (a.IsSymbol()) return a.ToInteger() == b.ToInteger() && a.ToString().Equals(b.ToString());
+  if (a.IsSymbol()) return a.IsSameSymbol(b);
   // A pointer is never taken as the same: its copy does not own it, so a write would differ.
   return false;
 }

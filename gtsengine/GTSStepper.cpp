@@ -355,6 +355,12 @@ unsigned long long GTSStepper::MarkGuardsRead(UTArray& transitions,
   return m_Guards.epoch;
 }
 
+bool GTSStepper::IsGuardReadCurrent(UTArray& transitions, GTSInterpretationContext& context,
+                                    unsigned long long token) const {
+  return token != 0 && token == m_Guards.epoch && m_Guards.flipped.empty() &&
+         GuardsHoldFor(transitions, transitions.GetItemNumber(), context);
+}
+
 bool GTSStepper::TakeGuardChanges(UTArray& transitions, GTSInterpretationContext& context,
                                   unsigned long long token, std::vector<int>& changed) {
   if (token == 0 || token != m_Guards.epoch ||

@@ -68,6 +68,9 @@ public:
   // False when the caller must read every transition again.
   bool TakeGuardChanges(UTArray& transitions, GTSInterpretationContext& context,
                         unsigned long long token, std::vector<int>& changed);
+  // True when the kept results are those of the token's read and nothing changed since.
+  bool IsGuardReadCurrent(UTArray& transitions, GTSInterpretationContext& context,
+                          unsigned long long token) const;
   // The kept result of the transition at the position (valid after TakeGuardChanges).
   bool GuardHolds(int position) const { return m_Guards.holds[static_cast<size_t>(position)] != 0; }
 

@@ -446,6 +446,13 @@ void GTSTimedConstraintInterpretedMachine::SetOffered(std::vector<GTSTransition*
 void GTSTimedConstraintInterpretedMachine::PushHistory() {
   if (AddElementToContextHistory() == 0) {
     SchedulerPoint point{++m_PointSerial, m_Step, {}, {}, {}};
+    UTArray* transitions = m_Model ? m_Model->GetTransitions() : nullptr;
+    if (m_OfferedIsEnabled && m_IdsArePositions && transitions &&
+        m_Stepper.IsGuardReadCurrent(*transitions, *m_Current, m_GuardToken)) {
+      point.offeredIsEnabled = true;
+      m_SchedulerHistory.push_back(std::move(point));
+      return;
+    }
     // A point of a large model would otherwise hold a pointer per offered transition.
     bool increasing = true;
     int last = -1;
@@ -525,8 +532,6 @@ int GTSTimedConstraintInterpretedMachine::Backtrack() {
   // As a reset on a saved scheduler context: enabled from the guards (by what the step back
   // changed when the list is known), then the saved state.
   m_RefreshedByChanges = false;
-  m_TimedEnabled.clear();
-  m_TimedIds.clear();
   code = 0;
   bool const byChanges = ApplyGuardChanges();
   if (!byChanges) {
@@ -538,6 +543,8 @@ int GTSTimedConstraintInterpretedMachine::Backtrack() {
   if (!byChanges && m_Model && m_Model->GetTransitions() && m_Current) {
     code = FindEnabled(m_Enabled, m_EnabledIds);
     if (!IsSuccess(code)) {
+      m_TimedEnabled.clear();
+      m_TimedIds.clear();
       MarkOffered();
       return code;
     }
@@ -572,6 +579,23 @@ int GTSTimedConstraintInterpretedMachine::Backtrack() {
   for (int i = m_Step > 0 ? m_Step : 0; i < last; ++i) {
     m_FiringHistory->DeleteItem(i, FreePairWithFirstAsIdentifier);
   }
+  if (point.offeredIsEnabled) {
+    // The values are the point's again, so the enabled list is that of the point.
+    if (byChanges && m_OfferedIsEnabled) {
+      ApplyChanges(m_TimedEnabled, m_TimedIds);
+      for (int id : m_Removed) m_Offered[static_cast<size_t>(id)] = 0;
+      for (int id : m_Added) m_Offered[static_cast<size_t>(id)] = 1;
+      m_MarksListed = false;
+    } else {
+      m_TimedEnabled = m_Enabled;
+      m_TimedIds = m_EnabledIds;
+      MarkOffered();
+    }
+    m_OfferedIsEnabled = true;
+    return code;
+  }
+  m_TimedEnabled.clear();
+  m_TimedIds.clear();
   if (point.offeredSet.empty()) {
     SetOffered(std::move(point.offered));
   } else {

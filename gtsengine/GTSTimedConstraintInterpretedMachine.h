@@ -117,6 +117,9 @@ private:
     std::vector<std::uint64_t> offeredSet;
     std::vector<GTSTransition*> offered;
     std::vector<std::pair<int, int>> firstSteps;
+    // Instead of the offered list: it was the enabled list read from the guards of the point's
+    // state, which a step back gives again.
+    bool offeredIsEnabled = false;
   };
   std::deque<SchedulerPoint> m_SchedulerHistory;
   std::vector<unsigned long long> m_FirstStepSavedIn;

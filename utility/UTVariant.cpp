@@ -213,7 +213,7 @@ int UTVariant::ToInteger() const {
   }
 }
 
-bool UTVariant::ToBoolean() const {
+bool UTVariant::ToBooleanOfOther() const {
   switch (_type) {
     case BOOL: return _value.b;
     case INT: return _value.i != 0;

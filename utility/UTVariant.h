@@ -58,7 +58,8 @@ public:
 
   // A double outside the int range saturates; NaN gives 0.
   int ToInteger() const;
-  bool ToBoolean() const;
+  // Inline for a Boolean: flows read Booleans by the million.
+  bool ToBoolean() const { return _type == 1 ? _value.b : ToBooleanOfOther(); }
   double ToReal() const;
   UTString ToString() const;
   // Address of the stored bool, int or double; the pointer of a pointer value; else null.
@@ -162,6 +163,7 @@ private:
 
   enum Relation { EQ, NEQ, LT, GT, LEQ, GEQ };
   void SetComparison(UTVariant const& a, UTVariant const& b, Relation relation);
+  bool ToBooleanOfOther() const;
   // The text of a string or symbol value; empty once released.
   char const* GetText() const;
 

@@ -72,7 +72,9 @@ public:
   bool IsGuardReadCurrent(UTArray& transitions, GTSInterpretationContext& context,
                           unsigned long long token) const;
   // The kept result of the transition at the position (valid after TakeGuardChanges).
-  bool GuardHolds(int position) const { return m_Guards.holds[static_cast<size_t>(position)] != 0; }
+  bool GuardHolds(int position) const {
+    return m_Guards.holds[static_cast<size_t>(position)] != 0;
+  }
 
   // Sets the trace flags of the stepper and of the execution unit together.
   static void SetTrace(bool trace);

@@ -20,7 +20,7 @@ public:
   UTVariant(UTString const& value);
   // A symbol: a name with an attached int; equality and order look at the name only. Names
   // are kept once per process (never released), so that copying a symbol allocates nothing
-  // and two symbols are equal when they point at the same name.
+  // and symbols of one name share its kept copy.
   UTVariant(UTString const& name, int value);
   // A pointer value; free (may be null) receives the pointer when the value is released.
   UTVariant(void* pointer, void (*free)(void*));

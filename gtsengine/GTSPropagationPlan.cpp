@@ -130,7 +130,7 @@ bool GTSPropagationPlan::IsSameValue(UTVariant const& a, UTVariant const& b) {
     return std::memcmp(&x, &y, sizeof x) == 0;
   }
   if (a.IsString()) return a.ToString().Equals(b.ToString());
-  if (a.IsSymbol()) return a.ToInteger() == b.ToInteger() && a.ToString().Equals(b.ToString());
+  if (a.IsSymbol()) return a.IsSameSymbol(b);
   // A pointer is never taken as the same: its copy does not own it, so a write would differ.
   return false;
 }
@@ -214,6 +214,15 @@ GTSPropagationPlan::GTSPropagationPlan(GTSInstruction& instruction, int slots) :
           positionOfItem[static_cast<size_t>(j)];
     }
   }
+  m_TargetFirst.assign(static_cast<size_t>(count) + 1, 0);
+  m_TargetReaders.clear();
+  for (int p = 0; p < count; ++p) {
+    int slot = m_Targets[static_cast<size_t>(p)];
+    m_TargetReaders.insert(m_TargetReaders.end(),
+                           m_Readers.begin() + m_First[static_cast<size_t>(slot)],
+                           m_Readers.begin() + m_First[static_cast<size_t>(slot) + 1]);
+    m_TargetFirst[static_cast<size_t>(p) + 1] = static_cast<int>(m_TargetReaders.size());
+  }
   m_CodeStart.assign(static_cast<size_t>(count), -1);
   if (m_UseFlatCode) {
     for (int p = 0; p < count; ++p) {
@@ -251,6 +260,28 @@ int GTSPropagationPlan::Compute(GTSInterpretationContext& context, int position,
 
 int GTSPropagationPlan::Evaluate(GTSInterpretationContext& context, int position, bool& changed) {
   changed = false;
+  int const start = m_CodeStart[static_cast<size_t>(position)];
+  int const target = m_Targets[static_cast<size_t>(position)];
+  if (start >= 0) {
+    // A Boolean result, the common case of a flow, is compared and written without a value in
+    // between: the same test and write as below.
+    UTVariant const* copied = nullptr;
+    GTSFlatCode::Result result = m_Code.Evaluate(start, context, copied);
+    if (result == GTSFlatCode::Nil) return 1;
+    UTVariant const* slot = context.PeekSlot(target);
+    if (result != GTSFlatCode::Copy) {
+      bool const truth = result == GTSFlatCode::True;
+      if (slot && slot->IsBool() && slot->ToBoolean() == truth) return 0;
+      if (UTVariant* written = context.GetSlot(target)) written->Set(truth);
+      changed = true;
+      return 0;
+    }
+    if (copied->IsNil()) return 1;
+    if (slot && IsSameValue(*slot, *copied)) return 0;
+    context.SetValue(target, *copied);
+    changed = true;
+    return 0;
+  }
   UTVariant scratch;
   UTVariant const* value = nullptr;
   if (Compute(context, position, scratch, value) != 0) return 1;
@@ -323,7 +354,10 @@ int GTSPropagationPlan::Update(GTSInterpretationContext& context, std::vector<in
       code = Evaluate(context, p, valueChanged);
       if (code == 0 && valueChanged) {
         if (written) written->push_back(m_Targets[static_cast<size_t>(p)]);
-        pushReaders(m_Targets[static_cast<size_t>(p)]);
+        for (int k = m_TargetFirst[static_cast<size_t>(p)];
+             k < m_TargetFirst[static_cast<size_t>(p) + 1]; ++k) {
+          push(m_TargetReaders[static_cast<size_t>(k)]);
+        }
       }
     }
   }

@@ -76,6 +76,10 @@ private:
   // The positions reading each slot: m_Readers[m_First[s] .. m_First[s + 1]).
   std::vector<int> m_First;
   std::vector<int> m_Readers;
+  // The same for the target of each position, by position: a change spreading through the
+  // order then reads these side by side instead of at the slot's place.
+  std::vector<int> m_TargetFirst;
+  std::vector<int> m_TargetReaders;
   // Scratch of Update: the positions queued, a bit each.
   std::vector<std::uint64_t> m_Queued;
 };

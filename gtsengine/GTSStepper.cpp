@@ -304,6 +304,8 @@ int GTSStepper::EvaluateGuards(UTArray& transitions, int number,
     }
   }
   if (!m_Guards.usable) return 0;
+  ++m_Guards.epoch;
+  m_Guards.flipped.clear();
   m_Guards.holds.assign(static_cast<size_t>(number), 0);
   for (int i = 0; i < number; ++i) {
     GTSTransition* transition = static_cast<GTSTransition*>(transitions.GetCell(i));
@@ -332,10 +334,42 @@ void GTSStepper::UpdateGuards(GTSInterpretationContext& context, std::vector<int
         m_Guards.context = nullptr;
         return;
       }
-      m_Guards.holds[static_cast<size_t>(i)] = holds ? 1 : 0;
+      char& kept = m_Guards.holds[static_cast<size_t>(i)];
+      if (kept != (holds ? 1 : 0)) m_Guards.flipped.push_back(i);
+      kept = holds ? 1 : 0;
     }
   }
+  // Nobody reading the log (a caller that always reads everything): it stays bounded, and
+  // its readers read everything once.
+  if (m_Guards.flipped.size() > m_Guards.holds.size()) {
+    ++m_Guards.epoch;
+    m_Guards.flipped.clear();
+  }
   m_Guards.stamp = context.GetWriteStamp();
+}
+
+unsigned long long GTSStepper::MarkGuardsRead(UTArray& transitions,
+                                              GTSInterpretationContext& context) {
+  if (!GuardsHoldFor(transitions, transitions.GetItemNumber(), context)) return 0;
+  m_Guards.flipped.clear();
+  return m_Guards.epoch;
+}
+
+bool GTSStepper::IsGuardReadCurrent(UTArray& transitions, GTSInterpretationContext& context,
+                                    unsigned long long token) const {
+  return token != 0 && token == m_Guards.epoch && m_Guards.flipped.empty() &&
+         GuardsHoldFor(transitions, transitions.GetItemNumber(), context);
+}
+
+bool GTSStepper::TakeGuardChanges(UTArray& transitions, GTSInterpretationContext& context,
+                                  unsigned long long token, std::vector<int>& changed) {
+  if (token == 0 || token != m_Guards.epoch ||
+      !GuardsHoldFor(transitions, transitions.GetItemNumber(), context)) {
+    return false;
+  }
+  changed.insert(changed.end(), m_Guards.flipped.begin(), m_Guards.flipped.end());
+  m_Guards.flipped.clear();
+  return true;
 }
 
 void GTSStepper::NoteWritten(GTSInterpretationContext& context, unsigned long long stamp,

@@ -58,6 +58,24 @@ public:
   void NoteWritten(GTSInterpretationContext& context, unsigned long long stamp,
                    std::vector<int> const& written);
 
+  // For a caller that keeps its own list of the enabled transitions up to date. After a read of
+  // the enabled transitions: a nonzero token when the kept guard results are those of the
+  // context's present state (0 otherwise); the changes logged so far are dropped.
+  unsigned long long MarkGuardsRead(UTArray& transitions, GTSInterpretationContext& context);
+  // True when the kept results are still those of the token's read, followed to the context's
+  // present state: the positions whose result changed since are then appended to changed (a
+  // position may come twice; GuardHolds gives its present result) and the log is emptied.
+  // False when the caller must read every transition again.
+  bool TakeGuardChanges(UTArray& transitions, GTSInterpretationContext& context,
+                        unsigned long long token, std::vector<int>& changed);
+  // True when the kept results are those of the token's read and nothing changed since.
+  bool IsGuardReadCurrent(UTArray& transitions, GTSInterpretationContext& context,
+                          unsigned long long token) const;
+  // The kept result of the transition at the position (valid after TakeGuardChanges).
+  bool GuardHolds(int position) const {
+    return m_Guards.holds[static_cast<size_t>(position)] != 0;
+  }
+
   // Sets the trace flags of the stepper and of the execution unit together.
   static void SetTrace(bool trace);
   static bool m_Trace;
@@ -96,6 +114,10 @@ private:
     GTSInterpretationContext const* context = nullptr;
     unsigned long long stamp = 0;
     std::vector<char> holds;
+    // Taken anew by every evaluation of all the guards: a caller's token names the results it
+    // read. The positions whose result changed since, as UpdateGuards found them.
+    unsigned long long epoch = 0;
+    std::vector<int> flipped;
     // The transitions whose guard reads each slot: readers[first[s] .. first[s + 1]).
     std::vector<int> first;
     std::vector<int> readers;

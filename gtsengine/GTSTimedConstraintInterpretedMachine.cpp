@@ -116,8 +116,14 @@ bool GTSTimedConstraintInterpretedMachine::HasBoundedEnd(int id, GTSTransition& 
 
 void GTSTimedConstraintInterpretedMachine::MarkOffered() {
   // Only the marks set last time are cleared: a firing costs what is offered, not the model.
-  for (int id : m_MarkedIds) m_Offered[static_cast<size_t>(id)] = 0;
+  if (m_MarksListed) {
+    for (int id : m_MarkedIds) m_Offered[static_cast<size_t>(id)] = 0;
+  } else {
+    std::fill(m_Offered.begin(), m_Offered.end(), 0);
+  }
   m_MarkedIds.clear();
+  m_MarksListed = true;
+  m_OfferedIsEnabled = false;
   for (int id : m_TimedIds) {
     if (id >= 0 && id < static_cast<int>(m_Offered.size())) {
       m_Offered[static_cast<size_t>(id)] = 1;
@@ -130,6 +136,9 @@ int GTSTimedConstraintInterpretedMachine::Initialize() {
   m_Step = 0;
   if (!m_Model || !m_Defaults || !m_Current || !m_Model->GetVariables()) return 0;
   // A restart begins from a clean schedule.
+  m_GuardToken = 0;
+  m_StepsKnown = false;
+  m_RefreshedByChanges = false;
   m_Enabled.clear();
   m_EnabledIds.clear();
   m_TimedEnabled.clear();
@@ -184,6 +193,7 @@ int GTSTimedConstraintInterpretedMachine::Initialize() {
   if (!IsSuccess(code)) return code;
   code = UpdateFirstFiringSteps(0, -1, {}, m_EnabledIds);
   if (!IsSuccess(code)) return code;
+  m_StepsKnown = AllEnabledHaveSteps();
   return ComputeTimedEnabledTransitions();
 }
 
@@ -224,9 +234,11 @@ int GTSTimedConstraintInterpretedMachine::FindEnabled(std::vector<GTSTransition*
   int const number = transitions.GetItemNumber();
   if (m_IdAt.size() != static_cast<size_t>(number)) {
     m_IdAt.assign(static_cast<size_t>(number), -1);
+    m_IdsArePositions = number <= m_TransitionNumber;
     for (int i = 0; i < number; ++i) {
       GTSTransition* transition = static_cast<GTSTransition*>(transitions.GetCell(i));
       if (transition) m_IdAt[static_cast<size_t>(i)] = transition->GetId();
+      if (m_IdAt[static_cast<size_t>(i)] != i) m_IdsArePositions = false;
     }
   }
   std::vector<int> positions;
@@ -236,11 +248,74 @@ int GTSTimedConstraintInterpretedMachine::FindEnabled(std::vector<GTSTransition*
   ids.clear();
   enabled.reserve(positions.size());
   ids.reserve(positions.size());
+  m_EnabledAt.assign(static_cast<size_t>(number), 0);
+  m_BoundedEnabled = 0;
   for (int i : positions) {
-    enabled.push_back(static_cast<GTSTransition*>(transitions.GetCell(i)));
+    GTSTransition* transition = static_cast<GTSTransition*>(transitions.GetCell(i));
+    enabled.push_back(transition);
     ids.push_back(m_IdAt[static_cast<size_t>(i)]);
+    m_EnabledAt[static_cast<size_t>(i)] = 1;
+    if (transition && HasBoundedEnd(m_IdAt[static_cast<size_t>(i)], *transition)) {
+      ++m_BoundedEnabled;
+    }
   }
+  // The callers decide anew once the first firing steps are set.
+  m_StepsKnown = false;
+  m_GuardToken = IsSuccess(code) ? m_Stepper.MarkGuardsRead(transitions, *m_Current) : 0;
   return code;
+}
+
+bool GTSTimedConstraintInterpretedMachine::ApplyGuardChanges() {
+  m_Changes.clear();
+  m_Added.clear();
+  m_Removed.clear();
+  UTArray* transitions = m_Model ? m_Model->GetTransitions() : nullptr;
+  if (!m_IdsArePositions || !transitions || !m_Current ||
+      m_EnabledAt.size() != static_cast<size_t>(transitions->GetItemNumber()) ||
+      m_IdAt.size() != m_EnabledAt.size() ||
+      !m_Stepper.TakeGuardChanges(*transitions, *m_Current, m_GuardToken, m_Changes)) {
+    return false;
+  }
+  std::sort(m_Changes.begin(), m_Changes.end());
+  m_Changes.erase(std::unique(m_Changes.begin(), m_Changes.end()), m_Changes.end());
+  for (int position : m_Changes) {
+    if (position < 0 || static_cast<size_t>(position) >= m_EnabledAt.size()) continue;
+    char const now = m_Stepper.GuardHolds(position) ? 1 : 0;
+    char& was = m_EnabledAt[static_cast<size_t>(position)];
+    if (now == was) continue;
+    was = now;
+    (now ? m_Added : m_Removed).push_back(position);
+    GTSTransition* transition = static_cast<GTSTransition*>(transitions->GetCell(position));
+    if (transition && HasBoundedEnd(position, *transition)) m_BoundedEnabled += now ? 1 : -1;
+  }
+  ApplyChanges(m_Enabled, m_EnabledIds);
+  return true;
+}
+
+void GTSTimedConstraintInterpretedMachine::ApplyChanges(std::vector<GTSTransition*>& list,
+                                                        std::vector<int>& ids) const {
+  UTArray& transitions = *m_Model->GetTransitions();
+  // A firing changes a few guards: each change moves the list's tail once.
+  for (int position : m_Removed) {
+    auto at = std::lower_bound(ids.begin(), ids.end(), position);
+    if (at == ids.end() || *at != position) continue;
+    list.erase(list.begin() + (at - ids.begin()));
+    ids.erase(at);
+  }
+  for (int position : m_Added) {
+    auto at = std::lower_bound(ids.begin(), ids.end(), position);
+    if (at != ids.end() && *at == position) continue;
+    list.insert(list.begin() + (at - ids.begin()),
+                static_cast<GTSTransition*>(transitions.GetCell(position)));
+    ids.insert(at, position);
+  }
+}
+
+bool GTSTimedConstraintInterpretedMachine::AllEnabledHaveSteps() const {
+  for (int id : m_EnabledIds) {
+    if (FirstStep(id) < 0) return false;
+  }
+  return true;
 }
 
 int GTSTimedConstraintInterpretedMachine::IsEnabled(GTSTransition& t,
@@ -274,6 +349,25 @@ int GTSTimedConstraintInterpretedMachine::IsEnabled(GTSTransition& t,
 }
 
 int GTSTimedConstraintInterpretedMachine::ComputeTimedEnabledTransitions() {
+  bool const byChanges = m_RefreshedByChanges;
+  m_RefreshedByChanges = false;
+  if (m_AllIntervals && m_IdsArePositions && m_StepsKnown && m_BoundedEnabled == 0) {
+    // The general case below with nothing to test against, every enabled transition having a
+    // first firing step: the enabled list is offered. After a refresh by changes, the offered
+    // list and its marks follow the same changes.
+    if (m_OfferedIsEnabled && byChanges) {
+      ApplyChanges(m_TimedEnabled, m_TimedIds);
+      for (int id : m_Removed) m_Offered[static_cast<size_t>(id)] = 0;
+      for (int id : m_Added) m_Offered[static_cast<size_t>(id)] = 1;
+      m_MarksListed = false;
+    } else {
+      m_TimedEnabled = m_Enabled;
+      m_TimedIds = m_EnabledIds;
+      MarkOffered();
+    }
+    m_OfferedIsEnabled = true;
+    return 0;
+  }
   m_TimedEnabled.clear();
   m_TimedIds.clear();
   // A transition o whose delay has no upper bound can never be forced to fire before t: the
@@ -308,6 +402,28 @@ int GTSTimedConstraintInterpretedMachine::ComputeTimedEnabledTransitions() {
 }
 
 int GTSTimedConstraintInterpretedMachine::RefreshEnabled(int step, GTSTransition* fired) {
+  m_RefreshedByChanges = false;
+  if (m_StepsKnown && step >= 0 && ApplyGuardChanges()) {
+    // UpdateFirstFiringSteps on the changes alone: a transition that stays enabled keeps its
+    // first step (which it has) unless it fired.
+    m_RefreshedByChanges = true;
+    auto set = [&](int id, int value) {
+      SetFirstStep(id, *static_cast<UTIdentifier*>(m_FirstSteps->GetCell(id)), value);
+    };
+    int const firedId = fired ? fired->GetId() : -1;
+    if (firedId >= 0 && static_cast<size_t>(firedId) < m_EnabledAt.size() &&
+        m_EnabledAt[static_cast<size_t>(firedId)]) {
+      set(firedId, step);
+    }
+    for (int id : m_Added) {
+      if (FirstStep(id) == -1) set(id, step);
+      if (FirstStep(id) < 0) m_StepsKnown = false;
+    }
+    for (int id : m_Removed) {
+      if (FirstStep(id) != -1) set(id, -1);
+    }
+    return 0;
+  }
   std::vector<GTSTransition*> fresh;
   std::vector<int> freshIds;
   int code = FindEnabled(fresh, freshIds);
@@ -316,6 +432,7 @@ int GTSTimedConstraintInterpretedMachine::RefreshEnabled(int step, GTSTransition
   }
   m_Enabled.swap(fresh);
   m_EnabledIds.swap(freshIds);
+  m_StepsKnown = IsSuccess(code) && AllEnabledHaveSteps();
   return code;
 }
 
@@ -329,15 +446,28 @@ void GTSTimedConstraintInterpretedMachine::SetOffered(std::vector<GTSTransition*
 void GTSTimedConstraintInterpretedMachine::PushHistory() {
   if (AddElementToContextHistory() == 0) {
     SchedulerPoint point{++m_PointSerial, m_Step, {}, {}, {}};
+    UTArray* transitions = m_Model ? m_Model->GetTransitions() : nullptr;
+    if (m_OfferedIsEnabled && m_IdsArePositions && transitions &&
+        m_Stepper.IsGuardReadCurrent(*transitions, *m_Current, m_GuardToken)) {
+      point.offeredIsEnabled = true;
+      m_SchedulerHistory.push_back(std::move(point));
+      return;
+    }
     // A point of a large model would otherwise hold a pointer per offered transition.
     bool increasing = true;
     int last = -1;
-    for (size_t k = 0; k < m_TimedIds.size() && increasing; ++k) {
-      int id = m_TimedIds[k];
-      increasing = id > last && id < m_TransitionNumber &&
-                   static_cast<size_t>(id) < m_IdAt.size() &&
-                   m_IdAt[static_cast<size_t>(id)] == id && GetTransition(id) == m_TimedEnabled[k];
-      last = id;
+    if (m_OfferedIsEnabled && m_IdsArePositions) {
+      // Read from the positions in order, each id its position.
+      if (!m_TimedIds.empty()) last = m_TimedIds.back();
+    } else {
+      for (size_t k = 0; k < m_TimedIds.size() && increasing; ++k) {
+        int id = m_TimedIds[k];
+        increasing = id > last && id < m_TransitionNumber &&
+                     static_cast<size_t>(id) < m_IdAt.size() &&
+                     m_IdAt[static_cast<size_t>(id)] == id &&
+                     GetTransition(id) == m_TimedEnabled[k];
+        last = id;
+      }
     }
     if (increasing) {
       point.offeredSet.assign(static_cast<size_t>(last / 64 + 1), 0);
@@ -399,15 +529,22 @@ int GTSTimedConstraintInterpretedMachine::Backtrack() {
   if (m_SchedulerHistory.empty()) return code;
   SchedulerPoint point = std::move(m_SchedulerHistory.back());
   m_SchedulerHistory.pop_back();
-  // As a reset on a saved scheduler context: enabled from the guards, then the saved state.
-  m_Enabled.clear();
-  m_EnabledIds.clear();
-  m_TimedEnabled.clear();
-  m_TimedIds.clear();
+  // As a reset on a saved scheduler context: enabled from the guards (by what the step back
+  // changed when the list is known), then the saved state.
+  m_RefreshedByChanges = false;
   code = 0;
-  if (m_Model && m_Model->GetTransitions() && m_Current) {
+  bool const byChanges = ApplyGuardChanges();
+  if (!byChanges) {
+    m_Enabled.clear();
+    m_EnabledIds.clear();
+    m_StepsKnown = false;
+    m_GuardToken = 0;
+  }
+  if (!byChanges && m_Model && m_Model->GetTransitions() && m_Current) {
     code = FindEnabled(m_Enabled, m_EnabledIds);
     if (!IsSuccess(code)) {
+      m_TimedEnabled.clear();
+      m_TimedIds.clear();
       MarkOffered();
       return code;
     }
@@ -422,10 +559,43 @@ int GTSTimedConstraintInterpretedMachine::Backtrack() {
       m_FirstStepOf[static_cast<size_t>(it->first)] = it->second;
     }
   }
+  if (byChanges) {
+    // Known before the step back; what changed since is the enabled transitions that came and
+    // the steps written back.
+    for (int id : m_Added) {
+      if (FirstStep(id) < 0) m_StepsKnown = false;
+    }
+    for (auto const& restored : point.firstSteps) {
+      int id = restored.first;
+      if (id >= 0 && static_cast<size_t>(id) < m_EnabledAt.size() &&
+          m_EnabledAt[static_cast<size_t>(id)] && FirstStep(id) < 0) {
+        m_StepsKnown = false;
+      }
+    }
+  } else {
+    m_StepsKnown = IsSuccess(code) && AllEnabledHaveSteps();
+  }
   int last = m_FiringHistory->GetItemNumber();
   for (int i = m_Step > 0 ? m_Step : 0; i < last; ++i) {
     m_FiringHistory->DeleteItem(i, FreePairWithFirstAsIdentifier);
   }
+  if (point.offeredIsEnabled) {
+    // The values are the point's again, so the enabled list is that of the point.
+    if (byChanges && m_OfferedIsEnabled) {
+      ApplyChanges(m_TimedEnabled, m_TimedIds);
+      for (int id : m_Removed) m_Offered[static_cast<size_t>(id)] = 0;
+      for (int id : m_Added) m_Offered[static_cast<size_t>(id)] = 1;
+      m_MarksListed = false;
+    } else {
+      m_TimedEnabled = m_Enabled;
+      m_TimedIds = m_EnabledIds;
+      MarkOffered();
+    }
+    m_OfferedIsEnabled = true;
+    return code;
+  }
+  m_TimedEnabled.clear();
+  m_TimedIds.clear();
   if (point.offeredSet.empty()) {
     SetOffered(std::move(point.offered));
   } else {
@@ -472,6 +642,8 @@ int GTSTimedConstraintInterpretedMachine::ResetOnSchedulerContext(
   m_EnabledIds.clear();
   m_TimedEnabled.clear();
   m_TimedIds.clear();
+  m_StepsKnown = false;
+  m_RefreshedByChanges = false;
   int code = 0;
   if (m_Model && m_Model->GetTransitions() && m_Current) {
     code = FindEnabled(m_Enabled, m_EnabledIds);
@@ -503,6 +675,7 @@ int GTSTimedConstraintInterpretedMachine::ResetOnSchedulerContext(
     }
     SetOffered(std::move(transitions));
   }
+  m_StepsKnown = IsSuccess(code) && AllEnabledHaveSteps();
   MarkOffered();
   return code;
 }

@@ -65,9 +65,19 @@ private:
   // The sets as transition ids; fired is the id of the fired transition (-1: none).
   int UpdateFirstFiringSteps(int step, int fired, std::vector<int> const& oldSet,
                              std::vector<int> const& newSet);
-  // The enabled transitions from the guards, in transition order, with their ids.
+  // The enabled transitions from the guards, in transition order, with their ids; the lists
+  // become the enabled list (its membership and token are set from them).
   int FindEnabled(std::vector<GTSTransition*>& enabled, std::vector<int>& ids);
   int RefreshEnabled(int step, GTSTransition* fired);
+  // Brings the enabled list to the present state from the guard results that changed since it
+  // was read (m_Added and m_Removed get the positions that came and went); false, and nothing
+  // changed, when the list must be read again.
+  bool ApplyGuardChanges();
+  // Inserts the added positions into, and erases the removed ones from, a list in position
+  // order with ids equal to positions.
+  void ApplyChanges(std::vector<GTSTransition*>& list, std::vector<int>& ids) const;
+  // Every enabled transition has a first firing step of 0 or more.
+  bool AllEnabledHaveSteps() const;
   void PushHistory();
   // Every change of a first firing step goes here, so that a backtrack point can undo it.
   void SetFirstStep(int transition, class UTIdentifier& first, int step);
@@ -107,6 +117,9 @@ private:
     std::vector<std::uint64_t> offeredSet;
     std::vector<GTSTransition*> offered;
     std::vector<std::pair<int, int>> firstSteps;
+    // Instead of the offered list: it was the enabled list read from the guards of the point's
+    // state, which a step back gives again.
+    bool offeredIsEnabled = false;
   };
   std::deque<SchedulerPoint> m_SchedulerHistory;
   std::vector<unsigned long long> m_FirstStepSavedIn;
@@ -124,4 +137,25 @@ private:
   mutable std::vector<char> m_BoundedEnd;
   // True when every event has a delay interval, so that no constraint system can fail.
   bool m_AllIntervals;
+
+  // Upkeep of the enabled list in proportion to what a firing changes, used when the
+  // transition at each position has that position as id. The list was read from the stepper's
+  // guard results of this token (0: read it again); its membership by position; how many of
+  // its transitions have a delay with a bounded end.
+  bool m_IdsArePositions = false;
+  unsigned long long m_GuardToken = 0;
+  std::vector<char> m_EnabledAt;
+  int m_BoundedEnabled = 0;
+  // Every enabled transition has a first firing step of 0 or more: with no enabled delay of
+  // bounded end, every enabled transition is then offered.
+  bool m_StepsKnown = false;
+  // The offered list is the enabled list, and its marks in m_Offered are exact but may not be
+  // listed in m_MarkedIds (m_MarksListed false: a full marking clears every mark).
+  bool m_OfferedIsEnabled = false;
+  bool m_MarksListed = true;
+  // The last refresh of the enabled list went by the changes in m_Added and m_Removed.
+  bool m_RefreshedByChanges = false;
+  std::vector<int> m_Changes;
+  std::vector<int> m_Added;
+  std::vector<int> m_Removed;
 };

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "utility/UTList.h"
 #include "utility/UTListCursor.h"
@@ -40,6 +42,31 @@ bool IsFalse(UTVariant const& v) { return !v.IsNil() && !v.ToBoolean(); }
 
 }  // namespace
 
+struct UTVariant::Name {
+  UTString text;
+  bool plain;
+};
+
+// Invariant of the kept names: one Name per distinct text (all its bytes), never released; so
+// equal texts share one Name, and plain Names at different addresses differ as C texts.
+UTVariant::Name const* UTVariant::KeepName(UTString const& text) {
+  // Never destroyed: variants of static objects may outlive any exit-time destruction.
+  static auto* names = new std::unordered_map<std::string, Name const*>();
+  std::string key(text.ToCString(), static_cast<std::size_t>(text.GetLength()));
+  auto found = names->find(key);
+  if (found != names->end()) return found->second;
+  bool plain = std::strlen(key.c_str()) == key.size();
+  Name const* name = new Name{text, plain};
+  names->emplace(std::move(key), name);
+  return name;
+}
+
+bool UTVariant::SameText(Name const* a, Name const* b) {
+  if (a == b) return true;
+  if (a && b && a->plain && b->plain) return false;
+  return std::strcmp(a ? a->text.ToCString() : "", b ? b->text.ToCString() : "") == 0;
+}
+
 UTVariant::UTVariant() : _type(NIL) {
   _value.p = nullptr;
   _extra.free = nullptr;
@@ -55,7 +82,7 @@ UTVariant::UTVariant(UTString const& value) : UTVariant() { Set(value); }
 
 UTVariant::UTVariant(UTString const& name, int value) : UTVariant() {
   _type = SYMBOL;
-  _value.s = new UTString(name);
+  _value.name = KeepName(name);
   _extra.symbol = value;
 }
 
@@ -71,9 +98,11 @@ UTVariant& UTVariant::operator=(UTVariant const& other) {
 }
 
 void UTVariant::FreeValue() {
-  if (_type == STRING || _type == SYMBOL) {
+  if (_type == STRING) {
     delete _value.s;
     _value.s = nullptr;
+  } else if (_type == SYMBOL) {
+    _value.name = nullptr;
   } else if (_type == POINTER) {
     void (*free)(void*) = _extra.free;
     void* pointer = _value.p;
@@ -133,16 +162,21 @@ void UTVariant::Set(UTVariant const& other) {
     case BOOL: Set(other._value.b); break;
     case INT: Set(other._value.i); break;
     case DOUBLE: Set(other._value.d); break;
-    case STRING:
-    case SYMBOL: {
+    case STRING: {
       UTString* copy = other._value.s ? new UTString(*other._value.s) : nullptr;
-      int symbol = other._extra.symbol;
-      Type type = other._type;
       FreeValue();
-      _type = type;
+      _type = STRING;
       _value.s = copy;
       _extra.free = nullptr;
-      if (type == SYMBOL) _extra.symbol = symbol;
+      break;
+    }
+    case SYMBOL: {
+      Name const* name = other._value.name;
+      int symbol = other._extra.symbol;
+      FreeValue();
+      _type = SYMBOL;
+      _value.name = name;
+      _extra.symbol = symbol;
       break;
     }
     case POINTER:
@@ -152,7 +186,10 @@ void UTVariant::Set(UTVariant const& other) {
   }
 }
 
-char const* UTVariant::GetText() const { return _value.s ? _value.s->ToCString() : ""; }
+char const* UTVariant::GetText() const {
+  if (_type == SYMBOL) return _value.name ? _value.name->text.ToCString() : "";
+  return _value.s ? _value.s->ToCString() : "";
+}
 
 // ---------------------------------------------------------------------------------------------
 // Conversions
@@ -176,7 +213,7 @@ int UTVariant::ToInteger() const {
   }
 }
 
-bool UTVariant::ToBoolean() const {
+bool UTVariant::ToBooleanOfOther() const {
   switch (_type) {
     case BOOL: return _value.b;
     case INT: return _value.i != 0;
@@ -205,8 +242,8 @@ UTString UTVariant::ToString() const {
     case BOOL: return UTString::ToString(_value.b);
     case INT: return UTString::ToString(_value.i);
     case DOUBLE: return UTString::ToString(_value.d, nullptr);
-    case STRING:
-    case SYMBOL: return _value.s ? UTString(*_value.s) : UTString();
+    case STRING: return _value.s ? UTString(*_value.s) : UTString();
+    case SYMBOL: return _value.name ? UTString(_value.name->text) : UTString();
     case POINTER: return UTString("(pointer)");
     default: return UTString();
   }
@@ -272,6 +309,7 @@ int UTVariant::Compare(UTVariant const& other) const {
       return std::strcmp(GetText(), other.GetText());
     case SYMBOL:
       if (_type != SYMBOL) return left - SYMBOL;
+      if (_value.name == other._value.name) return 0;
       return std::strcmp(GetText(), other.GetText());
     case POINTER:
       if (_type != POINTER) return left - POINTER;
@@ -283,6 +321,11 @@ int UTVariant::Compare(UTVariant const& other) const {
 bool UTVariant::Equals(UTVariant const& other) const { return Compare(other) == 0; }
 bool UTVariant::operator==(UTVariant const& other) const { return Compare(other) == 0; }
 bool UTVariant::operator!=(UTVariant const& other) const { return Compare(other) != 0; }
+
+bool UTVariant::IsSameSymbol(UTVariant const& other) const {
+  return _type == SYMBOL && other._type == SYMBOL && _extra.symbol == other._extra.symbol &&
+         SameText(_value.name, other._value.name);
+}
 
 int UTVariant::CompareNumbers(UTVariant const& other) const {
   double a = ToReal();
@@ -589,7 +632,7 @@ void UTVariant::SetComparison(UTVariant const& a, UTVariant const& b, Relation r
     case SYMBOL:
       // Symbols have equality only.
       if (ordered || b._type != SYMBOL) return Set();
-      x = std::strcmp(a.GetText(), b.GetText());
+      x = SameText(a._value.name, b._value.name) ? 0.0 : 1.0;
       break;
     default:
       // Nil, pointers and unknown codes give nil.

@@ -18,7 +18,9 @@ public:
   UTVariant(double value);
   // A string value holding its own heap copy (the text is shared copy-on-write).
   UTVariant(UTString const& value);
-  // A symbol: a name with an attached int; equality and order look at the name only.
+  // A symbol: a name with an attached int; equality and order look at the name only. Names
+  // are kept once per process (never released), so that copying a symbol allocates nothing
+  // and symbols of one name share its kept copy.
   UTVariant(UTString const& name, int value);
   // A pointer value; free (may be null) receives the pointer when the value is released.
   UTVariant(void* pointer, void (*free)(void*));
@@ -28,8 +30,8 @@ public:
   ~UTVariant();
   UTVariant& operator=(UTVariant const& other);
 
-  // Releases the value: deletes an owned string (its pointer becomes null), calls a pointer's
-  // free callback; the type stays.
+  // Releases the value: deletes an owned string (its pointer becomes null; a symbol forgets its
+  // name), calls a pointer's free callback; the type stays.
   void FreeValue();
 
   void Set();
@@ -39,9 +41,9 @@ public:
   void Set(UTString const& value);
   void Set(char const*) = delete;
   void Set(void* pointer, void (*free)(void*));
-  // A copy of the other: strings and symbol names get their own heap copy. A copied pointer
-  // value carries no free callback, so only the original releases the pointer. A type code
-  // above 6 leaves this value unchanged.
+  // A copy of the other: a string gets its own heap copy, a symbol shares the kept name. A
+  // copied pointer value carries no free callback, so only the original releases the pointer.
+  // A type code above 6 leaves this value unchanged.
   void Set(UTVariant const& other);
 
   Type GetType() const { return _type; }
@@ -56,7 +58,8 @@ public:
 
   // A double outside the int range saturates; NaN gives 0.
   int ToInteger() const;
-  bool ToBoolean() const;
+  // Inline for a Boolean: flows read Booleans by the million.
+  bool ToBoolean() const { return _type == 1 ? _value.b : ToBooleanOfOther(); }
   double ToReal() const;
   UTString ToString() const;
   // Address of the stored bool, int or double; the pointer of a pointer value; else null.
@@ -83,6 +86,8 @@ public:
   bool operator!=(UTVariant const& other) const;
   // -1, 0 or 1 by the order of the two ToReal() values; NaN on either side gives 0.
   int CompareNumbers(UTVariant const& other) const;
+  // Two symbols with the same name and the same attached int; false for anything else.
+  bool IsSameSymbol(UTVariant const& other) const;
 
   // A new string of ToString() of each non-null item (UTVariant pointers) in list order, the
   // separator after each of them that is not the list's last item.
@@ -149,8 +154,16 @@ public:
   static int CompareNumbers(void* a, void* b);
 
 private:
+  // A kept symbol name; plain when its text holds no NUL before its end, so that two plain
+  // names at different addresses have different C texts.
+  struct Name;
+  static Name const* KeepName(UTString const& text);
+  // The C texts of the names are equal (a forgotten name reads as empty).
+  static bool SameText(Name const* a, Name const* b);
+
   enum Relation { EQ, NEQ, LT, GT, LEQ, GEQ };
   void SetComparison(UTVariant const& a, UTVariant const& b, Relation relation);
+  bool ToBooleanOfOther() const;
   // The text of a string or symbol value; empty once released.
   char const* GetText() const;
 
@@ -160,6 +173,7 @@ private:
     int i;
     double d;
     UTString* s;
+    Name const* name;
     void* p;
   } _value;
   union {

@@ -1,8 +1,8 @@
 // Tests of the incremental firing: on every GTS fixture, random walks of firings, back-steps,
 // settings and restarts give the same values, guards, observers, codes and messages when each
 // firing recomputes only what reads its changes as when it recomputes everything; a back-step
-// gives back the state of its point. The incremental way runs with the flat code of its plans and
-// with the expression visitor alone.
+// gives back the state of its point; the timed machine keeps the same schedule either way. The
+// incremental way runs with the flat code of its plans and with the expression visitor alone.
 #include "gtsengine/GTSStepper.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +22,8 @@
 #include "gtsengine/GTSPropagationPlan.h"
 #include "gtsengine/GTSStepperErrorMessenger.h"
 #include "gtsengine/GTSTimedConstraintInterpretedMachine.h"
+#include "utility/UTArray.h"
+#include "utility/UTIdentifier.h"
 #include "tests/gtsengine/GTSEngineTestSupport.h"
 
 using namespace enginetest;
@@ -97,6 +99,26 @@ struct Walker {
     for (int i : TakeIndices(enabled)) text += " " + std::to_string(i);
     return text;
   }
+  // The timed machine's schedule, which its lists follow firing by firing: the step, the first
+  // firing step of each transition and the marks of the offered ones (empty when untimed).
+  std::string Schedule() {
+    std::string text;
+    auto* scheduled = dynamic_cast<GTSTimedConstraintInterpretedMachine*>(machine);
+    if (!scheduled) return text;
+    text += "steps " + std::to_string(scheduled->GetCurrentStep()) + ":";
+    UTArray* steps = scheduled->GetFirstFiringSteps();
+    int transitions = 0;
+    machine->GetNumberOfTransitions(transitions);
+    for (int i = 0; i < transitions; ++i) {
+      auto* first = static_cast<UTIdentifier*>(steps->GetCell(i));
+      text += " " + (first ? std::to_string(first->GetId()) : std::string("-"));
+    }
+    text += " | offered";
+    for (int i = -1; i <= transitions; ++i) {
+      if (scheduled->IsOffered(i)) text += " " + std::to_string(i);
+    }
+    return text;
+  }
   std::vector<int> Fireable() {
     Switch();
     UTList timed;
@@ -145,6 +167,7 @@ bool CompareWalks(std::string const& path, bool timed, bool optimized, bool flat
       std::string got = changed.State();
       EXPECT_EQ(expected, got) << "before operation " << step;
       if (expected != got) break;
+      EXPECT_EQ(full.Schedule(), changed.Schedule()) << "before operation " << step;
       int points = changed.machine->GetHistoryLength();
       std::vector<int> fireable = full.Fireable();
       int choice = static_cast<int>(random() % 20);
@@ -215,6 +238,7 @@ bool CompareWalks(std::string const& path, bool timed, bool optimized, bool flat
       }
     }
     EXPECT_EQ(full.State(), changed.State());
+    EXPECT_EQ(full.Schedule(), changed.Schedule());
   }
   GTSStepper::SetFullStep(false);
   GTSPropagationPlan::SetFlatCode(true);

@@ -444,6 +444,66 @@ TEST(UTVariant, OwnershipOfStringsAndPointers) {
   EXPECT_EQ(symbolCopy.ToInteger(), 4);
 }
 
+// Symbol names are kept once per text: equality of symbols must still be that of their C texts
+// (a name with a NUL inside equals its part before the NUL), and every symbol keeps its own
+// whole text and attached int.
+TEST(UTVariant, KeptSymbolNamesCompareAsTexts) {
+  UTString withNul("a");
+  withNul.Append('\0');
+  withNul.Append('b');
+  UTString otherNul("a");
+  otherNul.Append('\0');
+  otherNul.Append('c');
+  UTVariant forgotten = Sym("gone", 1);
+  forgotten.FreeValue();
+  struct Case {
+    char const* name;
+    UTVariant left;
+    UTVariant right;
+    bool equal;
+    bool same;
+  };
+  std::vector<Case> cases = {
+      {"same text built apart", Sym("WORKING", 1), Sym("WORKING", 1), true, true},
+      {"same text other int", Sym("WORKING", 1), Sym("WORKING", 2), true, false},
+      {"different texts", Sym("WORKING", 1), Sym("FAILED", 1), false, false},
+      {"prefix", Sym("ab", 0), Sym("abc", 0), false, false},
+      {"empty and forgotten", Sym("", 1), forgotten, true, true},
+      {"forgotten and text", forgotten, Sym("x", 1), false, false},
+      {"NUL inside and prefix", UTVariant(withNul, 0), Sym("a", 0), true, true},
+      {"NULs inside", UTVariant(withNul, 0), UTVariant(otherNul, 0), true, true},
+      {"symbol and string", Sym("a", 0), Str("a"), false, false},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    UTVariant eq, neq;
+    eq.SetEq(c.left, c.right);
+    neq.SetNeq(c.right, c.left);
+    if (c.left.IsSymbol() && c.right.IsSymbol()) {
+      EXPECT_EQ(Show(eq), c.equal ? "bool:true" : "bool:false");
+      EXPECT_EQ(Show(neq), c.equal ? "bool:false" : "bool:true");
+    }
+    EXPECT_EQ(c.left.Compare(c.right) == 0, c.equal);
+    EXPECT_EQ(c.left.IsSameSymbol(c.right), c.same);
+    EXPECT_EQ(c.right.IsSameSymbol(c.left), c.same);
+  }
+  // Ordering is still that of the texts.
+  EXPECT_LT(Sym("FAILED", 0).Compare(Sym("WORKING", 0)), 0);
+  EXPECT_GT(Sym("b", 0).Compare(Sym("a", 0)), 0);
+  // Each keeps its whole text, and a copy outlives the value it was made from.
+  EXPECT_EQ(UTVariant(otherNul, 0).ToString().GetLength(), 3);
+  EXPECT_EQ(UTVariant(otherNul, 0).ToString().GetChar(2), 'c');
+  UTVariant copy;
+  {
+    UTString text("temporary");
+    UTVariant original(text, 3);
+    copy = original;
+    text.Append("!");
+  }
+  EXPECT_STREQ(copy.ToString().ToCString(), "temporary");
+  EXPECT_EQ(copy.ToInteger(), 3);
+}
+
 TEST(UTVariant, JoinSkipsNullItems) {
   UTVariant a(1), b(UTString("x")), c(2.5);
   struct Case {

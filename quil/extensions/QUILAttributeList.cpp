@@ -22,8 +22,17 @@ uint64_t QUILAttribute::KeyOf(const char* name, size_t length) {
   // Names that agree on all three still differ in the byte comparison that follows a match.
   uint64_t head = 0;
   uint64_t tail = 0;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // Every lookup computes a key: one load gives the little-endian value of the loop below.
+  if (length >= 8) {
+    std::memcpy(&head, name, 8);
+  } else {
+    for (size_t i = 0; i < length; ++i) head |= uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+  }
+#else
   size_t n = length < 8 ? length : 8;
   for (size_t i = 0; i < n; ++i) head |= uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+#endif
   if (length > 8) std::memcpy(&tail, name + length - 8, 8);
   uint64_t key = head * 0x9E3779B97F4A7C15u ^ (tail + length) * 0xC2B2AE3D27D4EB4Fu;
   return key ^ (key >> 31);

@@ -252,6 +252,19 @@ TEST(QUILMemoryManager, CellsAreZeroFilledAndGrowZeroFilled) {
   for (int i = 64; i < 4096; ++i) ASSERT_EQ(cell[i], 0) << i;
   QUILMemoryManager::DeleteCell(cell);
 
+  // A small cell freed dirty is the next one handed out: it comes back cleared.
+  for (size_t size : {size_t{24}, size_t{64}, size_t{200}}) {
+    SCOPED_TRACE(size);
+    unsigned char* dirty = static_cast<unsigned char*>(QUILMemoryManager::NewCell(size));
+    ASSERT_NE(dirty, nullptr);
+    std::memset(dirty, 7, size);
+    QUILMemoryManager::DeleteCell(dirty);
+    unsigned char* again = static_cast<unsigned char*>(QUILMemoryManager::NewCell(size));
+    ASSERT_NE(again, nullptr);
+    for (size_t i = 0; i < size; ++i) ASSERT_EQ(again[i], 0) << i;
+    QUILMemoryManager::DeleteCell(again);
+  }
+
   int* numbers = new int[16];
   for (int i = 0; i < 16; ++i) EXPECT_EQ(numbers[i], 0);
   delete[] numbers;

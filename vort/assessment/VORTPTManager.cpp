@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -12,7 +13,6 @@
 #include "quil/extensions/QUILAttributeList.h"
 #include "quil/src/Basics/QUILFunction.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
-#include "quil/src/Containers/QUILAVLTree.h"
 #include "quil/src/Containers/QUILList.h"
 #include "vort/assessment/VORTPTNode.h"
 #include "vort/assessment/VORTRewriter.h"
@@ -33,18 +33,25 @@ struct Entry {
   bool polarity;
 };
 
-// The datum of a node lookup: a set given by its first entry and its (canonical) rest.
-struct Probe {
+// A set given by its first entry and its rest. Rests are canonical (every node is looked up
+// before it is made, so equal sets are one node): sets are equal exactly when their keys are.
+// A hash lookup replaced an ordered tree whose comparisons read the gates' indexes by name.
+struct NodeKey {
   VORTVariable* gate;
   bool polarity;
   VORTPTNode* rest;
+  bool operator==(const NodeKey& other) const {
+    return gate == other.gate && polarity == other.polarity && rest == other.rest;
+  }
 };
 
-int CompareNodeToProbe(void* node, void* probe) {
-  const VORTPTNode* n = static_cast<VORTPTNode*>(node);
-  const Probe* p = static_cast<Probe*>(probe);
-  return VORTPTNode::Compare(n->GetGate(), n->GetPolarity(), n->GetNext(), p->gate, p->polarity, p->rest);
-}
+struct NodeKeyHash {
+  size_t operator()(const NodeKey& k) const {
+    size_t h = std::hash<VORTVariable*>()(k.gate) * 0x9E3779B97F4A7C15u;
+    h ^= std::hash<VORTPTNode*>()(k.rest) + 0x632BE59BD9B4E019u + (h << 6) + (h >> 2);
+    return h ^ static_cast<size_t>(k.polarity);
+  }
+};
 
 VORTPTNode* ParentSetOf(VORTVariable* v) { return static_cast<VORTPTNode*>(v->GetAttributes()->GetAttributeValue(kParentSet)); }
 
@@ -192,15 +199,18 @@ void MakeGroup(VORTRewriter* rewriter, VORTModel* model, Work& work, const std::
 
 }  // namespace
 
-VORTPTManager::VORTPTManager(VORTRewriter* rewriter) : _rewriter(rewriter), _nodes(nullptr), _model(nullptr) {
-  _nodes = new QUILAVLTree(CompareNodes);
+VORTPTManager::VORTPTManager(VORTRewriter* rewriter) : _rewriter(rewriter), _model(nullptr) {
   QUILMemoryManager::TraceNew(this, "VORTPTManager");
 }
 
 VORTPTManager::~VORTPTManager() {
-  _nodes->DeleteItems(VORTPTNode::Release);
-  delete _nodes;
+  _ReleaseNodes();
   QUILMemoryManager::TraceDelete(this, "VORTPTManager");
+}
+
+void VORTPTManager::_ReleaseNodes() {
+  for (VORTPTNode* node : _nodes) VORTPTNode::Release(node);
+  _nodes.clear();
 }
 
 int VORTPTManager::CompareNodes(void* node1, void* node2) {
@@ -283,21 +293,24 @@ void VORTPTManager::GroupVariables(VORTModel* model, VORTVariable* top) {
     // Each set is made once, from its end, from the entries gathered for its variable (appending
     // entry by entry would rebuild a set of n entries n times); every node is looked up first,
     // so equal sets are one node.
+    std::unordered_map<NodeKey, VORTPTNode*, NodeKeyHash> made;
     for (size_t i = 0; i < variables.size(); ++i) {
       VORTPTNode* rest = nullptr;
       for (size_t k = entries[i].size(); k-- > 0;) {
         const Entry& e = entries[i][k];
-        Probe probe = {e.gate, e.polarity, rest};
-        VORTPTNode* node = static_cast<VORTPTNode*>(_nodes->LookForItem(CompareNodeToProbe, &probe));
+        NodeKey key = {e.gate, e.polarity, rest};
+        auto found = made.find(key);
+        VORTPTNode* node = found != made.end() ? found->second : nullptr;
         if (node == nullptr) {
           node = new VORTPTNode(e.gate, e.connective, e.polarity, rest);
           try {
-            _nodes->InsertItem(node);
+            _nodes.push_back(node);
           } catch (...) {
             VORTPTNode::Release(node);
             throw;
           }
           node->Retain();
+          made.emplace(key, node);
         }
         rest = node;
       }
@@ -349,12 +362,12 @@ void VORTPTManager::GroupVariables(VORTModel* model, VORTVariable* top) {
       v->GetAttributes()->SetAttribute(kParentSet, nullptr, nullptr);
       v->GetAttributes()->SetAttribute(kOccurrences, nullptr, nullptr);
     }
-    _nodes->DeleteItems(VORTPTNode::Release);
+    _ReleaseNodes();
     _model = nullptr;
     throw;
   }
   work.Compact();
-  _nodes->DeleteItems(VORTPTNode::Release);
+  _ReleaseNodes();
   for (VORTVariable* v : variables) {
     v->GetAttributes()->SetAttribute(kParentSet, nullptr, nullptr);
     v->GetAttributes()->SetAttribute(kOccurrences, nullptr, nullptr);

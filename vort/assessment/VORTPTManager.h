@@ -3,8 +3,10 @@
 // larger shared subformulas.
 #pragma once
 
-class QUILAVLTree;
+#include <vector>
+
 class VORTModel;
+class VORTPTNode;
 class VORTRewriter;
 class VORTVariable;
 
@@ -23,13 +25,17 @@ public:
   // The gates below the top keep "PTINDEX" (1, 2, ... in post-order). Nothing for a null top.
   void GroupVariables(VORTModel* model, VORTVariable* top);
 
-  // Tree order of parent-set nodes.
+  // Order of parent-set nodes.
   static int CompareNodes(void* node1, void* node2);
   // Order of candidate variables: the parent-set comparison of their "_PT_PARENT_SET".
   static int CompareVariables(void* variable1, void* variable2);
 
 private:
+  // Lets go of the manager's hold on every node made.
+  void _ReleaseNodes();
+
   VORTRewriter* _rewriter;
-  QUILAVLTree* _nodes;
+  // The nodes made by the grouping under way, each held once by the manager.
+  std::vector<VORTPTNode*> _nodes;
   VORTModel* _model;
 };

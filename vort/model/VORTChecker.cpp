@@ -3,12 +3,16 @@
 // pre-processed model.
 #include "vort/model/VORTChecker.h"
 
-#include "quil/extensions/QUILAttributeList.h"
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Containers/QUILCursor.h"
 #include "quil/src/Containers/QUILList.h"
 #include "vort/model/VORTContainer.h"
 #include "vort/model/VORTGate.h"
+#include "vort/model/VORTListWalk.h"
 #include "vort/model/VORTModel.h"
 #include "vort/model/VORTParameter.h"
 #include "vort/model/VORTPath.h"
@@ -18,15 +22,11 @@
 
 namespace {
 
-const char* const kMark = "__LOOP_DETECTION__";
-
-int GetMark(VORTDeclaration* declaration) {
-  return declaration->GetAttributes()->GetAttributeValueAsInt(kMark, 0);
-}
-
-void SetMark(VORTDeclaration* declaration, int mark) {
-  declaration->GetAttributes()->SetAttribute(kMark, mark);
-}
+// The three colours of the loop search live in the declarations' visit marks, which are 0
+// between operations: an attribute per declaration cost a lookup by name at every reference.
+constexpr int kNotVisited = 0;
+constexpr int kVisiting = 1;
+constexpr int kDone = 2;
 
 bool HasDefinition(VORTDeclaration* declaration) {
   return static_cast<VORTPort*>(declaration)->GetDefinition() != nullptr;
@@ -93,10 +93,11 @@ bool IsFlat(VORTTerm* term) {
   }
 }
 
-// One declaration under visit and the terms of its definition still to walk.
+// One declaration under visit and the terms of its definition still to walk: the terms of
+// every frame share one stack, a frame's own starting at its base.
 struct Frame {
   VORTDeclaration* declaration;
-  QUILList* terms;
+  size_t base;
 };
 
 }  // namespace
@@ -144,72 +145,78 @@ void VORTChecker::CheckModel(unsigned* errors, VORTModel* model) {
   CheckHouseEvents(errors, model);
   CheckParameters(errors, model);
   _model = model;
-  QUILList* declarations = model->GetDeclarations();
-  QUILCursor* cursor = declarations->NewCursor();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment())
-    SetMark(static_cast<VORTDeclaration*>(cursor->GetItem()), 0);
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment())
-    DetectLoopsFrom(errors, static_cast<VORTDeclaration*>(cursor->GetItem()));
-  // Setting a pointer attribute to null removes it.
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment())
-    static_cast<VORTDeclaration*>(cursor->GetItem())
-        ->GetAttributes()
-        ->SetAttribute(kMark, static_cast<void*>(nullptr), nullptr);
-  delete cursor;
+  try {
+    VORTForEachItem(model->GetDeclarations(), [this](void* item) {
+      _SetMark(static_cast<VORTDeclaration*>(item), kNotVisited);
+    });
+    VORTForEachItem(model->GetDeclarations(), [this, errors](void* item) {
+      DetectLoopsFrom(errors, static_cast<VORTDeclaration*>(item));
+    });
+  } catch (...) {
+    _ClearMarks();
+    throw;
+  }
+  _ClearMarks();
+}
+
+void VORTChecker::_SetMark(VORTDeclaration* declaration, int mark) {
+  if (declaration->GetMark() == kNotVisited && mark != kNotVisited) _marked.push_back(declaration);
+  declaration->SetMarkValue(mark);
+}
+
+void VORTChecker::_ClearMarks() {
+  for (VORTDeclaration* d : _marked) d->SetMarkValue(kNotVisited);
+  _marked.clear();
   _model = nullptr;
 }
 
 void VORTChecker::DetectLoopsFrom(unsigned* errors, VORTDeclaration* start) {
-  if (GetMark(start) != 0) return;
+  if (start->GetMark() != kNotVisited) return;
   // Only parameters and gates are walked: containers hold no definition term, and the values
   // of events take no part in loops.
   auto walked = [](VORTDeclaration* d) { return d->GetKind() == 201 || d->GetKind() == 303; };
   if (!walked(start) || _model == nullptr) {
-    SetMark(start, 2);
+    _SetMark(start, kDone);
     return;
   }
-  QUILList frames;
-  auto push = [&frames](VORTDeclaration* d) {
-    SetMark(d, 1);
-    Frame* frame = new Frame{d, new QUILList()};
+  std::vector<Frame> frames;
+  std::vector<VORTTerm*> terms;
+  auto push = [&](VORTDeclaration* d) {
+    _SetMark(d, kVisiting);
+    frames.push_back({d, terms.size()});
     VORTTerm* definition = static_cast<VORTPort*>(d)->GetDefinition();
-    if (definition != nullptr) frame->terms->Push(definition);
-    frames.Push(frame);
+    if (definition != nullptr) terms.push_back(definition);
   };
   push(start);
-  while (!frames.IsEmpty()) {
-    Frame* frame = static_cast<Frame*>(frames.GetTop());
-    if (frame->terms->IsEmpty()) {
-      SetMark(frame->declaration, 2);
-      frames.Pop();
-      delete frame->terms;
-      delete frame;
+  while (!frames.empty()) {
+    Frame frame = frames.back();
+    if (terms.size() == frame.base) {
+      _SetMark(frame.declaration, kDone);
+      frames.pop_back();
       continue;
     }
-    VORTTerm* term = static_cast<VORTTerm*>(frame->terms->Pop());
+    VORTTerm* term = terms.back();
+    terms.pop_back();
     if (term->GetKind() != 0) {
       // Children go on the stack last first, so that they are walked in order.
-      QUILList reversed;
-      QUILCursor* cursor = term->GetChildren()->NewCursor();
-      for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment())
-        reversed.Push(cursor->GetItem());
-      delete cursor;
-      while (!reversed.IsEmpty()) frame->terms->Push(reversed.Pop());
+      size_t first = terms.size();
+      VORTForEachItem(term->GetChildren(), [&terms](void* child) { terms.push_back(static_cast<VORTTerm*>(child)); });
+      std::reverse(terms.begin() + static_cast<std::ptrdiff_t>(first), terms.end());
       continue;
     }
-    const bool parameters = frame->declaration->GetKind() == 201;
+    const bool parameters = frame.declaration->GetKind() == 201;
     VORTPath* path = term->GetReferredPortPath();
     if (path == nullptr) continue;
     bool mismatch = false;
     VORTDeclaration* found = _model->LookForDeclaration(
         path, parameters ? VORTDeclaration::IsParameter : VORTDeclaration::IsVariable, &mismatch);
     if (found == nullptr || mismatch) continue;
-    const int mark = GetMark(found);
-    if (mark == 1) {
+    const int mark = found->GetMark();
+    if (mark == kVisiting) {
       _interpreter->RaiseUnlocatedError(errors, parameters ? 10110 : 10111, found->GetName());
-    } else if (mark == 0) {
+    } else if (mark == kNotVisited) {
       if (walked(found)) push(found);
-      else SetMark(found, 2);
+      else _SetMark(found, kDone);
     }
   }
 }

@@ -2,6 +2,8 @@
 // or gate defined through itself, and a pre-processed top gate made of flat formulas.
 #pragma once
 
+#include <vector>
+
 class VORTDeclaration;
 class VORTInterpreter;
 class VORTModel;
@@ -9,8 +11,8 @@ class VORTTerm;
 class VORTVariable;
 
 // Every problem is reported through the interpreter without location, named by the
-// declaration, and counted once; the checks go on after a problem. The model is changed only by
-// the temporary "__LOOP_DETECTION__" marks of CheckModel. Counted as "VORTChecker".
+// declaration, and counted once; the checks go on after a problem. The model is left as it
+// was: CheckModel uses the declarations' visit marks and clears them. Counted as "VORTChecker".
 class VORTChecker {
 public:
   explicit VORTChecker(VORTInterpreter* interpreter);
@@ -33,12 +35,19 @@ public:
   // Depth-first search with three-colour marks (0 not visited, 1 being visited, 2 done): a
   // reference to a declaration being visited closes a loop. Parameters follow parameter
   // references, gates variable references. Iterative, so long definition chains need no stack.
+  // The marks are the declarations' visit marks; CheckModel clears every one it set.
   void DetectLoopsFrom(unsigned* errors, VORTDeclaration* declaration);
 
 private:
   // Reports code for every top-level declaration that test accepts.
   void _CheckDeclarations(unsigned* errors, VORTModel* model, int (*test)(VORTDeclaration*));
+  // Sets a visit mark, remembering the declaration when it leaves 0.
+  void _SetMark(VORTDeclaration* declaration, int mark);
+  // Puts every remembered mark back to 0 and forgets the model.
+  void _ClearMarks();
 
   VORTInterpreter* _interpreter;
   VORTModel* _model;
+  // The declarations whose marks the loop search set.
+  std::vector<VORTDeclaration*> _marked;
 };

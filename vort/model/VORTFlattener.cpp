@@ -26,7 +26,6 @@
 
 namespace {
 
-const char* STAMP = "INSTANTIATION_STAMP";
 // Deeper nesting of instantiations than any real model has: a class that holds an instance of
 // itself, directly or not, would otherwise nest without end.
 const int MAX_DEPTH = 1000;
@@ -144,7 +143,12 @@ void VORTFlattener::_Append(VORTFlattenerAction* action) {
   _lastAction = action;
 }
 
-int VORTFlattener::_Stamp(VORTDeclaration* d) { return d->GetAttributes()->GetAttributeValueAsInt(STAMP, 0); }
+int VORTFlattener::_Stamp(VORTDeclaration* d) {
+  auto found = _stamps.find(d);
+  return found != _stamps.end() ? found->second : 0;
+}
+
+void VORTFlattener::_SetStamp(VORTDeclaration* d, int stamp) { _stamps[d] = stamp; }
 
 VORTModel* VORTFlattener::Flatten(unsigned int* errors, VORTModel* source) {
   *errors = 0;
@@ -158,13 +162,12 @@ VORTModel* VORTFlattener::Flatten(unsigned int* errors, VORTModel* source) {
     ScheduleContainer(errors, source, intermediate);
   } catch (...) {
     DeleteActions();
-    source->RemoveAttributeFromDeclarations(STAMP);
+    _stamps.clear();
     delete intermediate;
     _sourceModel = _targetModel = nullptr;
     throw;
   }
-  source->RemoveAttributeFromDeclarations(STAMP);
-  intermediate->RemoveAttributeFromDeclarations(STAMP);
+  _stamps.clear();
   _sourceModel = _targetModel = nullptr;
   if (*errors != 0) {
     delete intermediate;
@@ -335,7 +338,7 @@ bool VORTFlattener::Instantiate(unsigned int* errors, VORTDeclaration* d, VORTCo
 
 int VORTFlattener::_Begin(unsigned int* errors, VORTDeclaration* d, VORTContainer* target, Schedules& schedules) {
   if (*errors != 0) return -1;
-  if (_Stamp(d) == 0) d->GetAttributes()->SetAttribute(STAMP, ++_stamp);
+  if (_Stamp(d) == 0) _SetStamp(d, ++_stamp);
   switch (d->GetKind()) {
   case VORT_CLASS: return 1;
   case VORT_BLOCK:
@@ -406,7 +409,7 @@ int VORTFlattener::_InstantiateBlock(unsigned int* errors, VORTDeclaration* d, V
     b = static_cast<VORTContainer*>(found);
   } else {
     b = parent->NewBlock(new VORTPath(name, true));
-    b->GetAttributes()->SetAttribute(STAMP, _Stamp(d));
+    _SetStamp(b, _Stamp(d));
   }
   if (maker != nullptr) schedules.push_back({maker, b});
   schedules.push_back({static_cast<VORTContainer*>(d), b});
@@ -508,7 +511,7 @@ bool VORTFlattener::_InstantiateLeaf(unsigned int* errors, VORTDeclaration* d, V
     if (kind == VORT_PARAMETER) e = parent->NewParameter(path);
     else if (VORTDeclaration::IsVariableKind(kind)) e = parent->NewVariable(kind, path);
     else e = parent->NewCCFGroup(kind, path);
-    e->GetAttributes()->SetAttribute(STAMP, _Stamp(d));
+    _SetStamp(e, _Stamp(d));
   } else if (e->GetKind() != kind && VORTDeclaration::IsVariableKind(kind)) {
     auto* v = static_cast<VORTVariable*>(e);
     v->SetKind(kind);
@@ -519,7 +522,7 @@ bool VORTFlattener::_InstantiateLeaf(unsigned int* errors, VORTDeclaration* d, V
   int check = _CheckReferences(errors, d, target);
   if (check <= 0) return false;
   if (e != d) _CopyDefinition(d, e, target, parent);
-  e->GetAttributes()->SetAttribute(STAMP, _Stamp(d));
+  _SetStamp(e, _Stamp(d));
   return true;
 }
 
@@ -531,7 +534,7 @@ void VORTFlattener::_DeclareMembers(VORTDeclaration* d, VORTContainer* target) {
     if (path == nullptr || path->GetNumberOfComponents() != 1 || path->GetText() == nullptr) continue;
     if (LookName(target, path->GetComponent(1)) != nullptr) continue;
     VORTDeclaration* e = target->NewVariable(VORT_BASIC_EVENT, new VORTPath(path->GetText(), true));
-    e->GetAttributes()->SetAttribute(STAMP, _Stamp(d));
+    _SetStamp(e, _Stamp(d));
   }
 }
 

@@ -3,6 +3,7 @@
 // names, through an intermediate model in which instances are expanded into blocks.
 #pragma once
 
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -38,8 +39,8 @@ private:
 };
 
 // Errors are recorded in the messenger (codes 12001 to 12006, one count each). Between calls
-// the queue is empty; "INSTANTIATION_STAMP" exists only during the first pass. Counted as
-// "VORTFlattener".
+// the queue is empty; the instantiation stamps of the declarations exist only during the first
+// pass, in the flattener. Counted as "VORTFlattener".
 class VORTFlattener {
 public:
   // The messenger is not owned.
@@ -52,7 +53,7 @@ public:
   QUILMessenger* GetMessenger() const { return _messenger; }
 
   // Sets *errors to 0, then returns the new pure model (the caller's), or null when an error
-  // was counted; the source model keeps its declarations (its stamps removed).
+  // was counted; the source model keeps its declarations, unchanged.
   VORTModel* Flatten(unsigned int* errors, VORTModel* source);
   // Deletes every queued action.
   void DeleteActions();
@@ -70,7 +71,9 @@ private:
   // The full path of the declaration, with the path it names appended when given.
   void _ReportPath(unsigned int* errors, int code, VORTDeclaration* d, VORTDeclaration* naming);
   void _Append(VORTFlattenerAction* action);
+  // The order in which a declaration was first instantiated (1 first), 0 before.
   int _Stamp(VORTDeclaration* d);
+  void _SetStamp(VORTDeclaration* d, int stamp);
   // The model or block that holds the declaration in the target, or null (12001 counted).
   VORTContainer* _FindParent(unsigned int* errors, VORTDeclaration* d, VORTContainer* target);
   // The containers to instantiate, in order, to complete a block, instance, clone or extension.
@@ -101,4 +104,7 @@ private:
   VORTFlattenerAction* _firstAction;
   VORTFlattenerAction* _lastAction;
   int _stamp;
+  // The stamps of the first pass, kept here rather than as attributes of the declarations:
+  // an attribute cost a lookup by name at every step and a walk to remove it.
+  std::unordered_map<VORTDeclaration*, int> _stamps;
 };

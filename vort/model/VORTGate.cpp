@@ -40,7 +40,7 @@ VORTGate::VORTGate(VORTContainer* owner, int kind) : VORTTerm(owner, kind) {
 }
 
 VORTGate::~VORTGate() {
-  if (IsReference()) RemoveReferredPort();
+  // The referred port goes with the other attributes: its value is never owned by the term.
   QUILMemoryManager::TraceDelete(this, "VORTGate");
 }
 

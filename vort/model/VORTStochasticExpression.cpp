@@ -125,7 +125,7 @@ VORTStochasticExpression::VORTStochasticExpression(VORTContainer* owner, int kin
 }
 
 VORTStochasticExpression::~VORTStochasticExpression() {
-  if (IsReference()) RemoveReferredPort();
+  // The referred port goes with the other attributes: its value is never owned by the term.
   if (_value != nullptr) QUILManagedObject::Release(_value);
   QUILMemoryManager::TraceDelete(this, "VORTStochasticExpression");
 }

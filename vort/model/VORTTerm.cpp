@@ -246,6 +246,6 @@ void VORTTerm::SortChildrenByRank() {
 }
 
 void VORTTerm::RemoveReferredPort() {
-  if (GetAttributes()->GetAttribute("__REFERRED_PORT__") != nullptr)
-    GetAttributes()->SetAttribute("__REFERRED_PORT__", nullptr, nullptr);
+  // Removing an absent attribute does nothing: no lookup before.
+  GetAttributes()->SetAttribute("__REFERRED_PORT__", nullptr, nullptr);
 }

@@ -113,7 +113,11 @@ int PutEscape(FILE* file, const char* p) {
 void* ZeroedCell(size_t size) {
   if (size > kLargeCell) return std::calloc(size, 1);
   void* cell = std::malloc(size);
-  if (cell != nullptr) std::memset(cell, 0, size);
+  if (cell == nullptr) return nullptr;
+  // GCC folds a malloc followed by a memset of zero into calloc, which undid the point of this
+  // function (callgrind: every cell through calloc); the empty statement keeps them apart.
+  asm volatile("" : : "r"(cell) : "memory");
+  std::memset(cell, 0, size);
   return cell;
 }
 
@@ -210,7 +214,7 @@ void QUILMemoryManager::DeleteCell(void* cell) {
 #endif
 }
 
-void QUILMemoryManager::TraceNew(void* cell, const char* className) {
+void QUILMemoryManager::_TraceNew(void* cell, const char* className) {
   if (_traceAllocations) {
     char line[512];
     std::snprintf(line, sizeof line, "QUILMemoryManager::New %p/%s [%ld]\n", cell, className,
@@ -220,7 +224,7 @@ void QUILMemoryManager::TraceNew(void* cell, const char* className) {
   ++_allocationBalance;
 }
 
-void QUILMemoryManager::TraceDelete(void* cell, const char* className) {
+void QUILMemoryManager::_TraceDelete(void* cell, const char* className) {
   --_allocationBalance;
   char line[512];
   if (_traceAllocations) {

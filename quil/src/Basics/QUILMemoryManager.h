@@ -47,12 +47,25 @@ public:
   static constexpr size_t kPooledCellLimit = 512;
 
   // Count one object; while tracing, appends its "New" line with the balance before the count.
-  static void TraceNew(void* cell, const char* className);
+  // Every object of every model passes here and below, so the plain count stays inline.
+  static void TraceNew(void* cell, const char* className) {
+    if (!_traceAllocations) {
+      ++_allocationBalance;
+      return;
+    }
+    _TraceNew(cell, className);
+  }
   // Uncount one object; while tracing, appends its "Delete" line with the balance after it.
   // A balance below 0 is dumped and ends the process with status 1 (engine build: a library
   // must never end its host, so the first such report since Start is dumped and the fault is
   // recorded for HasNegativeBalance instead).
-  static void TraceDelete(void* cell, const char* className);
+  static void TraceDelete(void* cell, const char* className) {
+    if (!_traceAllocations && _allocationBalance > 0) {
+      --_allocationBalance;
+      return;
+    }
+    _TraceDelete(cell, className);
+  }
 #if QUIL_ENGINE_BUILD
   // The balance fell below 0 since the last Start.
   static bool HasNegativeBalance();
@@ -78,6 +91,9 @@ public:
   static long GetFailingAllocationCountdown() { return _failingAllocationCountdown; }
 
 private:
+  // TraceNew and TraceDelete with their lines and the negative-balance report.
+  static void _TraceNew(void* cell, const char* className);
+  static void _TraceDelete(void* cell, const char* className);
   static bool _IsAllocationFailing();
   static void _ReportMemoryOverflow();
   // Writes a line prepared by the manager itself: backslash pairs as the formatter reads them,

@@ -26,12 +26,13 @@ std::string Check(const std::string& text, void (VORTChecker::*check)(unsigned*,
   unsigned errors = 0;
   (engine.interpreter.GetChecker()->*check)(&errors, engine.model);
   std::string texts = engine.ReportTexts();
-  // No mark stays behind.
+  // No mark stays behind: the later walks take a visit mark other than 0 as visited.
   QUILCursor* cursor = engine.model->GetDeclarations()->NewCursor();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment())
-    EXPECT_EQ(static_cast<VORTDeclaration*>(cursor->GetItem())->GetAttributes()->GetAttribute(
-                  "__LOOP_DETECTION__"),
-              nullptr);
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    auto* declaration = static_cast<VORTDeclaration*>(cursor->GetItem());
+    EXPECT_EQ(declaration->GetAttributes()->GetAttribute("__LOOP_DETECTION__"), nullptr);
+    EXPECT_EQ(declaration->GetMark(), 0) << declaration->GetName();
+  }
   delete cursor;
   return texts;
 }

@@ -1,6 +1,6 @@
-// VORTBDDManager operations: And, Or, Not, the conversion to minimal solutions, Without and the
-// weighted forms, all run by one explicit-stack engine so that deep diagrams never deepen the
-// call stack.
+// VORTBDDManager operations: And, Or, Not and the weighted forms (the weighted conversion to
+// minimal solutions with its Without among them), all run by one explicit-stack engine so that
+// deep diagrams never deepen the call stack. The unweighted conversion has its own engine.
 #include "vort/assessment/VORTBDDManager.h"
 
 #include <algorithm>
@@ -401,16 +401,6 @@ VORTBDDNode* VORTBDDManager::IfThenElse(VORTBDDNode* k, VORTBDDNode* t, VORTBDDN
   Release(a);
   Release(b);
   return r;
-}
-
-VORTBDDNode* VORTBDDManager::BuildZBDDFromBDD(VORTBDDNode* f) {
-  if (f == nullptr) return nullptr;
-  return _Apply(ZBDD, f, nullptr, 0.0);
-}
-
-VORTBDDNode* VORTBDDManager::Without(VORTBDDNode* f, VORTBDDNode* g) {
-  if (f == nullptr || g == nullptr) return nullptr;
-  return _Apply(WITHOUT, f, g, 0.0);
 }
 
 // The cache keys a budget by its rounded-up value (-0.0 as +0.0) and keeps the range over which

@@ -1,6 +1,6 @@
 // Tests of the BDD and ZBDD operations: terminal rules and identities on random formulas with a
-// fixed seed, minimal cutsets through the plain and weighted conversions checked against brute
-// force, the weighted cache in both call orders, and diagrams too deep for recursion.
+// fixed seed, minimal cutsets through the plain and weighted conversions and Without checked
+// against brute force, the weighted cache in both call orders, and diagrams too deep for recursion.
 #include "vort/assessment/VORTBDDManager.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +255,82 @@ TEST_F(VORTBDDOperations, ConversionsMatchBruteForceOnRandomMonotoneFormulas) {
     for (VORTBDDNode* x : {f, z, wz, g, plain, weighted, unbounded, ng, wng}) VORTBDDManager::Release(x);
   }
   EXPECT_EQ(m->CheckTables(), 0);
+}
+
+// Formulas that need not be monotone convert to their minimal true sets, and Without keeps the
+// products of f that hold no product of g, on random families whose top variables often meet.
+// The results hold their own references: a collection between building and reading them
+// frees none of their nodes, and one after releasing everything frees every node.
+TEST_F(VORTBDDOperations, MinimalSolutionsAndWithoutMatchBruteForce) {
+  std::mt19937 rng(31);
+  const int n = 6;
+  // The ZBDD of a family of products given as masks (bit i - 1 for index i), from index i on.
+  std::function<VORTBDDNode*(const std::vector<unsigned>&, int)> build = [&](const std::vector<unsigned>& family,
+                                                                            int i) -> VORTBDDNode* {
+    if (family.empty()) return m->GetZero();
+    if (i > n) return m->GetOne();
+    std::vector<unsigned> with, without;
+    for (unsigned p : family) ((p >> (i - 1)) & 1 ? with : without).push_back(p);
+    VORTBDDNode* t = build(with, i + 1);
+    VORTBDDNode* e = build(without, i + 1);
+    VORTBDDNode* r = m->MakeZNode(i, t, e);
+    VORTBDDManager::Release(t);
+    VORTBDDManager::Release(e);
+    return r;
+  };
+  auto randomFamily = [&]() {
+    std::vector<unsigned> family(rng() % 6);
+    for (unsigned& p : family)
+      for (int i = 0; i < n; i++)
+        if (rng() % 3 == 0) p |= 1u << i;
+    return family;
+  };
+  auto products = [&](const std::vector<unsigned>& family) {
+    Family out;
+    for (unsigned p : family) {
+      std::vector<int> product;
+      for (int i = 0; i < n; i++)
+        if ((p >> i) & 1) product.push_back(i + 1);
+      out.insert(product);
+    }
+    return out;
+  };
+  const std::vector<double> free(n, 0.0);
+  for (int round = 0; round < 120; round++) {
+    SCOPED_TRACE(round);
+    VORTBDDNode* f = Random(rng, n, 5, false);
+    VORTBDDNode* z = m->BuildZBDDFromBDD(f);
+    std::vector<unsigned> a = randomFamily();
+    std::vector<unsigned> b = randomFamily();
+    // Half the rounds take g from f's own products, so that many products of g are subsets.
+    if (round % 2 == 0 && !a.empty())
+      for (unsigned& p : b) p = a[rng() % a.size()] & static_cast<unsigned>(rng());
+    VORTBDDNode* fa = build(a, 1);
+    VORTBDDNode* gb = build(b, 1);
+    VORTBDDNode* w = m->Without(fa, gb);
+    std::vector<unsigned> kept;
+    for (unsigned p : a) {
+      bool holds = false;
+      for (unsigned q : b) holds = holds || (q & p) == q;
+      if (!holds) kept.push_back(p);
+    }
+    VORTBDDManager::Release(fa);
+    VORTBDDManager::Release(gb);
+    testing::internal::CaptureStdout();
+    m->GetUniqueTable()->CollectGarbage();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(Show(Products(m, z)), Show(MinimalSolutions(m, f, n, free, 1e300))) << TruthTable(m, f, n);
+    ASSERT_EQ(Show(Products(m, w)), Show(products(kept))) << Show(products(a)) << " less " << Show(products(b));
+    for (VORTBDDNode* x : {f, z, w}) VORTBDDManager::Release(x);
+    ASSERT_EQ(m->CheckTables(), 0);
+  }
+  testing::internal::CaptureStdout();
+  m->GetUniqueTable()->CollectGarbage();
+  testing::internal::GetCapturedStdout();
+  int active = 0;
+  for (VORTBDDPage* p = m->GetUniqueTable()->GetFirstPage(); p != nullptr; p = p->GetNextPage())
+    active += p->CountActiveNodes();
+  EXPECT_EQ(active, 0);
 }
 
 TEST_F(VORTBDDOperations, WeightedEdgeCases) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "quil/extensions/QUILException.h"
@@ -179,14 +180,14 @@ TEST_F(VORTBDDCore, BucketPoolReusesLargeArraysCleared) {
   VORTBDDBucketPool* pool = manager->GetEntryTable()->GetBucketPool();
   for (int n : {256, 4096, 6000, 65536}) {
     SCOPED_TRACE(n);
-    VORTBDDNode** a = pool->Take(n);
-    for (int i = 0; i < n; i++) ASSERT_EQ(a[i], nullptr);
-    a[0] = manager->GetOne();
-    a[n - 1] = manager->GetOne();
+    uint64_t* a = pool->Take(n);
+    for (int i = 0; i < n; i++) ASSERT_EQ(a[i], 0u);
+    a[0] = ~uint64_t{0};
+    a[n - 1] = ~uint64_t{0};
     pool->Give(a, n);
-    VORTBDDNode** b = pool->Take(n);
+    uint64_t* b = pool->Take(n);
     if (n == 4096 || n == 65536) EXPECT_EQ(b, a);
-    for (int i = 0; i < n; i++) ASSERT_EQ(b[i], nullptr);
+    for (int i = 0; i < n; i++) ASSERT_EQ(b[i], 0u);
     pool->Give(b, n);
   }
   std::vector<VORTBDDNode*> nodes;

@@ -78,7 +78,8 @@ private:
     // Node addresses are multiples of 32: shifted by 5 so that every slot can be reached, while
     // neighbouring operands keep neighbouring slots (fewer memory-cache misses than a full mix).
     uint64_t h = (reinterpret_cast<uint64_t>(first) >> 5) * 13 + (reinterpret_cast<uint64_t>(second) >> 5) * 17 +
-                 static_cast<uint64_t>(static_cast<int64_t>(key)) * 7 + static_cast<uint64_t>(static_cast<int64_t>(code));
+                 static_cast<uint64_t>(static_cast<int64_t>(key)) * 7 +
+                 static_cast<uint64_t>(static_cast<int64_t>(code));
     uint64_t capacity = static_cast<uint64_t>(_capacity);
     return &_records[(capacity & (capacity - 1)) == 0 ? h & (capacity - 1) : h % capacity];
   }

@@ -156,7 +156,7 @@ double VORTBDDManager::_GetWeight(int index) const {
 
 int VORTBDDManager::CheckTables() {
   int violations = 0;
-  long registered = 0;
+  long chained = 0;
   std::set<const VORTBDDNode*> seen;
   int highest = _entryTable->GetHighestIndex();
   for (int i = _entryTable->GetLowestIndex(); i <= highest && i > 0; i++) {
@@ -165,9 +165,8 @@ int VORTBDDManager::CheckTables() {
     VORTBDDHashTable* table = entry->GetHashTable();
     std::set<std::pair<const VORTBDDNode*, const VORTBDDNode*>> pairs;
     int count = 0;
-    for (int k = 0; k < table->GetSlotCount(); k++) {
-      VORTBDDNode* n = table->GetSlotNode(k);
-      if (n != nullptr) {
+    for (int b = 0; b < table->GetCurrentSize(); b++) {
+      for (VORTBDDNode* n = table->GetBucket(b); n != nullptr; n = n->next) {
         count++;
         if (n->GetIndex() != i) violations++;
         if (table->FindNode(n->thenChild, n->elseChild) == nullptr) violations++;
@@ -178,7 +177,7 @@ int VORTBDDManager::CheckTables() {
       }
     }
     if (count != table->GetNodeCount()) violations++;
-    registered += count;
+    chained += count;
   }
   long active = 0;
   long cleared = 0;
@@ -195,7 +194,7 @@ int VORTBDDManager::CheckTables() {
       }
     }
   }
-  if (active != registered) violations++;
+  if (active != chained) violations++;
   long free = _uniqueTable->CountUntouchedNodes();
   for (VORTBDDNode* n = _uniqueTable->GetFreeList(); n != nullptr && free <= cleared; n = n->next) {
     free++;

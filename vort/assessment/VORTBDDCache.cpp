@@ -28,22 +28,6 @@ VORTBDDCache::Record* VORTBDDCache::_NewRecords(int capacity) {
   return static_cast<Record*>(VORTBDDMemory::Allocate(sizeof(Record) * static_cast<size_t>(capacity)));
 }
 
-int VORTBDDCache::_Key(double budget) {
-  double key = std::ceil(budget);
-  if (!(key > INT_MIN)) return key < 0 ? INT_MIN : 0;
-  if (key >= INT_MAX) return INT_MAX;
-  return static_cast<int>(key);
-}
-
-VORTBDDCache::Record* VORTBDDCache::_Slot(int code, int key, VORTBDDNode* first, VORTBDDNode* second) {
-  // Node addresses are multiples of 32: shifted by 5 so that every slot can be reached, while
-  // neighbouring operands keep neighbouring slots (fewer memory-cache misses than a full mix).
-  uint64_t h = (reinterpret_cast<uint64_t>(first) >> 5) * 13 + (reinterpret_cast<uint64_t>(second) >> 5) * 17 +
-               static_cast<uint64_t>(static_cast<int64_t>(key)) * 7 + static_cast<uint64_t>(static_cast<int64_t>(code));
-  uint64_t capacity = static_cast<uint64_t>(_capacity);
-  return &_records[(capacity & (capacity - 1)) == 0 ? h & (capacity - 1) : h % capacity];
-}
-
 VORTBDDNode* VORTBDDCache::LookUp(int code, double budget, VORTBDDNode* first, VORTBDDNode* second, double* low,
                                    double* high) {
   int key = _Key(budget);

@@ -2,7 +2,9 @@
 // by operation code, budget and operands, overwritten unconditionally; it grows with the node store.
 #pragma once
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 struct VORTBDDNode;
 
@@ -44,6 +46,11 @@ public:
   void Grow(int nodes);
   // Records whose code is not 0.
   int CountRecordedOperations();
+  // Starts loading the slot of a key that a lookup will probe soon, so that its memory latency
+  // overlaps other work; changes nothing.
+  void Prefetch(int code, double budget, const VORTBDDNode* first, const VORTBDDNode* second) const {
+    __builtin_prefetch(_Slot(code, _Key(budget), first, second));
+  }
 
 private:
   // 40 bytes: the range is kept in single precision, rounded inwards, so a record never claims a
@@ -58,10 +65,24 @@ private:
     float high;
   };
   // The budget rounded up, clamped to the int range (a NaN gives 0: its range never holds it).
-  static int _Key(double budget);
+  static int _Key(double budget) {
+    if (budget == 0) return 0;
+    double key = std::ceil(budget);
+    if (!(key > INT_MIN)) return key < 0 ? INT_MIN : 0;
+    if (key >= INT_MAX) return INT_MAX;
+    return static_cast<int>(key);
+  }
   // A cleared array of records (VORTBDDMemory); raises when memory is short.
   static Record* _NewRecords(int capacity);
-  Record* _Slot(int code, int key, VORTBDDNode* first, VORTBDDNode* second);
+  Record* _Slot(int code, int key, const VORTBDDNode* first, const VORTBDDNode* second) const {
+    // Node addresses are multiples of 32: shifted by 5 so that every slot can be reached, while
+    // neighbouring operands keep neighbouring slots (fewer memory-cache misses than a full mix).
+    uint64_t h = (reinterpret_cast<uint64_t>(first) >> 5) * 13 + (reinterpret_cast<uint64_t>(second) >> 5) * 17 +
+                 static_cast<uint64_t>(static_cast<int64_t>(key)) * 7 +
+                 static_cast<uint64_t>(static_cast<int64_t>(code));
+    uint64_t capacity = static_cast<uint64_t>(_capacity);
+    return &_records[(capacity & (capacity - 1)) == 0 ? h & (capacity - 1) : h % capacity];
+  }
 
   Record* _records;
   int _capacity;

@@ -150,6 +150,9 @@ public:
   int GetEntryState(int index) const;
 
 private:
+  // Starts loading the cache slot of an unweighted operation on (f, g), in canonical order, and
+  // the two operands; changes nothing.
+  void _Prefetch(int code, VORTBDDNode* f, VORTBDDNode* g) const;
   // Runs one operation (code of the cache) on an explicit stack.
   VORTBDDNode* _Apply(int code, VORTBDDNode* f, VORTBDDNode* g, double budget);
   // The weight of a variable index, 0 without entry.

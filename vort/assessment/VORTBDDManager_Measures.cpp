@@ -12,6 +12,7 @@
 
 #include "vort/assessment/VORTBDDEntry.h"
 #include "vort/assessment/VORTBDDEntryTable.h"
+#include "vort/assessment/VORTBDDMemory.h"
 #include "vort/assessment/VORTBDDUniqueTable.h"
 #include "vort/assessment/VORTMinimalCutset.h"
 
@@ -38,11 +39,23 @@ T MemoFold(VORTBDDManager* manager, VORTBDDNode* root, Terminal terminal, Combin
   };
   std::vector<Frame> stack;
   std::vector<T> values;
-  std::vector<T> memo;
-  std::vector<VORTBDDNode*> owners;
-  auto visited = [&owners](VORTBDDNode* n) {
+  // A slot's node beside its value: a revisit reads one place rather than two.
+  struct Slot {
+    VORTBDDNode* owner;
+    T value;
+  };
+  // At most one slot per internal node, so the store's slot count bounds the memo: taken whole
+  // from huge-page memory, it never moves, and only the slots used become resident (a growing
+  // vector's copies and small-page faults were a tenth of the largest probability passes).
+  size_t bound = static_cast<size_t>(manager->GetUniqueTable()->GetNodeCount());
+  struct Memo {
+    Slot* slots;
+    size_t size;
+    ~Memo() { VORTBDDMemory::Free(slots); }
+  } memo{static_cast<Slot*>(VORTBDDMemory::Allocate(sizeof(Slot) * bound)), 0};
+  auto visited = [&memo](VORTBDDNode* n) {
     int k = n->GetMark();
-    return k >= 0 && static_cast<size_t>(k) < owners.size() && owners[k] == n;
+    return k >= 0 && static_cast<size_t>(k) < memo.size && memo.slots[k].owner == n;
   };
   stack.push_back({root, false});
   while (!stack.empty()) {
@@ -52,8 +65,10 @@ T MemoFold(VORTBDDManager* manager, VORTBDDNode* root, Terminal terminal, Combin
     if (manager->IsTerminal(n)) {
       values.push_back(terminal(n));
     } else if (!f.expanded && visited(n)) {
-      values.push_back(memo[n->GetMark()]);
+      values.push_back(memo.slots[n->GetMark()].value);
     } else if (!f.expanded) {
+      // The else-child is read only after the whole then-branch: its load starts now.
+      __builtin_prefetch(n->GetElse());
       stack.push_back({n, true});
       stack.push_back({n->GetElse(), false});
       stack.push_back({n->GetThen(), false});
@@ -63,9 +78,8 @@ T MemoFold(VORTBDDManager* manager, VORTBDDNode* root, Terminal terminal, Combin
       T t = values.back();
       values.pop_back();
       T v = combine(n, t, e);
-      n->SetMark(static_cast<int>(memo.size()));
-      memo.push_back(v);
-      owners.push_back(n);
+      n->SetMark(static_cast<int>(memo.size));
+      memo.slots[memo.size++] = {n, v};
       values.push_back(v);
     }
   }

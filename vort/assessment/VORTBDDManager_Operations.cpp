@@ -53,6 +53,13 @@ bool Below(const VORTBDDNode* a, const VORTBDDNode* b) {
 
 }  // namespace
 
+void VORTBDDManager::_Prefetch(int code, VORTBDDNode* f, VORTBDDNode* g) const {
+  if (Below(g, f)) std::swap(f, g);
+  _cache->Prefetch(code, 0.0, f, g);
+  __builtin_prefetch(f);
+  __builtin_prefetch(g);
+}
+
 VORTBDDNode* VORTBDDManager::_LookUp(int code, double budget, VORTBDDNode* f, VORTBDDNode* g, double* low,
                                      double* high) {
 #if VORT_BDD_STATISTICS
@@ -138,6 +145,10 @@ VORTBDDNode* VORTBDDManager::_Apply(int code, VORTBDDNode* f, VORTBDDNode* g, do
         }
         // Top variable and cofactors; sub-results.
         fr.v = top(fr.f, fr.g);
+        // Both sub-operations' cache slots and operands start loading now, so that their memory
+        // latencies overlap each other and the whole then-branch rather than follow one another.
+        _Prefetch(fr.code, low(fr.f), low(fr.g));
+        _Prefetch(fr.code, high(fr.f), high(fr.g));
         call(1, fr.code, high(fr.f), high(fr.g), 0.0);
       } else if (fr.state == 1) {
         fr.r1 = ret;

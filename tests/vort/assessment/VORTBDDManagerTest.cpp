@@ -172,6 +172,50 @@ TEST_F(VORTBDDCore, VariableTablesGrowFourfoldUpToTheMaximum) {
   manager->SetHashTableMaximumSize(saved);
 }
 
+// A table that loses nodes in collections, in runs and one by one, keeps finding the others,
+// finds no freed one, and takes new nodes in the freed places; every node stays chained in the
+// bucket of its hash.
+TEST_F(VORTBDDCore, VariableTableFindsItsNodesAcrossRemovals) {
+  VORTBDDHashTable* table = manager->GetEntryTable()->GetEntry(1)->GetHashTable();
+  VORTBDDNode* zero = manager->GetZero();
+  std::vector<VORTBDDNode*> children;
+  std::vector<VORTBDDNode*> nodes;
+  for (int i = 0; i < 3000; i++) {
+    children.push_back(manager->MakeVariable(10 + i));
+    nodes.push_back(manager->MakeNode(1, children.back(), zero));
+  }
+  // Every third node dies, and the nodes 1000 to 1999 as a run.
+  std::vector<bool> kept(nodes.size());
+  for (size_t i = 0; i < nodes.size(); i++) {
+    kept[i] = i % 3 != 0 && (i < 1000 || i >= 2000);
+    if (!kept[i]) VORTBDDManager::Release(nodes[i]);
+  }
+  testing::internal::CaptureStdout();
+  manager->GetUniqueTable()->CollectGarbage();
+  testing::internal::GetCapturedStdout();
+  int live = 0;
+  for (size_t i = 0; i < nodes.size(); i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(table->FindNode(children[i], zero), kept[i] ? nodes[i] : nullptr);
+    live += kept[i] ? 1 : 0;
+  }
+  EXPECT_EQ(table->GetNodeCount(), live);
+  EXPECT_EQ(manager->CheckTables(), 0);
+  // The freed ones again: new nodes, found with the kept ones.
+  for (size_t i = 0; i < nodes.size(); i++)
+    if (!kept[i]) nodes[i] = manager->MakeNode(1, children[i], zero);
+  for (size_t i = 0; i < nodes.size(); i++) EXPECT_EQ(table->FindNode(children[i], zero), nodes[i]);
+  EXPECT_EQ(table->GetNodeCount(), 3000);
+  EXPECT_EQ(manager->CheckTables(), 0);
+  int chained = 0;
+  unsigned long long size = static_cast<unsigned long long>(table->GetCurrentSize());
+  for (int b = 0; b < table->GetCurrentSize(); b++) {
+    for (VORTBDDNode* n = table->GetBucket(b); n != nullptr; n = n->next, chained++)
+      EXPECT_EQ(VORTBDDHashTable::Hash(n->thenChild, n->elseChild) % size, static_cast<unsigned long long>(b));
+  }
+  EXPECT_EQ(chained, 3000);
+}
+
 // Large arrays come back cleared from the pool, a given-back one first; the small ones and
 // those of a count that is not a power of two are plain arrays. Tables that move their nodes
 // through every size, with arrays reused between them, still find each node.

@@ -105,29 +105,23 @@ UTXMLTerm* UTXMLParser::PopTerm() {
   return m_TermStack[m_Top--];
 }
 
-int UTXMLParser::GetChar() {
-  if (m_Input == nullptr) return EOF;
-  // The reader owns the FILE for the whole parse and runs single-threaded: the unlocked read
-  // keeps character-level reading cheap on inputs of tens of megabytes.
-  int c = getc_unlocked(m_Input);
-  if (c == '\n') ++m_LineNumber;
-  return c;
+bool UTXMLParser::Refill() {
+  if (m_Input == nullptr) return false;
+  // Character-level reading through the C library costs a call per character (and one more
+  // per character put back) on inputs of hundreds of megabytes; a block read costs one call.
+  if (m_Block.empty()) m_Block.resize(kBlockSize + 1);
+  char* start = m_Block.data() + 1;
+  std::size_t got = std::fread(start, 1, kBlockSize, m_Input);
+  m_Next = start;
+  m_End = start + got;
+  return got > 0;
 }
 
 void UTXMLParser::UnGetChar(char c) {
-  if (m_Input == nullptr) return;
-  ungetc(static_cast<unsigned char>(c), m_Input);
+  if (m_Next == nullptr || m_Next == m_Block.data()) return;
+  *--m_Next = c;
   if (c == '\n') --m_LineNumber;
 }
-
-int UTXMLParser::LookCharAhead() {
-  if (m_Input == nullptr) return EOF;
-  int c = getc_unlocked(m_Input);
-  if (c != EOF) ungetc(c, m_Input);
-  return c;
-}
-
-bool UTXMLParser::IsAtEndOfFile() { return LookCharAhead() == EOF; }
 
 void UTXMLParser::RaiseSyntaxErrorAt(int c, int code) {
   RaiseSyntaxError(c == EOF ? kEndOfFile : code);
@@ -151,6 +145,7 @@ UTString UTXMLParser::Intern() {
 
 int UTXMLParser::ParseFile(UTXMLDocument* document, FILE* file) {
   m_Input = file;
+  m_Next = m_End = nullptr;
   m_Document = document;
   m_LineNumber = 1;
   m_ParseError = 0;
@@ -167,6 +162,8 @@ int UTXMLParser::ParseFile(UTXMLDocument* document, FILE* file) {
   // read as a document that silently lacks its unclosed elements.
   if (m_ParseError == 0 && m_Top >= 0) RaiseSyntaxError(kEndOfFile);
   m_Interned.clear();
+  m_Input = nullptr;
+  m_Next = m_End = nullptr;
   if (m_ParseError == 0) return 0;
   while (m_Top >= 0) delete m_TermStack[m_Top--];
   document->Reset();

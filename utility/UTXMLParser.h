@@ -3,6 +3,7 @@
 // entities, no encodings. The first syntax error ends the parse and leaves the document empty.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 #include <string>
@@ -74,11 +75,20 @@ class UTXMLParser {
   UTXMLTerm* TopTerm() const { return m_Top < 0 ? nullptr : m_TermStack[m_Top]; }
 
   // Character level over the input: -1 at the end; a line feed read adds a line, one put back
-  // takes it away. LookCharAhead leaves the line count unchanged.
-  int GetChar();
+  // takes it away. LookCharAhead leaves the line count unchanged. The parser reads the file in
+  // blocks of its own: a parse may read beyond the point where it stopped.
+  int GetChar() {
+    if (m_Next == m_End && !Refill()) return EOF;
+    int c = static_cast<unsigned char>(*m_Next++);
+    if (c == '\n') ++m_LineNumber;
+    return c;
+  }
   void UnGetChar(char c);
-  int LookCharAhead();
-  bool IsAtEndOfFile();
+  int LookCharAhead() {
+    if (m_Next == m_End && !Refill()) return EOF;
+    return static_cast<unsigned char>(*m_Next);
+  }
+  bool IsAtEndOfFile() { return LookCharAhead() == EOF; }
 
   // Scanners: each returns 0, or sets the parse error (with its report) and returns 1. The
   // name, value or text read is left in the text buffer.
@@ -136,7 +146,17 @@ class UTXMLParser {
   static constexpr unsigned char kNameStartClass = 2;
   static constexpr unsigned char kNameCharClass = 4;
 
+  // Reads the next block of the file; false at its end (or on a read error, which ends the
+  // input the same way).
+  bool Refill();
+
   FILE* m_Input;
+  // The block read last: m_Next is the next character, m_End the end of what was read. One
+  // byte before the block is kept for a character put back at its start.
+  static constexpr std::size_t kBlockSize = std::size_t{64} << 10;
+  std::vector<char> m_Block;
+  char* m_Next = nullptr;
+  char* m_End = nullptr;
   UTString m_InputFileName;
   int m_LineNumber;
   UTFileStream* m_DefaultErrorStream;

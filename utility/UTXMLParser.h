@@ -17,6 +17,7 @@ class UTXMLDocument;
 class UTXMLParserMessenger;
 class UTXMLPrinter;
 class UTXMLTerm;
+class UTXMLTree;
 
 class UTXMLParser {
  public:
@@ -33,6 +34,9 @@ class UTXMLParser {
   // Fills the document from the open file. 0 success; 1 for a syntax error (reported on the
   // error stream; the document is left empty), a null document or a null file.
   int ParseFile(UTXMLDocument* document, FILE* file);
+  // The same parse (same checks and reports) into a compact tree, which keeps no comments and
+  // no line numbers; after a syntax error the tree is left empty.
+  int ParseFileIntoTree(UTXMLTree* tree, FILE* file);
 
   // A strict parse also refuses what the small dialect lets through: a leading declaration
   // that is not "<?xml" followed by name="value" pairs (1004), and content outside the one root
@@ -101,7 +105,8 @@ class UTXMLParser {
   int ParseComment();
   int ParseCData();
   int ParseText();
-  // A new attribute, or null on failure.
+  // A new attribute, or null on failure. In a parse into a tree the attribute goes to the
+  // tree and the result is null on success too: see GetParseError.
   UTXMLAttribute* ParseAttribute();
   // The term just read (attached or left open on the stack), or null at the end of the input,
   // on failure, or for a dropped comment.
@@ -124,10 +129,13 @@ class UTXMLParser {
   void RaiseAlert(int type, UTString const& a, UTString const& b, UTXMLTerm* term);
 
  private:
+  // The loop of both ParseFile forms, over the input set up by them.
+  int Parse();
   // A comment is dropped unless comments are kept; otherwise the term goes to the element on
   // top of the stack, or becomes a root.
   void Attach(UTXMLTerm* term);
-  // Drops the element being started after a failure in its start tag.
+  // Drops the element being started after a failure in its start tag (none in a parse into a
+  // tree, which is cleared as a whole).
   void DropOpenElement(UTXMLTerm* element);
   // 1001 at the end of the input, else the given code.
   void RaiseSyntaxErrorAt(int c, int code);
@@ -162,7 +170,11 @@ class UTXMLParser {
   UTFileStream* m_DefaultErrorStream;
   UTFileStream* m_ErrorStream;
   UTXMLDocument* m_Document;
+  // Set instead of the document by a parse into a tree.
+  UTXMLTree* m_Tree = nullptr;
   std::string m_Text;
+  // The name of the attribute being read into a tree, while its value is read.
+  std::string m_Name;
   // Names and values read lately, by hash of their text: equal texts share one body (copy on
   // write), which keeps large models with repeated tags, names and values small and quick to
   // read. A slot is overwritten by the next text that falls on it, so the table stays small.

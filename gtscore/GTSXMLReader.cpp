@@ -29,23 +29,18 @@
 #include "utility/UTAVLTree.h"
 #include "utility/UTArray.h"
 #include "utility/UTList.h"
-#include "utility/UTListCell.h"
 #include "utility/UTNamePointerMap.h"
-#include "utility/UTPair.h"
 #include "utility/UTString.h"
-#include "utility/UTXMLDocument.h"
 #include "utility/UTXMLParser.h"
-#include "utility/UTXMLTerm.h"
+#include "utility/UTXMLTree.h"
 
 namespace {
 
-bool HasTag(UTXMLTerm const& term, char const* tag) {
-  return std::strcmp(term.GetTag().ToCString(), tag) == 0;
-}
+bool HasTag(UTXMLNode term, char const* tag) { return term.HasTag(tag); }
 
-bool IsOneOf(UTXMLTerm const& term, char const* const* tags) {
+bool IsOneOf(UTXMLNode term, char const* const* tags) {
   for (; *tags; ++tags) {
-    if (HasTag(term, *tags)) return true;
+    if (term.HasTag(*tags)) return true;
   }
   return false;
 }
@@ -62,21 +57,6 @@ char const* const kFunctionOperators[] = {"min",   "max",   "abs",     "ceil",  
 char const* const kStandardDistributions[] = {"exponential", "Dirac", "constant", "Weibull",
                                               "uniform", nullptr};
 
-UTString const& AttributeName() {
-  static UTString const name("name");
-  return name;
-}
-
-UTString const& AttributeValue() {
-  static UTString const value("value");
-  return value;
-}
-
-UTString const& AttributeType() {
-  static UTString const type("type");
-  return type;
-}
-
 UTString const& InitAttribute() {
   static UTString const init("init");
   return init;
@@ -85,25 +65,17 @@ UTString const& InitAttribute() {
 }  // namespace
 
 GTSXMLReader::GTSXMLReader(GTSXMLReaderErrorMessenger& messenger)
-    : m_Messenger(&messenger), m_PendingVariables(new UTList()),
-      m_PendingParameters(new UTList()), m_PendingEvents(new UTList()),
-      m_PendingObservers(new UTList()), m_Variables(nullptr), m_Parameters(nullptr),
+    : m_Messenger(&messenger), m_Variables(nullptr), m_Parameters(nullptr),
       m_Events(nullptr), m_Observers(nullptr), m_Procedures(new UTNamePointerMap()),
       m_Instructions(nullptr), m_Transitions(nullptr) {}
 
-GTSXMLReader::~GTSXMLReader() {
-  m_PendingVariables->DeleteWithItems(UTPair::Free);
-  m_PendingParameters->DeleteWithItems(UTPair::Free);
-  m_PendingEvents->DeleteWithItems(UTPair::Free);
-  m_PendingObservers->DeleteWithItems(UTPair::Free);
-  delete m_Procedures;
-}
+GTSXMLReader::~GTSXMLReader() { delete m_Procedures; }
 
 void GTSXMLReader::ClearWork() {
-  m_PendingVariables->DeleteItems(UTPair::Free);
-  m_PendingParameters->DeleteItems(UTPair::Free);
-  m_PendingEvents->DeleteItems(UTPair::Free);
-  m_PendingObservers->DeleteItems(UTPair::Free);
+  m_PendingVariables.clear();
+  m_PendingParameters.clear();
+  m_PendingEvents.clear();
+  m_PendingObservers.clear();
   delete m_Procedures;
   m_Procedures = new UTNamePointerMap();
 }
@@ -144,33 +116,34 @@ UTVariant::Type GTSXMLReader::GetType(UTString const& word) {
 // File: an XML declaration, then one root "orvane" and nothing else beside comments (the
 // DOCTYPE line is not examined).
 int GTSXMLReader::LoadGTSFile(FILE& file, GTSModel*& model) {
-  UTXMLDocument document;
+  // The compact tree: a model file of hundreds of megabytes would otherwise become a heap object
+  // per term, which costs more than reading the file.
+  UTXMLTree tree;
   // A model file is one document: a second root or a garbled declaration means a damaged or
   // concatenated file, never something to skip in silence.
   UTXMLParser parser(false);
   parser.SetStrict(true);
-  parser.ParseFile(&document, &file);
-  UTXMLTerm* root = document.FindRoot(UTString("orvane"));
-  if (!root || !root->IsNode()) return 1;
-  return LoadGTSModel(*root, model);
+  parser.ParseFileIntoTree(&tree, &file);
+  UTXMLNode root = tree.FindRoot("orvane");
+  if (root.IsNull() || !root.IsNode()) return 1;
+  return LoadGTSModel(root, model);
 }
 
 // orvane := (define-domain | define-block | other)*
-int GTSXMLReader::LoadGTSModel(UTXMLTerm& root, GTSModel*& model) {
+int GTSXMLReader::LoadGTSModel(UTXMLNode root, GTSModel*& model) {
   UTAVLTree* domains = new UTAVLTree(GTSDomain::CompareByName);
   GTSModel* built = nullptr;
   int result = 0;
-  for (UTListCell* cell = root.GetChildren().GetNthCell(1); cell && result == 0;
-       cell = cell->GetNextCell()) {
-    UTXMLTerm* child = static_cast<UTXMLTerm*>(cell->GetItem());
-    if (!child->IsNode()) continue;
-    if (HasTag(*child, "define-domain")) {
+  for (UTXMLNode child = root.GetFirstChild(); !child.IsNull() && result == 0;
+       child = child.GetNextSibling()) {
+    if (!child.IsNode()) continue;
+    if (HasTag(child, "define-domain")) {
       GTSDomain* domain = nullptr;
-      result = CreateDomain(*child, domain);
+      result = CreateDomain(child, domain);
       if (result == 0) domains->InsertItem(domain);
-    } else if (HasTag(*child, "define-block")) {
+    } else if (HasTag(child, "define-block")) {
       GTSModel* block = nullptr;
-      result = CreateGTSModel(*child, block);
+      result = CreateGTSModel(child, block);
       if (result == 0) {
         // Each block replaces the previous one; the earlier model is not handed out.
         delete built;
@@ -191,24 +164,24 @@ int GTSXMLReader::LoadGTSModel(UTXMLTerm& root, GTSModel*& model) {
 }
 
 // define-domain := Symbol*
-int GTSXMLReader::CreateDomain(UTXMLTerm& element, GTSDomain*& domain) {
+int GTSXMLReader::CreateDomain(UTXMLNode element, GTSDomain*& domain) {
   UTList* symbols = new UTList();
-  for (UTListCell* cell = element.GetChildren().GetNthCell(1); cell; cell = cell->GetNextCell()) {
-    UTXMLTerm* child = static_cast<UTXMLTerm*>(cell->GetItem());
-    if (!child->IsNode() || !HasTag(*child, "Symbol")) {
+  for (UTXMLNode child = element.GetFirstChild(); !child.IsNull();
+       child = child.GetNextSibling()) {
+    if (!child.IsNode() || !HasTag(child, "Symbol")) {
       symbols->DeleteWithItems(UTVariant::Free);
       return 1;
     }
-    symbols->InsertItemLast(new UTVariant(child->GetAttributeValue(AttributeValue())));
+    symbols->InsertItemLast(new UTVariant(child.GetAttributeValue("value")));
   }
-  domain = new GTSDomain(element.GetAttributeValue(AttributeName()), symbols);
+  domain = new GTSDomain(element.GetAttributeValue("name"), symbols);
   return 0;
 }
 
 // define-block := (define-parameter | define-variable | define-event | define-observer |
 //                  assertion | define-procedure | initialization | transition)*
-int GTSXMLReader::CreateGTSModel(UTXMLTerm& block, GTSModel*& model) {
-  UTString name = block.GetAttributeValue(AttributeName());
+int GTSXMLReader::CreateGTSModel(UTXMLNode block, GTSModel*& model) {
+  UTString name = block.GetAttributeValue("name");
   ClearWork();
   m_Variables = new UTAVLTree(GTSTypedElement::CompareByName);
   m_Parameters = new UTAVLTree(GTSTypedElement::CompareByName);
@@ -217,24 +190,23 @@ int GTSXMLReader::CreateGTSModel(UTXMLTerm& block, GTSModel*& model) {
   m_Transitions = new UTArray();
   m_Instructions = new GTSInstructionManager();
 
-  UTList& children = block.GetChildren();
   int result = 0;
   int transitionNumber = 0;
-  for (UTListCell* cell = children.GetNthCell(1); cell && result == 0; cell = cell->GetNextCell()) {
-    UTXMLTerm* child = static_cast<UTXMLTerm*>(cell->GetItem());
-    if (HasTag(*child, "transition")) {
+  for (UTXMLNode child = block.GetFirstChild(); !child.IsNull() && result == 0;
+       child = child.GetNextSibling()) {
+    if (HasTag(child, "transition")) {
       ++transitionNumber;
-    } else if (HasTag(*child, "define-variable")) {
-      result = CreateVariable(*child);
-    } else if (HasTag(*child, "define-parameter")) {
-      result = CreateParameter(*child);
-    } else if (HasTag(*child, "define-event")) {
-      result = CreateEvent(*child);
-    } else if (HasTag(*child, "define-observer")) {
-      result = CreateObserver(*child);
-    } else if (!HasTag(*child, "assertion") && !HasTag(*child, "define-procedure") &&
-               !HasTag(*child, "initialization")) {
-      m_Messenger->ReportErrorUnknownTag(child->GetTag());
+    } else if (HasTag(child, "define-variable")) {
+      result = CreateVariable(child);
+    } else if (HasTag(child, "define-parameter")) {
+      result = CreateParameter(child);
+    } else if (HasTag(child, "define-event")) {
+      result = CreateEvent(child);
+    } else if (HasTag(child, "define-observer")) {
+      result = CreateObserver(child);
+    } else if (!HasTag(child, "assertion") && !HasTag(child, "define-procedure") &&
+               !HasTag(child, "initialization")) {
+      m_Messenger->ReportErrorUnknownTag(child.GetTagString());
       result = 1;
     }
   }
@@ -248,23 +220,23 @@ int GTSXMLReader::CreateGTSModel(UTXMLTerm& block, GTSModel*& model) {
   if (result == 0 && transitionNumber > 0) m_Transitions->ExtendUpToIndex(transitionNumber - 1);
   GTSInstruction* assertion = nullptr;
   GTSInstruction* initialisation = nullptr;
-  for (UTListCell* cell = children.GetNthCell(1); cell && result == 0; cell = cell->GetNextCell()) {
-    UTXMLTerm* child = static_cast<UTXMLTerm*>(cell->GetItem());
-    if (HasTag(*child, "transition")) {
-      UTXMLTerm* label = child->GetNthChild(1);
+  for (UTXMLNode child = block.GetFirstChild(); !child.IsNull() && result == 0;
+       child = child.GetNextSibling()) {
+    if (HasTag(child, "transition")) {
+      UTXMLNode label = child.GetNthChild(1);
       SetOwner("transition of event",
-               label ? label->GetAttributeValue(AttributeName()) : UTString());
-      result = CreateTransition(*child);
-    } else if (HasTag(*child, "assertion")) {
+               label.IsNull() ? UTString() : label.GetAttributeValue("name"));
+      result = CreateTransition(child);
+    } else if (HasTag(child, "assertion")) {
       SetOwner("assertion of block", name);
-      result = CreateAssertion(*child, assertion);
-    } else if (HasTag(*child, "define-procedure")) {
-      SetOwner("procedure", child->GetAttributeValue(AttributeName()));
-      result = CreateProcedure(*child);
-    } else if (HasTag(*child, "initialization")) {
+      result = CreateAssertion(child, assertion);
+    } else if (HasTag(child, "define-procedure")) {
+      SetOwner("procedure", child.GetAttributeValue("name"));
+      result = CreateProcedure(child);
+    } else if (HasTag(child, "initialization")) {
       SetOwner("initialization of block", name);
-      UTXMLTerm* body = child->GetNthNodeChild(1);
-      result = body ? CreateInstruction(*body, initialisation) : 1;
+      UTXMLNode body = child.GetNthNodeChild(1);
+      result = body.IsNull() ? 1 : CreateInstruction(body, initialisation);
     }
   }
   if (result == 0 && assertion && initialisation) {
@@ -291,95 +263,90 @@ int GTSXMLReader::CreateGTSModel(UTXMLTerm& block, GTSModel*& model) {
   return 0;
 }
 
-int GTSXMLReader::CreateVariable(UTXMLTerm& element) {
-  UTString type = element.GetAttributeValue(AttributeType());
+int GTSXMLReader::CreateVariable(UTXMLNode element) {
+  UTString type = element.GetAttributeValue("type");
   GTSVariable* variable =
-      new GTSVariable(element.GetAttributeValue(AttributeName()), GetType(type),
+      new GTSVariable(element.GetAttributeValue("name"), GetType(type),
                       m_Variables->GetItemNumber(), new UTAVLTree(GTSAttribute::CompareByName),
                       false, type);
   m_Variables->InsertItem(variable);
-  m_PendingVariables->InsertItemLast(new UTPair(&element, variable));
+  m_PendingVariables.emplace_back(element, variable);
   return 0;
 }
 
-int GTSXMLReader::CreateParameter(UTXMLTerm& element) {
-  UTString type = element.GetAttributeValue(AttributeType());
+int GTSXMLReader::CreateParameter(UTXMLNode element) {
+  UTString type = element.GetAttributeValue("type");
   GTSParameter* parameter =
-      new GTSParameter(element.GetAttributeValue(AttributeName()), GetType(type), nullptr, type);
+      new GTSParameter(element.GetAttributeValue("name"), GetType(type), nullptr, type);
   m_Parameters->InsertItem(parameter);
-  m_PendingParameters->InsertItemLast(new UTPair(&element, parameter));
+  m_PendingParameters.emplace_back(element, parameter);
   return 0;
 }
 
-int GTSXMLReader::CreateEvent(UTXMLTerm& element) {
-  GTSEvent* event = new GTSEvent(element.GetAttributeValue(AttributeName()),
+int GTSXMLReader::CreateEvent(UTXMLNode element) {
+  GTSEvent* event = new GTSEvent(element.GetAttributeValue("name"),
                                  m_Events->GetItemNumber(),
                                  new UTAVLTree(GTSAttribute::CompareByName));
   m_Events->InsertItem(event);
-  m_PendingEvents->InsertItemLast(new UTPair(&element, event));
+  m_PendingEvents.emplace_back(element, event);
   return 0;
 }
 
-int GTSXMLReader::CreateObserver(UTXMLTerm& element) {
-  UTString type = element.GetAttributeValue(AttributeType());
+int GTSXMLReader::CreateObserver(UTXMLNode element) {
+  UTString type = element.GetAttributeValue("type");
   // The writer gives every Symbol-typed observer the word "event" or "symbol"; both read back
   // as Symbol so that a written model reads back with the type it had.
   bool isSymbol = type == UTString("event") || type == UTString("symbol");
   GTSObserver* observer =
-      new GTSObserver(element.GetAttributeValue(AttributeName()),
+      new GTSObserver(element.GetAttributeValue("name"),
                       isSymbol ? static_cast<UTVariant::Type>(5) : GetType(type), type,
                       m_Observers->GetItemNumber(), nullptr);
   m_Observers->InsertItem(observer);
-  m_PendingObservers->InsertItemLast(new UTPair(&element, observer));
+  m_PendingObservers.emplace_back(element, observer);
   return 0;
 }
 
 int GTSXMLReader::CreateVariablesExpressions() {
-  for (UTListCell* cell = m_PendingVariables->GetNthCell(1); cell; cell = cell->GetNextCell()) {
-    UTPair* pair = static_cast<UTPair*>(cell->GetItem());
-    GTSVariable* variable = static_cast<GTSVariable*>(pair->GetSecond());
+  for (auto const& pending : m_PendingVariables) {
+    GTSVariable* variable = pending.second;
     SetOwner("variable", variable->GetName());
-    int result = CreateVariableExpressions(*static_cast<UTXMLTerm*>(pair->GetFirst()), *variable);
+    int result = CreateVariableExpressions(pending.first, *variable);
     if (result != 0) return result;
   }
   return 0;
 }
 
 int GTSXMLReader::CreateParametersExpressions() {
-  for (UTListCell* cell = m_PendingParameters->GetNthCell(1); cell; cell = cell->GetNextCell()) {
-    UTPair* pair = static_cast<UTPair*>(cell->GetItem());
-    GTSParameter* parameter = static_cast<GTSParameter*>(pair->GetSecond());
+  for (auto const& pending : m_PendingParameters) {
+    GTSParameter* parameter = pending.second;
     SetOwner("parameter", parameter->GetName());
-    int result = CreateParameterExpressions(*static_cast<UTXMLTerm*>(pair->GetFirst()), *parameter);
+    int result = CreateParameterExpressions(pending.first, *parameter);
     if (result != 0) return result;
   }
   return 0;
 }
 
 int GTSXMLReader::CreateEventsExpressions() {
-  for (UTListCell* cell = m_PendingEvents->GetNthCell(1); cell; cell = cell->GetNextCell()) {
-    UTPair* pair = static_cast<UTPair*>(cell->GetItem());
-    GTSEvent* event = static_cast<GTSEvent*>(pair->GetSecond());
+  for (auto const& pending : m_PendingEvents) {
+    GTSEvent* event = pending.second;
     SetOwner("event", event->GetName());
-    int result = CreateAttributes(*static_cast<UTXMLTerm*>(pair->GetFirst()),
-                                  *event->GetAttributes());
+    int result = CreateAttributes(pending.first, *event->GetAttributes());
     if (result != 0) return result;
   }
   return 0;
 }
 
 int GTSXMLReader::CreateObserversExpressions() {
-  for (UTListCell* cell = m_PendingObservers->GetNthCell(1); cell; cell = cell->GetNextCell()) {
-    UTPair* pair = static_cast<UTPair*>(cell->GetItem());
-    GTSObserver* observer = static_cast<GTSObserver*>(pair->GetSecond());
+  for (auto const& pending : m_PendingObservers) {
+    GTSObserver* observer = pending.second;
     SetOwner("observer", observer->GetName());
-    int result = CreateObserverExpressions(*static_cast<UTXMLTerm*>(pair->GetFirst()), *observer);
+    int result = CreateObserverExpressions(pending.first, *observer);
     if (result != 0) return result;
   }
   return 0;
 }
 
-int GTSXMLReader::CreateVariableExpressions(UTXMLTerm& element, GTSVariable& variable) {
+int GTSXMLReader::CreateVariableExpressions(UTXMLNode element, GTSVariable& variable) {
   int result = CreateAttributes(element, *variable.GetAttributes());
   if (result != 0) return result;
   GTSDistribution* init = nullptr;
@@ -389,40 +356,40 @@ int GTSXMLReader::CreateVariableExpressions(UTXMLTerm& element, GTSVariable& var
   return 0;
 }
 
-int GTSXMLReader::CreateParameterExpressions(UTXMLTerm& element, GTSParameter& parameter) {
+int GTSXMLReader::CreateParameterExpressions(UTXMLNode element, GTSParameter& parameter) {
   if (!element.HasChildren()) return 0;
   GTSExpression* expression = nullptr;
-  int result = CreateExpression(*element.GetFirstChild(), expression);
+  int result = CreateExpression(element.GetFirstChild(), expression);
   if (result == 0) parameter.SetExpression(*expression);
   return result;
 }
 
-int GTSXMLReader::CreateObserverExpressions(UTXMLTerm& element, GTSObserver& observer) {
+int GTSXMLReader::CreateObserverExpressions(UTXMLNode element, GTSObserver& observer) {
   if (!element.HasChildren()) return 0;
   GTSExpression* expression = nullptr;
-  int result = CreateExpression(*element.GetFirstChild(), expression);
+  int result = CreateExpression(element.GetFirstChild(), expression);
   if (result == 0) observer.SetExpression(*expression);
   return result;
 }
 
 // attributes := attribute*
-int GTSXMLReader::CreateAttributes(UTXMLTerm& element, UTAVLTree& attributes) {
-  for (UTListCell* cell = element.GetChildren().GetNthCell(1); cell; cell = cell->GetNextCell()) {
-    UTXMLTerm* child = static_cast<UTXMLTerm*>(cell->GetItem());
-    if (!child->IsNode() || !HasTag(*child, "attribute")) return 1;
-    int result = CreateAttribute(*child, attributes);
+int GTSXMLReader::CreateAttributes(UTXMLNode element, UTAVLTree& attributes) {
+  for (UTXMLNode child = element.GetFirstChild(); !child.IsNull();
+       child = child.GetNextSibling()) {
+    if (!child.IsNode() || !HasTag(child, "attribute")) return 1;
+    int result = CreateAttribute(child, attributes);
     if (result != 0) return result;
   }
   return 0;
 }
 
 // attribute := distribution
-int GTSXMLReader::CreateAttribute(UTXMLTerm& element, UTAVLTree& attributes) {
-  UTString name = element.GetAttributeValue(AttributeName());
-  UTXMLTerm* value = element.GetNthNodeChild(1);
-  if (!value) return 1;
+int GTSXMLReader::CreateAttribute(UTXMLNode element, UTAVLTree& attributes) {
+  UTString name = element.GetAttributeValue("name");
+  UTXMLNode value = element.GetNthNodeChild(1);
+  if (value.IsNull()) return 1;
   GTSDistribution* distribution = nullptr;
-  int result = CreateDistribution(*value, distribution);
+  int result = CreateDistribution(value, distribution);
   if (result != 0 || !distribution) return result;
   GTSAttribute* existing =
       static_cast<GTSAttribute*>(attributes.LookForItem(GTSAttribute::CompareToName, &name));
@@ -435,7 +402,7 @@ int GTSXMLReader::CreateAttribute(UTXMLTerm& element, UTAVLTree& attributes) {
 }
 
 // distribution := standard-law | curve | expression
-int GTSXMLReader::CreateDistribution(UTXMLTerm& element, GTSDistribution*& distribution) {
+int GTSXMLReader::CreateDistribution(UTXMLNode element, GTSDistribution*& distribution) {
   if (IsOneOf(element, kStandardDistributions)) {
     return CreateStandardDistribution(element, distribution);
   }
@@ -446,7 +413,7 @@ int GTSXMLReader::CreateDistribution(UTXMLTerm& element, GTSDistribution*& distr
   return result;
 }
 
-int GTSXMLReader::CreateStandardDistribution(UTXMLTerm& element,
+int GTSXMLReader::CreateStandardDistribution(UTXMLNode element,
                                              GTSDistribution*& distribution) {
   UTList* arguments = new UTList();
   int result = CreateArguments(element, *arguments);
@@ -454,12 +421,12 @@ int GTSXMLReader::CreateStandardDistribution(UTXMLTerm& element,
     delete arguments;
     return result;
   }
-  distribution = new GTSStandardDistribution(element.GetTag(), arguments);
+  distribution = new GTSStandardDistribution(element.GetTagString(), arguments);
   return 0;
 }
 
 // curve := point*, whatever the children's tags
-int GTSXMLReader::CreateEmpiricalDistribution(UTXMLTerm& element,
+int GTSXMLReader::CreateEmpiricalDistribution(UTXMLNode element,
                                               GTSDistribution*& distribution) {
   UTList* points = new UTList();
   int result = CreateDistributionPoints(element, *points);
@@ -467,14 +434,15 @@ int GTSXMLReader::CreateEmpiricalDistribution(UTXMLTerm& element,
     points->DeleteWithItems(GTSDistributionPoint::Free);
     return result;
   }
-  distribution = new GTSEmpiricalDistribution(element.GetAttributeValue(AttributeName()), points);
+  distribution = new GTSEmpiricalDistribution(element.GetAttributeValue("name"), points);
   return 0;
 }
 
-int GTSXMLReader::CreateDistributionPoints(UTXMLTerm& element, UTList& points) {
-  for (UTListCell* cell = element.GetChildren().GetNthCell(1); cell; cell = cell->GetNextCell()) {
+int GTSXMLReader::CreateDistributionPoints(UTXMLNode element, UTList& points) {
+  for (UTXMLNode child = element.GetFirstChild(); !child.IsNull();
+       child = child.GetNextSibling()) {
     GTSDistributionPoint* point = nullptr;
-    int result = CreateDistributionPoint(*static_cast<UTXMLTerm*>(cell->GetItem()), point);
+    int result = CreateDistributionPoint(child, point);
     if (result != 0) return result;
     points.InsertItemLast(point);
   }
@@ -482,12 +450,12 @@ int GTSXMLReader::CreateDistributionPoints(UTXMLTerm& element, UTList& points) {
 }
 
 // point := coordinate*, each a Real read from its "value"
-int GTSXMLReader::CreateDistributionPoint(UTXMLTerm& element, GTSDistributionPoint*& point) {
+int GTSXMLReader::CreateDistributionPoint(UTXMLNode element, GTSDistributionPoint*& point) {
   UTList* coordinates = new UTList();
-  for (UTListCell* cell = element.GetChildren().GetNthCell(1); cell; cell = cell->GetNextCell()) {
-    UTXMLTerm* child = static_cast<UTXMLTerm*>(cell->GetItem());
+  for (UTXMLNode child = element.GetFirstChild(); !child.IsNull();
+       child = child.GetNextSibling()) {
     double value = 0.0;
-    if (ReadReal(child->GetAttributeValue(AttributeValue()), value) != 0) {
+    if (ReadReal(child.GetAttributeValue("value"), value) != 0) {
       coordinates->DeleteWithItems(GTSExpression::Free);
       return 1;
     }
@@ -498,7 +466,7 @@ int GTSXMLReader::CreateDistributionPoint(UTXMLTerm& element, GTSDistributionPoi
 }
 
 // expression := variable | parameter | event | observer | constant | operator
-int GTSXMLReader::CreateExpression(UTXMLTerm& element, GTSExpression*& expression) {
+int GTSXMLReader::CreateExpression(UTXMLNode element, GTSExpression*& expression) {
   if (HasTag(element, "variable")) return CreateVariableReferenceExp(element, expression);
   if (HasTag(element, "parameter")) return CreateParameterReference(element, expression);
   if (HasTag(element, "event")) return CreateEventReference(element, expression);
@@ -515,12 +483,13 @@ int GTSXMLReader::CreateExpression(UTXMLTerm& element, GTSExpression*& expressio
   return CreateOperator(element, expression);
 }
 
-int GTSXMLReader::CreateOperator(UTXMLTerm& element, GTSExpression*& expression) {
+int GTSXMLReader::CreateOperator(UTXMLNode element, GTSExpression*& expression) {
   bool builtin = true;
   if (IsOneOf(element, kInfixOperators)) {
     builtin = false;
   } else if (!IsOneOf(element, kFunctionOperators)) {
-    m_Messenger->ReportWarningUndefinedElement(element.GetTag(), UTString("expression operator"));
+    m_Messenger->ReportWarningUndefinedElement(element.GetTagString(),
+                                               UTString("expression operator"));
   }
   UTList* arguments = new UTList();
   int result = CreateArguments(element, *arguments);
@@ -529,14 +498,15 @@ int GTSXMLReader::CreateOperator(UTXMLTerm& element, GTSExpression*& expression)
     return result;
   }
   expression =
-      new GTSOperator(GTSOperator::OperatorNameToVariant(element.GetTag()), arguments, builtin);
+      new GTSOperator(GTSOperator::OperatorNameToVariant(element.GetTagString()), arguments, builtin);
   return 0;
 }
 
-int GTSXMLReader::CreateArguments(UTXMLTerm& element, UTList& arguments) {
-  for (UTListCell* cell = element.GetChildren().GetNthCell(1); cell; cell = cell->GetNextCell()) {
+int GTSXMLReader::CreateArguments(UTXMLNode element, UTList& arguments) {
+  for (UTXMLNode child = element.GetFirstChild(); !child.IsNull();
+       child = child.GetNextSibling()) {
     GTSExpression* argument = nullptr;
-    int result = CreateExpression(*static_cast<UTXMLTerm*>(cell->GetItem()), argument);
+    int result = CreateExpression(child, argument);
     if (result != 0) {
       arguments.DeleteItems(GTSExpression::Free);
       return result;
@@ -546,8 +516,8 @@ int GTSXMLReader::CreateArguments(UTXMLTerm& element, UTList& arguments) {
   return 0;
 }
 
-int GTSXMLReader::CreateConstant(UTXMLTerm& element, GTSExpression*& expression) {
-  UTString value = element.GetAttributeValue(AttributeValue());
+int GTSXMLReader::CreateConstant(UTXMLNode element, GTSExpression*& expression) {
+  UTString value = element.GetAttributeValue("value");
   if (HasTag(element, "Boolean")) {
     expression = new GTSConstant(UTVariant(std::strcmp(value.ToCString(), "true") == 0));
   } else if (HasTag(element, "Integer")) {
@@ -560,8 +530,8 @@ int GTSXMLReader::CreateConstant(UTXMLTerm& element, GTSExpression*& expression)
   return 0;
 }
 
-int GTSXMLReader::CreateSAOConstant(UTXMLTerm& element, GTSExpression*& expression) {
-  UTString value = element.GetAttributeValue(AttributeValue());
+int GTSXMLReader::CreateSAOConstant(UTXMLNode element, GTSExpression*& expression) {
+  UTString value = element.GetAttributeValue("value");
   if (HasTag(element, "Symbol")) {
     expression = new GTSConstant(UTVariant(value, 0));
   } else {
@@ -570,8 +540,8 @@ int GTSXMLReader::CreateSAOConstant(UTXMLTerm& element, GTSExpression*& expressi
   return 0;
 }
 
-int GTSXMLReader::CreateVariableReference(UTXMLTerm& element, GTSVariableReference*& reference) {
-  UTString name = element.GetAttributeValue(AttributeName());
+int GTSXMLReader::CreateVariableReference(UTXMLNode element, GTSVariableReference*& reference) {
+  UTString name = element.GetAttributeValue("name");
   GTSVariable* variable =
       static_cast<GTSVariable*>(m_Variables->LookForItem(GTSTypedElement::CompareToName, &name));
   if (!variable) {
@@ -582,15 +552,15 @@ int GTSXMLReader::CreateVariableReference(UTXMLTerm& element, GTSVariableReferen
   return 0;
 }
 
-int GTSXMLReader::CreateVariableReferenceExp(UTXMLTerm& element, GTSExpression*& expression) {
+int GTSXMLReader::CreateVariableReferenceExp(UTXMLNode element, GTSExpression*& expression) {
   GTSVariableReference* reference = nullptr;
   int result = CreateVariableReference(element, reference);
   if (result == 0) expression = reference;
   return result;
 }
 
-int GTSXMLReader::CreateParameterReference(UTXMLTerm& element, GTSExpression*& expression) {
-  UTString name = element.GetAttributeValue(AttributeName());
+int GTSXMLReader::CreateParameterReference(UTXMLNode element, GTSExpression*& expression) {
+  UTString name = element.GetAttributeValue("name");
   GTSParameter* parameter = static_cast<GTSParameter*>(
       m_Parameters->LookForItem(GTSTypedElement::CompareToName, &name));
   if (!parameter) {
@@ -601,8 +571,8 @@ int GTSXMLReader::CreateParameterReference(UTXMLTerm& element, GTSExpression*& e
   return 0;
 }
 
-int GTSXMLReader::CreateEventReference(UTXMLTerm& element, GTSExpression*& expression) {
-  UTString name = element.GetAttributeValue(AttributeName());
+int GTSXMLReader::CreateEventReference(UTXMLNode element, GTSExpression*& expression) {
+  UTString name = element.GetAttributeValue("name");
   GTSEvent* event = static_cast<GTSEvent*>(m_Events->LookForItem(GTSEvent::CompareToName, &name));
   if (!event) {
     m_Messenger->ReportErrorUndefinedElement(name, UTString("event"));
@@ -612,8 +582,8 @@ int GTSXMLReader::CreateEventReference(UTXMLTerm& element, GTSExpression*& expre
   return 0;
 }
 
-int GTSXMLReader::CreateObserverReference(UTXMLTerm& element, GTSExpression*& expression) {
-  UTString name = element.GetAttributeValue(AttributeName());
+int GTSXMLReader::CreateObserverReference(UTXMLNode element, GTSExpression*& expression) {
+  UTString name = element.GetAttributeValue("name");
   GTSObserver* observer = static_cast<GTSObserver*>(
       m_Observers->LookForItem(GTSTypedElement::CompareToName, &name));
   if (!observer) {
@@ -624,15 +594,15 @@ int GTSXMLReader::CreateObserverReference(UTXMLTerm& element, GTSExpression*& ex
   return 0;
 }
 
-int GTSXMLReader::ReadExpressionChild(UTXMLTerm& element, int position,
+int GTSXMLReader::ReadExpressionChild(UTXMLNode element, int position,
                                       GTSExpression*& expression) {
-  UTXMLTerm* child = element.GetNthChild(position);
-  if (!child) return 1;
-  return CreateExpression(*child, expression);
+  UTXMLNode child = element.GetNthChild(position);
+  if (child.IsNull()) return 1;
+  return CreateExpression(child, expression);
 }
 
 // instruction := assignment | conditional-assignment | procedure | block | fixpoint | skip
-int GTSXMLReader::CreateInstruction(UTXMLTerm& element, GTSInstruction*& instruction) {
+int GTSXMLReader::CreateInstruction(UTXMLNode element, GTSInstruction*& instruction) {
   if (HasTag(element, "assignment")) return CreateAssignment(element, instruction);
   if (HasTag(element, "conditional-assignment")) {
     return CreateConditionalAssignment(element, instruction);
@@ -647,10 +617,11 @@ int GTSXMLReader::CreateInstruction(UTXMLTerm& element, GTSInstruction*& instruc
   return 1;
 }
 
-int GTSXMLReader::CreateInstructionList(UTXMLTerm& element, UTList& instructions) {
-  for (UTListCell* cell = element.GetChildren().GetNthCell(1); cell; cell = cell->GetNextCell()) {
+int GTSXMLReader::CreateInstructionList(UTXMLNode element, UTList& instructions) {
+  for (UTXMLNode child = element.GetFirstChild(); !child.IsNull();
+       child = child.GetNextSibling()) {
     GTSInstruction* instruction = nullptr;
-    int result = CreateInstruction(*static_cast<UTXMLTerm*>(cell->GetItem()), instruction);
+    int result = CreateInstruction(child, instruction);
     if (result != 0) return result;
     instructions.InsertItemLast(instruction);
   }
@@ -658,16 +629,16 @@ int GTSXMLReader::CreateInstructionList(UTXMLTerm& element, UTList& instructions
 }
 
 // assignment := variable value
-int GTSXMLReader::CreateAssignment(UTXMLTerm& element, GTSInstruction*& instruction) {
+int GTSXMLReader::CreateAssignment(UTXMLNode element, GTSInstruction*& instruction) {
   return CreateProcedureAssignment(element, UTString(), instruction);
 }
 
 // conditional-assignment := condition variable value
-int GTSXMLReader::CreateConditionalAssignment(UTXMLTerm& element, GTSInstruction*& instruction) {
+int GTSXMLReader::CreateConditionalAssignment(UTXMLNode element, GTSInstruction*& instruction) {
   return CreateProcedureConditionalAssignment(element, UTString(), instruction);
 }
 
-int GTSXMLReader::CreateComposition(UTXMLTerm& element, GTSInstruction*& instruction) {
+int GTSXMLReader::CreateComposition(UTXMLNode element, GTSInstruction*& instruction) {
   UTList* instructions = new UTList();
   int result = CreateInstructionList(element, *instructions);
   if (result != 0) {
@@ -678,7 +649,7 @@ int GTSXMLReader::CreateComposition(UTXMLTerm& element, GTSInstruction*& instruc
   return instruction ? 0 : 2;
 }
 
-int GTSXMLReader::CreateFixPoint(UTXMLTerm& element, GTSInstruction*& instruction) {
+int GTSXMLReader::CreateFixPoint(UTXMLNode element, GTSInstruction*& instruction) {
   UTList* instructions = new UTList();
   int result = CreateInstructionList(element, *instructions);
   if (result != 0) {
@@ -689,8 +660,8 @@ int GTSXMLReader::CreateFixPoint(UTXMLTerm& element, GTSInstruction*& instructio
   return instruction ? 0 : 2;
 }
 
-int GTSXMLReader::CreateProcedureReference(UTXMLTerm& element, GTSInstruction*& instruction) {
-  UTString name = element.GetAttributeValue(AttributeName());
+int GTSXMLReader::CreateProcedureReference(UTXMLNode element, GTSInstruction*& instruction) {
+  UTString name = element.GetAttributeValue("name");
   GTSInstruction* procedure = static_cast<GTSInstruction*>(m_Procedures->Get(name));
   if (!procedure) {
     m_Messenger->ReportErrorUndefinedElement(name, UTString("procedure"));
@@ -701,18 +672,18 @@ int GTSXMLReader::CreateProcedureReference(UTXMLTerm& element, GTSInstruction*& 
 }
 
 // define-procedure := assignment | conditional-assignment | block | fixpoint
-int GTSXMLReader::CreateProcedure(UTXMLTerm& element) {
-  UTString name = element.GetAttributeValue(AttributeName());
-  UTXMLTerm* body = element.GetFirstChild();
-  if (!body) return 1;
+int GTSXMLReader::CreateProcedure(UTXMLNode element) {
+  UTString name = element.GetAttributeValue("name");
+  UTXMLNode body = element.GetFirstChild();
+  if (body.IsNull()) return 1;
   GTSInstruction* procedure = nullptr;
-  int result = CreateProcedureInstruction(*body, name, procedure);
+  int result = CreateProcedureInstruction(body, name, procedure);
   if (result != 0) return result;
   m_Procedures->Insert(name, procedure);
   return 0;
 }
 
-int GTSXMLReader::CreateProcedureInstruction(UTXMLTerm& body, UTString const& name,
+int GTSXMLReader::CreateProcedureInstruction(UTXMLNode body, UTString const& name,
                                              GTSInstruction*& instruction) {
   if (HasTag(body, "assignment")) return CreateProcedureAssignment(body, name, instruction);
   if (HasTag(body, "conditional-assignment")) {
@@ -725,7 +696,7 @@ int GTSXMLReader::CreateProcedureInstruction(UTXMLTerm& body, UTString const& na
   return CreateProcedureBlock(body, name, instruction);
 }
 
-int GTSXMLReader::CreateProcedureBlock(UTXMLTerm& body, UTString const& name,
+int GTSXMLReader::CreateProcedureBlock(UTXMLNode body, UTString const& name,
                                        GTSInstruction*& instruction) {
   UTList* instructions = new UTList();
   int result = CreateInstructionList(body, *instructions);
@@ -738,19 +709,19 @@ int GTSXMLReader::CreateProcedureBlock(UTXMLTerm& body, UTString const& name,
   } else if (HasTag(body, "fixpoint")) {
     instruction = m_Instructions->CreateProcedureFixPoint(name, instructions);
   } else {
-    m_Messenger->ReportErrorUnknownTag(body.GetTag());
+    m_Messenger->ReportErrorUnknownTag(body.GetTagString());
     delete instructions;
     return 1;
   }
   return instruction ? 0 : 2;
 }
 
-int GTSXMLReader::CreateProcedureAssignment(UTXMLTerm& body, UTString const& name,
+int GTSXMLReader::CreateProcedureAssignment(UTXMLNode body, UTString const& name,
                                             GTSInstruction*& instruction) {
-  UTXMLTerm* target = body.GetNthChild(1);
-  if (!target) return 1;
+  UTXMLNode target = body.GetNthChild(1);
+  if (target.IsNull()) return 1;
   GTSVariableReference* variable = nullptr;
-  int result = CreateVariableReference(*target, variable);
+  int result = CreateVariableReference(target, variable);
   if (result != 0) return result;
   GTSExpression* value = nullptr;
   result = ReadExpressionChild(body, 2, value);
@@ -763,14 +734,14 @@ int GTSXMLReader::CreateProcedureAssignment(UTXMLTerm& body, UTString const& nam
   return instruction ? 0 : 2;
 }
 
-int GTSXMLReader::CreateProcedureConditionalAssignment(UTXMLTerm& body, UTString const& name,
+int GTSXMLReader::CreateProcedureConditionalAssignment(UTXMLNode body, UTString const& name,
                                                        GTSInstruction*& instruction) {
   GTSExpression* condition = nullptr;
   int result = ReadExpressionChild(body, 1, condition);
   if (result != 0) return result;
-  UTXMLTerm* target = body.GetNthChild(2);
+  UTXMLNode target = body.GetNthChild(2);
   GTSVariableReference* variable = nullptr;
-  result = target ? CreateVariableReference(*target, variable) : 1;
+  result = target.IsNull() ? 1 : CreateVariableReference(target, variable);
   if (result != 0) {
     delete condition;
     return result;
@@ -790,7 +761,7 @@ int GTSXMLReader::CreateProcedureConditionalAssignment(UTXMLTerm& body, UTString
 }
 
 // assertion := instruction*, wrapped into one fixpoint
-int GTSXMLReader::CreateAssertion(UTXMLTerm& element, GTSInstruction*& assertion) {
+int GTSXMLReader::CreateAssertion(UTXMLNode element, GTSInstruction*& assertion) {
   if (!element.HasChildren()) {
     assertion = m_Instructions->CreateSkip();
     return assertion ? 0 : 2;
@@ -799,10 +770,10 @@ int GTSXMLReader::CreateAssertion(UTXMLTerm& element, GTSInstruction*& assertion
 }
 
 // transition := event guard action [post-instruction]
-int GTSXMLReader::CreateTransition(UTXMLTerm& element) {
-  UTXMLTerm* label = element.GetNthChild(1);
-  if (!label || !label->IsNode() || !HasTag(*label, "event")) return 1;
-  UTString name = label->GetAttributeValue(AttributeName());
+int GTSXMLReader::CreateTransition(UTXMLNode element) {
+  UTXMLNode label = element.GetNthChild(1);
+  if (label.IsNull() || !label.IsNode() || !HasTag(label, "event")) return 1;
+  UTString name = label.GetAttributeValue("name");
   GTSEvent* event = static_cast<GTSEvent*>(m_Events->LookForItem(GTSEvent::CompareToName, &name));
   if (!event) {
     m_Messenger->ReportErrorUndefinedElement(name, UTString("event"));
@@ -811,12 +782,12 @@ int GTSXMLReader::CreateTransition(UTXMLTerm& element) {
   GTSExpression* guard = nullptr;
   int result = ReadExpressionChild(element, 2, guard);
   if (result != 0) return result;
-  UTXMLTerm* actionElement = element.GetNthChild(3);
+  UTXMLNode actionElement = element.GetNthChild(3);
   GTSInstruction* action = nullptr;
-  result = actionElement ? CreateInstruction(*actionElement, action) : 1;
+  result = actionElement.IsNull() ? 1 : CreateInstruction(actionElement, action);
   GTSInstruction* post = nullptr;
-  UTXMLTerm* postElement = element.GetNthChild(4);
-  if (result == 0 && postElement) result = CreateInstruction(*postElement, post);
+  UTXMLNode postElement = element.GetNthChild(4);
+  if (result == 0 && !postElement.IsNull()) result = CreateInstruction(postElement, post);
   if (result != 0) {
     delete guard;
     return result;

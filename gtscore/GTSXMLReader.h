@@ -5,12 +5,17 @@
 
 #include <cstdio>
 
+#include <utility>
+#include <vector>
+
 #include "utility/UTString.h"
 #include "utility/UTVariant.h"
+#include "utility/UTXMLTree.h"
 
 class GTSDistribution;
 class GTSDistributionPoint;
 class GTSDomain;
+class GTSEvent;
 class GTSExpression;
 class GTSInstruction;
 class GTSInstructionManager;
@@ -25,7 +30,6 @@ class UTAVLTree;
 class UTList;
 class UTNamePointerMap;
 class UTString;
-class UTXMLTerm;
 
 class GTSXMLReader {
 public:
@@ -40,70 +44,70 @@ public:
   // built is handed out.
   int LoadGTSFile(FILE& file, GTSModel*& model);
   // The root level: domains and blocks; the domains go to the last block's model.
-  int LoadGTSModel(UTXMLTerm& root, GTSModel*& model);
+  int LoadGTSModel(UTXMLNode root, GTSModel*& model);
   // One "define-block" into a new model (without domains).
-  int CreateGTSModel(UTXMLTerm& block, GTSModel*& model);
+  int CreateGTSModel(UTXMLNode block, GTSModel*& model);
 
-  int CreateDomain(UTXMLTerm& element, GTSDomain*& domain);
+  int CreateDomain(UTXMLNode element, GTSDomain*& domain);
   // Declarations (first pass): each makes the element, inserts it and queues it.
-  int CreateVariable(UTXMLTerm& element);
-  int CreateParameter(UTXMLTerm& element);
-  int CreateEvent(UTXMLTerm& element);
-  int CreateObserver(UTXMLTerm& element);
+  int CreateVariable(UTXMLNode element);
+  int CreateParameter(UTXMLNode element);
+  int CreateEvent(UTXMLNode element);
+  int CreateObserver(UTXMLNode element);
   // Definitions (second pass) over the queues, in document order.
   int CreateVariablesExpressions();
   int CreateParametersExpressions();
   int CreateEventsExpressions();
   int CreateObserversExpressions();
-  int CreateVariableExpressions(UTXMLTerm& element, GTSVariable& variable);
-  int CreateParameterExpressions(UTXMLTerm& element, GTSParameter& parameter);
-  int CreateObserverExpressions(UTXMLTerm& element, GTSObserver& observer);
+  int CreateVariableExpressions(UTXMLNode element, GTSVariable& variable);
+  int CreateParameterExpressions(UTXMLNode element, GTSParameter& parameter);
+  int CreateObserverExpressions(UTXMLNode element, GTSObserver& observer);
   // Every child must be an "attribute"; a repeated name replaces the earlier distribution.
-  int CreateAttributes(UTXMLTerm& element, UTAVLTree& attributes);
-  int CreateAttribute(UTXMLTerm& element, UTAVLTree& attributes);
+  int CreateAttributes(UTXMLNode element, UTAVLTree& attributes);
+  int CreateAttribute(UTXMLNode element, UTAVLTree& attributes);
 
-  int CreateDistribution(UTXMLTerm& element, GTSDistribution*& distribution);
-  int CreateStandardDistribution(UTXMLTerm& element, GTSDistribution*& distribution);
-  int CreateEmpiricalDistribution(UTXMLTerm& element, GTSDistribution*& distribution);
-  int CreateDistributionPoints(UTXMLTerm& element, UTList& points);
-  int CreateDistributionPoint(UTXMLTerm& element, GTSDistributionPoint*& point);
+  int CreateDistribution(UTXMLNode element, GTSDistribution*& distribution);
+  int CreateStandardDistribution(UTXMLNode element, GTSDistribution*& distribution);
+  int CreateEmpiricalDistribution(UTXMLNode element, GTSDistribution*& distribution);
+  int CreateDistributionPoints(UTXMLNode element, UTList& points);
+  int CreateDistributionPoint(UTXMLNode element, GTSDistributionPoint*& point);
 
-  int CreateExpression(UTXMLTerm& element, GTSExpression*& expression);
-  int CreateOperator(UTXMLTerm& element, GTSExpression*& expression);
+  int CreateExpression(UTXMLNode element, GTSExpression*& expression);
+  int CreateOperator(UTXMLNode element, GTSExpression*& expression);
   // Every child read as an expression and appended; on failure the list is emptied.
-  int CreateArguments(UTXMLTerm& element, UTList& arguments);
+  int CreateArguments(UTXMLNode element, UTList& arguments);
   // "Boolean", "Integer" and "Real" constants.
-  int CreateConstant(UTXMLTerm& element, GTSExpression*& expression);
+  int CreateConstant(UTXMLNode element, GTSExpression*& expression);
   // "Symbol" and "String" constants, whose value is the text itself.
-  int CreateSAOConstant(UTXMLTerm& element, GTSExpression*& expression);
+  int CreateSAOConstant(UTXMLNode element, GTSExpression*& expression);
   // The variable named by the element's "name", whatever its tag.
-  int CreateVariableReference(UTXMLTerm& element, GTSVariableReference*& reference);
-  int CreateVariableReferenceExp(UTXMLTerm& element, GTSExpression*& expression);
-  int CreateParameterReference(UTXMLTerm& element, GTSExpression*& expression);
-  int CreateEventReference(UTXMLTerm& element, GTSExpression*& expression);
-  int CreateObserverReference(UTXMLTerm& element, GTSExpression*& expression);
+  int CreateVariableReference(UTXMLNode element, GTSVariableReference*& reference);
+  int CreateVariableReferenceExp(UTXMLNode element, GTSExpression*& expression);
+  int CreateParameterReference(UTXMLNode element, GTSExpression*& expression);
+  int CreateEventReference(UTXMLNode element, GTSExpression*& expression);
+  int CreateObserverReference(UTXMLNode element, GTSExpression*& expression);
 
-  int CreateInstruction(UTXMLTerm& element, GTSInstruction*& instruction);
+  int CreateInstruction(UTXMLNode element, GTSInstruction*& instruction);
   // Every child read as an instruction and appended; stops at the first failure.
-  int CreateInstructionList(UTXMLTerm& element, UTList& instructions);
-  int CreateAssignment(UTXMLTerm& element, GTSInstruction*& instruction);
-  int CreateConditionalAssignment(UTXMLTerm& element, GTSInstruction*& instruction);
-  int CreateComposition(UTXMLTerm& element, GTSInstruction*& instruction);
-  int CreateFixPoint(UTXMLTerm& element, GTSInstruction*& instruction);
+  int CreateInstructionList(UTXMLNode element, UTList& instructions);
+  int CreateAssignment(UTXMLNode element, GTSInstruction*& instruction);
+  int CreateConditionalAssignment(UTXMLNode element, GTSInstruction*& instruction);
+  int CreateComposition(UTXMLNode element, GTSInstruction*& instruction);
+  int CreateFixPoint(UTXMLNode element, GTSInstruction*& instruction);
   // The very named instruction defined earlier under the "name".
-  int CreateProcedureReference(UTXMLTerm& element, GTSInstruction*& instruction);
+  int CreateProcedureReference(UTXMLNode element, GTSInstruction*& instruction);
   // A "define-procedure": its first child is the body; the result enters the procedure map.
-  int CreateProcedure(UTXMLTerm& element);
-  int CreateProcedureInstruction(UTXMLTerm& body, UTString const& name,
+  int CreateProcedure(UTXMLNode element);
+  int CreateProcedureInstruction(UTXMLNode body, UTString const& name,
                                  GTSInstruction*& instruction);
-  int CreateProcedureBlock(UTXMLTerm& body, UTString const& name, GTSInstruction*& instruction);
-  int CreateProcedureAssignment(UTXMLTerm& body, UTString const& name,
+  int CreateProcedureBlock(UTXMLNode body, UTString const& name, GTSInstruction*& instruction);
+  int CreateProcedureAssignment(UTXMLNode body, UTString const& name,
                                 GTSInstruction*& instruction);
-  int CreateProcedureConditionalAssignment(UTXMLTerm& body, UTString const& name,
+  int CreateProcedureConditionalAssignment(UTXMLNode body, UTString const& name,
                                            GTSInstruction*& instruction);
   // Without children the shared skip, else one new fixpoint of the children.
-  int CreateAssertion(UTXMLTerm& element, GTSInstruction*& assertion);
-  int CreateTransition(UTXMLTerm& element);
+  int CreateAssertion(UTXMLNode element, GTSInstruction*& assertion);
+  int CreateTransition(UTXMLNode element);
   // Transitions without post-instruction get the assertion; the others keep their own and
   // an error is reported (the load goes on).
   int AssignAssertionToTransitions(GTSInstruction& assertion, UTArray& transitions);
@@ -119,7 +123,7 @@ private:
   void ClearWork();
   // Frees everything built for the current block.
   void DiscardBlock();
-  int ReadExpressionChild(UTXMLTerm& element, int position, GTSExpression*& expression);
+  int ReadExpressionChild(UTXMLNode element, int position, GTSExpression*& expression);
   // The element whose definition is being read, named in the messages about its values.
   void SetOwner(char const* kind, UTString const& name);
   // 0 and the value of a Real's text; 1 after an error naming the owner when the value is not
@@ -127,10 +131,11 @@ private:
   int ReadReal(UTString const& text, double& value);
 
   GTSXMLReaderErrorMessenger* m_Messenger;
-  UTList* m_PendingVariables;
-  UTList* m_PendingParameters;
-  UTList* m_PendingEvents;
-  UTList* m_PendingObservers;
+  // Declarations waiting for their definitions, in document order.
+  std::vector<std::pair<UTXMLNode, GTSVariable*>> m_PendingVariables;
+  std::vector<std::pair<UTXMLNode, GTSParameter*>> m_PendingParameters;
+  std::vector<std::pair<UTXMLNode, GTSEvent*>> m_PendingEvents;
+  std::vector<std::pair<UTXMLNode, GTSObserver*>> m_PendingObservers;
   UTAVLTree* m_Variables;
   UTAVLTree* m_Parameters;
   UTAVLTree* m_Events;

@@ -14,6 +14,7 @@
 #include "utility/UTXMLParserMessenger.h"
 #include "utility/UTXMLPrinter.h"
 #include "utility/UTXMLTerm.h"
+#include "utility/UTXMLTree.h"
 
 namespace {
 constexpr int kEndOfFile = 1001;
@@ -105,29 +106,23 @@ UTXMLTerm* UTXMLParser::PopTerm() {
   return m_TermStack[m_Top--];
 }
 
-int UTXMLParser::GetChar() {
-  if (m_Input == nullptr) return EOF;
-  // The reader owns the FILE for the whole parse and runs single-threaded: the unlocked read
-  // keeps character-level reading cheap on inputs of tens of megabytes.
-  int c = getc_unlocked(m_Input);
-  if (c == '\n') ++m_LineNumber;
-  return c;
+bool UTXMLParser::Refill() {
+  if (m_Input == nullptr) return false;
+  // Character-level reading through the C library costs a call per character (and one more
+  // per character put back) on inputs of hundreds of megabytes; a block read costs one call.
+  if (m_Block.empty()) m_Block.resize(kBlockSize + 1);
+  char* start = m_Block.data() + 1;
+  std::size_t got = std::fread(start, 1, kBlockSize, m_Input);
+  m_Next = start;
+  m_End = start + got;
+  return got > 0;
 }
 
 void UTXMLParser::UnGetChar(char c) {
-  if (m_Input == nullptr) return;
-  ungetc(static_cast<unsigned char>(c), m_Input);
+  if (m_Next == nullptr || m_Next == m_Block.data()) return;
+  *--m_Next = c;
   if (c == '\n') --m_LineNumber;
 }
-
-int UTXMLParser::LookCharAhead() {
-  if (m_Input == nullptr) return EOF;
-  int c = getc_unlocked(m_Input);
-  if (c != EOF) ungetc(c, m_Input);
-  return c;
-}
-
-bool UTXMLParser::IsAtEndOfFile() { return LookCharAhead() == EOF; }
 
 void UTXMLParser::RaiseSyntaxErrorAt(int c, int code) {
   RaiseSyntaxError(c == EOF ? kEndOfFile : code);
@@ -151,7 +146,9 @@ UTString UTXMLParser::Intern() {
 
 int UTXMLParser::ParseFile(UTXMLDocument* document, FILE* file) {
   m_Input = file;
+  m_Next = m_End = nullptr;
   m_Document = document;
+  m_Tree = nullptr;
   m_LineNumber = 1;
   m_ParseError = 0;
   m_Top = -1;
@@ -160,17 +157,45 @@ int UTXMLParser::ParseFile(UTXMLDocument* document, FILE* file) {
   if (document == nullptr) return 1;
   document->Reset();
   if (file == nullptr) return 1;
+  if (Parse() == 0) return 0;
+  while (m_Top >= 0) delete m_TermStack[m_Top--];
+  document->Reset();
+  return 1;
+}
 
+int UTXMLParser::ParseFileIntoTree(UTXMLTree* tree, FILE* file) {
+  m_Input = file;
+  m_Next = m_End = nullptr;
+  m_Document = nullptr;
+  m_Tree = tree;
+  m_LineNumber = 1;
+  m_ParseError = 0;
+  m_Top = -1;
+  m_RootSeen = false;
+  ClassifyCharacters();
+  if (tree == nullptr) return 1;
+  tree->Clear();
+  if (file == nullptr) {
+    m_Tree = nullptr;
+    return 1;
+  }
+  int result = Parse();
+  m_Top = -1;
+  if (result != 0) tree->Clear();
+  m_Tree = nullptr;
+  return result;
+}
+
+int UTXMLParser::Parse() {
   if (ParseHeader() == 0)
     while (m_ParseError == 0 && !IsAtEndOfFile()) ParseTag();
   // Elements still open at the end mean a truncated input: the file is refused rather than
   // read as a document that silently lacks its unclosed elements.
   if (m_ParseError == 0 && m_Top >= 0) RaiseSyntaxError(kEndOfFile);
   m_Interned.clear();
-  if (m_ParseError == 0) return 0;
-  while (m_Top >= 0) delete m_TermStack[m_Top--];
-  document->Reset();
-  return 1;
+  m_Input = nullptr;
+  m_Next = m_End = nullptr;
+  return m_ParseError == 0 ? 0 : 1;
 }
 
 // header: "<?" anything "?>" (any run of "?" may precede the ">")
@@ -301,13 +326,21 @@ int UTXMLParser::ParseString() {
 // attribute: keyword spaces "=" string
 UTXMLAttribute* UTXMLParser::ParseAttribute() {
   if (ParseKeyword() != 0) return nullptr;
-  UTString name = Intern();
+  UTString name;
+  if (m_Tree != nullptr)
+    m_Name = m_Text;
+  else
+    name = Intern();
   int c = SkipSpaces();
   if (c != '=') {
     RaiseSyntaxErrorAt(c, kEqualsExpected);
     return nullptr;
   }
   if (ParseString() != 0) return nullptr;
+  if (m_Tree != nullptr) {
+    m_Tree->AddAttribute(m_Name.data(), m_Name.size(), m_Text.data(), m_Text.size());
+    return nullptr;
+  }
   return new UTXMLAttribute(name, Intern());
 }
 
@@ -418,13 +451,14 @@ void UTXMLParser::Attach(UTXMLTerm* term) {
 }
 
 void UTXMLParser::DropOpenElement(UTXMLTerm* element) {
+  if (element == nullptr) return;
   if (TopTerm() == element) PopTerm();
   delete element;
 }
 
 // tag: text | "<" name attributes ("/>" | ">") | "</" name ">" | "<![CDATA[" ... | "<!" ...
 UTXMLTerm* UTXMLParser::ParseTag() {
-  if (m_Document == nullptr || m_ParseError != 0) return nullptr;
+  if ((m_Document == nullptr && m_Tree == nullptr) || m_ParseError != 0) return nullptr;
   m_Text.clear();
   int c = SkipSpaces();
   if (c == EOF) return nullptr;
@@ -439,6 +473,10 @@ UTXMLTerm* UTXMLParser::ParseTag() {
   if (c != '<') {
     m_Text.push_back(static_cast<char>(c));
     if (ParseText() != 0) return nullptr;
+    if (m_Tree != nullptr) {
+      m_Tree->AddTerm(UTXMLTree::Text, m_Text.data(), m_Text.size());
+      return nullptr;
+    }
     UTXMLTerm* text = new UTXMLTerm(UTXMLTerm::Text, UTString(m_Text.c_str()));
     text->SetLineNumber(line);
     Attach(text);
@@ -449,31 +487,43 @@ UTXMLTerm* UTXMLParser::ParseTag() {
   if (IsNameStart(c)) {
     UnGetChar(static_cast<char>(c));
     if (ParseKeyword() != 0) return nullptr;
-    UTXMLTerm* element = new UTXMLTerm(UTXMLTerm::Node, Intern());
-    element->SetLineNumber(line);
     if (m_Top < 0) m_RootSeen = true;
     // A fixed stack bounds the nesting: one element more is a syntax error, never a write
     // past the stack.
-    if (!PushTerm(element)) {
-      delete element;
+    if (m_Top + 1 >= kTermStackSize) {
       RaiseSyntaxError(kNestedTooDeeply);
       return nullptr;
+    }
+    // In a parse into a tree the element joins its parent at once and no term is made.
+    UTXMLTerm* element = nullptr;
+    if (m_Tree != nullptr) {
+      m_Tree->OpenElement(m_Text.data(), m_Text.size());
+      ++m_Top;
+    } else {
+      element = new UTXMLTerm(UTXMLTerm::Node, Intern());
+      element->SetLineNumber(line);
+      PushTerm(element);
     }
     for (;;) {
       c = SkipSpaces();
       if (IsNameStart(c)) {
         UnGetChar(static_cast<char>(c));
         UTXMLAttribute* attribute = ParseAttribute();
-        if (attribute == nullptr) {
+        if (m_ParseError != 0) {
           DropOpenElement(element);
           return nullptr;
         }
-        element->AddAttribute(attribute);
+        if (element != nullptr) element->AddAttribute(attribute);
       } else if (c == '/') {
         c = GetChar();
         if (c != '>') {
           RaiseSyntaxErrorAt(c, kGreaterExpected);
           DropOpenElement(element);
+          return nullptr;
+        }
+        if (m_Tree != nullptr) {
+          --m_Top;
+          m_Tree->CloseElement();
           return nullptr;
         }
         PopTerm();
@@ -494,6 +544,17 @@ UTXMLTerm* UTXMLParser::ParseTag() {
     c = SkipSpaces();
     if (c != '>') {
       RaiseSyntaxErrorAt(c, kBadAttributeName);
+      return nullptr;
+    }
+    if (m_Tree != nullptr) {
+      if (m_Top < 0) {
+        RaiseSyntaxError(kNoOpeningTag);
+        return nullptr;
+      }
+      char const* tag = m_Tree->GetOpenTag();
+      --m_Top;
+      m_Tree->CloseElement();
+      if (m_Text != tag) RaiseSyntaxError(kTagMismatch);
       return nullptr;
     }
     UTXMLTerm* element = TopTerm();
@@ -519,7 +580,12 @@ UTXMLTerm* UTXMLParser::ParseTag() {
     }
     if (cdata) GetChar();
     if ((cdata ? ParseCData() : ParseComment()) != 0) return nullptr;
-    if (!cdata && !m_KeepComments) return nullptr;  // read and dropped without building a term
+    // Read and dropped without building a term; a tree keeps no comments.
+    if (!cdata && (m_Tree != nullptr || !m_KeepComments)) return nullptr;
+    if (m_Tree != nullptr) {
+      m_Tree->AddTerm(UTXMLTree::CDATA, m_Text.data(), m_Text.size());
+      return nullptr;
+    }
     UTXMLTerm* term =
         new UTXMLTerm(cdata ? UTXMLTerm::CDATA : UTXMLTerm::Comment, UTString(m_Text.c_str()));
     term->SetLineNumber(line);

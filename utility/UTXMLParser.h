@@ -3,6 +3,7 @@
 // entities, no encodings. The first syntax error ends the parse and leaves the document empty.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 #include <string>
@@ -16,6 +17,7 @@ class UTXMLDocument;
 class UTXMLParserMessenger;
 class UTXMLPrinter;
 class UTXMLTerm;
+class UTXMLTree;
 
 class UTXMLParser {
  public:
@@ -32,6 +34,9 @@ class UTXMLParser {
   // Fills the document from the open file. 0 success; 1 for a syntax error (reported on the
   // error stream; the document is left empty), a null document or a null file.
   int ParseFile(UTXMLDocument* document, FILE* file);
+  // The same parse (same checks and reports) into a compact tree, which keeps no comments and
+  // no line numbers; after a syntax error the tree is left empty.
+  int ParseFileIntoTree(UTXMLTree* tree, FILE* file);
 
   // A strict parse also refuses what the small dialect lets through: a leading declaration
   // that is not "<?xml" followed by name="value" pairs (1004), and content outside the one root
@@ -74,11 +79,20 @@ class UTXMLParser {
   UTXMLTerm* TopTerm() const { return m_Top < 0 ? nullptr : m_TermStack[m_Top]; }
 
   // Character level over the input: -1 at the end; a line feed read adds a line, one put back
-  // takes it away. LookCharAhead leaves the line count unchanged.
-  int GetChar();
+  // takes it away. LookCharAhead leaves the line count unchanged. The parser reads the file in
+  // blocks of its own: a parse may read beyond the point where it stopped.
+  int GetChar() {
+    if (m_Next == m_End && !Refill()) return EOF;
+    int c = static_cast<unsigned char>(*m_Next++);
+    if (c == '\n') ++m_LineNumber;
+    return c;
+  }
   void UnGetChar(char c);
-  int LookCharAhead();
-  bool IsAtEndOfFile();
+  int LookCharAhead() {
+    if (m_Next == m_End && !Refill()) return EOF;
+    return static_cast<unsigned char>(*m_Next);
+  }
+  bool IsAtEndOfFile() { return LookCharAhead() == EOF; }
 
   // Scanners: each returns 0, or sets the parse error (with its report) and returns 1. The
   // name, value or text read is left in the text buffer.
@@ -91,7 +105,8 @@ class UTXMLParser {
   int ParseComment();
   int ParseCData();
   int ParseText();
-  // A new attribute, or null on failure.
+  // A new attribute, or null on failure. In a parse into a tree the attribute goes to the
+  // tree and the result is null on success too: see GetParseError.
   UTXMLAttribute* ParseAttribute();
   // The term just read (attached or left open on the stack), or null at the end of the input,
   // on failure, or for a dropped comment.
@@ -114,10 +129,13 @@ class UTXMLParser {
   void RaiseAlert(int type, UTString const& a, UTString const& b, UTXMLTerm* term);
 
  private:
+  // The loop of both ParseFile forms, over the input set up by them.
+  int Parse();
   // A comment is dropped unless comments are kept; otherwise the term goes to the element on
   // top of the stack, or becomes a root.
   void Attach(UTXMLTerm* term);
-  // Drops the element being started after a failure in its start tag.
+  // Drops the element being started after a failure in its start tag (none in a parse into a
+  // tree, which is cleared as a whole).
   void DropOpenElement(UTXMLTerm* element);
   // 1001 at the end of the input, else the given code.
   void RaiseSyntaxErrorAt(int c, int code);
@@ -136,13 +154,27 @@ class UTXMLParser {
   static constexpr unsigned char kNameStartClass = 2;
   static constexpr unsigned char kNameCharClass = 4;
 
+  // Reads the next block of the file; false at its end (or on a read error, which ends the
+  // input the same way).
+  bool Refill();
+
   FILE* m_Input;
+  // The block read last: m_Next is the next character, m_End the end of what was read. One
+  // byte before the block is kept for a character put back at its start.
+  static constexpr std::size_t kBlockSize = std::size_t{64} << 10;
+  std::vector<char> m_Block;
+  char* m_Next = nullptr;
+  char* m_End = nullptr;
   UTString m_InputFileName;
   int m_LineNumber;
   UTFileStream* m_DefaultErrorStream;
   UTFileStream* m_ErrorStream;
   UTXMLDocument* m_Document;
+  // Set instead of the document by a parse into a tree.
+  UTXMLTree* m_Tree = nullptr;
   std::string m_Text;
+  // The name of the attribute being read into a tree, while its value is read.
+  std::string m_Name;
   // Names and values read lately, by hash of their text: equal texts share one body (copy on
   // write), which keeps large models with repeated tags, names and values small and quick to
   // read. A slot is overwritten by the next text that falls on it, so the table stays small.

@@ -12,4 +12,5 @@ list(APPEND UTILITY_SOURCES
   UTXMLParserMessenger.cpp
   UTXMLPrinter.cpp
   UTXMLTerm.cpp
+  UTXMLTree.cpp
 )

@@ -6,4 +6,5 @@ ovt_add_test(utility_xml_tests
     ${CMAKE_CURRENT_LIST_DIR}/UTRegexManagerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UTXMLParserTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UTXMLPrinterTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UTXMLTreeTest.cpp
   LIBS utility utility_alloc)

@@ -348,6 +348,20 @@ int GTSTimedConstraintInterpretedMachine::IsEnabled(GTSTransition& t,
   return code;
 }
 
+void GTSTimedConstraintInterpretedMachine::OfferEnabled(bool byChanges) {
+  if (byChanges && m_OfferedIsEnabled) {
+    ApplyChanges(m_TimedEnabled, m_TimedIds);
+    for (int id : m_Removed) m_Offered[static_cast<size_t>(id)] = 0;
+    for (int id : m_Added) m_Offered[static_cast<size_t>(id)] = 1;
+    m_MarksListed = false;
+  } else {
+    m_TimedEnabled = m_Enabled;
+    m_TimedIds = m_EnabledIds;
+    MarkOffered();
+  }
+  m_OfferedIsEnabled = true;
+}
+
 int GTSTimedConstraintInterpretedMachine::ComputeTimedEnabledTransitions() {
   bool const byChanges = m_RefreshedByChanges;
   m_RefreshedByChanges = false;
@@ -355,17 +369,7 @@ int GTSTimedConstraintInterpretedMachine::ComputeTimedEnabledTransitions() {
     // The general case below with nothing to test against, every enabled transition having a
     // first firing step: the enabled list is offered. After a refresh by changes, the offered
     // list and its marks follow the same changes.
-    if (m_OfferedIsEnabled && byChanges) {
-      ApplyChanges(m_TimedEnabled, m_TimedIds);
-      for (int id : m_Removed) m_Offered[static_cast<size_t>(id)] = 0;
-      for (int id : m_Added) m_Offered[static_cast<size_t>(id)] = 1;
-      m_MarksListed = false;
-    } else {
-      m_TimedEnabled = m_Enabled;
-      m_TimedIds = m_EnabledIds;
-      MarkOffered();
-    }
-    m_OfferedIsEnabled = true;
+    OfferEnabled(byChanges);
     return 0;
   }
   m_TimedEnabled.clear();
@@ -581,17 +585,7 @@ int GTSTimedConstraintInterpretedMachine::Backtrack() {
   }
   if (point.offeredIsEnabled) {
     // The values are the point's again, so the enabled list is that of the point.
-    if (byChanges && m_OfferedIsEnabled) {
-      ApplyChanges(m_TimedEnabled, m_TimedIds);
-      for (int id : m_Removed) m_Offered[static_cast<size_t>(id)] = 0;
-      for (int id : m_Added) m_Offered[static_cast<size_t>(id)] = 1;
-      m_MarksListed = false;
-    } else {
-      m_TimedEnabled = m_Enabled;
-      m_TimedIds = m_EnabledIds;
-      MarkOffered();
-    }
-    m_OfferedIsEnabled = true;
+    OfferEnabled(byChanges);
     return code;
   }
   m_TimedEnabled.clear();

@@ -88,6 +88,9 @@ private:
   }
   void SetOffered(std::vector<GTSTransition*> offered);
   void MarkOffered();
+  // Offers the enabled list: by the guard changes when the offered list already was the
+  // enabled list and the enabled list was refreshed by changes, else as a copy marked afresh.
+  void OfferEnabled(bool byChanges);
   bool HasBoundedEnd(GTSTransition& transition) const;
   bool HasBoundedEnd(int id, GTSTransition& transition) const;
 

@@ -144,16 +144,20 @@ UTString UTXMLParser::Intern() {
   return slot.string;
 }
 
-int UTXMLParser::ParseFile(UTXMLDocument* document, FILE* file) {
+void UTXMLParser::Begin(FILE* file, UTXMLDocument* document, UTXMLTree* tree) {
   m_Input = file;
   m_Next = m_End = nullptr;
   m_Document = document;
-  m_Tree = nullptr;
+  m_Tree = tree;
   m_LineNumber = 1;
   m_ParseError = 0;
   m_Top = -1;
   m_RootSeen = false;
   ClassifyCharacters();
+}
+
+int UTXMLParser::ParseFile(UTXMLDocument* document, FILE* file) {
+  Begin(file, document, nullptr);
   if (document == nullptr) return 1;
   document->Reset();
   if (file == nullptr) return 1;
@@ -164,15 +168,7 @@ int UTXMLParser::ParseFile(UTXMLDocument* document, FILE* file) {
 }
 
 int UTXMLParser::ParseFileIntoTree(UTXMLTree* tree, FILE* file) {
-  m_Input = file;
-  m_Next = m_End = nullptr;
-  m_Document = nullptr;
-  m_Tree = tree;
-  m_LineNumber = 1;
-  m_ParseError = 0;
-  m_Top = -1;
-  m_RootSeen = false;
-  ClassifyCharacters();
+  Begin(file, nullptr, tree);
   if (tree == nullptr) return 1;
   tree->Clear();
   if (file == nullptr) {

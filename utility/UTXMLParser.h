@@ -129,6 +129,8 @@ class UTXMLParser {
   void RaiseAlert(int type, UTString const& a, UTString const& b, UTXMLTerm* term);
 
  private:
+  // Sets up a parse of the file into the document or the tree: position, line, stack, classes.
+  void Begin(FILE* file, UTXMLDocument* document, UTXMLTree* tree);
   // The loop of both ParseFile forms, over the input set up by them.
   int Parse();
   // A comment is dropped unless comments are kept; otherwise the term goes to the element on

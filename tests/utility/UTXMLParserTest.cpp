@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "tests/utility/UTXMLTestSupport.h"
 #include "utility/UTFileStream.h"
 #include "utility/UTListCell.h"
 #include "utility/UTXMLAttribute.h"
@@ -17,19 +18,6 @@
 #include "utility/UTXMLTerm.h"
 
 namespace {
-std::string Fixture(char const* name) {
-  return std::string(OVT_TEST_DATA_DIR) + "/utility/xml/" + name;
-}
-
-std::string ReadAll(FILE* file) {
-  std::fflush(file);
-  std::rewind(file);
-  std::string text;
-  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
-    text.push_back(static_cast<char>(c));
-  return text;
-}
-
 // One parse of an in-memory text; the error stream is captured.
 struct Parse {
   explicit Parse(std::string const& text, bool keepComments = false, char const* name = "",
@@ -154,7 +142,7 @@ TEST(UTXMLParser, TermsKnowTheirLines) {
 }
 
 TEST(UTXMLParser, FixtureModelLoads) {
-  FILE* file = std::fopen(Fixture("model.xml").c_str(), "r");
+  FILE* file = std::fopen(XMLFixture("model.xml").c_str(), "r");
   ASSERT_NE(file, nullptr);
   UTXMLDocument document;
   document.Load(file, false);
@@ -196,7 +184,7 @@ TEST(UTXMLParser, EachMalformedFileGivesItsMessageAndAnEmptyDocument) {
   UTXMLParserMessenger messenger;
   for (Case const& c : cases) {
     SCOPED_TRACE(c.file);
-    FILE* input = std::fopen(Fixture(c.file).c_str(), "r");
+    FILE* input = std::fopen(XMLFixture(c.file).c_str(), "r");
     ASSERT_NE(input, nullptr);
     Parse parse("");
     parse.result = parse.Run(input, true, "");

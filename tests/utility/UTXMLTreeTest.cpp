@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "tests/utility/UTXMLTestSupport.h"
 #include "utility/UTFileStream.h"
 #include "utility/UTListCell.h"
 #include "utility/UTXMLAttribute.h"
@@ -17,19 +18,6 @@
 #include "utility/UTXMLTerm.h"
 
 namespace {
-std::string Fixture(char const* name) {
-  return std::string(OVT_TEST_DATA_DIR) + "/utility/xml/" + name;
-}
-
-std::string ReadAll(FILE* file) {
-  std::fflush(file);
-  std::rewind(file);
-  std::string text;
-  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
-    text.push_back(static_cast<char>(c));
-  return text;
-}
-
 // Parses the text into a document (comments dropped) and into a tree, with the same settings.
 struct BothParses {
   BothParses(std::string const& text, bool strict) {
@@ -138,7 +126,7 @@ TEST(UTXMLTree, ParseIntoTreeReadsAndRefusesAsTheDocumentParse) {
       "malformed_tag_name.xml",
   };
   for (char const* name : fixtures) {
-    FILE* file = std::fopen(Fixture(name).c_str(), "rb");
+    FILE* file = std::fopen(XMLFixture(name).c_str(), "rb");
     ASSERT_NE(file, nullptr) << name;
     std::string text = ReadAll(file);
     std::fclose(file);

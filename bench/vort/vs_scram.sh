@@ -3,12 +3,14 @@
 # mission time 8760 for both, each pinned to one core, the lower of several runs; per model both
 # times and their ratio, then the median and the geometric mean of the ratios.
 #   bench/vort/vs_scram.sh [--runs N] [--limit S] [--core C] [--trees "N..."] [--no-trees]
-#                          [--kinds "K..."] <build-dir> [models-dir]
+#                          [--kinds "K..."] [--heuristic H] <build-dir> [models-dir]
 # The build dir is a Release build with vorthost; scram must be on the PATH. models-dir (default
 # ../shared/bench/opsa beside the repository) is searched for *.xml below it. The generated trees
 # (--trees, default "5000 20000 100000" basic events) come in three kinds (--kinds, default all):
 # "local", where a gate reuses an event of its own subtree, "global", where it may come from
 # anywhere, and "hub", where every gate above the leaves reuses one of the same 40 events.
+# --heuristic runs vort with that variable ordering (pure-DFLM, DFLM, CPFLM, SCG-OAF, SCG-DPN)
+# instead of its default, to compare the orderings on the same models.
 set -uo pipefail
 
 runs=2
@@ -16,6 +18,7 @@ limit=120
 core=2
 trees="5000 20000 100000"
 kinds="local global hub"
+heuristic=
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -25,12 +28,13 @@ while [ $# -gt 0 ]; do
     --trees) trees=${2?--trees needs sizes}; shift 2 ;;
     --no-trees) trees=; shift ;;
     --kinds) kinds=${2?--kinds needs kinds}; shift 2 ;;
+    --heuristic) heuristic=${2:?--heuristic needs a name}; shift 2 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) break ;;
   esac
 done
 [ $# -ge 1 ] && [ $# -le 2 ] || {
-  echo "usage: $0 [--runs N] [--limit S] [--core C] [--trees \"N...\"] [--no-trees] [--kinds \"K...\"] <build-dir> [models-dir]" >&2
+  echo "usage: $0 [--runs N] [--limit S] [--core C] [--trees \"N...\"] [--no-trees] [--kinds \"K...\"] [--heuristic H] <build-dir> [models-dir]" >&2
   exit 2
 }
 build=$(cd "$1" && pwd) || exit 2
@@ -80,8 +84,11 @@ disagreements=0
 for file in "${files[@]}"; do
   name=$(basename "$file" .xml)
   top=$(top_of "$file")
-  printf 'load model "%s" format = open-psa;\nbuild BDD %s;\ncompute probability %s mission-time = 8760 output = "%s";\n' \
-    "$file" "$top" "$top" "$work/$name.p.txt" > "$work/$name.vs"
+  {
+    [ -z "$heuristic" ] || printf 'set option variable-ordering-heuristic %s;\n' "$heuristic"
+    printf 'load model "%s" format = open-psa;\nbuild BDD %s;\ncompute probability %s mission-time = 8760 output = "%s";\n' \
+      "$file" "$top" "$top" "$work/$name.p.txt"
+  } > "$work/$name.vs"
 
   rm -f "$work/$name.p.txt"
   measure "$work/$name.vort.out" "$host" "$work/$name.vs"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "quil/extensions/QUILException.h"
@@ -173,8 +174,8 @@ TEST_F(VORTBDDCore, VariableTablesGrowFourfoldUpToTheMaximum) {
 }
 
 // A table that loses nodes in collections, in runs and one by one, keeps finding the others,
-// finds no freed one, and takes new nodes in the freed places; every node stays chained in the
-// bucket of its hash.
+// finds no freed one, and takes new nodes in the freed places; the chain lengths reported for
+// its current size account for every node, each in the bucket of its hash.
 TEST_F(VORTBDDCore, VariableTableFindsItsNodesAcrossRemovals) {
   VORTBDDHashTable* table = manager->GetEntryTable()->GetEntry(1)->GetHashTable();
   VORTBDDNode* zero = manager->GetZero();
@@ -207,13 +208,11 @@ TEST_F(VORTBDDCore, VariableTableFindsItsNodesAcrossRemovals) {
   for (size_t i = 0; i < nodes.size(); i++) EXPECT_EQ(table->FindNode(children[i], zero), nodes[i]);
   EXPECT_EQ(table->GetNodeCount(), 3000);
   EXPECT_EQ(manager->CheckTables(), 0);
-  int chained = 0;
-  unsigned long long size = static_cast<unsigned long long>(table->GetCurrentSize());
-  for (int b = 0; b < table->GetCurrentSize(); b++) {
-    for (VORTBDDNode* n = table->GetBucket(b); n != nullptr; n = n->next, chained++)
-      EXPECT_EQ(VORTBDDHashTable::Hash(n->thenChild, n->elseChild) % size, static_cast<unsigned long long>(b));
-  }
-  EXPECT_EQ(chained, 3000);
+  std::vector<int> lengths(static_cast<size_t>(table->GetCurrentSize()));
+  table->CountChainLengths(lengths.data());
+  std::vector<int> expected(lengths.size());
+  for (VORTBDDNode* n : nodes) expected[VORTBDDHashTable::Hash(n->thenChild, n->elseChild) % expected.size()]++;
+  EXPECT_EQ(lengths, expected);
 }
 
 // Large arrays come back cleared from the pool, a given-back one first; the small ones and
@@ -223,14 +222,14 @@ TEST_F(VORTBDDCore, BucketPoolReusesLargeArraysCleared) {
   VORTBDDBucketPool* pool = manager->GetEntryTable()->GetBucketPool();
   for (int n : {256, 4096, 6000, 65536}) {
     SCOPED_TRACE(n);
-    VORTBDDNode** a = pool->Take(n);
-    for (int i = 0; i < n; i++) ASSERT_EQ(a[i], nullptr);
-    a[0] = manager->GetOne();
-    a[n - 1] = manager->GetOne();
+    uint64_t* a = pool->Take(n);
+    for (int i = 0; i < n; i++) ASSERT_EQ(a[i], 0u);
+    a[0] = ~uint64_t{0};
+    a[n - 1] = ~uint64_t{0};
     pool->Give(a, n);
-    VORTBDDNode** b = pool->Take(n);
+    uint64_t* b = pool->Take(n);
     if (n == 4096 || n == 65536) EXPECT_EQ(b, a);
-    for (int i = 0; i < n; i++) ASSERT_EQ(b[i], nullptr);
+    for (int i = 0; i < n; i++) ASSERT_EQ(b[i], 0u);
     pool->Give(b, n);
   }
   std::vector<VORTBDDNode*> nodes;

@@ -9,8 +9,9 @@
 #include "vort/assessment/VORTBDDMemory.h"
 
 // A bucket is one 64-bit slot word (VORTBDDHashTable). Arrays of fewer than 4096 buckets, or of
-// a count that is not a power of two, are plain heap arrays; the others come from the pool. Whether an array came from the pool follows from its
-// count alone, so Give needs nothing but the array and its count. Counted as "VORTBDDBucketPool".
+// a count that is not a power of two, are plain heap arrays; the others come from the pool.
+// Whether an array came from the pool follows from its count alone, so Give needs nothing but the
+// array and its count. Counted as "VORTBDDBucketPool".
 class VORTBDDBucketPool {
 public:
   VORTBDDBucketPool();

@@ -23,8 +23,13 @@ uint64_t Mix(uint64_t k) {
   return k;
 }
 
-// Slots of a new table.
-constexpr int kInitialCapacity = 256;
+// Slots of a table's first array. A new table has none: most variables of a large tree keep a
+// handful of nodes, and a full-size array for each was most of the memory their entries took.
+constexpr int kFirstCapacity = 8;
+
+// The slot array of a table that holds no node yet: one empty slot, which every lookup stops at.
+// Never written: the first insertion replaces it (a capacity of 1 is always over the load limit).
+uint64_t gNoSlots[1] = {0};
 
 }  // namespace
 
@@ -36,17 +41,20 @@ VORTBDDHashTable::VORTBDDHashTable(VORTBDDEntry* entry)
       _growthFactor(4),
       _currentSize(256),
       _nodeCount(0),
-      _slots(nullptr),
-      _capacity(kInitialCapacity),
+      _slots(gNoSlots),
+      _capacity(1),
       _used(0),
       _pool(entry != nullptr && entry->GetEntryTable() != nullptr ? entry->GetEntryTable()->GetBucketPool() : nullptr) {
-  _slots = VORTBDDBucketPool::Take(_pool, _capacity);
   QUILMemoryManager::TraceNew(this, "VORTBDDHashTable");
 }
 
 VORTBDDHashTable::~VORTBDDHashTable() {
-  VORTBDDBucketPool::Give(_pool, _slots, _capacity);
+  _GiveSlots(_slots, _capacity);
   QUILMemoryManager::TraceDelete(this, "VORTBDDHashTable");
+}
+
+void VORTBDDHashTable::_GiveSlots(uint64_t* slots, int capacity) {
+  if (slots != gNoSlots) VORTBDDBucketPool::Give(_pool, slots, capacity);
 }
 
 int VORTBDDHashTable::GetDefaultMaximumSize() { return _defaultMaximumSize; }
@@ -77,10 +85,7 @@ void VORTBDDHashTable::InsertNode(VORTBDDNode* node) {
   if (_currentSize <= _maximumSize &&
       static_cast<float>(_nodeCount + 1) >= static_cast<float>(_currentSize) * _loadFactor)
     Resize(_currentSize * _growthFactor);
-  // At most three quarters of the slots in use, so that probes stay short; when removed marks
-  // fill them, the same size is enough once they are dropped.
-  if (4 * (static_cast<int64_t>(_used) + 1) > 3 * static_cast<int64_t>(_capacity))
-    _Rehash(4 * (static_cast<int64_t>(_nodeCount) + 1) > static_cast<int64_t>(_capacity) ? 2 * _capacity : _capacity);
+  MakeRoom();
   uint64_t h = Hash(node->thenChild, node->elseChild);
   uint64_t mask = static_cast<uint64_t>(_capacity) - 1;
   uint64_t i = h & mask;
@@ -113,6 +118,12 @@ void VORTBDDHashTable::RemoveNode(VORTBDDNode* node) {
   } while (_slots[i] == kRemoved);
 }
 
+void VORTBDDHashTable::_Grow() {
+  // When removed marks fill the slots, the same size is enough once they are dropped.
+  int capacity = 4 * (static_cast<int64_t>(_nodeCount) + 1) > static_cast<int64_t>(_capacity) ? 2 * _capacity : _capacity;
+  _Rehash(capacity < kFirstCapacity ? kFirstCapacity : capacity);
+}
+
 void VORTBDDHashTable::_Rehash(int capacity) {
   uint64_t* slots = VORTBDDBucketPool::Take(_pool, capacity);
   uint64_t* old = _slots;
@@ -133,7 +144,7 @@ void VORTBDDHashTable::_Rehash(int capacity) {
   _slots = slots;
   _capacity = capacity;
   _used = _nodeCount;
-  VORTBDDBucketPool::Give(_pool, old, oldCapacity);
+  _GiveSlots(old, oldCapacity);
 }
 
 void VORTBDDHashTable::Resize(int n) {

@@ -16,7 +16,8 @@ struct VORTBDDNode;
 // bounds a large diagram's speed. The probe sequence is linear from the hash's low bits.
 // The "current size" is the bucket count of a chained table of the same hash that grows fourfold
 // up to the maximum: the statistics (sizes, collision chains) are reported for it, and the
-// setting "BDD-hashtable-size" bounds it. The slot array itself grows as the count needs.
+// setting "BDD-hashtable-size" bounds it. The slot array itself starts empty (a shared
+// one-slot array) and grows as the count needs, whatever the current size says.
 // Counted as "VORTBDDHashTable".
 class VORTBDDHashTable {
 public:
@@ -39,6 +40,13 @@ public:
 
   // The node with these children, or null.
   VORTBDDNode* FindNode(VORTBDDNode* thenChild, VORTBDDNode* elseChild) const;
+  // Makes room for one more node, so that the next InsertNode takes no memory: a caller makes
+  // room before it takes the node's slot, which a failure then never leaves unregistered. Raises
+  // when memory is short, leaving the table as it was. At most three quarters of the slots are
+  // in use, so that probes stay short.
+  void MakeRoom() {
+    if (4 * (static_cast<int64_t>(_used) + 1) > 3 * static_cast<int64_t>(_capacity)) _Grow();
+  }
   // Registers a node absent from the table (the count reaching the current size times the load
   // factor grows the current size first).
   void InsertNode(VORTBDDNode* node);
@@ -66,9 +74,14 @@ private:
   // Top 16 bits of a slot for a hash: never 0, which leaves 0 and 1 free for the empty and
   // removed marks.
   static uint64_t _TagOf(unsigned long long hash) { return ((hash >> 47) | 1) << 48; }
+  // Rehashes into the next slot array (twice the size, or the same size when removed marks
+  // take the room).
+  void _Grow();
   // Moves every node into a cleared array of `capacity` slots (a power of two), dropping the
   // removed marks.
   void _Rehash(int capacity);
+  // Gives a slot array back to the pool, unless it is the shared array of an empty table.
+  void _GiveSlots(uint64_t* slots, int capacity);
 
   VORTBDDEntry* _entry;
   int _initialSize;

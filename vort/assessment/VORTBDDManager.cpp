@@ -59,6 +59,7 @@ VORTBDDNode* VORTBDDManager::MakeNode(int index, VORTBDDNode* thenChild, VORTBDD
     Reference(node);
     return node;
   }
+  table->MakeRoom();
   node = _uniqueTable->AllocateNode(index, thenChild, elseChild);
   if (node == nullptr) {
     _overflow = 1;
@@ -82,6 +83,7 @@ VORTBDDNode* VORTBDDManager::MakeZNode(int index, VORTBDDNode* thenChild, VORTBD
     Reference(node);
     return node;
   }
+  table->MakeRoom();
   node = _uniqueTable->AllocateNode(index, thenChild, elseChild);
   if (node == nullptr) {
     _overflow = 1;

@@ -35,11 +35,12 @@ uint64_t* VORTBDDBucketPool::Take(int n) {
   if (c < 0) return new uint64_t[n]();
   size_t bytes = sizeof(uint64_t) * static_cast<size_t>(n);
   uint64_t* buckets = _free[c];
-  if (buckets != nullptr) {
-    _free[c] = reinterpret_cast<uint64_t*>(static_cast<uintptr_t>(buckets[0]));
-  } else {
-    buckets = static_cast<uint64_t*>(_arena.Take(bytes));
+  if (buckets == nullptr) {
+    // A piece never handed out before is still zero-filled: clearing it would only touch pages
+    // that the table's insertions fault in anyway.
+    return static_cast<uint64_t*>(_arena.Take(bytes));
   }
+  _free[c] = reinterpret_cast<uint64_t*>(static_cast<uintptr_t>(buckets[0]));
   std::memset(static_cast<void*>(buckets), 0, bytes);
   return buckets;
 }

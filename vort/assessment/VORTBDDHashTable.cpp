@@ -68,7 +68,10 @@ unsigned long long VORTBDDHashTable::Hash(VORTBDDNode* thenChild, VORTBDDNode* e
 }
 
 VORTBDDNode* VORTBDDHashTable::FindNode(VORTBDDNode* thenChild, VORTBDDNode* elseChild) const {
-  uint64_t h = Hash(thenChild, elseChild);
+  return FindNode(thenChild, elseChild, Hash(thenChild, elseChild));
+}
+
+VORTBDDNode* VORTBDDHashTable::FindNode(VORTBDDNode* thenChild, VORTBDDNode* elseChild, unsigned long long h) const {
   uint64_t tag = _TagOf(h);
   uint64_t mask = static_cast<uint64_t>(_capacity) - 1;
   for (uint64_t i = h & mask;; i = (i + 1) & mask) {
@@ -81,12 +84,13 @@ VORTBDDNode* VORTBDDHashTable::FindNode(VORTBDDNode* thenChild, VORTBDDNode* els
   }
 }
 
-void VORTBDDHashTable::InsertNode(VORTBDDNode* node) {
+void VORTBDDHashTable::InsertNode(VORTBDDNode* node) { InsertNode(node, Hash(node->thenChild, node->elseChild)); }
+
+void VORTBDDHashTable::InsertNode(VORTBDDNode* node, unsigned long long h) {
   if (_currentSize <= _maximumSize &&
       static_cast<float>(_nodeCount + 1) >= static_cast<float>(_currentSize) * _loadFactor)
     Resize(_currentSize * _growthFactor);
   MakeRoom();
-  uint64_t h = Hash(node->thenChild, node->elseChild);
   uint64_t mask = static_cast<uint64_t>(_capacity) - 1;
   uint64_t i = h & mask;
   while (_slots[i] > kRemoved) i = (i + 1) & mask;

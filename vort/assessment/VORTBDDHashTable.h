@@ -40,6 +40,8 @@ public:
 
   // The node with these children, or null.
   VORTBDDNode* FindNode(VORTBDDNode* thenChild, VORTBDDNode* elseChild) const;
+  // The same with the children's Hash, which a caller that may insert next computes once.
+  VORTBDDNode* FindNode(VORTBDDNode* thenChild, VORTBDDNode* elseChild, unsigned long long hash) const;
   // Makes room for one more node, so that the next InsertNode takes no memory: a caller makes
   // room before it takes the node's slot, which a failure then never leaves unregistered. Raises
   // when memory is short, leaving the table as it was. At most three quarters of the slots are
@@ -50,6 +52,8 @@ public:
   // Registers a node absent from the table (the count reaching the current size times the load
   // factor grows the current size first).
   void InsertNode(VORTBDDNode* node);
+  // The same with the Hash of the node's children.
+  void InsertNode(VORTBDDNode* node, unsigned long long hash);
   // Takes the node out; nothing when absent.
   void RemoveNode(VORTBDDNode* node);
   // Sets the current size to n, bounded by the initial and maximum sizes: it never shrinks below

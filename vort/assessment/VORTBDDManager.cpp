@@ -54,7 +54,8 @@ VORTBDDNode* VORTBDDManager::MakeNode(int index, VORTBDDNode* thenChild, VORTBDD
   VORTBDDEntry* entry = _entryTable->GetEntry(index);
   if (entry == nullptr) return nullptr;
   VORTBDDHashTable* table = entry->GetHashTable();
-  VORTBDDNode* node = table->FindNode(thenChild, elseChild);
+  unsigned long long hash = VORTBDDHashTable::Hash(thenChild, elseChild);
+  VORTBDDNode* node = table->FindNode(thenChild, elseChild, hash);
   if (node != nullptr) {
     Reference(node);
     return node;
@@ -65,7 +66,7 @@ VORTBDDNode* VORTBDDManager::MakeNode(int index, VORTBDDNode* thenChild, VORTBDD
     _overflow = 1;
     return nullptr;
   }
-  table->InsertNode(node);
+  table->InsertNode(node, hash);
   return node;
 }
 
@@ -78,7 +79,8 @@ VORTBDDNode* VORTBDDManager::MakeZNode(int index, VORTBDDNode* thenChild, VORTBD
   VORTBDDEntry* entry = _entryTable->GetEntry(index);
   if (entry == nullptr) return nullptr;
   VORTBDDHashTable* table = entry->GetHashTable();
-  VORTBDDNode* node = table->FindNode(thenChild, elseChild);
+  unsigned long long hash = VORTBDDHashTable::Hash(thenChild, elseChild);
+  VORTBDDNode* node = table->FindNode(thenChild, elseChild, hash);
   if (node != nullptr) {
     Reference(node);
     return node;
@@ -89,7 +91,7 @@ VORTBDDNode* VORTBDDManager::MakeZNode(int index, VORTBDDNode* thenChild, VORTBD
     _overflow = 1;
     return nullptr;
   }
-  table->InsertNode(node);
+  table->InsertNode(node, hash);
   return node;
 }
 

@@ -1,6 +1,7 @@
 // VORTBDDBucketPool: bucket arrays on huge pages, reused by size.
 #include "vort/assessment/VORTBDDBucketPool.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "quil/src/Basics/QUILMemoryManager.h"
@@ -29,41 +30,42 @@ int VORTBDDBucketPool::_ClassOf(int n) {
   return c;
 }
 
-VORTBDDNode** VORTBDDBucketPool::Take(int n) {
+uint64_t* VORTBDDBucketPool::Take(int n) {
   int c = _ClassOf(n);
-  if (c < 0) return new VORTBDDNode*[n]();
-  size_t bytes = sizeof(VORTBDDNode*) * static_cast<size_t>(n);
-  VORTBDDNode** buckets = _free[c];
-  if (buckets != nullptr) {
-    _free[c] = reinterpret_cast<VORTBDDNode**>(buckets[0]);
-  } else {
-    buckets = static_cast<VORTBDDNode**>(_arena.Take(bytes));
+  if (c < 0) return new uint64_t[n]();
+  size_t bytes = sizeof(uint64_t) * static_cast<size_t>(n);
+  uint64_t* buckets = _free[c];
+  if (buckets == nullptr) {
+    // A piece never handed out before is still zero-filled: clearing it would only touch pages
+    // that the table's insertions fault in anyway.
+    return static_cast<uint64_t*>(_arena.Take(bytes));
   }
+  _free[c] = reinterpret_cast<uint64_t*>(static_cast<uintptr_t>(buckets[0]));
   std::memset(static_cast<void*>(buckets), 0, bytes);
   return buckets;
 }
 
-void VORTBDDBucketPool::Give(VORTBDDNode** buckets, int n) {
+void VORTBDDBucketPool::Give(uint64_t* buckets, int n) {
   if (buckets == nullptr) return;
   int c = _ClassOf(n);
   if (c < 0) {
     delete[] buckets;
     return;
   }
-  buckets[0] = reinterpret_cast<VORTBDDNode*>(_free[c]);
+  buckets[0] = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(_free[c]));
   _free[c] = buckets;
 }
 
 void VORTBDDBucketPool::Release() {
   _arena.Release();
-  for (VORTBDDNode**& list : _free) list = nullptr;
+  for (uint64_t*& list : _free) list = nullptr;
 }
 
-VORTBDDNode** VORTBDDBucketPool::Take(VORTBDDBucketPool* pool, int n) {
-  return pool != nullptr ? pool->Take(n) : new VORTBDDNode*[n]();
+uint64_t* VORTBDDBucketPool::Take(VORTBDDBucketPool* pool, int n) {
+  return pool != nullptr ? pool->Take(n) : new uint64_t[n]();
 }
 
-void VORTBDDBucketPool::Give(VORTBDDBucketPool* pool, VORTBDDNode** buckets, int n) {
+void VORTBDDBucketPool::Give(VORTBDDBucketPool* pool, uint64_t* buckets, int n) {
   if (pool != nullptr)
     pool->Give(buckets, n);
   else

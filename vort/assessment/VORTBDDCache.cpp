@@ -11,12 +11,13 @@
 #include "vort/assessment/VORTBDDNode.h"
 
 VORTBDDCache::VORTBDDCache(int capacity)
-    : _records(nullptr), _capacity(capacity < 1 ? 1 : capacity), _minimum(capacity < 1 ? 1 : capacity) {
+    : _records(nullptr), _ranges(nullptr), _capacity(capacity < 1 ? 1 : capacity), _minimum(capacity < 1 ? 1 : capacity) {
   _records = _NewRecords(_capacity);
   QUILMemoryManager::TraceNew(this, "VORTBDDCache");
 }
 
 VORTBDDCache::~VORTBDDCache() {
+  VORTBDDMemory::Free(_ranges);
   VORTBDDMemory::Free(_records);
   QUILMemoryManager::TraceDelete(this, "VORTBDDCache");
 }
@@ -28,14 +29,30 @@ VORTBDDCache::Record* VORTBDDCache::_NewRecords(int capacity) {
   return static_cast<Record*>(VORTBDDMemory::Allocate(sizeof(Record) * static_cast<size_t>(capacity)));
 }
 
+bool VORTBDDCache::_NewRanges() {
+  Range* ranges = static_cast<Range*>(VORTBDDMemory::AllocateOrNull(sizeof(Range) * static_cast<size_t>(_capacity)));
+  if (ranges == nullptr) return false;
+  VORTBDDMemory::Free(_ranges);
+  _ranges = ranges;
+  return true;
+}
+
 VORTBDDNode* VORTBDDCache::LookUp(int code, double budget, VORTBDDNode* first, VORTBDDNode* second, double* low,
                                    double* high) {
   int key = _Key(budget);
   Record* r = _Slot(code, key, first, second);
-  if (r->code != code || r->budget != key || r->first != first || r->second != second) return nullptr;
-  if (!(r->low <= budget && budget < r->high)) return nullptr;
-  if (low != nullptr) *low = r->low;
-  if (high != nullptr) *high = r->high;
+  if ((r->code & ~kRanged) != code || r->budget != key || r->first != first || r->second != second) return nullptr;
+  // A record without side range holds for every budget, as the range (-inf, inf) would.
+  float l = -HUGE_VALF;
+  float h = HUGE_VALF;
+  if ((r->code & kRanged) != 0) {
+    const Range& range = _ranges[r - _records];
+    l = range.low;
+    h = range.high;
+  }
+  if (!(l <= budget && budget < h)) return nullptr;
+  if (low != nullptr) *low = l;
+  if (high != nullptr) *high = h;
   return r->result;
 }
 
@@ -43,18 +60,20 @@ void VORTBDDCache::Insert(int code, double budget, VORTBDDNode* first, VORTBDDNo
                           double low, double high) {
   int key = _Key(budget);
   Record* r = _Slot(code, key, first, second);
-  r->code = code;
-  r->budget = key;
-  r->first = first;
-  r->second = second;
-  r->result = result;
   // Rounded inwards: the stored range lies within the true one.
   float l = static_cast<float>(low);
   if (static_cast<double>(l) < low) l = std::nextafter(l, HUGE_VALF);
   float h = static_cast<float>(high);
   if (static_cast<double>(h) > high) h = std::nextafter(h, -HUGE_VALF);
-  r->low = l;
-  r->high = h;
+  bool ranged = !(l == -HUGE_VALF && h == HUGE_VALF);
+  // Without room for the side array the result is not recorded (the slot keeps what it held).
+  if (ranged && _ranges == nullptr && !_NewRanges()) return;
+  r->code = ranged ? code | kRanged : code;
+  r->budget = key;
+  r->first = first;
+  r->second = second;
+  r->result = result;
+  if (ranged) _ranges[r - _records] = {l, h};
 }
 
 void VORTBDDCache::Clear() {
@@ -65,7 +84,9 @@ void VORTBDDCache::Resize(int capacity) {
   if (capacity < 1) capacity = 1;
   Record* records = _NewRecords(capacity);
   VORTBDDMemory::Free(_records);
+  VORTBDDMemory::Free(_ranges);
   _records = records;
+  _ranges = nullptr;
   _capacity = capacity;
   _minimum = capacity;
 }
@@ -82,15 +103,29 @@ void VORTBDDCache::Grow(int nodes) {
   Record* records =
       static_cast<Record*>(VORTBDDMemory::AllocateOrNull(sizeof(Record) * static_cast<size_t>(capacity)));
   if (records == nullptr) return;
+  Range* ranges = nullptr;
+  if (_ranges != nullptr) {
+    ranges = static_cast<Range*>(VORTBDDMemory::AllocateOrNull(sizeof(Range) * static_cast<size_t>(capacity)));
+    if (ranges == nullptr) {
+      VORTBDDMemory::Free(records);
+      return;
+    }
+  }
   Record* old = _records;
+  Range* oldRanges = _ranges;
   int oldCapacity = _capacity;
   _records = records;
+  _ranges = ranges;
   _capacity = static_cast<int>(capacity);
   // Every record moves to its slot in the new array; of two that meet, the later one stays.
   for (int i = 0; i < oldCapacity; i++) {
     const Record& r = old[i];
-    if (r.code != 0) *_Slot(r.code, r.budget, r.first, r.second) = r;
+    if (r.code == 0) continue;
+    Record* slot = _Slot(r.code & ~kRanged, r.budget, r.first, r.second);
+    *slot = r;
+    if ((r.code & kRanged) != 0) _ranges[slot - _records] = oldRanges[i];
   }
+  VORTBDDMemory::Free(oldRanges);
   VORTBDDMemory::Free(old);
 }
 

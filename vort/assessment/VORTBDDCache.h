@@ -13,7 +13,9 @@ struct VORTBDDNode;
 // (0 for the unweighted operations), so budgets that round up alike share a slot; a lookup hits
 // only when its exact budget lies in the record's range, because a weighted result depends on
 // the exact budget whenever a path weight falls between two budgets of one key. Records hold no
-// reference on the nodes they name. Counted as "VORTBDDCache".
+// reference on the nodes they name. A record fills half a memory-cache line; the range of a
+// record that holds for less than every budget lies in a side array, which only the weighted
+// operations touch (allocated at their first insert). Counted as "VORTBDDCache".
 class VORTBDDCache {
 public:
   // 131072 empty records by default; the capacity is also the least the cache shrinks back to.
@@ -53,17 +55,21 @@ public:
   }
 
 private:
-  // 40 bytes: the range is kept in single precision, rounded inwards, so a record never claims a
-  // budget its result does not hold for.
+  // 32 bytes: two to a memory-cache line in the large arrays, which start on a huge page.
   struct Record {
-    int code;
+    int code;  // with kRanged when the range lies in the side array
     int budget;
     VORTBDDNode* first;
     VORTBDDNode* second;
     VORTBDDNode* result;
+  };
+  // The range in single precision, rounded inwards, so a record never claims a budget its
+  // result does not hold for.
+  struct Range {
     float low;
     float high;
   };
+  static constexpr int kRanged = 1 << 30;
   // The budget rounded up, clamped to the int range (a NaN gives 0: its range never holds it).
   static int _Key(double budget) {
     if (budget == 0) return 0;
@@ -74,7 +80,10 @@ private:
   }
   // A cleared array of records (VORTBDDMemory); raises when memory is short.
   static Record* _NewRecords(int capacity);
+  // Replaces the side array by a cleared one of the capacity; false when memory is short.
+  bool _NewRanges();
   Record* _Slot(int code, int key, const VORTBDDNode* first, const VORTBDDNode* second) const {
+    static_assert(sizeof(Record) == 32, "a record is 32 bytes");
     // Node addresses are multiples of 32: shifted by 5 so that every slot can be reached, while
     // neighbouring operands keep neighbouring slots (fewer memory-cache misses than a full mix).
     uint64_t h = (reinterpret_cast<uint64_t>(first) >> 5) * 13 + (reinterpret_cast<uint64_t>(second) >> 5) * 17 +
@@ -85,6 +94,8 @@ private:
   }
 
   Record* _records;
+  // Null until a weighted operation records a range; then as many as the records.
+  Range* _ranges;
   int _capacity;
   int _minimum;
 };

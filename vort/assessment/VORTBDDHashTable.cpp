@@ -23,6 +23,14 @@ uint64_t Mix(uint64_t k) {
   return k;
 }
 
+// Slots of a table's first array. A new table has none: most variables of a large tree keep a
+// handful of nodes, and a full-size array for each was most of the memory their entries took.
+constexpr int kFirstCapacity = 8;
+
+// The slot array of a table that holds no node yet: one empty slot, which every lookup stops at.
+// Never written: the first insertion replaces it (a capacity of 1 is always over the load limit).
+uint64_t gNoSlots[1] = {0};
+
 }  // namespace
 
 VORTBDDHashTable::VORTBDDHashTable(VORTBDDEntry* entry)
@@ -32,16 +40,21 @@ VORTBDDHashTable::VORTBDDHashTable(VORTBDDEntry* entry)
       _loadFactor(1.0f),
       _growthFactor(4),
       _currentSize(256),
-      _buckets(nullptr),
       _nodeCount(0),
+      _slots(gNoSlots),
+      _capacity(1),
+      _used(0),
       _pool(entry != nullptr && entry->GetEntryTable() != nullptr ? entry->GetEntryTable()->GetBucketPool() : nullptr) {
-  _buckets = VORTBDDBucketPool::Take(_pool, _currentSize);
   QUILMemoryManager::TraceNew(this, "VORTBDDHashTable");
 }
 
 VORTBDDHashTable::~VORTBDDHashTable() {
-  VORTBDDBucketPool::Give(_pool, _buckets, _currentSize);
+  _GiveSlots(_slots, _capacity);
   QUILMemoryManager::TraceDelete(this, "VORTBDDHashTable");
+}
+
+void VORTBDDHashTable::_GiveSlots(uint64_t* slots, int capacity) {
+  if (slots != gNoSlots) VORTBDDBucketPool::Give(_pool, slots, capacity);
 }
 
 int VORTBDDHashTable::GetDefaultMaximumSize() { return _defaultMaximumSize; }
@@ -54,37 +67,88 @@ unsigned long long VORTBDDHashTable::Hash(VORTBDDNode* thenChild, VORTBDDNode* e
   return ((Mix(a) + Mix(b)) * 2147483649ull) >> 1;
 }
 
-int VORTBDDHashTable::_BucketOf(VORTBDDNode* thenChild, VORTBDDNode* elseChild) const {
-  uint64_t size = static_cast<uint64_t>(_currentSize);
-  uint64_t h = Hash(thenChild, elseChild);
-  // Sizes are powers of two unless the maximum was set otherwise; a mask then gives the same
-  // bucket as the modulo without a division.
-  return static_cast<int>((size & (size - 1)) == 0 ? h & (size - 1) : h % size);
+VORTBDDNode* VORTBDDHashTable::FindNode(VORTBDDNode* thenChild, VORTBDDNode* elseChild) const {
+  return FindNode(thenChild, elseChild, Hash(thenChild, elseChild));
 }
 
-VORTBDDNode* VORTBDDHashTable::FindNode(VORTBDDNode* thenChild, VORTBDDNode* elseChild) {
-  for (VORTBDDNode* n = _buckets[_BucketOf(thenChild, elseChild)]; n != nullptr; n = n->next)
-    if (n->thenChild == thenChild && n->elseChild == elseChild) return n;
-  return nullptr;
+VORTBDDNode* VORTBDDHashTable::FindNode(VORTBDDNode* thenChild, VORTBDDNode* elseChild, unsigned long long h) const {
+  uint64_t tag = _TagOf(h);
+  uint64_t mask = static_cast<uint64_t>(_capacity) - 1;
+  for (uint64_t i = h & mask;; i = (i + 1) & mask) {
+    uint64_t slot = _slots[i];
+    if (slot == 0) return nullptr;
+    if ((slot & ~kAddressMask) == tag) {
+      VORTBDDNode* n = _NodeOf(slot);
+      if (n->thenChild == thenChild && n->elseChild == elseChild) return n;
+    }
+  }
 }
 
-void VORTBDDHashTable::InsertNode(VORTBDDNode* node) {
+void VORTBDDHashTable::InsertNode(VORTBDDNode* node) { InsertNode(node, Hash(node->thenChild, node->elseChild)); }
+
+void VORTBDDHashTable::InsertNode(VORTBDDNode* node, unsigned long long h) {
   if (_currentSize <= _maximumSize &&
       static_cast<float>(_nodeCount + 1) >= static_cast<float>(_currentSize) * _loadFactor)
     Resize(_currentSize * _growthFactor);
-  int b = _BucketOf(node->thenChild, node->elseChild);
-  node->next = _buckets[b];
-  _buckets[b] = node;
+  MakeRoom();
+  uint64_t mask = static_cast<uint64_t>(_capacity) - 1;
+  uint64_t i = h & mask;
+  while (_slots[i] > kRemoved) i = (i + 1) & mask;
+  if (_slots[i] == 0) _used++;
+  _slots[i] = _TagOf(h) | reinterpret_cast<uint64_t>(node);
   _nodeCount++;
 }
 
 void VORTBDDHashTable::RemoveNode(VORTBDDNode* node) {
-  VORTBDDNode** link = &_buckets[_BucketOf(node->thenChild, node->elseChild)];
-  while (*link != nullptr && *link != node) link = &(*link)->next;
-  if (*link == nullptr) return;
-  *link = node->next;
-  node->next = nullptr;
+  uint64_t h = Hash(node->thenChild, node->elseChild);
+  uint64_t slot = _TagOf(h) | reinterpret_cast<uint64_t>(node);
+  uint64_t mask = static_cast<uint64_t>(_capacity) - 1;
+  uint64_t i = h & mask;
+  while (_slots[i] != slot) {
+    if (_slots[i] == 0) return;
+    i = (i + 1) & mask;
+  }
   _nodeCount--;
+  // A removed mark before an empty slot ends no probe sequence: it and the marks just before
+  // it become empty.
+  if (_slots[(i + 1) & mask] != 0) {
+    _slots[i] = kRemoved;
+    return;
+  }
+  do {
+    _slots[i] = 0;
+    _used--;
+    i = (i - 1) & mask;
+  } while (_slots[i] == kRemoved);
+}
+
+void VORTBDDHashTable::_Grow() {
+  // When removed marks fill the slots, the same size is enough once they are dropped.
+  int capacity = 4 * (static_cast<int64_t>(_nodeCount) + 1) > static_cast<int64_t>(_capacity) ? 2 * _capacity : _capacity;
+  _Rehash(capacity < kFirstCapacity ? kFirstCapacity : capacity);
+}
+
+void VORTBDDHashTable::_Rehash(int capacity) {
+  uint64_t* slots = VORTBDDBucketPool::Take(_pool, capacity);
+  uint64_t* old = _slots;
+  int oldCapacity = _capacity;
+  uint64_t mask = static_cast<uint64_t>(capacity) - 1;
+  // The hash needs each node's children: nodes a few slots ahead are fetched while this one is
+  // placed, since they lie scattered over the store.
+  constexpr int kAhead = 8;
+  for (int k = 0; k < oldCapacity; k++) {
+    if (k + kAhead < oldCapacity && old[k + kAhead] > kRemoved) __builtin_prefetch(_NodeOf(old[k + kAhead]));
+    uint64_t slot = old[k];
+    if (slot <= kRemoved) continue;
+    VORTBDDNode* n = _NodeOf(slot);
+    uint64_t i = Hash(n->thenChild, n->elseChild) & mask;
+    while (slots[i] != 0) i = (i + 1) & mask;
+    slots[i] = slot;
+  }
+  _slots = slots;
+  _capacity = capacity;
+  _used = _nodeCount;
+  _GiveSlots(old, oldCapacity);
 }
 
 void VORTBDDHashTable::Resize(int n) {
@@ -97,21 +161,17 @@ void VORTBDDHashTable::Resize(int n) {
     if (_currentSize >= _maximumSize) return;
     size = n < _maximumSize ? n : _maximumSize;
   }
-  if (size == _currentSize) return;
-  VORTBDDNode** buckets = VORTBDDBucketPool::Take(_pool, size);
-  VORTBDDNode** old = _buckets;
-  int oldSize = _currentSize;
-  _buckets = buckets;
   _currentSize = size;
-  for (int i = 0; i < oldSize; i++) {
-    VORTBDDNode* n = old[i];
-    while (n != nullptr) {
-      VORTBDDNode* next = n->next;
-      int b = _BucketOf(n->thenChild, n->elseChild);
-      n->next = _buckets[b];
-      _buckets[b] = n;
-      n = next;
-    }
+}
+
+void VORTBDDHashTable::CountChainLengths(int lengths[]) const {
+  uint64_t size = static_cast<uint64_t>(_currentSize);
+  for (uint64_t b = 0; b < size; b++) lengths[b] = 0;
+  for (int k = 0; k < _capacity; k++) {
+    VORTBDDNode* n = GetSlotNode(k);
+    if (n == nullptr) continue;
+    uint64_t h = Hash(n->thenChild, n->elseChild);
+    // Sizes are powers of two unless the maximum was set otherwise.
+    lengths[(size & (size - 1)) == 0 ? h & (size - 1) : h % size]++;
   }
-  VORTBDDBucketPool::Give(_pool, old, oldSize);
 }

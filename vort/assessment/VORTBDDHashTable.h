@@ -1,18 +1,28 @@
-// VORTBDDHashTable: the unique table of one variable: buckets of node chains keyed by the
-// children's addresses, grown fourfold up to the process-wide maximum.
+// VORTBDDHashTable: the unique table of one variable: an open-addressing array of tagged node
+// addresses keyed by the children's addresses, and the bucket count that its statistics report.
 #pragma once
+
+#include <cstdint>
 
 class VORTBDDBucketPool;
 class VORTBDDEntry;
 struct VORTBDDNode;
 
-// Invariant: each (then, else) pair of this variable appears once among the chains, so equal
-// functions are equal nodes; the node count is the number of chained nodes. Counted as
-// "VORTBDDHashTable".
+// Invariant: each (then, else) pair of this variable appears once among the slots, so equal
+// functions are equal nodes; the node count is the number of registered nodes.
+// A slot holds 0 (empty), 1 (a removed node, passed over by lookups) or a node address with a
+// 15-bit fingerprint of its children in the top 16 bits: a lookup reads the nodes of matching
+// fingerprints only, so most probes cost no memory access beyond the slot array, which is what
+// bounds a large diagram's speed. The probe sequence is linear from the hash's low bits.
+// The "current size" is the bucket count of a chained table of the same hash that grows fourfold
+// up to the maximum: the statistics (sizes, collision chains) are reported for it, and the
+// setting "BDD-hashtable-size" bounds it. The slot array itself starts empty (a shared
+// one-slot array) and grows as the count needs, whatever the current size says.
+// Counted as "VORTBDDHashTable".
 class VORTBDDHashTable {
 public:
   explicit VORTBDDHashTable(VORTBDDEntry* entry);
-  // Releases the bucket array; the nodes belong to the pages.
+  // Releases the slot array; the nodes belong to the pages.
   ~VORTBDDHashTable();
   VORTBDDHashTable(const VORTBDDHashTable&) = delete;
   VORTBDDHashTable& operator=(const VORTBDDHashTable&) = delete;
@@ -23,19 +33,35 @@ public:
   void SetMaximumSize(int size) { _maximumSize = size; }
   int GetCurrentSize() const { return _currentSize; }
   int GetNodeCount() const { return _nodeCount; }
-  // The chain of bucket i (0 to current size - 1).
-  VORTBDDNode* GetBucket(int i) const { return _buckets[i]; }
+  // Slots of the array, and the node of slot i (null when empty or removed), for walks over
+  // every registered node.
+  int GetSlotCount() const { return _capacity; }
+  VORTBDDNode* GetSlotNode(int i) const { return _slots[i] > kRemoved ? _NodeOf(_slots[i]) : nullptr; }
 
   // The node with these children, or null.
-  VORTBDDNode* FindNode(VORTBDDNode* thenChild, VORTBDDNode* elseChild);
-  // Grows first when the count reaches the size times the load factor, then chains the node at
-  // the head of its bucket.
+  VORTBDDNode* FindNode(VORTBDDNode* thenChild, VORTBDDNode* elseChild) const;
+  // The same with the children's Hash, which a caller that may insert next computes once.
+  VORTBDDNode* FindNode(VORTBDDNode* thenChild, VORTBDDNode* elseChild, unsigned long long hash) const;
+  // Makes room for one more node, so that the next InsertNode takes no memory: a caller makes
+  // room before it takes the node's slot, which a failure then never leaves unregistered. Raises
+  // when memory is short, leaving the table as it was. At most three quarters of the slots are
+  // in use, so that probes stay short.
+  void MakeRoom() {
+    if (4 * (static_cast<int64_t>(_used) + 1) > 3 * static_cast<int64_t>(_capacity)) _Grow();
+  }
+  // Registers a node absent from the table (the count reaching the current size times the load
+  // factor grows the current size first).
   void InsertNode(VORTBDDNode* node);
-  // Takes the node out of its chain; nothing when absent.
+  // The same with the Hash of the node's children.
+  void InsertNode(VORTBDDNode* node, unsigned long long hash);
+  // Takes the node out; nothing when absent.
   void RemoveNode(VORTBDDNode* node);
-  // Rebuckets every node into n buckets, bounded by the initial and maximum sizes; the table
-  // never shrinks below the initial size nor grows past the maximum.
+  // Sets the current size to n, bounded by the initial and maximum sizes: it never shrinks below
+  // the initial size nor grows past the maximum.
   void Resize(int n);
+  // lengths[b] (b from 0 to current size - 1) receives the number of nodes whose hash falls in
+  // bucket b of the current size: the collision chains of the statistics.
+  void CountChainLengths(int lengths[]) const;
 
   // The bucket hash of a pair of children, before the modulo.
   static unsigned long long Hash(VORTBDDNode* thenChild, VORTBDDNode* elseChild);
@@ -45,7 +71,21 @@ public:
   static void SetDefaultMaximumSize(int size);
 
 private:
-  int _BucketOf(VORTBDDNode* thenChild, VORTBDDNode* elseChild) const;
+  static constexpr uint64_t kRemoved = 1;
+  static constexpr uint64_t kAddressMask = (uint64_t{1} << 48) - 1;
+
+  static VORTBDDNode* _NodeOf(uint64_t slot) { return reinterpret_cast<VORTBDDNode*>(slot & kAddressMask); }
+  // Top 16 bits of a slot for a hash: never 0, which leaves 0 and 1 free for the empty and
+  // removed marks.
+  static uint64_t _TagOf(unsigned long long hash) { return ((hash >> 47) | 1) << 48; }
+  // Rehashes into the next slot array (twice the size, or the same size when removed marks
+  // take the room).
+  void _Grow();
+  // Moves every node into a cleared array of `capacity` slots (a power of two), dropping the
+  // removed marks.
+  void _Rehash(int capacity);
+  // Gives a slot array back to the pool, unless it is the shared array of an empty table.
+  void _GiveSlots(uint64_t* slots, int capacity);
 
   VORTBDDEntry* _entry;
   int _initialSize;
@@ -53,8 +93,11 @@ private:
   float _loadFactor;
   int _growthFactor;
   int _currentSize;
-  VORTBDDNode** _buckets;
   int _nodeCount;
+  // Slot array, its size (a power of two) and the slots not empty (nodes and removed marks).
+  uint64_t* _slots;
+  int _capacity;
+  int _used;
   // The entry table's pool (null without entry table), which the arrays go back to.
   VORTBDDBucketPool* _pool;
 

@@ -54,17 +54,19 @@ VORTBDDNode* VORTBDDManager::MakeNode(int index, VORTBDDNode* thenChild, VORTBDD
   VORTBDDEntry* entry = _entryTable->GetEntry(index);
   if (entry == nullptr) return nullptr;
   VORTBDDHashTable* table = entry->GetHashTable();
-  VORTBDDNode* node = table->FindNode(thenChild, elseChild);
+  unsigned long long hash = VORTBDDHashTable::Hash(thenChild, elseChild);
+  VORTBDDNode* node = table->FindNode(thenChild, elseChild, hash);
   if (node != nullptr) {
     Reference(node);
     return node;
   }
+  table->MakeRoom();
   node = _uniqueTable->AllocateNode(index, thenChild, elseChild);
   if (node == nullptr) {
     _overflow = 1;
     return nullptr;
   }
-  table->InsertNode(node);
+  table->InsertNode(node, hash);
   return node;
 }
 
@@ -77,17 +79,19 @@ VORTBDDNode* VORTBDDManager::MakeZNode(int index, VORTBDDNode* thenChild, VORTBD
   VORTBDDEntry* entry = _entryTable->GetEntry(index);
   if (entry == nullptr) return nullptr;
   VORTBDDHashTable* table = entry->GetHashTable();
-  VORTBDDNode* node = table->FindNode(thenChild, elseChild);
+  unsigned long long hash = VORTBDDHashTable::Hash(thenChild, elseChild);
+  VORTBDDNode* node = table->FindNode(thenChild, elseChild, hash);
   if (node != nullptr) {
     Reference(node);
     return node;
   }
+  table->MakeRoom();
   node = _uniqueTable->AllocateNode(index, thenChild, elseChild);
   if (node == nullptr) {
     _overflow = 1;
     return nullptr;
   }
-  table->InsertNode(node);
+  table->InsertNode(node, hash);
   return node;
 }
 
@@ -156,7 +160,7 @@ double VORTBDDManager::_GetWeight(int index) const {
 
 int VORTBDDManager::CheckTables() {
   int violations = 0;
-  long chained = 0;
+  long registered = 0;
   std::set<const VORTBDDNode*> seen;
   int highest = _entryTable->GetHighestIndex();
   for (int i = _entryTable->GetLowestIndex(); i <= highest && i > 0; i++) {
@@ -165,8 +169,9 @@ int VORTBDDManager::CheckTables() {
     VORTBDDHashTable* table = entry->GetHashTable();
     std::set<std::pair<const VORTBDDNode*, const VORTBDDNode*>> pairs;
     int count = 0;
-    for (int b = 0; b < table->GetCurrentSize(); b++) {
-      for (VORTBDDNode* n = table->GetBucket(b); n != nullptr; n = n->next) {
+    for (int k = 0; k < table->GetSlotCount(); k++) {
+      VORTBDDNode* n = table->GetSlotNode(k);
+      if (n != nullptr) {
         count++;
         if (n->GetIndex() != i) violations++;
         if (table->FindNode(n->thenChild, n->elseChild) == nullptr) violations++;
@@ -177,7 +182,7 @@ int VORTBDDManager::CheckTables() {
       }
     }
     if (count != table->GetNodeCount()) violations++;
-    chained += count;
+    registered += count;
   }
   long active = 0;
   long cleared = 0;
@@ -194,7 +199,7 @@ int VORTBDDManager::CheckTables() {
       }
     }
   }
-  if (active != chained) violations++;
+  if (active != registered) violations++;
   long free = _uniqueTable->CountUntouchedNodes();
   for (VORTBDDNode* n = _uniqueTable->GetFreeList(); n != nullptr && free <= cleared; n = n->next) {
     free++;

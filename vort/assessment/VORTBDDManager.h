@@ -76,9 +76,9 @@ public:
   void SetWeights(double scale);
   // Empties the package: cache, entries, pages; sizes and maxima keep their values.
   void Reset();
-  // Walks the whole store and checks its invariants: every chained node sits in the table of its
+  // Walks the whole store and checks its invariants: every registered node sits in the table of its
   // index and in the right bucket, once; no two nodes of a table share their children; children
-  // are terminals or nodes of greater index; every node of an index with an entry is chained and
+  // are terminals or nodes of greater index; every node of an index with an entry is registered and
   // the counts agree; the free list holds exactly the cleared slots. Returns the number of
   // violations (0 for a sound store); for tests, it costs a pass over every slot.
   int CheckTables();

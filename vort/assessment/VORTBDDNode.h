@@ -1,6 +1,6 @@
 // VORTBDDNode: the 32-byte node record shared by every BDD and ZBDD of the engine: variable
 // index and saturating reference count in one word, a scratch word for traversals, the two
-// children and the link of a hash chain or of the free list.
+// children and the link of the free list.
 #pragma once
 
 #include <cstdint>

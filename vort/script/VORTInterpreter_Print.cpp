@@ -670,11 +670,9 @@ void VORTInterpreter::PrintBDDStatistics(unsigned* errors, VORTScriptCommand* co
       if (entry == nullptr) continue;
       VORTBDDHashTable* hash = entry->GetHashTable();
       nodes.AddValue(hash->GetNodeCount());
-      for (int b = 0; b < hash->GetCurrentSize(); ++b) {
-        int length = 0;
-        for (VORTBDDNode* n = hash->GetBucket(b); n != nullptr; n = n->next) ++length;
-        chains.AddValue(length);
-      }
+      std::vector<int> lengths(static_cast<size_t>(hash->GetCurrentSize()));
+      hash->CountChainLengths(lengths.data());
+      for (int length : lengths) chains.AddValue(length);
     }
     static const char* const kNodeLabels[4] = {
         "Minimum number of nodes in hashtables", "Maximum number of nodes in hashtables",

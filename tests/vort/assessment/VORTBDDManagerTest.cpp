@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "quil/extensions/QUILException.h"
@@ -173,8 +174,8 @@ TEST_F(VORTBDDCore, VariableTablesGrowFourfoldUpToTheMaximum) {
 }
 
 // A table that loses nodes in collections, in runs and one by one, keeps finding the others,
-// finds no freed one, and takes new nodes in the freed places; every node stays chained in the
-// bucket of its hash.
+// finds no freed one, and takes new nodes in the freed places; the chain lengths reported for
+// its current size account for every node, each in the bucket of its hash.
 TEST_F(VORTBDDCore, VariableTableFindsItsNodesAcrossRemovals) {
   VORTBDDHashTable* table = manager->GetEntryTable()->GetEntry(1)->GetHashTable();
   VORTBDDNode* zero = manager->GetZero();
@@ -207,13 +208,61 @@ TEST_F(VORTBDDCore, VariableTableFindsItsNodesAcrossRemovals) {
   for (size_t i = 0; i < nodes.size(); i++) EXPECT_EQ(table->FindNode(children[i], zero), nodes[i]);
   EXPECT_EQ(table->GetNodeCount(), 3000);
   EXPECT_EQ(manager->CheckTables(), 0);
-  int chained = 0;
-  unsigned long long size = static_cast<unsigned long long>(table->GetCurrentSize());
-  for (int b = 0; b < table->GetCurrentSize(); b++) {
-    for (VORTBDDNode* n = table->GetBucket(b); n != nullptr; n = n->next, chained++)
-      EXPECT_EQ(VORTBDDHashTable::Hash(n->thenChild, n->elseChild) % size, static_cast<unsigned long long>(b));
+  std::vector<int> lengths(static_cast<size_t>(table->GetCurrentSize()));
+  table->CountChainLengths(lengths.data());
+  std::vector<int> expected(lengths.size());
+  for (VORTBDDNode* n : nodes) expected[VORTBDDHashTable::Hash(n->thenChild, n->elseChild) % expected.size()]++;
+  EXPECT_EQ(lengths, expected);
+}
+
+// A new table takes no slot array of its own, yet reports 256 buckets; filled one node at a
+// time it finds every node at each slot size it passes through, keeps its slots within a small
+// multiple of its nodes below the first growth of its current size, and reports the same
+// current sizes and chains as a chained table would; emptied by a collection it finds nothing and
+// fills again. Each row is a number of nodes for a table of its own.
+TEST_F(VORTBDDCore, NewTableStartsSmallAndFindsItsNodesAsItGrows) {
+  VORTBDDNode* zero = manager->GetZero();
+  std::vector<VORTBDDNode*> children;
+  for (int i = 0; i < 1100; i++) children.push_back(manager->MakeVariable(5000 + i));
+  int index = 1;
+  for (int count : {1, 2, 6, 7, 13, 255, 256, 1100}) {
+    SCOPED_TRACE(count);
+    VORTBDDHashTable* table = manager->GetEntryTable()->GetEntry(index)->GetHashTable();
+    EXPECT_LE(table->GetSlotCount(), 1);
+    EXPECT_EQ(table->GetCurrentSize(), 256);
+    EXPECT_EQ(table->FindNode(children[0], zero), nullptr);
+    std::vector<VORTBDDNode*> nodes;
+    for (int i = 0; i < count; i++) {
+      nodes.push_back(manager->MakeNode(index, children[i], zero));
+      for (int j = 0; j <= i; j++) ASSERT_EQ(table->FindNode(children[j], zero), nodes[j]) << "after " << i + 1;
+      if (i >= 8) {
+        EXPECT_LE(table->GetSlotCount(), 4 * (i + 1));
+      }
+    }
+    EXPECT_EQ(table->GetNodeCount(), count);
+    EXPECT_EQ(table->GetCurrentSize(), count < 256 ? 256 : count < 1024 ? 1024 : 4096);
+    std::vector<int> lengths(static_cast<size_t>(table->GetCurrentSize()));
+    table->CountChainLengths(lengths.data());
+    std::vector<int> expected(lengths.size());
+    for (VORTBDDNode* n : nodes) expected[VORTBDDHashTable::Hash(n->thenChild, n->elseChild) % expected.size()]++;
+    EXPECT_EQ(lengths, expected);
+    EXPECT_EQ(manager->CheckTables(), 0);
+    int size = table->GetCurrentSize();
+    for (VORTBDDNode* n : nodes) VORTBDDManager::Release(n);
+    testing::internal::CaptureStdout();
+    manager->GetUniqueTable()->CollectGarbage();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(table->GetNodeCount(), 0);
+    for (int i = 0; i < count; i++) ASSERT_EQ(table->FindNode(children[i], zero), nullptr);
+    // The current size never shrinks; the slots freed are taken again.
+    EXPECT_EQ(table->GetCurrentSize(), size);
+    for (int i = 0; i < count; i++) nodes[i] = manager->MakeNode(index, children[i], zero);
+    for (int i = 0; i < count; i++) ASSERT_EQ(table->FindNode(children[i], zero), nodes[i]);
+    EXPECT_EQ(manager->CheckTables(), 0);
+    for (VORTBDDNode* n : nodes) VORTBDDManager::Release(n);
+    index++;
   }
-  EXPECT_EQ(chained, 3000);
+  for (VORTBDDNode* c : children) VORTBDDManager::Release(c);
 }
 
 // Large arrays come back cleared from the pool, a given-back one first; the small ones and
@@ -223,14 +272,16 @@ TEST_F(VORTBDDCore, BucketPoolReusesLargeArraysCleared) {
   VORTBDDBucketPool* pool = manager->GetEntryTable()->GetBucketPool();
   for (int n : {256, 4096, 6000, 65536}) {
     SCOPED_TRACE(n);
-    VORTBDDNode** a = pool->Take(n);
-    for (int i = 0; i < n; i++) ASSERT_EQ(a[i], nullptr);
-    a[0] = manager->GetOne();
-    a[n - 1] = manager->GetOne();
+    uint64_t* a = pool->Take(n);
+    for (int i = 0; i < n; i++) ASSERT_EQ(a[i], 0u);
+    a[0] = ~uint64_t{0};
+    a[n - 1] = ~uint64_t{0};
     pool->Give(a, n);
-    VORTBDDNode** b = pool->Take(n);
-    if (n == 4096 || n == 65536) EXPECT_EQ(b, a);
-    for (int i = 0; i < n; i++) ASSERT_EQ(b[i], nullptr);
+    uint64_t* b = pool->Take(n);
+    if (n == 4096 || n == 65536) {
+      EXPECT_EQ(b, a);
+    }
+    for (int i = 0; i < n; i++) ASSERT_EQ(b[i], 0u);
     pool->Give(b, n);
   }
   std::vector<VORTBDDNode*> nodes;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -576,12 +577,25 @@ void VORTFlattener::_CopyDefinition(VORTDeclaration* d, VORTDeclaration* e, VORT
 }
 
 void VORTFlattener::_CopyToPure(VORTModel* intermediate, VORTModel* pure) {
+  // The name in the pure model of an intermediate declaration: its full path made one
+  // component. Asked once for the declaration and once per reference to it, so kept.
+  std::unordered_map<VORTDeclaration*, std::string> names;
+  auto nameOf = [&](VORTDeclaration* d) -> VORTPath* {
+    auto found = names.find(d);
+    if (found == names.end()) {
+      VORTPath* full = d->NewFullPath(false);
+      found = names.emplace(d, TextOf(full, true)).first;
+    }
+    return new VORTPath(found->second.c_str(), true);
+  };
   // Last to first; a block's declarations are walked in its place, last to first as well.
   std::vector<VORTDeclaration*> stack;
   auto pushAll = [&](VORTContainer* c) {
     VORTForEachItem(c->GetDeclarations(), [&](void* item) { stack.push_back(static_cast<VORTDeclaration*>(item)); });
   };
   pushAll(intermediate);
+  names.reserve(stack.size());
+  std::vector<VORTTerm*> terms;
   while (!stack.empty()) {
     VORTDeclaration* d = stack.back();
     stack.pop_back();
@@ -591,32 +605,56 @@ void VORTFlattener::_CopyToPure(VORTModel* intermediate, VORTModel* pure) {
       continue;
     }
     if (!IsLeafKind(kind)) continue;
-    VORTPath* name = d->NewFullPath(false);
-    name->MakeSingleComponent();
     VORTDeclaration* e = nullptr;
-    if (kind == VORT_PARAMETER) e = pure->NewParameter(name);
-    else if (VORTDeclaration::IsVariableKind(kind)) e = pure->NewVariable(kind, name);
-    else e = pure->NewCCFGroup(kind, name);
+    if (kind == VORT_PARAMETER) e = pure->NewParameter(nameOf(d));
+    else if (VORTDeclaration::IsVariableKind(kind)) e = pure->NewVariable(kind, nameOf(d));
+    else e = pure->NewCCFGroup(kind, nameOf(d));
     VORTContainer* from = d->GetParent();
+    auto rewrite = [&](VORTTerm* reference, bool gate) -> VORTPath* {
+      bool mismatch = false;
+      VORTDeclaration* found = LookReference(from, reference, gate, &mismatch);
+      VORTPath* old = reference->GetReferredPortPath();
+      if (found == nullptr || mismatch) return old != nullptr ? old->Copy() : new VORTPath(nullptr, false);
+      return nameOf(found);
+    };
+    // The intermediate model goes once copied, so its formulas move rather than being copied:
+    // each term changes owner and each reference gets its name in the pure model, which leaves
+    // the terms as a copy would make them (a copy of a copy is the same copy).
+    auto move = [&](VORTTerm* formula, bool gate) {
+      terms.assign(1, formula);
+      while (!terms.empty()) {
+        VORTTerm* term = terms.back();
+        terms.pop_back();
+        term->SetOwner(pure);
+        if (term->IsReference()) {
+          VORTPath* path = rewrite(term, gate);
+          term->RemoveReferredPort();
+          term->GetAttributes()->SetAttribute("__REFERRED_PORT_PATH__", path, VORTPath::Delete);
+          continue;
+        }
+        VORTForEachItem(term->GetChildren(), [&](void* child) { terms.push_back(static_cast<VORTTerm*>(child)); });
+      }
+    };
     auto copy = [&](VORTTerm* formula, bool gate) {
-      return VORTCopyFormula(formula, pure, gate, [&](VORTTerm* reference) -> VORTPath* {
-        bool mismatch = false;
-        VORTDeclaration* found = LookReference(from, reference, gate, &mismatch);
-        VORTPath* old = reference->GetReferredPortPath();
-        if (found == nullptr || mismatch) return old != nullptr ? old->Copy() : new VORTPath(nullptr, false);
-        VORTPath* path = found->NewFullPath(false);
-        path->MakeSingleComponent();
-        return path;
-      });
+      return VORTCopyFormula(formula, pure, gate, [&](VORTTerm* reference) { return rewrite(reference, gate); });
     };
     if (kind == VORT_PARAMETER) {
-      VORTTerm* value = static_cast<VORTParameter*>(d)->GetDefinition();
-      if (value != nullptr) static_cast<VORTParameter*>(e)->SetDefinition(copy(value, false));
+      auto* p = static_cast<VORTParameter*>(d);
+      if (p->GetDefinition() != nullptr) {
+        static_cast<VORTParameter*>(e)->SetDefinition(p->ReleaseDefinition());
+        move(static_cast<VORTParameter*>(e)->GetDefinition(), false);
+      }
     } else if (VORTDeclaration::IsVariableKind(kind)) {
       auto* v = static_cast<VORTVariable*>(d);
-      if (v->GetProbabilityExpression() != nullptr)
-        static_cast<VORTVariable*>(e)->SetProbabilityExpression(copy(v->GetProbabilityExpression(), false));
-      if (v->GetDefinition() != nullptr) static_cast<VORTVariable*>(e)->SetDefinition(copy(v->GetDefinition(), true));
+      auto* w = static_cast<VORTVariable*>(e);
+      if (v->GetProbabilityExpression() != nullptr) {
+        w->SetProbabilityExpression(v->ReleaseProbabilityExpression());
+        move(w->GetProbabilityExpression(), false);
+      }
+      if (v->GetDefinition() != nullptr) {
+        w->SetDefinition(v->ReleaseDefinition());
+        move(w->GetDefinition(), true);
+      }
     } else {
       auto* g = static_cast<VORTCCFGroup*>(d);
       auto* h = static_cast<VORTCCFGroup*>(e);

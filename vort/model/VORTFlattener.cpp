@@ -157,6 +157,19 @@ VORTModel* VORTFlattener::Flatten(unsigned int* errors, VORTModel* source) {
   auto* intermediate = new VORTModel(source->IsPure());
   DeleteActions();
   _stamp = 0;
+  // Every source declaration and about as many intermediate ones get a stamp: one table size
+  // from the start rather than a rehash at each doubling.
+  size_t declarations = 0;
+  std::vector<VORTContainer*> containers{source};
+  while (!containers.empty()) {
+    VORTContainer* c = containers.back();
+    containers.pop_back();
+    VORTForEachItem(c->GetDeclarations(), [&](void* item) {
+      ++declarations;
+      if (static_cast<VORTDeclaration*>(item)->IsContainer()) containers.push_back(static_cast<VORTContainer*>(item));
+    });
+  }
+  _stamps.reserve(2 * declarations);
   _sourceModel = source;
   _targetModel = intermediate;
   try {
@@ -476,6 +489,8 @@ bool VORTFlattener::_InstantiateAlias(unsigned int* errors, VORTDeclaration* d, 
 
 int VORTFlattener::_CheckReferences(unsigned int* errors, VORTDeclaration* d, VORTContainer* target) {
   int result = 1;
+  _looked.clear();
+  _lookedNext = 0;
   for (auto [formula, gate] : Formulas(d)) {
     bool complete = VORTVisitReferences(formula, [&](VORTTerm* reference) {
       bool mismatch = false;
@@ -485,12 +500,28 @@ int VORTFlattener::_CheckReferences(unsigned int* errors, VORTDeclaration* d, VO
         return false;
       }
       if (found == nullptr) result = 0;
+      _looked.push_back({reference, found});
       return true;
     });
     if (!complete) break;
   }
   if (result < 0) _ReportPath(errors, 12004, d, nullptr);
   return result;
+}
+
+VORTDeclaration* VORTFlattener::_LookedUp(VORTTerm* reference, VORTContainer* target, bool gate) {
+  // The copy asks in formula order, as the check did: the next entry is nearly always it.
+  size_t n = _looked.size();
+  for (size_t k = 0; k < n; k++) {
+    size_t i = (_lookedNext + k) % n;
+    if (_looked[i].first == reference) {
+      _lookedNext = i + 1;
+      return _looked[i].second;
+    }
+  }
+  bool mismatch = false;
+  VORTDeclaration* found = LookReference(target, reference, gate, &mismatch);
+  return mismatch ? nullptr : found;
 }
 
 bool VORTFlattener::_InstantiateLeaf(unsigned int* errors, VORTDeclaration* d, VORTContainer* target) {
@@ -542,11 +573,16 @@ void VORTFlattener::_DeclareMembers(VORTDeclaration* d, VORTContainer* target) {
 void VORTFlattener::_CopyDefinition(VORTDeclaration* d, VORTDeclaration* e, VORTContainer* target, VORTContainer* parent) {
   auto copy = [&](VORTTerm* formula, bool gate) {
     return VORTCopyFormula(formula, parent, gate, [&](VORTTerm* reference) -> VORTPath* {
-      bool mismatch = false;
-      VORTDeclaration* found = LookReference(target, reference, gate, &mismatch);
+      // The check has just looked every reference up from the same container, and nothing
+      // was declared since.
+      VORTDeclaration* found = _LookedUp(reference, target, gate);
       VORTPath* old = reference->GetReferredPortPath();
-      if (found == nullptr || mismatch) return old != nullptr ? old->Copy() : new VORTPath(nullptr, false);
+      if (found == nullptr) return old != nullptr ? old->Copy() : new VORTPath(nullptr, false);
       if (old != nullptr && old->HasMainComponent()) return found->NewFullPath(true);
+      // A declaration of the same container is named by its own name.
+      VORTPath* own = found->GetPath();
+      if (found->GetParent() == parent && !found->IsContainer() && own != nullptr && own->GetNumberOfComponents() == 1)
+        return new VORTPath(own->GetComponent(1), true);
       return parent->NewRelativePath(found);
     });
   };

@@ -1,0 +1,58 @@
+// VORTNameIndex: the name index of a container: the ordered tree of its declarations by name,
+// with a hash table beside it so that a lookup by name costs one probe rather than a descent.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "quil/src/Containers/QUILAVLTree.h"
+
+class VORTDeclaration;
+
+// The tree stays whole and answers every operation as before; only LookForItem with
+// VORTContainer::CompareDeclarationToName and a name is answered by the table. Invariant: while
+// the tree holds as many items as the table has counted, the table holds one slot per name in
+// the tree, with the number of declarations of that name and, when it is one, that declaration.
+// A name held by several declarations, and any count the table has not seen (a cursor removed an
+// item), sends the lookup to the tree, which then rebuilds the table. Names are read from the
+// declarations (their path text), which keep their paths while they are indexed.
+// Counted as "VORTNameIndex".
+class VORTNameIndex : public QUILAVLTree {
+public:
+  VORTNameIndex();
+  ~VORTNameIndex() override;
+
+  void* LookForItem(QUILCompareFunction g, void* datum) override;
+  using QUILAVLTree::LookForItem;
+  void InsertItem(void* item) override;
+  void RemoveItem(void* item) override;
+  void* RemoveNthItem(int n) override;
+  void* RemoveFirstItem() override;
+  void* RemoveLastItem() override;
+  void DeleteItems(QUILDeleteFunction d) override;
+  void DeleteItems(QUILCompareFunction g, void* datum, QUILDeleteFunction d) override;
+  void DeleteItems(QUILComparator* c, void* datum, QUILDeleteFunction d) override;
+  using QUILAVLTree::DeleteItems;
+
+private:
+  struct Slot {
+    VORTDeclaration* declaration;  // null: free; kRemoved: a removed name
+    const char* name;              // the declaration's name, read without reaching it
+    uint32_t hash;
+    int count;
+  };
+  static uint32_t _Hash(const char* name);
+  // The slot of the name, or null.
+  Slot* _Find(const char* name, uint32_t hash);
+  void _Add(VORTDeclaration* declaration);
+  // One declaration of that name fewer: the one left, if any, is found in the tree.
+  void _Removed(const char* name);
+  void _Rebuild();
+  void _Grow();
+
+  std::vector<Slot> _slots;
+  size_t _used;     // slots holding a name or a removed name
+  int _counted;     // items of the tree the table has seen, those without a name included
+  bool _valid;      // false until the table is rebuilt from the tree
+};

@@ -1,6 +1,7 @@
 // VORTNameIndex: the ordered name index of a container with a hash table of the names beside it.
 #include "vort/model/VORTNameIndex.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "quil/src/Basics/QUILMemoryManager.h"
@@ -105,7 +106,23 @@ void VORTNameIndex::_Removed(const char* name) {
   slot->name = slot->declaration->GetName();
 }
 
+void VORTNameIndex::_Flush() {
+  size_t done = 0;
+  try {
+    for (; done < _waiting.size(); ++done) QUILAVLTree::InsertItem(_waiting[done]);
+  } catch (...) {
+    _waiting.erase(_waiting.begin(), _waiting.begin() + static_cast<std::ptrdiff_t>(done));
+    throw;
+  }
+  _waiting.clear();
+}
+
+bool VORTNameIndex::_Seen() { return _valid && _counted == GetNumberOfItems(); }
+
+int VORTNameIndex::GetNumberOfItems() { return QUILAVLTree::GetNumberOfItems() + static_cast<int>(_waiting.size()); }
+
 void VORTNameIndex::_Rebuild() {
+  _Flush();
   _slots.clear();
   _used = 0;
   _counted = 0;
@@ -123,19 +140,81 @@ void VORTNameIndex::_Rebuild() {
 }
 
 void* VORTNameIndex::LookForItem(QUILCompareFunction g, void* datum) {
-  if (g != VORTContainer::CompareDeclarationToName || datum == nullptr) return QUILAVLTree::LookForItem(g, datum);
-  if (!_valid || _counted != GetNumberOfItems()) _Rebuild();
-  const char* name = static_cast<const char*>(datum);
-  Slot* slot = _Find(name, _Hash(name));
-  if (slot == nullptr) return nullptr;
-  if (slot->count == 1) return slot->declaration;
-  // Several declarations of one name: the tree says which one its descent meets.
+  if (g == VORTContainer::CompareDeclarationToName && datum != nullptr) {
+    if (!_Seen()) _Rebuild();
+    const char* name = static_cast<const char*>(datum);
+    Slot* slot = _Find(name, _Hash(name));
+    if (slot == nullptr) return nullptr;
+    if (slot->count == 1) return slot->declaration;
+    // Several declarations of one name: the tree says which one its descent meets.
+  }
+  _Flush();
   return QUILAVLTree::LookForItem(g, datum);
 }
 
+void* VORTNameIndex::LookForItem(QUILComparator* c, void* datum) {
+  _Flush();
+  return QUILAVLTree::LookForItem(c, datum);
+}
+
+void* VORTNameIndex::GetFirstItem() {
+  _Flush();
+  return QUILAVLTree::GetFirstItem();
+}
+
+void* VORTNameIndex::GetLastItem() {
+  _Flush();
+  return QUILAVLTree::GetLastItem();
+}
+
+void* VORTNameIndex::GetNthItem(int n) {
+  _Flush();
+  return QUILAVLTree::GetNthItem(n);
+}
+
+bool VORTNameIndex::DoesContainItem(void* item) {
+  _Flush();
+  return QUILAVLTree::DoesContainItem(item);
+}
+
+QUILCursor* VORTNameIndex::NewCursor() {
+  _Flush();
+  return QUILAVLTree::NewCursor();
+}
+
+QUILAVLTree* VORTNameIndex::Copy() {
+  _Flush();
+  return QUILAVLTree::Copy();
+}
+
+QUILAVLTree* VORTNameIndex::CopyWithItems(QUILCopyFunction c) {
+  _Flush();
+  return QUILAVLTree::CopyWithItems(c);
+}
+
+QUILList* VORTNameIndex::CopyAsList() {
+  _Flush();
+  return QUILAVLTree::CopyAsList();
+}
+
+QUILAVLTree* VORTNameIndex::BuildUnion(QUILContainer* other) {
+  _Flush();
+  return QUILAVLTree::BuildUnion(other);
+}
+
+QUILAVLTree* VORTNameIndex::BuildIntersection(QUILContainer* other) {
+  _Flush();
+  return QUILAVLTree::BuildIntersection(other);
+}
+
+QUILAVLTree* VORTNameIndex::BuildDifference(QUILContainer* other) {
+  _Flush();
+  return QUILAVLTree::BuildDifference(other);
+}
+
 void VORTNameIndex::InsertItem(void* item) {
-  bool seen = _valid && _counted == GetNumberOfItems();
-  QUILAVLTree::InsertItem(item);
+  bool seen = _Seen();
+  _waiting.push_back(item);
   if (!seen) {
     _valid = false;
     return;
@@ -149,8 +228,25 @@ void VORTNameIndex::InsertItem(void* item) {
 }
 
 void VORTNameIndex::RemoveItem(void* item) {
+  const char* name = NameOf(item);
+  if (name != nullptr && _Seen()) {
+    Slot* slot = _Find(name, _Hash(name));
+    // Nothing of that name: the tree would remove nothing.
+    if (slot == nullptr) return;
+    if (slot->count == 1) {
+      // The one declaration of that name goes, from the waiting list (whose order stays) or from
+      // the tree, which need not be built for it.
+      auto waiting = std::find(_waiting.begin(), _waiting.end(), slot->declaration);
+      if (waiting != _waiting.end()) _waiting.erase(waiting);
+      else QUILAVLTree::RemoveItem(item);
+      --_counted;
+      slot->declaration = kRemoved;
+      return;
+    }
+  }
+  _Flush();
   int before = GetNumberOfItems();
-  bool seen = _valid && _counted == before;
+  bool seen = _Seen();
   QUILAVLTree::RemoveItem(item);
   if (GetNumberOfItems() == before) return;
   // The tree removed a declaration of the item's name, not necessarily the item itself.
@@ -159,7 +255,8 @@ void VORTNameIndex::RemoveItem(void* item) {
 }
 
 void* VORTNameIndex::RemoveNthItem(int n) {
-  bool seen = _valid && _counted == GetNumberOfItems();
+  _Flush();
+  bool seen = _Seen();
   void* item = QUILAVLTree::RemoveNthItem(n);
   if (item == nullptr) return nullptr;
   if (seen) _Removed(NameOf(item));
@@ -168,7 +265,8 @@ void* VORTNameIndex::RemoveNthItem(int n) {
 }
 
 void* VORTNameIndex::RemoveFirstItem() {
-  bool seen = _valid && _counted == GetNumberOfItems();
+  _Flush();
+  bool seen = _Seen();
   void* item = QUILAVLTree::RemoveFirstItem();
   if (item == nullptr) return nullptr;
   if (seen) _Removed(NameOf(item));
@@ -177,7 +275,8 @@ void* VORTNameIndex::RemoveFirstItem() {
 }
 
 void* VORTNameIndex::RemoveLastItem() {
-  bool seen = _valid && _counted == GetNumberOfItems();
+  _Flush();
+  bool seen = _Seen();
   void* item = QUILAVLTree::RemoveLastItem();
   if (item == nullptr) return nullptr;
   if (seen) _Removed(NameOf(item));
@@ -186,16 +285,19 @@ void* VORTNameIndex::RemoveLastItem() {
 }
 
 void VORTNameIndex::DeleteItems(QUILDeleteFunction d) {
+  _Flush();
   _valid = false;
   QUILAVLTree::DeleteItems(d);
 }
 
 void VORTNameIndex::DeleteItems(QUILCompareFunction g, void* datum, QUILDeleteFunction d) {
+  _Flush();
   _valid = false;
   QUILAVLTree::DeleteItems(g, datum, d);
 }
 
 void VORTNameIndex::DeleteItems(QUILComparator* c, void* datum, QUILDeleteFunction d) {
+  _Flush();
   _valid = false;
   QUILAVLTree::DeleteItems(c, datum, d);
 }

@@ -1,5 +1,6 @@
 // VORTNameIndex: the name index of a container: the ordered tree of its declarations by name,
-// with a hash table beside it so that a lookup by name costs one probe rather than a descent.
+// with a hash table beside it so that a lookup by name costs one probe rather than a descent,
+// and the tree itself built only when an operation needs its order.
 #pragma once
 
 #include <cstddef>
@@ -10,21 +11,30 @@
 
 class VORTDeclaration;
 
-// The tree stays whole and answers every operation as before; only LookForItem with
-// VORTContainer::CompareDeclarationToName and a name is answered by the table. Invariant: while
-// the tree holds as many items as the table has counted, the table holds one slot per name in
-// the tree, with the number of declarations of that name and, when it is one, that declaration.
-// A name held by several declarations, and any count the table has not seen (a cursor removed an
-// item), sends the lookup to the tree, which then rebuilds the table. Names are read from the
-// declarations (their path text), which keep their paths while they are indexed.
+// Every operation answers as the tree would; only LookForItem with
+// VORTContainer::CompareDeclarationToName and a name is answered by the table. Inserted items
+// wait in a list, in insertion order, until an operation other than those two needs the tree:
+// models are filled and searched by name, and their trees were most of the cost of indexing.
+// Invariant: the items are those of the tree and of the waiting list; while they are as many as
+// the table has counted, the table holds one slot per name among them, with the number of
+// declarations of that name and, when it is one, that declaration. A name held by several
+// declarations, and any count the table has not seen (a cursor removed an item), sends the
+// lookup to the tree, which then rebuilds the table. Names are read from the declarations (their
+// path text), which keep their paths while they are indexed. The tree operations that are not
+// virtual are hidden here by ones that build the tree first: reach them through this class.
 // Counted as "VORTNameIndex".
 class VORTNameIndex : public QUILAVLTree {
 public:
   VORTNameIndex();
   ~VORTNameIndex() override;
 
+  int GetNumberOfItems() override;
+  void* GetFirstItem() override;
+  void* GetLastItem() override;
+  void* GetNthItem(int n) override;
+  bool DoesContainItem(void* item) override;
   void* LookForItem(QUILCompareFunction g, void* datum) override;
-  using QUILAVLTree::LookForItem;
+  void* LookForItem(QUILComparator* c, void* datum) override;
   void InsertItem(void* item) override;
   void RemoveItem(void* item) override;
   void* RemoveNthItem(int n) override;
@@ -34,8 +44,19 @@ public:
   void DeleteItems(QUILCompareFunction g, void* datum, QUILDeleteFunction d) override;
   void DeleteItems(QUILComparator* c, void* datum, QUILDeleteFunction d) override;
   using QUILAVLTree::DeleteItems;
+  QUILCursor* NewCursor() override;
+  QUILAVLTree* Copy();
+  QUILAVLTree* CopyWithItems(QUILCopyFunction c);
+  QUILList* CopyAsList();
+  QUILAVLTree* BuildUnion(QUILContainer* other);
+  QUILAVLTree* BuildIntersection(QUILContainer* other);
+  QUILAVLTree* BuildDifference(QUILContainer* other);
 
 private:
+  // Inserts the waiting items into the tree, in the order they came.
+  void _Flush();
+  // Whether the table has counted every item.
+  bool _Seen();
   struct Slot {
     VORTDeclaration* declaration;  // null: free; kRemoved: a removed name
     const char* name;              // the declaration's name, read without reaching it
@@ -51,6 +72,7 @@ private:
   void _Rebuild();
   void _Grow();
 
+  std::vector<void*> _waiting;
   std::vector<Slot> _slots;
   size_t _used;     // slots holding a name or a removed name
   int _counted;     // items of the tree the table has seen, those without a name included

@@ -15,17 +15,18 @@
 
 namespace {
 
-// What the tree alone answers: the declaration its descent meets first, or null.
-void* TreeAnswer(VORTNameIndex& index, const char* name) {
-  return index.QUILAVLTree::LookForItem(
-      [](void* d, void* n) { return VORTContainer::CompareDeclarationToName(d, n); }, const_cast<char*>(name));
-}
-
+// The table's answers, taken before anything builds the tree, against the tree's own (the
+// declaration its descent meets first, or null) once built.
 void ExpectAgrees(VORTNameIndex& index, const std::vector<const char*>& names) {
-  for (const char* name : names) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(index.LookForItem(VORTContainer::CompareDeclarationToName, const_cast<char*>(name)),
-              TreeAnswer(index, name));
+  std::vector<void*> table;
+  for (const char* name : names)
+    table.push_back(index.LookForItem(VORTContainer::CompareDeclarationToName, const_cast<char*>(name)));
+  delete index.NewCursor();
+  for (size_t i = 0; i < names.size(); i++) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(table[i], index.QUILAVLTree::LookForItem(
+                            [](void* d, void* n) { return VORTContainer::CompareDeclarationToName(d, n); },
+                            const_cast<char*>(names[i])));
   }
 }
 
@@ -42,6 +43,18 @@ TEST(VORTNameIndex, LookupsAgreeWithTheTreeThroughEveryChange) {
   for (VORTDeclaration* x : d) index.InsertItem(x);
   ExpectAgrees(index, names);
   EXPECT_EQ(index.LookForItem(VORTContainer::CompareDeclarationToName, const_cast<char*>("c")), d[2]);
+
+  SCOPED_TRACE("removals from the waiting list and the table");
+  VORTNameIndex waiting;
+  for (VORTDeclaration* x : d) waiting.InsertItem(x);
+  waiting.RemoveItem(d[2]);
+  waiting.RemoveItem(d[2]);
+  EXPECT_EQ(waiting.GetNumberOfItems(), 5);
+  EXPECT_EQ(waiting.LookForItem(VORTContainer::CompareDeclarationToName, const_cast<char*>("c")), nullptr);
+  EXPECT_EQ(waiting.GetFirstItem(), d[1]);
+  EXPECT_EQ(waiting.GetNthItem(2), d[3]);
+  EXPECT_EQ(waiting.GetLastItem(), d[5]);
+  ExpectAgrees(waiting, names);
 
   SCOPED_TRACE("a name held twice, then once");
   index.RemoveItem(d[1]);

@@ -17,6 +17,7 @@
 #include "vort/model/VORTCCFGroup.h"
 #include "vort/model/VORTGate.h"
 #include "vort/model/VORTListWalk.h"
+#include "vort/model/VORTNameIndex.h"
 #include "vort/model/VORTParameter.h"
 #include "vort/model/VORTPath.h"
 #include "vort/model/VORTStochasticExpression.h"
@@ -72,7 +73,7 @@ VORTContainer::VORTContainer(VORTContainer* parent, int kind, VORTPath* path)
     : VORTDeclaration(parent, kind, path), _declarations(nullptr), _nameIndex(nullptr), _aliases(nullptr) {
   try {
     _declarations = new QUILList();
-    _nameIndex = new QUILAVLTree(CompareDeclarationsByName);
+    _nameIndex = new VORTNameIndex();
     _aliases = new QUILAVLTree(VORTAlias::CompareByName);
   } catch (...) {
     delete _nameIndex;

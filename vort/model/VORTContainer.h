@@ -5,6 +5,7 @@
 
 #include "quil/src/Basics/QUILEnv.h"
 #include "vort/model/VORTDeclaration.h"
+#include "vort/model/VORTNameIndex.h"
 
 class QUILAVLTree;
 class QUILList;
@@ -53,7 +54,7 @@ public:
   // Owned declarations in creation order.
   QUILList* GetDeclarations() const { return _declarations; }
   // Declarations by name (not owned).
-  QUILAVLTree* GetNameIndex() const { return _nameIndex; }
+  VORTNameIndex* GetNameIndex() const { return _nameIndex; }
   // VORTAlias records by name (owned).
   QUILAVLTree* GetAliases() const { return _aliases; }
 
@@ -107,6 +108,6 @@ private:
   void _CountIn(VORTTerm* term, bool gate);
 
   QUILList* _declarations;
-  QUILAVLTree* _nameIndex;
+  VORTNameIndex* _nameIndex;
   QUILAVLTree* _aliases;
 };

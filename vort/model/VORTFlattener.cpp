@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -156,6 +157,19 @@ VORTModel* VORTFlattener::Flatten(unsigned int* errors, VORTModel* source) {
   auto* intermediate = new VORTModel(source->IsPure());
   DeleteActions();
   _stamp = 0;
+  // Every source declaration and about as many intermediate ones get a stamp: one table size
+  // from the start rather than a rehash at each doubling.
+  size_t declarations = 0;
+  std::vector<VORTContainer*> containers{source};
+  while (!containers.empty()) {
+    VORTContainer* c = containers.back();
+    containers.pop_back();
+    VORTForEachItem(c->GetDeclarations(), [&](void* item) {
+      ++declarations;
+      if (static_cast<VORTDeclaration*>(item)->IsContainer()) containers.push_back(static_cast<VORTContainer*>(item));
+    });
+  }
+  _stamps.reserve(2 * declarations);
   _sourceModel = source;
   _targetModel = intermediate;
   try {
@@ -475,6 +489,8 @@ bool VORTFlattener::_InstantiateAlias(unsigned int* errors, VORTDeclaration* d, 
 
 int VORTFlattener::_CheckReferences(unsigned int* errors, VORTDeclaration* d, VORTContainer* target) {
   int result = 1;
+  _looked.clear();
+  _lookedNext = 0;
   for (auto [formula, gate] : Formulas(d)) {
     bool complete = VORTVisitReferences(formula, [&](VORTTerm* reference) {
       bool mismatch = false;
@@ -484,12 +500,28 @@ int VORTFlattener::_CheckReferences(unsigned int* errors, VORTDeclaration* d, VO
         return false;
       }
       if (found == nullptr) result = 0;
+      _looked.push_back({reference, found});
       return true;
     });
     if (!complete) break;
   }
   if (result < 0) _ReportPath(errors, 12004, d, nullptr);
   return result;
+}
+
+VORTDeclaration* VORTFlattener::_LookedUp(VORTTerm* reference, VORTContainer* target, bool gate) {
+  // The copy asks in formula order, as the check did: the next entry is nearly always it.
+  size_t n = _looked.size();
+  for (size_t k = 0; k < n; k++) {
+    size_t i = (_lookedNext + k) % n;
+    if (_looked[i].first == reference) {
+      _lookedNext = i + 1;
+      return _looked[i].second;
+    }
+  }
+  bool mismatch = false;
+  VORTDeclaration* found = LookReference(target, reference, gate, &mismatch);
+  return mismatch ? nullptr : found;
 }
 
 bool VORTFlattener::_InstantiateLeaf(unsigned int* errors, VORTDeclaration* d, VORTContainer* target) {
@@ -541,11 +573,16 @@ void VORTFlattener::_DeclareMembers(VORTDeclaration* d, VORTContainer* target) {
 void VORTFlattener::_CopyDefinition(VORTDeclaration* d, VORTDeclaration* e, VORTContainer* target, VORTContainer* parent) {
   auto copy = [&](VORTTerm* formula, bool gate) {
     return VORTCopyFormula(formula, parent, gate, [&](VORTTerm* reference) -> VORTPath* {
-      bool mismatch = false;
-      VORTDeclaration* found = LookReference(target, reference, gate, &mismatch);
+      // The check has just looked every reference up from the same container, and nothing
+      // was declared since.
+      VORTDeclaration* found = _LookedUp(reference, target, gate);
       VORTPath* old = reference->GetReferredPortPath();
-      if (found == nullptr || mismatch) return old != nullptr ? old->Copy() : new VORTPath(nullptr, false);
+      if (found == nullptr) return old != nullptr ? old->Copy() : new VORTPath(nullptr, false);
       if (old != nullptr && old->HasMainComponent()) return found->NewFullPath(true);
+      // A declaration of the same container is named by its own name.
+      VORTPath* own = found->GetPath();
+      if (found->GetParent() == parent && !found->IsContainer() && own != nullptr && own->GetNumberOfComponents() == 1)
+        return new VORTPath(own->GetComponent(1), true);
       return parent->NewRelativePath(found);
     });
   };
@@ -576,12 +613,25 @@ void VORTFlattener::_CopyDefinition(VORTDeclaration* d, VORTDeclaration* e, VORT
 }
 
 void VORTFlattener::_CopyToPure(VORTModel* intermediate, VORTModel* pure) {
+  // The name in the pure model of an intermediate declaration: its full path made one
+  // component. Asked once for the declaration and once per reference to it, so kept.
+  std::unordered_map<VORTDeclaration*, std::string> names;
+  auto nameOf = [&](VORTDeclaration* d) -> VORTPath* {
+    auto found = names.find(d);
+    if (found == names.end()) {
+      VORTPath* full = d->NewFullPath(false);
+      found = names.emplace(d, TextOf(full, true)).first;
+    }
+    return new VORTPath(found->second.c_str(), true);
+  };
   // Last to first; a block's declarations are walked in its place, last to first as well.
   std::vector<VORTDeclaration*> stack;
   auto pushAll = [&](VORTContainer* c) {
     VORTForEachItem(c->GetDeclarations(), [&](void* item) { stack.push_back(static_cast<VORTDeclaration*>(item)); });
   };
   pushAll(intermediate);
+  names.reserve(stack.size());
+  std::vector<VORTTerm*> terms;
   while (!stack.empty()) {
     VORTDeclaration* d = stack.back();
     stack.pop_back();
@@ -591,32 +641,56 @@ void VORTFlattener::_CopyToPure(VORTModel* intermediate, VORTModel* pure) {
       continue;
     }
     if (!IsLeafKind(kind)) continue;
-    VORTPath* name = d->NewFullPath(false);
-    name->MakeSingleComponent();
     VORTDeclaration* e = nullptr;
-    if (kind == VORT_PARAMETER) e = pure->NewParameter(name);
-    else if (VORTDeclaration::IsVariableKind(kind)) e = pure->NewVariable(kind, name);
-    else e = pure->NewCCFGroup(kind, name);
+    if (kind == VORT_PARAMETER) e = pure->NewParameter(nameOf(d));
+    else if (VORTDeclaration::IsVariableKind(kind)) e = pure->NewVariable(kind, nameOf(d));
+    else e = pure->NewCCFGroup(kind, nameOf(d));
     VORTContainer* from = d->GetParent();
+    auto rewrite = [&](VORTTerm* reference, bool gate) -> VORTPath* {
+      bool mismatch = false;
+      VORTDeclaration* found = LookReference(from, reference, gate, &mismatch);
+      VORTPath* old = reference->GetReferredPortPath();
+      if (found == nullptr || mismatch) return old != nullptr ? old->Copy() : new VORTPath(nullptr, false);
+      return nameOf(found);
+    };
+    // The intermediate model goes once copied, so its formulas move rather than being copied:
+    // each term changes owner and each reference gets its name in the pure model, which leaves
+    // the terms as a copy would make them (a copy of a copy is the same copy).
+    auto move = [&](VORTTerm* formula, bool gate) {
+      terms.assign(1, formula);
+      while (!terms.empty()) {
+        VORTTerm* term = terms.back();
+        terms.pop_back();
+        term->SetOwner(pure);
+        if (term->IsReference()) {
+          VORTPath* path = rewrite(term, gate);
+          term->RemoveReferredPort();
+          term->GetAttributes()->SetAttribute("__REFERRED_PORT_PATH__", path, VORTPath::Delete);
+          continue;
+        }
+        VORTForEachItem(term->GetChildren(), [&](void* child) { terms.push_back(static_cast<VORTTerm*>(child)); });
+      }
+    };
     auto copy = [&](VORTTerm* formula, bool gate) {
-      return VORTCopyFormula(formula, pure, gate, [&](VORTTerm* reference) -> VORTPath* {
-        bool mismatch = false;
-        VORTDeclaration* found = LookReference(from, reference, gate, &mismatch);
-        VORTPath* old = reference->GetReferredPortPath();
-        if (found == nullptr || mismatch) return old != nullptr ? old->Copy() : new VORTPath(nullptr, false);
-        VORTPath* path = found->NewFullPath(false);
-        path->MakeSingleComponent();
-        return path;
-      });
+      return VORTCopyFormula(formula, pure, gate, [&](VORTTerm* reference) { return rewrite(reference, gate); });
     };
     if (kind == VORT_PARAMETER) {
-      VORTTerm* value = static_cast<VORTParameter*>(d)->GetDefinition();
-      if (value != nullptr) static_cast<VORTParameter*>(e)->SetDefinition(copy(value, false));
+      auto* p = static_cast<VORTParameter*>(d);
+      if (p->GetDefinition() != nullptr) {
+        static_cast<VORTParameter*>(e)->SetDefinition(p->ReleaseDefinition());
+        move(static_cast<VORTParameter*>(e)->GetDefinition(), false);
+      }
     } else if (VORTDeclaration::IsVariableKind(kind)) {
       auto* v = static_cast<VORTVariable*>(d);
-      if (v->GetProbabilityExpression() != nullptr)
-        static_cast<VORTVariable*>(e)->SetProbabilityExpression(copy(v->GetProbabilityExpression(), false));
-      if (v->GetDefinition() != nullptr) static_cast<VORTVariable*>(e)->SetDefinition(copy(v->GetDefinition(), true));
+      auto* w = static_cast<VORTVariable*>(e);
+      if (v->GetProbabilityExpression() != nullptr) {
+        w->SetProbabilityExpression(v->ReleaseProbabilityExpression());
+        move(w->GetProbabilityExpression(), false);
+      }
+      if (v->GetDefinition() != nullptr) {
+        w->SetDefinition(v->ReleaseDefinition());
+        move(w->GetDefinition(), true);
+      }
     } else {
       auto* g = static_cast<VORTCCFGroup*>(d);
       auto* h = static_cast<VORTCCFGroup*>(e);

@@ -3,6 +3,7 @@
 // names, through an intermediate model in which instances are expanded into blocks.
 #pragma once
 
+#include <cstddef>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@ class VORTContainer;
 class VORTDeclaration;
 class VORTFlattener;
 class VORTModel;
+class VORTTerm;
 
 // One queued instantiation: a source declaration to instantiate into a target container.
 // Owned by the queue that holds it. Counted as "VORTFlattenerAction".
@@ -93,6 +95,8 @@ private:
   // A group names its members: a member declared nowhere in the target becomes a basic event
   // there, with the group's stamp, so that a later declaration of the event still defines it.
   void _DeclareMembers(VORTDeclaration* d, VORTContainer* target);
+  // What the last check found for a reference (null: nothing or another sort), else a lookup.
+  VORTDeclaration* _LookedUp(VORTTerm* reference, VORTContainer* target, bool gate);
   void _CopyDefinition(VORTDeclaration* d, VORTDeclaration* e, VORTContainer* target, VORTContainer* parent);
   // The second pass: every declaration of the intermediate model, last to first, blocks
   // entered in place.
@@ -107,4 +111,8 @@ private:
   // The stamps of the first pass, kept here rather than as attributes of the declarations:
   // an attribute cost a lookup by name at every step and a walk to remove it.
   std::unordered_map<VORTDeclaration*, int> _stamps;
+  // The references of the declaration last checked with the declaration each leads to, in
+  // formula order, and where the copy that follows has got to.
+  std::vector<std::pair<VORTTerm*, VORTDeclaration*>> _looked;
+  size_t _lookedNext = 0;
 };

@@ -30,44 +30,75 @@ void CopyTable(VORTTerm* source, VORTTerm* copy, const char* name) {
   copy->GetAttributes()->SetAttribute(name, table, VORTEmpiricalDistribution::Delete);
 }
 
+// Whether a copy keeps a term of that kind (NewCopy leaves the others out).
+bool IsCopied(int kind, bool gate) {
+  return gate ? VORTGate::GetFunctor(kind) != nullptr : VORTStochasticExpression::GetFunctor(kind) != nullptr;
+}
+
+// Whether a copy of a term of that kind gets copies of its children.
+bool HasCopiedChildren(int kind, bool gate) {
+  return gate ? kind >= VORTGate::AND && kind <= VORTGate::NOT : kind > VORTStochasticExpression::MISSION_TIME;
+}
+
 }  // namespace
 
 VORTTerm* VORTCopyFormula(VORTTerm* formula, VORTContainer* owner, bool gate,
                           const VORTReferenceRewriter& rewrite) {
-  if (formula == nullptr) return nullptr;
-  VORTTerm* copy = gate ? static_cast<VORTTerm*>(VORTGate::NewCopy(owner, formula))
-                        : static_cast<VORTTerm*>(VORTStochasticExpression::NewCopy(owner, formula));
-  if (copy == nullptr) return nullptr;
-  // The copy has the shape of the original; both are walked side by side.
-  std::vector<std::pair<VORTTerm*, VORTTerm*>> stack{{formula, copy}};
-  std::vector<VORTTerm*> from, to;
+  if (formula == nullptr || !IsCopied(formula->GetKind(), gate)) return nullptr;
+  // Term by term in pre-order, as NewCopy goes, each reference made at once with the path the
+  // rewriter gives rather than with a copy of its old path replaced afterwards. Below a term
+  // that loses a child (one of no known kind) the children of the copy no longer pair with those
+  // of the original: there the references keep a copy of their path and their port, and the
+  // tables stay behind, as the pairing walk over a finished copy left them.
+  struct Step {
+    VORTTerm* source;
+    VORTTerm* copyParent;
+    bool paired;
+  };
+  std::vector<Step> stack{{formula, nullptr, true}};
+  std::vector<VORTTerm*> children;
+  VORTTerm* root = nullptr;
   try {
     while (!stack.empty()) {
-      auto [source, target] = stack.back();
+      Step step = stack.back();
       stack.pop_back();
-      if (source->IsReference()) {
-        target->RemoveReferredPort();
+      VORTTerm* source = step.source;
+      VORTTerm* copy = nullptr;
+      if (source->IsReference() && step.paired) {
         VORTPath* path = rewrite(source);
         if (path == nullptr) {
-          delete copy;
+          delete root;
           return nullptr;
         }
-        target->GetAttributes()->SetAttribute("__REFERRED_PORT_PATH__", path, VORTPath::Delete);
-        continue;
+        if (gate) {
+          int type = source->GetAttributes()->GetAttributeValueAsInt("__REFERRED_PORT_TYPE__", 0);
+          copy = VORTGate::NewReference(owner, type, path);
+        } else {
+          copy = VORTStochasticExpression::NewParameterReference(owner, path);
+        }
+      } else if (gate) {
+        copy = VORTGate::NewNodeCopy(owner, source);
+      } else {
+        copy = VORTStochasticExpression::NewNodeCopy(owner, source);
       }
-      if (!gate && source->GetKind() == VORTStochasticExpression::EMPIRICAL_DISTRIBUTION)
-        CopyTable(source, target, "__EMPIRICAL_DISTRIBUTION__");
-      if (!gate && source->GetKind() == VORTStochasticExpression::HISTOGRAM) CopyTable(source, target, "__HISTOGRAM__");
-      Children(source, from);
-      Children(target, to);
-      if (from.size() != to.size()) continue;
-      for (size_t i = from.size(); i-- > 0;) stack.push_back({from[i], to[i]});
+      if (copy == nullptr) continue;
+      if (step.copyParent == nullptr) root = copy;
+      else step.copyParent->AddChild(copy);
+      if (source->IsReference()) continue;
+      if (step.paired && !gate && source->GetKind() == VORTStochasticExpression::EMPIRICAL_DISTRIBUTION)
+        CopyTable(source, copy, "__EMPIRICAL_DISTRIBUTION__");
+      if (step.paired && !gate && source->GetKind() == VORTStochasticExpression::HISTOGRAM) CopyTable(source, copy, "__HISTOGRAM__");
+      if (!HasCopiedChildren(source->GetKind(), gate)) continue;
+      Children(source, children);
+      bool paired = step.paired;
+      for (VORTTerm* child : children) paired = paired && IsCopied(child->GetKind(), gate);
+      for (size_t i = children.size(); i-- > 0;) stack.push_back({children[i], copy, paired});
     }
   } catch (...) {
-    delete copy;
+    delete root;
     throw;
   }
-  return copy;
+  return root;
 }
 
 bool VORTVisitReferences(VORTTerm* formula, const std::function<bool(VORTTerm* reference)>& visit) {

@@ -57,6 +57,9 @@ public:
   static VORTGate* NewNot(VORTContainer* owner, VORTTerm* child);
   // A deep copy made in the new owner; null for a kind outside 0 to 9.
   static VORTGate* NewCopy(VORTContainer* owner, VORTTerm* term);
+  // The copy of one term without its children, as NewCopy makes each; null for a kind outside
+  // 0 to 9.
+  static VORTGate* NewNodeCopy(VORTContainer* owner, VORTTerm* term) { return _NewCopyOfNode(owner, term); }
 
   static const char* GetFunctor(int kind);
 

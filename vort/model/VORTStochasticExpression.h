@@ -56,6 +56,11 @@ public:
                                                 VORTTerm* second);
   // A deep copy made in the new owner (empirical tables are not copied).
   static VORTStochasticExpression* NewCopy(VORTContainer* owner, VORTTerm* term);
+  // The copy of one term without its children, as NewCopy makes each; null for a kind outside
+  // 0 to 64.
+  static VORTStochasticExpression* NewNodeCopy(VORTContainer* owner, VORTTerm* term) {
+    return _NewCopyOfNode(owner, term);
+  }
 
   // Whether n arguments suit the kind; false for every kind outside 0 to 64.
   static bool IsValidNumberOfArguments(int kind, int n);

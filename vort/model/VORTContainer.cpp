@@ -191,6 +191,15 @@ VORTCCFGroup* VORTContainer::NewCCFGroup(int kind, VORTPath* path) {
   return group;
 }
 
+void VORTContainer::Adopt(VORTDeclaration* declaration) {
+  _declarations->InsertItemLast(declaration);
+  declaration->SetParent(this);
+  int kind = declaration->GetKind();
+  if (kind == VORT_BLOCK || kind == VORT_CLASS || kind == VORT_PARAMETER || VORTDeclaration::IsVariableKind(kind) ||
+      (kind >= VORT_BETA_FACTOR && kind <= VORT_PHI_FACTOR))
+    _Index(declaration);
+}
+
 namespace {
 
 // The names still to follow in a lookup, last pushed first out: the usual few on the stack

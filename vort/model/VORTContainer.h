@@ -71,6 +71,9 @@ public:
   VORTVariable* NewVariable(int kind, VORTPath* path);
   // kind 401 to 404.
   VORTCCFGroup* NewCCFGroup(int kind, VORTPath* path);
+  // Takes in a declaration that has no parent (taken out of its former container's list and
+  // index, or made without one): appends it and indexes it as the factories do.
+  void Adopt(VORTDeclaration* declaration);
 
   // The declaration the path names from here, or null; *mismatch (may be null) is set when the
   // declaration found is not of the sort the predicate asks for. "main" climbs to the outermost

@@ -616,94 +616,126 @@ void VORTFlattener::_CopyToPure(VORTModel* intermediate, VORTModel* pure) {
   // The name in the pure model of an intermediate declaration: its full path made one
   // component. Asked once for the declaration and once per reference to it, so kept.
   std::unordered_map<VORTDeclaration*, std::string> names;
-  auto nameOf = [&](VORTDeclaration* d) -> VORTPath* {
+  auto nameOf = [&](VORTDeclaration* d) -> const std::string& {
     auto found = names.find(d);
     if (found == names.end()) {
       VORTPath* full = d->NewFullPath(false);
       found = names.emplace(d, TextOf(full, true)).first;
     }
-    return new VORTPath(found->second.c_str(), true);
+    return found->second;
   };
+  // The intermediate model goes once copied, so its parameters and events move into the pure
+  // model with their formulas, each term changing owner and each reference taking the name of
+  // its target in the pure model: they are then what a copy would make (a copy of a copy is the
+  // same copy, and these are as new). Groups are copied: a copy takes only part of their
+  // arrays. Every reference is looked up while the intermediate model is whole; then the
+  // containers let go of their declarations and the pure model takes them in, in order.
+  struct Entry {
+    VORTDeclaration* declaration;  // moved, or a new group without parent
+    const std::string* name;
+  };
+  std::vector<Entry> order;
+  std::vector<VORTContainer*> containers;
   // Last to first; a block's declarations are walked in its place, last to first as well.
   std::vector<VORTDeclaration*> stack;
   auto pushAll = [&](VORTContainer* c) {
+    containers.push_back(c);
     VORTForEachItem(c->GetDeclarations(), [&](void* item) { stack.push_back(static_cast<VORTDeclaration*>(item)); });
   };
-  pushAll(intermediate);
-  names.reserve(stack.size());
   std::vector<VORTTerm*> terms;
-  while (!stack.empty()) {
-    VORTDeclaration* d = stack.back();
-    stack.pop_back();
-    int kind = d->GetKind();
-    if (kind == VORT_BLOCK || kind == VORT_MODEL) {
-      pushAll(static_cast<VORTContainer*>(d));
-      continue;
-    }
-    if (!IsLeafKind(kind)) continue;
-    VORTDeclaration* e = nullptr;
-    if (kind == VORT_PARAMETER) e = pure->NewParameter(nameOf(d));
-    else if (VORTDeclaration::IsVariableKind(kind)) e = pure->NewVariable(kind, nameOf(d));
-    else e = pure->NewCCFGroup(kind, nameOf(d));
-    VORTContainer* from = d->GetParent();
-    auto rewrite = [&](VORTTerm* reference, bool gate) -> VORTPath* {
-      bool mismatch = false;
-      VORTDeclaration* found = LookReference(from, reference, gate, &mismatch);
-      VORTPath* old = reference->GetReferredPortPath();
-      if (found == nullptr || mismatch) return old != nullptr ? old->Copy() : new VORTPath(nullptr, false);
-      return nameOf(found);
-    };
-    // The intermediate model goes once copied, so its formulas move rather than being copied:
-    // each term changes owner and each reference gets its name in the pure model, which leaves
-    // the terms as a copy would make them (a copy of a copy is the same copy).
-    auto move = [&](VORTTerm* formula, bool gate) {
-      terms.assign(1, formula);
-      while (!terms.empty()) {
-        VORTTerm* term = terms.back();
-        terms.pop_back();
-        term->SetOwner(pure);
-        if (term->IsReference()) {
-          VORTPath* path = rewrite(term, gate);
-          term->RemoveReferredPort();
-          term->GetAttributes()->SetAttribute("__REFERRED_PORT_PATH__", path, VORTPath::Delete);
-          continue;
+  try {
+    pushAll(intermediate);
+    names.reserve(stack.size());
+    while (!stack.empty()) {
+      VORTDeclaration* d = stack.back();
+      stack.pop_back();
+      int kind = d->GetKind();
+      if (kind == VORT_BLOCK || kind == VORT_MODEL) {
+        pushAll(static_cast<VORTContainer*>(d));
+        continue;
+      }
+      if (!IsLeafKind(kind)) continue;
+      VORTContainer* from = d->GetParent();
+      auto rewrite = [&](VORTTerm* reference, bool gate) -> VORTPath* {
+        bool mismatch = false;
+        VORTDeclaration* found = LookReference(from, reference, gate, &mismatch);
+        VORTPath* old = reference->GetReferredPortPath();
+        if (found == nullptr || mismatch) return old != nullptr ? old->Copy() : new VORTPath(nullptr, false);
+        return new VORTPath(nameOf(found).c_str(), true);
+      };
+      auto move = [&](VORTTerm* formula, bool gate) {
+        if (formula == nullptr) return;
+        terms.assign(1, formula);
+        while (!terms.empty()) {
+          VORTTerm* term = terms.back();
+          terms.pop_back();
+          term->SetOwner(pure);
+          if (term->IsReference()) {
+            VORTPath* path = rewrite(term, gate);
+            term->RemoveReferredPort();
+            term->GetAttributes()->SetAttribute("__REFERRED_PORT_PATH__", path, VORTPath::Delete);
+            continue;
+          }
+          VORTForEachItem(term->GetChildren(), [&](void* child) { terms.push_back(static_cast<VORTTerm*>(child)); });
         }
-        VORTForEachItem(term->GetChildren(), [&](void* child) { terms.push_back(static_cast<VORTTerm*>(child)); });
+      };
+      const std::string* name = &nameOf(d);
+      if (kind == VORT_PARAMETER) {
+        move(static_cast<VORTParameter*>(d)->GetDefinition(), false);
+      } else if (VORTDeclaration::IsVariableKind(kind)) {
+        auto* v = static_cast<VORTVariable*>(d);
+        move(v->GetProbabilityExpression(), false);
+        move(v->GetDefinition(), true);
+      } else {
+        auto copy = [&](VORTTerm* formula, bool gate) {
+          return VORTCopyFormula(formula, pure, gate, [&](VORTTerm* reference) { return rewrite(reference, gate); });
+        };
+        auto* g = static_cast<VORTCCFGroup*>(d);
+        auto* h = new VORTCCFGroup(nullptr, kind, nullptr);
+        order.push_back({h, name});
+        int n = g->GetNumberOfMembers();
+        for (int i = 0; i < n; i++) {
+          auto* member = static_cast<VORTTerm*>(g->GetMembers()->GetItem(i));
+          if (member != nullptr) Replace(h->GetMembers(), i, copy(member, true));
+        }
+        for (int i = 0; i <= n; i++) {
+          auto* factor = static_cast<VORTTerm*>(g->GetFactors()->GetItem(i));
+          if (factor != nullptr) Replace(h->GetFactors(), i, copy(factor, false));
+        }
+        if (g->GetTotal() != nullptr) h->SetTotal(copy(g->GetTotal(), false));
+        continue;
       }
-    };
-    auto copy = [&](VORTTerm* formula, bool gate) {
-      return VORTCopyFormula(formula, pure, gate, [&](VORTTerm* reference) { return rewrite(reference, gate); });
-    };
-    if (kind == VORT_PARAMETER) {
-      auto* p = static_cast<VORTParameter*>(d);
-      if (p->GetDefinition() != nullptr) {
-        static_cast<VORTParameter*>(e)->SetDefinition(p->ReleaseDefinition());
-        move(static_cast<VORTParameter*>(e)->GetDefinition(), false);
-      }
-    } else if (VORTDeclaration::IsVariableKind(kind)) {
-      auto* v = static_cast<VORTVariable*>(d);
-      auto* w = static_cast<VORTVariable*>(e);
-      if (v->GetProbabilityExpression() != nullptr) {
-        w->SetProbabilityExpression(v->ReleaseProbabilityExpression());
-        move(w->GetProbabilityExpression(), false);
-      }
-      if (v->GetDefinition() != nullptr) {
-        w->SetDefinition(v->ReleaseDefinition());
-        move(w->GetDefinition(), true);
-      }
-    } else {
-      auto* g = static_cast<VORTCCFGroup*>(d);
-      auto* h = static_cast<VORTCCFGroup*>(e);
-      int n = g->GetNumberOfMembers();
-      for (int i = 0; i < n; i++) {
-        auto* member = static_cast<VORTTerm*>(g->GetMembers()->GetItem(i));
-        if (member != nullptr) Replace(h->GetMembers(), i, copy(member, true));
-      }
-      for (int i = 0; i <= n; i++) {
-        auto* factor = static_cast<VORTTerm*>(g->GetFactors()->GetItem(i));
-        if (factor != nullptr) Replace(h->GetFactors(), i, copy(factor, false));
-      }
-      if (g->GetTotal() != nullptr) h->SetTotal(copy(g->GetTotal(), false));
+      order.push_back({d, name});
     }
+  } catch (...) {
+    for (Entry& entry : order)
+      if (entry.declaration->GetParent() == nullptr) delete entry.declaration;
+    throw;
+  }
+  // The containers let go of every declaration: the moved ones lose their parent, the others
+  // (blocks, and groups, which were copied) go with the intermediate model's deletion, by
+  // which time their containers no longer list them.
+  std::vector<VORTDeclaration*> others;
+  for (VORTContainer* c : containers) {
+    VORTDeclaration* d;
+    while ((d = static_cast<VORTDeclaration*>(c->GetDeclarations()->RemoveFirstItem())) != nullptr) {
+      d->SetParent(nullptr);
+      if (!IsLeafKind(d->GetKind()) || VORTDeclaration::IsCCFGroup(d)) others.push_back(d);
+    }
+  }
+  size_t next = 0;
+  try {
+    for (VORTDeclaration* d : others) delete d;
+    others.clear();
+    for (; next < order.size(); next++) {
+      VORTDeclaration* d = order[next].declaration;
+      d->SetPath(new VORTPath(order[next].name->c_str(), true));
+      pure->Adopt(d);
+    }
+  } catch (...) {
+    for (VORTDeclaration* d : others) delete d;
+    for (; next < order.size(); next++)
+      if (order[next].declaration->GetParent() == nullptr) delete order[next].declaration;
+    throw;
   }
 }

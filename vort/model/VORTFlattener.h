@@ -99,7 +99,8 @@ private:
   VORTDeclaration* _LookedUp(VORTTerm* reference, VORTContainer* target, bool gate);
   void _CopyDefinition(VORTDeclaration* d, VORTDeclaration* e, VORTContainer* target, VORTContainer* parent);
   // The second pass: every declaration of the intermediate model, last to first, blocks
-  // entered in place.
+  // entered in place. Parameters and events move into the pure model with their formulas (the
+  // intermediate model is deleted next); groups are copied.
   void _CopyToPure(VORTModel* intermediate, VORTModel* pure);
 
   QUILMessenger* _messenger;

@@ -26,13 +26,6 @@ void VORTPort::SetDefinition(VORTTerm* term) {
   if (term != nullptr) term->GetAttributes()->SetAttribute("__DEFINED_PORT__", this, QUILFunction::DoNothing);
 }
 
-VORTTerm* VORTPort::ReleaseDefinition() {
-  VORTTerm* term = _definition;
-  if (term != nullptr) term->GetAttributes()->SetAttribute("__DEFINED_PORT__", nullptr, nullptr);
-  _definition = nullptr;
-  return term;
-}
-
 void VORTPort::SetMark(int mark) {
   if (GetMark() == mark) return;
   SetMarkValue(mark);

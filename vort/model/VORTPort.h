@@ -23,9 +23,6 @@ public:
   // The former definition loses "__DEFINED_PORT__" and is deleted; the new one (or null) is
   // owned and marked as this port's.
   void SetDefinition(VORTTerm* term);
-  // Hands the definition over to the caller (null when none): it loses "__DEFINED_PORT__" and
-  // the port is left without definition. Lets a pass move a formula rather than copy it.
-  VORTTerm* ReleaseDefinition();
 
   // Nothing when the port already holds the mark; else stores it and passes it on through the
   // definition to every port of the cone.

@@ -44,12 +44,6 @@ void VORTVariable::SetProbabilityExpression(VORTTerm* term) {
   _probabilityExpression = term;
 }
 
-VORTTerm* VORTVariable::ReleaseProbabilityExpression() {
-  VORTTerm* term = _probabilityExpression;
-  _probabilityExpression = nullptr;
-  return term;
-}
-
 void VORTVariable::DeleteHandles() { _handles->DeleteItems(VORTHandle::Delete); }
 
 VORTHandle* VORTVariable::_NewHandle(int type, const char* name, void* diagram, int method) {

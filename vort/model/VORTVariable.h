@@ -25,9 +25,6 @@ public:
   VORTTerm* GetProbabilityExpression() const { return _probabilityExpression; }
   // Deletes the former expression; the new one (or null) is owned.
   void SetProbabilityExpression(VORTTerm* term);
-  // Hands the probability expression over to the caller (null when none); the variable is left
-  // without one.
-  VORTTerm* ReleaseProbabilityExpression();
   int GetBDTIndex() const { return _bdtIndex; }
   void SetBDTIndex(int index) { _bdtIndex = index; }
   int GetBDDIndex() const { return _bddIndex; }

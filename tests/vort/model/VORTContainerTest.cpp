@@ -127,6 +127,23 @@ TEST_F(VORTContainerLookup, SecondDeclarationOfANameIsListedNotIndexed) {
   EXPECT_TRUE(b->GetDeclarations()->DoesContainItem(instance));
 }
 
+TEST_F(VORTContainerLookup, AdoptedDeclarationsAreListedAndIndexedAsMade) {
+  // Taken from nowhere: a declaration made without parent, as a pass that moves one holds it.
+  auto* moved = new VORTVariable(nullptr, VORT_BASIC_EVENT, nullptr);
+  moved->SetPath(P("m"));
+  model->Adopt(moved);
+  EXPECT_EQ(moved->GetParent(), model);
+  EXPECT_EQ(model->GetDeclarations()->GetLastItem(), moved);
+  bool mismatch = true;
+  EXPECT_EQ(Find(model, "m", VORTDeclaration::AcceptAll, &mismatch), moved);
+  EXPECT_FALSE(mismatch);
+  auto* second = new VORTVariable(nullptr, VORT_GATE, nullptr);
+  second->SetPath(P("e"));
+  model->Adopt(second);
+  EXPECT_EQ(model->GetDeclarations()->GetLastItem(), second);
+  EXPECT_EQ(Find(model, "e", VORTDeclaration::AcceptAll, &mismatch), e);
+}
+
 TEST_F(VORTContainerLookup, LookForVariableAcceptsSuitableKinds) {
   VORTVariable* unstated = b->NewVariable(VORT_EVENT, P("u"));
   struct Case {

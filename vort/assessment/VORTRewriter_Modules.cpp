@@ -94,13 +94,23 @@ void VORTRewriter::Modularize(int errors, VORTModel* model, VORTVariable* top) {
   if (errors != 0 || top == nullptr) return;
   _prefix = "MODULE";
   _counter = 0;
+  // Counting marks exactly the variables below the top, which the list collected first holds:
+  // their marks are cleared from it rather than by a second walk through the cone.
+  std::vector<VORTVariable*> below = VariablesBelow(top);
   top->SetMarkValue(1);
   top->SetNumberOfParents(1);
   top->SetIndependence(0);
-  if (top->GetDefinition() != nullptr) top->GetDefinition()->CountParents();
-  top->SetMark(0);
   try {
-    for (VORTVariable* v : VariablesBelow(top)) {
+    if (top->GetDefinition() != nullptr) top->GetDefinition()->CountParents();
+  } catch (...) {
+    for (VORTVariable* v : below) v->SetMarkValue(0);
+    top->SetMarkValue(0);
+    throw;
+  }
+  for (VORTVariable* v : below) v->SetMarkValue(0);
+  top->SetMarkValue(0);
+  try {
+    for (VORTVariable* v : below) {
       VORTTerm* f = v->GetDefinition();
       if (f == nullptr || HasIndependentLeaves(f)) {
         v->SetIndependence(v->GetNumberOfParents() == 1 ? 1 : 0);

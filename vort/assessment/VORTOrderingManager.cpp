@@ -3,12 +3,17 @@
 #include "vort/assessment/VORTOrderingManager.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <functional>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "quil/extensions/QUILAttributeList.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
+#include "quil/src/Containers/QUILComparator.h"
 #include "quil/src/Containers/QUILList.h"
 #include "vort/assessment/VORTBDDEntry.h"
 #include "vort/assessment/VORTBDDEntryTable.h"
@@ -40,6 +45,34 @@ QUILList* ListAttribute(VORTVariable* v, const char* name) {
 int Rank(VORTVariable* v) { return v->GetAttributes()->GetAttributeValueAsInt("_RANK", 0); }
 
 void SetRank(VORTVariable* v, int rank) { v->GetAttributes()->SetAttribute("_RANK", rank); }
+
+// The integer by which a term's real rank sorts its siblings: its floor, and the least int
+// beyond the int range (the greatest real marks an unranked term, which thus comes first).
+int RankKey(double rank) {
+  double x = std::floor(rank);
+  if (std::isnan(x) || x < static_cast<double>(INT_MIN) || x > static_cast<double>(INT_MAX)) return INT_MIN;
+  return static_cast<int>(x);
+}
+
+// Ascending keys of the children of one term, given as (child, key) pairs sorted by address; the
+// list's sort is stable, so equal keys keep their order.
+class ChildKeyComparator : public QUILComparator {
+public:
+  explicit ChildKeyComparator(const std::vector<std::pair<void*, int>>* keys) : _keys(keys) {}
+  int Compare(void* a, void* b) override {
+    int x = _Key(a);
+    int y = _Key(b);
+    return x > y ? 1 : (x < y ? -1 : 0);
+  }
+
+private:
+  int _Key(void* child) const {
+    auto it = std::lower_bound(_keys->begin(), _keys->end(), child, ByChild);
+    return it->second;
+  }
+  static bool ByChild(const std::pair<void*, int>& entry, void* child) { return std::less<void*>()(entry.first, child); }
+  const std::vector<std::pair<void*, int>>* _keys;
+};
 
 // Every variable below the top, each after those its definition refers to, the top last.
 void CollectVariables(VORTVariable* top, QUILList* list) { top->CollectPorts(VORTPort::IsNotVariable, list); }
@@ -334,23 +367,63 @@ void VORTOrderingManager::_RemoveOrderingAttributes(QUILList* variables) {
 }
 
 void VORTOrderingManager::SortFormulas(QUILList* variables) {
-  VORTForEachItem(variables, [](void* item) {
-    VORTVariable* v = static_cast<VORTVariable*>(item);
-    VORTTerm* formula = v->GetDefinition();
+  // The ranks of the terms stay on a local stack instead of term attributes (one made, read and
+  // removed per term): a term is finished once its children are, at which point their ranks are
+  // known, and sorting its children leaves their ranks, hence its own, unchanged.
+  struct Step {
+    VORTTerm* term;
+    bool childrenDone;
+  };
+  std::vector<Step> steps;
+  std::vector<double> ranks;
+  std::vector<VORTTerm*> children;
+  std::vector<std::pair<void*, int>> keys;
+  VORTForEachItem(variables, [&](void* item) {
+    VORTTerm* formula = static_cast<VORTVariable*>(item)->GetDefinition();
     if (formula == nullptr) return;
-    formula->ComputeRanks();
-    // Sorting a term's children leaves their ranks unchanged, so any walk order gives the
-    // post-order result.
-    std::vector<VORTTerm*> stack{formula};
-    while (!stack.empty()) {
-      VORTTerm* t = stack.back();
-      stack.pop_back();
+    steps.assign(1, Step{formula, false});
+    ranks.clear();
+    while (!steps.empty()) {
+      Step& top = steps.back();
+      VORTTerm* t = top.term;
+      int n = t->GetNumberOfChildren();
+      if (!top.childrenDone) {
+        top.childrenDone = true;
+        children.clear();
+        VORTForEachItem(t->GetChildren(), [&children](void* c) { children.push_back(static_cast<VORTTerm*>(c)); });
+        for (auto it = children.rbegin(); it != children.rend(); ++it) steps.push_back({*it, false});
+        continue;
+      }
+      steps.pop_back();
+      // The children's ranks are the last n values, in child order.
+      size_t first = ranks.size() - static_cast<size_t>(n);
+      double rank = DBL_MAX;
+      if (t->IsReference()) {
+        VORTPort* port = t->GetReferredPort();
+        if (port != nullptr) rank = port->GetAttributes()->GetAttributeValueAsDouble("_RANK", DBL_MAX);
+      } else {
+        for (size_t i = first; i < ranks.size(); i++) rank = std::min(rank, ranks[i]);
+      }
       int kind = t->GetKind();
-      if (kind >= VORTGate::AND && kind <= VORTGate::CARDINALITY && t->GetNumberOfChildren() > 1)
-        t->SortChildrenByRank();
-      if (t->GetChildren() != nullptr)
-        VORTForEachItem(t->GetChildren(), [&stack](void* c) { stack.push_back(static_cast<VORTTerm*>(c)); });
+      if (kind >= VORTGate::AND && kind <= VORTGate::CARDINALITY && n > 1) {
+        keys.clear();
+        bool sorted = true;
+        int i = 0;
+        VORTForEachItem(t->GetChildren(), [&](void* c) {
+          int key = RankKey(ranks[first + static_cast<size_t>(i++)]);
+          if (!keys.empty() && key < keys.back().second) sorted = false;
+          keys.emplace_back(c, key);
+        });
+        if (!sorted) {
+          std::sort(keys.begin(), keys.end(), [](const std::pair<void*, int>& a, const std::pair<void*, int>& b) {
+            return std::less<void*>()(a.first, b.first);
+          });
+          ChildKeyComparator comparator(&keys);
+          t->GetChildren()->QuickSort(&comparator);
+        }
+      }
+      ranks.resize(first);
+      ranks.push_back(rank);
     }
-    formula->RemoveRanks();
   });
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "quil/extensions/QUILAttributeList.h"
@@ -25,7 +26,6 @@
 namespace {
 
 const char* const kParentSet = "_PT_PARENT_SET";
-const char* const kOccurrences = "_PT_OCCURRENCE_LIST";
 
 struct Entry {
   VORTVariable* gate;
@@ -54,8 +54,6 @@ struct NodeKeyHash {
 };
 
 VORTPTNode* ParentSetOf(VORTVariable* v) { return static_cast<VORTPTNode*>(v->GetAttributes()->GetAttributeValue(kParentSet)); }
-
-QUILList* OccurrencesOf(VORTVariable* v) { return static_cast<QUILList*>(v->GetAttributes()->GetAttributeValue(kOccurrences)); }
 
 std::vector<VORTTerm*> ChildrenOf(VORTTerm* term) {
   std::vector<VORTTerm*> out;
@@ -96,7 +94,13 @@ void Redirect(VORTTerm* reference, VORTVariable* target) {
 // group is made: the occurrence lists were gathered before any group, so a taken-out reference
 // must still be recognised (and skipped) by the groups that come after; the formulas are then
 // compacted in one pass each.
+// The parent sets and occurrence lists are held here, by the variables' places in the list
+// below the top, rather than in "_PT_PARENT_SET" and "_PT_OCCURRENCE_LIST": the same holds
+// and the same order, without making, finding and removing two attributes per variable.
 struct Work {
+  std::unordered_map<VORTVariable*, size_t> position;  // in the list below the top
+  std::vector<std::vector<VORTTerm*>> occurrences;     // the references to each listed variable
+  std::vector<VORTPTNode*> sets;                       // each listed variable's set (one hold)
   std::vector<VORTVariable*> gates;       // by "PTINDEX" - 1
   std::vector<int> children;              // live children of each gate's formula
   std::vector<char> touched;              // a child of the formula was taken out
@@ -104,6 +108,19 @@ struct Work {
   int lastGroupNumber = 0;                // of the group gate made last
 
   int IndexOf(VORTVariable* gate) { return gate->GetAttributes()->GetAttributeValueAsInt("PTINDEX", 0) - 1; }
+
+  const std::vector<VORTTerm*>& OccurrencesOf(VORTVariable* v) {
+    static const std::vector<VORTTerm*> none;
+    auto found = position.find(v);
+    return found != position.end() ? occurrences[found->second] : none;
+  }
+
+  void ReleaseSets() {
+    for (VORTPTNode*& set : sets) {
+      VORTPTNode::Release(set);
+      set = nullptr;
+    }
+  }
 
   void Compact() {
     // touched is filled last: after a failure it may be the shortest.
@@ -163,10 +180,9 @@ void MakeGroup(VORTRewriter* rewriter, VORTModel* model, Work& work, const std::
     int index = work.IndexOf(p);
     if (work.children[index] == m) {
       // The formula holds only the members: whoever refers to the parent now refers to the group.
-      VORTForEachItem(OccurrencesOf(p), [&work, group](void* item) {
-        VORTTerm* reference = static_cast<VORTTerm*>(item);
+      for (VORTTerm* reference : work.OccurrencesOf(p)) {
         if (work.removed.count(reference) == 0) Redirect(reference, group);
-      });
+      }
     } else {
       shrinking[p->GetDefinition()] = index;
       appended.push_back(p);
@@ -182,18 +198,17 @@ void MakeGroup(VORTRewriter* rewriter, VORTModel* model, Work& work, const std::
   // The members' children of the shrinking parents, found through the members' occurrences
   // rather than by scanning the parents: a wide parent shared by many groups stays linear.
   for (VORTVariable* x : members) {
-    VORTForEachItem(OccurrencesOf(x), [&](void* item) {
-      VORTTerm* reference = static_cast<VORTTerm*>(item);
-      if (work.removed.count(reference) != 0 || reference->GetReferredPort() != x) return;
+    for (VORTTerm* reference : work.OccurrencesOf(x)) {
+      if (work.removed.count(reference) != 0 || reference->GetReferredPort() != x) continue;
       VORTTerm* child = polarity ? reference : reference->GetParent();
-      if (child == nullptr || (!polarity && child->GetKind() != VORTGate::NOT)) return;
+      if (child == nullptr || (!polarity && child->GetKind() != VORTGate::NOT)) continue;
       auto parent = shrinking.find(child->GetParent());
-      if (parent == shrinking.end()) return;
+      if (parent == shrinking.end()) continue;
       work.removed.insert(reference);
       work.removed.insert(child);
       work.children[parent->second] -= 1;
       work.touched[parent->second] = 1;
-    });
+    }
   }
 }
 
@@ -233,10 +248,12 @@ void VORTPTManager::GroupVariables(VORTModel* model, VORTVariable* top) {
   }
   Work work;
   try {
-    std::unordered_map<VORTVariable*, size_t> position;
+    std::unordered_map<VORTVariable*, size_t>& position = work.position;
+    position.reserve(variables.size());
     for (size_t i = 0; i < variables.size(); ++i) position[variables[i]] = i;
+    work.occurrences.resize(variables.size());
+    work.sets.assign(variables.size(), nullptr);
     std::vector<std::vector<Entry>> entries(variables.size());
-    auto listed = [&position](VORTPort* port) { return port != nullptr && position.count(static_cast<VORTVariable*>(port)) != 0; };
 
     for (VORTVariable* v : variables) {
       if (v->GetKind() != VORT_GATE) continue;
@@ -254,19 +271,8 @@ void VORTPTManager::GroupVariables(VORTModel* model, VORTVariable* top) {
         stack.pop_back();
         if (t->GetKind() == VORTGate::CONSTANT) continue;
         if (t->IsReference()) {
-          if (!listed(t->GetReferredPort())) continue;
-          VORTVariable* w = static_cast<VORTVariable*>(t->GetReferredPort());
-          QUILList* occurrences = OccurrencesOf(w);
-          if (occurrences == nullptr) {
-            occurrences = new QUILList();
-            try {
-              w->GetAttributes()->SetAttribute(kOccurrences, occurrences, QUILList::Delete);
-            } catch (...) {
-              delete occurrences;
-              throw;
-            }
-          }
-          occurrences->InsertItemLast(t);
+          auto found = position.find(static_cast<VORTVariable*>(t->GetReferredPort()));
+          if (found != position.end()) work.occurrences[found->second].push_back(t);
           continue;
         }
         std::vector<VORTTerm*> children = ChildrenOf(t);
@@ -281,7 +287,8 @@ void VORTPTManager::GroupVariables(VORTModel* model, VORTVariable* top) {
         } else {
           w = NegatedVariable(t);
         }
-        if (listed(w)) entries[position[w]].push_back({v, connective, polarity});
+        auto found = w != nullptr ? position.find(w) : position.end();
+        if (found != position.end()) entries[found->second].push_back({v, connective, polarity});
       };
       if (f->IsReference() || f->GetKind() == VORTGate::NOT) {
         add(f, 0);
@@ -316,40 +323,37 @@ void VORTPTManager::GroupVariables(VORTModel* model, VORTVariable* top) {
       }
       if (rest == nullptr) continue;
       rest->Retain();
-      try {
-        variables[i]->GetAttributes()->SetAttribute(kParentSet, rest, VORTPTNode::Release);
-      } catch (...) {
-        VORTPTNode::Release(rest);
-        throw;
-      }
+      work.sets[i] = rest;
     }
     std::vector<std::vector<Entry>>().swap(entries);
 
     // Candidates: equal sets come next to each other, in list order.
-    std::vector<VORTVariable*> candidates;
-    for (VORTVariable* v : variables) {
-      VORTPTNode* s = ParentSetOf(v);
-      if (s != nullptr && s->GetLength() > 1 && s->GetReferences() > 2) candidates.push_back(v);
+    std::vector<std::pair<VORTVariable*, VORTPTNode*>> candidates;
+    for (size_t i = 0; i < variables.size(); ++i) {
+      VORTPTNode* s = work.sets[i];
+      if (s != nullptr && s->GetLength() > 1 && s->GetReferences() > 2) candidates.emplace_back(variables[i], s);
     }
     // A stable sort: variables with equal sets stay in list order, as after insertion into an
     // ordered tree where equal items go last.
     std::stable_sort(candidates.begin(), candidates.end(),
-                     [](VORTVariable* v1, VORTVariable* v2) { return CompareVariables(v1, v2) < 0; });
+                     [](const std::pair<VORTVariable*, VORTPTNode*>& c1, const std::pair<VORTVariable*, VORTPTNode*>& c2) {
+                       return VORTPTNode::CompareNodes(c1.second, c2.second) < 0;
+                     });
 
     // Groups.
     size_t first = 0;
     while (first < candidates.size()) {
-      VORTPTNode* s = ParentSetOf(candidates[first]);
+      VORTPTNode* s = candidates[first].second;
       size_t end = first + 1;
-      while (end < candidates.size() && ParentSetOf(candidates[end]) == s) ++end;
+      while (end < candidates.size() && candidates[end].second == s) ++end;
       int connective = s->GetConnective();
       bool uniform = connective == VORTGate::AND || connective == VORTGate::OR;
       for (VORTPTNode* e = s; uniform && e != nullptr; e = e->GetNext()) {
         uniform = e->GetConnective() == connective && e->GetPolarity() == s->GetPolarity();
       }
       if (uniform && end - first >= 2) {
-        std::vector<VORTVariable*> members(candidates.begin() + static_cast<long>(first),
-                                           candidates.begin() + static_cast<long>(end));
+        std::vector<VORTVariable*> members;
+        for (size_t i = first; i < end; ++i) members.push_back(candidates[i].first);
         MakeGroup(_rewriter, model, work, members, s);
       }
       first = end;
@@ -358,19 +362,13 @@ void VORTPTManager::GroupVariables(VORTModel* model, VORTVariable* top) {
     // The taken-out children are still in place beside the group references: compacting is
     // optional for equivalence but never allocates, so the formulas end as after a success.
     work.Compact();
-    for (VORTVariable* v : variables) {
-      v->GetAttributes()->SetAttribute(kParentSet, nullptr, nullptr);
-      v->GetAttributes()->SetAttribute(kOccurrences, nullptr, nullptr);
-    }
+    work.ReleaseSets();
     _ReleaseNodes();
     _model = nullptr;
     throw;
   }
   work.Compact();
   _ReleaseNodes();
-  for (VORTVariable* v : variables) {
-    v->GetAttributes()->SetAttribute(kParentSet, nullptr, nullptr);
-    v->GetAttributes()->SetAttribute(kOccurrences, nullptr, nullptr);
-  }
+  work.ReleaseSets();
   _model = nullptr;
 }

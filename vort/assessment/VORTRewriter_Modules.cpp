@@ -94,13 +94,23 @@ void VORTRewriter::Modularize(int errors, VORTModel* model, VORTVariable* top) {
   if (errors != 0 || top == nullptr) return;
   _prefix = "MODULE";
   _counter = 0;
+  // Counting marks exactly the variables below the top, which the list collected first holds:
+  // their marks are cleared from it rather than by a second walk through the cone.
+  std::vector<VORTVariable*> below = VariablesBelow(top);
   top->SetMarkValue(1);
   top->SetNumberOfParents(1);
   top->SetIndependence(0);
-  if (top->GetDefinition() != nullptr) top->GetDefinition()->CountParents();
-  top->SetMark(0);
   try {
-    for (VORTVariable* v : VariablesBelow(top)) {
+    if (top->GetDefinition() != nullptr) top->GetDefinition()->CountParents();
+  } catch (...) {
+    for (VORTVariable* v : below) v->SetMarkValue(0);
+    top->SetMarkValue(0);
+    throw;
+  }
+  for (VORTVariable* v : below) v->SetMarkValue(0);
+  top->SetMarkValue(0);
+  try {
+    for (VORTVariable* v : below) {
       VORTTerm* f = v->GetDefinition();
       if (f == nullptr || HasIndependentLeaves(f)) {
         v->SetIndependence(v->GetNumberOfParents() == 1 ? 1 : 0);
@@ -150,8 +160,11 @@ void VORTRewriter::DetectModules(int errors, VORTVariable* top) {
   for (VORTVariable* v : VariablesBelow(top)) RecordOf(v)->Reset();
 
   // Dates: the counter advances at every visit; exit is read when the walk below ends.
+  // Each frame keeps its variable's record: one attribute lookup per variable entered, not one
+  // per step.
   struct DateFrame {
     VORTVariable* variable;
+    VORTModuleRecord* record;
     std::vector<VORTVariable*> below;
     size_t next;
   };
@@ -160,7 +173,7 @@ void VORTRewriter::DetectModules(int errors, VORTVariable* top) {
     VORTModuleRecord* r = RecordOf(top);
     r->first = 1;
     std::vector<DateFrame> stack;
-    stack.push_back({top, ReferredVariables(top->GetDefinition()), 0});
+    stack.push_back({top, r, ReferredVariables(top->GetDefinition()), 0});
     while (!stack.empty()) {
       DateFrame& f = stack.back();
       if (f.next < f.below.size()) {
@@ -168,7 +181,7 @@ void VORTRewriter::DetectModules(int errors, VORTVariable* top) {
         VORTModuleRecord* wr = RecordOf(w);
         if (wr->first == 0) {
           wr->first = ++counter;
-          stack.push_back({w, ReferredVariables(w->GetDefinition()), 0});
+          stack.push_back({w, wr, ReferredVariables(w->GetDefinition()), 0});
         } else {
           // A revisit takes a date of its own: a revisit right after the walk below a gate
           // has ended would otherwise carry the gate's exit date and hide the sharing.
@@ -176,7 +189,7 @@ void VORTRewriter::DetectModules(int errors, VORTVariable* top) {
         }
         continue;
       }
-      VORTModuleRecord* fr = RecordOf(f.variable);
+      VORTModuleRecord* fr = f.record;
       fr->exit = counter;
       fr->last = counter;
       stack.pop_back();
@@ -186,6 +199,7 @@ void VORTRewriter::DetectModules(int errors, VORTVariable* top) {
   // Ranges: each variable's minimum and maximum once, reused afterwards.
   struct RangeFrame {
     VORTVariable* variable;
+    VORTModuleRecord* record;
     std::vector<VORTVariable*> below;
     size_t next;
     int minimum;
@@ -196,10 +210,10 @@ void VORTRewriter::DetectModules(int errors, VORTVariable* top) {
     *high = r->maximum > r->last ? r->maximum : r->last;
   };
   std::vector<RangeFrame> stack;
-  stack.push_back({top, ReferredVariables(top->GetDefinition()), 0, INT_MAX, 0});
+  stack.push_back({top, RecordOf(top), ReferredVariables(top->GetDefinition()), 0, INT_MAX, 0});
   while (!stack.empty()) {
     RangeFrame& f = stack.back();
-    VORTModuleRecord* fr = RecordOf(f.variable);
+    VORTModuleRecord* fr = f.record;
     int low = 0;
     int high = 0;
     if (f.variable->GetDefinition() == nullptr) {
@@ -215,7 +229,7 @@ void VORTRewriter::DetectModules(int errors, VORTVariable* top) {
         if (low < f.minimum) f.minimum = low;
         if (high > f.maximum) f.maximum = high;
       } else {
-        stack.push_back({w, ReferredVariables(w->GetDefinition()), 0, INT_MAX, 0});
+        stack.push_back({w, wr, ReferredVariables(w->GetDefinition()), 0, INT_MAX, 0});
       }
       continue;
     } else {

@@ -18,6 +18,7 @@
 #include "vort/assessment/VORTBDTManager.h"
 #include "vort/assessment/VORTSystem.h"
 #include "vort/model/VORTListWalk.h"
+#include "vort/model/VORTTerm.h"
 #include "vort/model/VORTVariable.h"
 
 namespace {
@@ -104,8 +105,16 @@ void VORTHandle::_CollectLists() const {
   try {
     events = new QUILList();
     if (_variable != nullptr) {
-      _variable->CollectParameters(parameters);
+      // VORTVariable::CollectParameters, with the one walk for the events that both lists need.
       _variable->CollectPorts(VORTPort::IsNotBasicEvent, events);
+      VORTForEachItem(events, [parameters](void* event) {
+        VORTTerm* expression = static_cast<VORTVariable*>(event)->GetProbabilityExpression();
+        if (expression != nullptr) expression->CollectPorts(VORTPort::IsNotParameter, nullptr, parameters);
+      });
+      VORTForEachItem(parameters, [](void* item) {
+        VORTPort* port = static_cast<VORTPort*>(item);
+        if (port->GetKind() == VORT_PARAMETER) port->SetMarkValue(0);
+      });
     }
   } catch (...) {
     delete events;

@@ -1,6 +1,8 @@
 // VORTPort: definitions and the walks over the cone of a port.
 #include "vort/model/VORTPort.h"
 
+#include <vector>
+
 #include "quil/extensions/QUILAttributeList.h"
 #include "quil/src/Basics/QUILFunction.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
@@ -34,14 +36,26 @@ void VORTPort::SetMark(int mark) {
 
 void VORTPort::CollectPorts(QUILCompareFunction filter, QUILList* list) {
   VORTForEachItem(list, [](void* port) { static_cast<VORTPort*>(port)->SetMarkValue(1); });
-  if (GetMark() != 1) {
-    SetMarkValue(1);
-    if (_definition != nullptr) _definition->CollectPorts(filter, nullptr, list);
-    if (filter == nullptr || filter(this, nullptr) == 0) list->InsertItemLast(this);
+  // Marks are 0 at rest, so the ports marked by the walk and those of the list are the only
+  // ones to clear: no second walk through the cone (half of the cost on large trees).
+  std::vector<VORTPort*> visited;
+  auto clear = [this, &visited, list] {
+    SetMarkValue(0);
+    for (VORTPort* port : visited) port->SetMarkValue(0);
+    VORTForEachItem(list, [](void* port) { static_cast<VORTPort*>(port)->SetMarkValue(0); });
+  };
+  try {
+    if (GetMark() != 1) {
+      SetMarkValue(1);
+      if (_definition != nullptr) _definition->CollectPorts(filter, nullptr, list, &visited);
+      if (filter == nullptr || filter(this, nullptr) == 0) list->InsertItemLast(this);
+    }
+  } catch (...) {
+    // No later walk would clear what an interrupted one left marked.
+    clear();
+    throw;
   }
-  SetMarkValue(0);
-  if (_definition != nullptr) _definition->SetMark(0);
-  VORTForEachItem(list, [](void* port) { static_cast<VORTPort*>(port)->SetMarkValue(0); });
+  clear();
 }
 
 void VORTPort::RemoveAttributeFromPorts(const char* name) {

@@ -126,7 +126,8 @@ void VORTTerm::SetMark(int mark) {
   }
 }
 
-void VORTTerm::CollectPorts(QUILCompareFunction filter, void* data, QUILList* list) {
+void VORTTerm::CollectPorts(QUILCompareFunction filter, void* data, QUILList* list,
+                            std::vector<VORTPort*>* visited) {
   // A step either visits a term or, once the definition of a port has been collected, lists
   // the port: the order is the post-order of the recursive definition.
   struct Step {
@@ -149,6 +150,8 @@ void VORTTerm::CollectPorts(QUILCompareFunction filter, void* data, QUILList* li
       VORTPort* port = term->GetReferredPort();
       // A reference has no children; were it to have some, they would come before the port.
       if (port != nullptr && children.empty() && port->GetMark() != 1) {
+        // Listed before marked, so that a failed growth leaves no mark unlisted.
+        if (visited != nullptr) visited->push_back(port);
         port->SetMarkValue(1);
         stack.push_back({nullptr, port});
         if (port->GetDefinition() != nullptr) stack.push_back({port->GetDefinition(), nullptr});

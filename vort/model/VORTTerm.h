@@ -54,8 +54,9 @@ public:
   void SetMark(int mark);
   // Children first, then for a reference its port when not marked 1: the port is marked, its
   // definition collected and the port appended unless filter(port, data) is non-zero. The
-  // caller clears the marks.
-  void CollectPorts(QUILCompareFunction filter, void* data, QUILList* list);
+  // caller clears the marks; every port marked here is also appended to visited when given.
+  void CollectPorts(QUILCompareFunction filter, void* data, QUILList* list,
+                    std::vector<VORTPort*>* visited = nullptr);
   // Inserts into the container every variable referred to and not yet marked 1, marking it;
   // definitions are not followed; the caller clears the marks.
   void CollectReferredVariables(QUILContainer* container);

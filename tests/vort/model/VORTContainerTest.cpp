@@ -286,6 +286,49 @@ TEST(VORTPort, CollectPortsListsTheConeInPostOrder) {
   EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), balance);
 }
 
+TEST(VORTPort, CollectPortsInterruptedByExhaustedMemoryLeavesNoMark) {
+  // Marks are 0 between walks and a collection clears only the ports it marked: a walk cut
+  // short must clear them too, or the next collection would skip the ports left marked.
+  long balance = QUILMemoryManager::GetAllocationBalance();
+  VORTModel* model = new VORTModel(false);
+  VORTVariable* g = model->NewVariable(VORT_GATE, P("g"));
+  VORTVariable* h = model->NewVariable(VORT_GATE, P("h"));
+  VORTVariable* a = model->NewVariable(VORT_BASIC_EVENT, P("a"));
+  VORTVariable* b = model->NewVariable(VORT_BASIC_EVENT, P("b"));
+  VORTGate* gf = VORTGate::NewAnd(model);
+  gf->AddChild(VORTGate::NewReference(model, a));
+  gf->AddChild(VORTGate::NewReference(model, h));
+  g->SetDefinition(gf);
+  VORTGate* hf = VORTGate::NewOr(model, nullptr);
+  hf->AddChild(VORTGate::NewReference(model, a));
+  hf->AddChild(VORTGate::NewReference(model, b));
+  h->SetDefinition(hf);
+  int failures = 0;
+  for (long n = 1; n < 20; ++n) {
+    SCOPED_TRACE(n);
+    QUILList list;
+    list.InsertItemLast(b);
+    QUILMemoryManager::FailAllocationAfter(n);
+    bool thrown = false;
+    try {
+      g->CollectPorts(nullptr, &list);
+    } catch (const QUILException& e) {
+      EXPECT_EQ(e.code, QUILException::MEMORY_OVERFLOW);
+      thrown = true;
+    }
+    QUILMemoryManager::FailAllocationAfter(0);
+    for (VORTVariable* v : {g, h, a, b}) EXPECT_EQ(v->GetMark(), 0);
+    QUILList all;
+    g->CollectPorts(nullptr, &all);
+    EXPECT_EQ(Names(&all), "a b h g");
+    if (!thrown) break;
+    ++failures;
+  }
+  EXPECT_GT(failures, 0);
+  delete model;
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), balance);
+}
+
 namespace {
 
 // Builds a small model with formulas, resolves and walks it; the model is handed out as soon as

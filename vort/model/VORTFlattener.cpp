@@ -93,6 +93,21 @@ void Replace(QUILArray* array, int i, VORTTerm* term) {
   array->SetItem(i, term);
 }
 
+// Gives group h copies of group g's members (as gate formulas), factors and total, made by copy.
+template <typename Copy>
+void CopyGroupTerms(VORTCCFGroup* g, VORTCCFGroup* h, const Copy& copy) {
+  int n = g->GetNumberOfMembers();
+  for (int i = 0; i < n; i++) {
+    auto* member = static_cast<VORTTerm*>(g->GetMembers()->GetItem(i));
+    if (member != nullptr) Replace(h->GetMembers(), i, copy(member, true));
+  }
+  for (int i = 0; i <= n; i++) {
+    auto* factor = static_cast<VORTTerm*>(g->GetFactors()->GetItem(i));
+    if (factor != nullptr) Replace(h->GetFactors(), i, copy(factor, false));
+  }
+  if (g->GetTotal() != nullptr) h->SetTotal(copy(g->GetTotal(), false));
+}
+
 }  // namespace
 
 VORTFlattenerAction::VORTFlattenerAction(VORTFlattener* flattener, VORTDeclaration* source, VORTContainer* target)
@@ -597,18 +612,7 @@ void VORTFlattener::_CopyDefinition(VORTDeclaration* d, VORTDeclaration* e, VORT
     VORTTerm* formula = static_cast<VORTVariable*>(d)->GetDefinition();
     if (formula != nullptr) static_cast<VORTVariable*>(e)->SetDefinition(copy(formula, true));
   } else {
-    auto* g = static_cast<VORTCCFGroup*>(d);
-    auto* h = static_cast<VORTCCFGroup*>(e);
-    int n = g->GetNumberOfMembers();
-    for (int i = 0; i < n; i++) {
-      auto* member = static_cast<VORTTerm*>(g->GetMembers()->GetItem(i));
-      if (member != nullptr) Replace(h->GetMembers(), i, copy(member, true));
-    }
-    for (int i = 0; i <= n; i++) {
-      auto* factor = static_cast<VORTTerm*>(g->GetFactors()->GetItem(i));
-      if (factor != nullptr) Replace(h->GetFactors(), i, copy(factor, false));
-    }
-    if (g->GetTotal() != nullptr) h->SetTotal(copy(g->GetTotal(), false));
+    CopyGroupTerms(static_cast<VORTCCFGroup*>(d), static_cast<VORTCCFGroup*>(e), copy);
   }
 }
 
@@ -690,19 +694,9 @@ void VORTFlattener::_CopyToPure(VORTModel* intermediate, VORTModel* pure) {
         auto copy = [&](VORTTerm* formula, bool gate) {
           return VORTCopyFormula(formula, pure, gate, [&](VORTTerm* reference) { return rewrite(reference, gate); });
         };
-        auto* g = static_cast<VORTCCFGroup*>(d);
         auto* h = new VORTCCFGroup(nullptr, kind, nullptr);
         order.push_back({h, name});
-        int n = g->GetNumberOfMembers();
-        for (int i = 0; i < n; i++) {
-          auto* member = static_cast<VORTTerm*>(g->GetMembers()->GetItem(i));
-          if (member != nullptr) Replace(h->GetMembers(), i, copy(member, true));
-        }
-        for (int i = 0; i <= n; i++) {
-          auto* factor = static_cast<VORTTerm*>(g->GetFactors()->GetItem(i));
-          if (factor != nullptr) Replace(h->GetFactors(), i, copy(factor, false));
-        }
-        if (g->GetTotal() != nullptr) h->SetTotal(copy(g->GetTotal(), false));
+        CopyGroupTerms(static_cast<VORTCCFGroup*>(d), h, copy);
         continue;
       }
       order.push_back({d, name});

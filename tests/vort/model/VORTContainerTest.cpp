@@ -247,40 +247,48 @@ TEST_F(VORTContainerLookup, CountReferencesCountsEachReference) {
   EXPECT_EQ(e->GetAttributes()->GetAttributeValueAsInt("__numberOfReferences__", 0), 3);
 }
 
-TEST(VORTPort, CollectPortsListsTheConeInPostOrder) {
-  long balance = QUILMemoryManager::GetAllocationBalance();
+// The cone g = a and h, h = a or b: a shared event below two gates.
+struct Cone {
   VORTModel* model = new VORTModel(false);
   VORTVariable* g = model->NewVariable(VORT_GATE, P("g"));
   VORTVariable* h = model->NewVariable(VORT_GATE, P("h"));
   VORTVariable* a = model->NewVariable(VORT_BASIC_EVENT, P("a"));
   VORTVariable* b = model->NewVariable(VORT_BASIC_EVENT, P("b"));
-  VORTGate* gf = VORTGate::NewAnd(model);
-  gf->AddChild(VORTGate::NewReference(model, a));
-  gf->AddChild(VORTGate::NewReference(model, h));
-  g->SetDefinition(gf);
-  VORTGate* hf = VORTGate::NewOr(model, nullptr);
-  hf->AddChild(VORTGate::NewReference(model, a));
-  hf->AddChild(VORTGate::NewReference(model, b));
-  h->SetDefinition(hf);
+  Cone() {
+    VORTGate* gf = VORTGate::NewAnd(model);
+    gf->AddChild(VORTGate::NewReference(model, a));
+    gf->AddChild(VORTGate::NewReference(model, h));
+    g->SetDefinition(gf);
+    VORTGate* hf = VORTGate::NewOr(model, nullptr);
+    hf->AddChild(VORTGate::NewReference(model, a));
+    hf->AddChild(VORTGate::NewReference(model, b));
+    h->SetDefinition(hf);
+  }
+};
 
+TEST(VORTPort, CollectPortsListsTheConeInPostOrder) {
+  long balance = QUILMemoryManager::GetAllocationBalance();
+  Cone cone;
+  VORTModel* model = cone.model;
+  VORTVariable *g = cone.g, *h = cone.h, *a = cone.a, *b = cone.b;
+  // The lists go before the model they name.
   {
-  QUILList all;
-  g->CollectPorts(nullptr, &all);
-  EXPECT_EQ(Names(&all), "a b h g");
-  QUILList gates;
-  g->CollectPorts(VORTPort::IsNotGate, &gates);
-  EXPECT_EQ(Names(&gates), "h g");
-  QUILList events;
-  g->CollectPorts(VORTPort::IsNotBasicEvent, &events);
-  EXPECT_EQ(Names(&events), "a b");
-  for (VORTVariable* v : {g, h, a, b}) EXPECT_EQ(v->GetMark(), 0);
-  // Ports already listed are not listed again.
-  QUILList more;
-  more.InsertItemLast(h);
-  g->CollectPorts(nullptr, &more);
-  EXPECT_EQ(Names(&more), "h a g");
-  for (VORTVariable* v : {g, h, a, b}) EXPECT_EQ(v->GetMark(), 0);
-
+    QUILList all;
+    g->CollectPorts(nullptr, &all);
+    EXPECT_EQ(Names(&all), "a b h g");
+    QUILList gates;
+    g->CollectPorts(VORTPort::IsNotGate, &gates);
+    EXPECT_EQ(Names(&gates), "h g");
+    QUILList events;
+    g->CollectPorts(VORTPort::IsNotBasicEvent, &events);
+    EXPECT_EQ(Names(&events), "a b");
+    for (VORTVariable* v : {g, h, a, b}) EXPECT_EQ(v->GetMark(), 0);
+    // Ports already listed are not listed again.
+    QUILList more;
+    more.InsertItemLast(h);
+    g->CollectPorts(nullptr, &more);
+    EXPECT_EQ(Names(&more), "h a g");
+    for (VORTVariable* v : {g, h, a, b}) EXPECT_EQ(v->GetMark(), 0);
   }
   delete model;
   EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), balance);
@@ -290,19 +298,9 @@ TEST(VORTPort, CollectPortsInterruptedByExhaustedMemoryLeavesNoMark) {
   // Marks are 0 between walks and a collection clears only the ports it marked: a walk cut
   // short must clear them too, or the next collection would skip the ports left marked.
   long balance = QUILMemoryManager::GetAllocationBalance();
-  VORTModel* model = new VORTModel(false);
-  VORTVariable* g = model->NewVariable(VORT_GATE, P("g"));
-  VORTVariable* h = model->NewVariable(VORT_GATE, P("h"));
-  VORTVariable* a = model->NewVariable(VORT_BASIC_EVENT, P("a"));
-  VORTVariable* b = model->NewVariable(VORT_BASIC_EVENT, P("b"));
-  VORTGate* gf = VORTGate::NewAnd(model);
-  gf->AddChild(VORTGate::NewReference(model, a));
-  gf->AddChild(VORTGate::NewReference(model, h));
-  g->SetDefinition(gf);
-  VORTGate* hf = VORTGate::NewOr(model, nullptr);
-  hf->AddChild(VORTGate::NewReference(model, a));
-  hf->AddChild(VORTGate::NewReference(model, b));
-  h->SetDefinition(hf);
+  Cone cone;
+  VORTModel* model = cone.model;
+  VORTVariable *g = cone.g, *h = cone.h, *a = cone.a, *b = cone.b;
   int failures = 0;
   for (long n = 1; n < 20; ++n) {
     SCOPED_TRACE(n);

@@ -51,14 +51,17 @@ void VORTNameIndex::_Grow() {
   while (size < 2 * (static_cast<size_t>(_counted) + 1)) size *= 2;
   _slots.assign(size, Slot{nullptr, nullptr, 0, 0});
   _used = 0;
-  for (const Slot& slot : old) {
-    if (slot.declaration == nullptr || slot.declaration == kRemoved) continue;
-    for (size_t i = slot.hash & (size - 1);; i = (i + 1) & (size - 1)) {
-      if (_slots[i].declaration == nullptr) {
-        _slots[i] = slot;
-        ++_used;
-        break;
-      }
+  for (const Slot& slot : old)
+    if (slot.declaration != nullptr && slot.declaration != kRemoved) _Place(slot);
+}
+
+void VORTNameIndex::_Place(const Slot& slot) {
+  size_t mask = _slots.size() - 1;
+  for (size_t i = slot.hash & mask;; i = (i + 1) & mask) {
+    if (_slots[i].declaration == nullptr) {
+      _slots[i] = slot;
+      ++_used;
+      return;
     }
   }
 }
@@ -74,14 +77,7 @@ void VORTNameIndex::_Add(VORTDeclaration* declaration) {
     return;
   }
   _Grow();
-  size_t mask = _slots.size() - 1;
-  for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    if (_slots[i].declaration == nullptr) {
-      _slots[i] = Slot{declaration, name, hash, 1};
-      ++_used;
-      return;
-    }
-  }
+  _Place(Slot{declaration, name, hash, 1});
 }
 
 void VORTNameIndex::_Removed(const char* name) {
@@ -250,38 +246,32 @@ void VORTNameIndex::RemoveItem(void* item) {
   QUILAVLTree::RemoveItem(item);
   if (GetNumberOfItems() == before) return;
   // The tree removed a declaration of the item's name, not necessarily the item itself.
+  _Taken(item, seen);
+}
+
+void* VORTNameIndex::_Taken(void* item, bool seen) {
+  if (item == nullptr) return nullptr;
   if (seen) _Removed(NameOf(item));
   else _valid = false;
+  return item;
 }
 
 void* VORTNameIndex::RemoveNthItem(int n) {
   _Flush();
   bool seen = _Seen();
-  void* item = QUILAVLTree::RemoveNthItem(n);
-  if (item == nullptr) return nullptr;
-  if (seen) _Removed(NameOf(item));
-  else _valid = false;
-  return item;
+  return _Taken(QUILAVLTree::RemoveNthItem(n), seen);
 }
 
 void* VORTNameIndex::RemoveFirstItem() {
   _Flush();
   bool seen = _Seen();
-  void* item = QUILAVLTree::RemoveFirstItem();
-  if (item == nullptr) return nullptr;
-  if (seen) _Removed(NameOf(item));
-  else _valid = false;
-  return item;
+  return _Taken(QUILAVLTree::RemoveFirstItem(), seen);
 }
 
 void* VORTNameIndex::RemoveLastItem() {
   _Flush();
   bool seen = _Seen();
-  void* item = QUILAVLTree::RemoveLastItem();
-  if (item == nullptr) return nullptr;
-  if (seen) _Removed(NameOf(item));
-  else _valid = false;
-  return item;
+  return _Taken(QUILAVLTree::RemoveLastItem(), seen);
 }
 
 void VORTNameIndex::DeleteItems(QUILDeleteFunction d) {

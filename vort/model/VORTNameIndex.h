@@ -67,8 +67,13 @@ private:
   // The slot of the name, or null.
   Slot* _Find(const char* name, uint32_t hash);
   void _Add(VORTDeclaration* declaration);
+  // Puts the slot in the first free place of its probe (the table has room).
+  void _Place(const Slot& slot);
   // One declaration of that name fewer: the one left, if any, is found in the tree.
   void _Removed(const char* name);
+  // Accounts for an item the tree gave up (null: none), seen telling whether the table had
+  // counted every item before; returns the item.
+  void* _Taken(void* item, bool seen);
   void _Rebuild();
   void _Grow();
 

@@ -118,6 +118,21 @@ protected:
     return r;
   }
 
+  // A garbage collection, its progress lines kept off the test's output.
+  void Collect() {
+    testing::internal::CaptureStdout();
+    m->GetUniqueTable()->CollectGarbage();
+    testing::internal::GetCapturedStdout();
+  }
+  // The nodes a collection leaves in the store.
+  int ActiveAfterCollection() {
+    Collect();
+    int active = 0;
+    for (VORTBDDPage* p = m->GetUniqueTable()->GetFirstPage(); p != nullptr; p = p->GetNextPage())
+      active += p->CountActiveNodes();
+    return active;
+  }
+
   long balance = 0;
   VORTBDDManager* m = nullptr;
 };
@@ -173,10 +188,7 @@ TEST_F(VORTBDDOperations, IdentitiesHoldOnRandomFormulas) {
     if (round % 50 == 0) ASSERT_EQ(m->CheckTables(), 0);
   }
   // Everything released: a collection frees every node.
-  testing::internal::CaptureStdout();
-  m->GetUniqueTable()->CollectGarbage();
-  testing::internal::GetCapturedStdout();
-  EXPECT_EQ(m->GetUniqueTable()->GetFirstPage()->CountActiveNodes(), 0);
+  EXPECT_EQ(ActiveAfterCollection(), 0);
   EXPECT_EQ(m->CheckTables(), 0);
 }
 
@@ -316,21 +328,13 @@ TEST_F(VORTBDDOperations, MinimalSolutionsAndWithoutMatchBruteForce) {
     }
     VORTBDDManager::Release(fa);
     VORTBDDManager::Release(gb);
-    testing::internal::CaptureStdout();
-    m->GetUniqueTable()->CollectGarbage();
-    testing::internal::GetCapturedStdout();
+    Collect();
     ASSERT_EQ(Show(Products(m, z)), Show(MinimalSolutions(m, f, n, free, 1e300))) << TruthTable(m, f, n);
     ASSERT_EQ(Show(Products(m, w)), Show(products(kept))) << Show(products(a)) << " less " << Show(products(b));
     for (VORTBDDNode* x : {f, z, w}) VORTBDDManager::Release(x);
     ASSERT_EQ(m->CheckTables(), 0);
   }
-  testing::internal::CaptureStdout();
-  m->GetUniqueTable()->CollectGarbage();
-  testing::internal::GetCapturedStdout();
-  int active = 0;
-  for (VORTBDDPage* p = m->GetUniqueTable()->GetFirstPage(); p != nullptr; p = p->GetNextPage())
-    active += p->CountActiveNodes();
-  EXPECT_EQ(active, 0);
+  EXPECT_EQ(ActiveAfterCollection(), 0);
 }
 
 TEST_F(VORTBDDOperations, WeightedEdgeCases) {
@@ -466,13 +470,7 @@ TEST_F(VORTBDDOperations, DeepDiagramsNeedNoDeepCallStack) {
   EXPECT_EQ(reached, n);
   EXPECT_EQ(all->GetMark(), 0);
   for (VORTBDDNode* x : {halves[0], halves[1], all, z, negation, back, any}) VORTBDDManager::Release(x);
-  testing::internal::CaptureStdout();
-  m->GetUniqueTable()->CollectGarbage();
-  testing::internal::GetCapturedStdout();
-  int active = 0;
-  for (VORTBDDPage* p = m->GetUniqueTable()->GetFirstPage(); p != nullptr; p = p->GetNextPage())
-    active += p->CountActiveNodes();
-  EXPECT_EQ(active, 0);
+  EXPECT_EQ(ActiveAfterCollection(), 0);
 }
 
 // A failed allocation in the middle of an operation raises; the diagrams built before stay

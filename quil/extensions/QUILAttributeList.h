@@ -89,7 +89,7 @@ public:
   void DeleteAttributes();
 
   // Attributes whose names the index holds: six cover a reference term's attributes and keep
-  // an engine term at 128 bytes, two cache lines.
+  // every engine object small.
   static constexpr int kIndexed = 6;
 
 private:

@@ -57,9 +57,10 @@ VORTDeclaration* LookName(VORTContainer* p, const char* name) {
   return static_cast<VORTDeclaration*>(p->GetNameIndex()->LookForItem(VORTContainer::CompareDeclarationToName, const_cast<char*>(name)));
 }
 
-// The references of a declaration's formulas: (formula, whether made of gate terms).
-std::vector<std::pair<VORTTerm*, bool>> Formulas(VORTDeclaration* d) {
-  std::vector<std::pair<VORTTerm*, bool>> out;
+// The formulas of a declaration: (formula, whether made of gate terms), into out (emptied
+// first, kept by the caller so that each declaration costs no allocation).
+void Formulas(VORTDeclaration* d, std::vector<std::pair<VORTTerm*, bool>>& out) {
+  out.clear();
   int kind = d->GetKind();
   if (kind == VORT_PARAMETER) {
     out.push_back({static_cast<VORTParameter*>(d)->GetDefinition(), false});
@@ -73,7 +74,6 @@ std::vector<std::pair<VORTTerm*, bool>> Formulas(VORTDeclaration* d) {
     for (int i = 0; i < g->GetFactors()->GetSize(); i++) out.push_back({static_cast<VORTTerm*>(g->GetFactors()->GetItem(i)), false});
     out.push_back({g->GetTotal(), false});
   }
-  return out;
 }
 
 VORTDeclaration* LookReference(VORTContainer* from, VORTTerm* reference, bool gate, bool* mismatch) {
@@ -506,8 +506,11 @@ int VORTFlattener::_CheckReferences(unsigned int* errors, VORTDeclaration* d, VO
   int result = 1;
   _looked.clear();
   _lookedNext = 0;
-  for (auto [formula, gate] : Formulas(d)) {
-    bool complete = VORTVisitReferences(formula, [&](VORTTerm* reference) {
+  Formulas(d, _formulas);
+  for (auto [formula, gate] : _formulas) {
+    // Most formulas are one reference or one constant: no walk for them.
+    if (formula == nullptr || (!formula->IsReference() && formula->GetNumberOfChildren() == 0)) continue;
+    auto visit = [&](VORTTerm* reference) {
       bool mismatch = false;
       VORTDeclaration* found = LookReference(target, reference, gate, &mismatch);
       if (mismatch) {
@@ -517,7 +520,10 @@ int VORTFlattener::_CheckReferences(unsigned int* errors, VORTDeclaration* d, VO
       if (found == nullptr) result = 0;
       _looked.push_back({reference, found});
       return true;
-    });
+    };
+    // Handed over by one reference, which the walk's std::function holds without allocating.
+    bool complete = formula->IsReference() ? visit(formula)
+                                           : VORTVisitReferences(formula, [&visit](VORTTerm* reference) { return visit(reference); });
     if (!complete) break;
   }
   if (result < 0) _ReportPath(errors, 12004, d, nullptr);
@@ -587,7 +593,7 @@ void VORTFlattener::_DeclareMembers(VORTDeclaration* d, VORTContainer* target) {
 
 void VORTFlattener::_CopyDefinition(VORTDeclaration* d, VORTDeclaration* e, VORTContainer* target, VORTContainer* parent) {
   auto copy = [&](VORTTerm* formula, bool gate) {
-    return VORTCopyFormula(formula, parent, gate, [&](VORTTerm* reference) -> VORTPath* {
+    auto rewrite = [&](VORTTerm* reference) -> VORTPath* {
       // The check has just looked every reference up from the same container, and nothing
       // was declared since.
       VORTDeclaration* found = _LookedUp(reference, target, gate);
@@ -599,7 +605,9 @@ void VORTFlattener::_CopyDefinition(VORTDeclaration* d, VORTDeclaration* e, VORT
       if (found->GetParent() == parent && !found->IsContainer() && own != nullptr && own->GetNumberOfComponents() == 1)
         return new VORTPath(own->GetComponent(1), true);
       return parent->NewRelativePath(found);
-    });
+    };
+    // Handed over by one reference, which the std::function holds without allocating.
+    return VORTCopyFormula(formula, parent, gate, [&rewrite](VORTTerm* reference) { return rewrite(reference); });
   };
   int kind = d->GetKind();
   if (kind == VORT_PARAMETER) {
@@ -623,10 +631,20 @@ void VORTFlattener::_CopyToPure(VORTModel* intermediate, VORTModel* pure) {
   auto nameOf = [&](VORTDeclaration* d) -> const std::string& {
     auto found = names.find(d);
     if (found == names.end()) {
-      VORTPath* full = d->NewFullPath(false);
-      found = names.emplace(d, TextOf(full, true)).first;
+      // Directly under the model (all of a flat model) the full path is the declaration's own,
+      // whose components joined by dots give its text: no path to build.
+      VORTContainer* p = d->GetParent();
+      VORTPath* own = d->GetPath();
+      if (p == nullptr || p->IsModel())
+        found = names.emplace(d, own != nullptr && own->GetText() != nullptr ? own->GetText() : "").first;
+      else
+        found = names.emplace(d, TextOf(d->NewFullPath(false), true)).first;
     }
     return found->second;
+  };
+  // Whether a path is already what new VORTPath(name, true) would make: one component, the name.
+  auto isNamed = [](VORTPath* path, const std::string& name) {
+    return path != nullptr && path->GetNumberOfComponents() == 1 && path->GetText() != nullptr && name == path->GetText();
   };
   // The intermediate model goes once copied, so its parameters and events move into the pure
   // model with their formulas, each term changing owner and each reference taking the name of
@@ -660,12 +678,15 @@ void VORTFlattener::_CopyToPure(VORTModel* intermediate, VORTModel* pure) {
       }
       if (!IsLeafKind(kind)) continue;
       VORTContainer* from = d->GetParent();
+      // The new path of a reference, or null when the one it has is that path already.
       auto rewrite = [&](VORTTerm* reference, bool gate) -> VORTPath* {
         bool mismatch = false;
         VORTDeclaration* found = LookReference(from, reference, gate, &mismatch);
         VORTPath* old = reference->GetReferredPortPath();
         if (found == nullptr || mismatch) return old != nullptr ? old->Copy() : new VORTPath(nullptr, false);
-        return new VORTPath(nameOf(found).c_str(), true);
+        const std::string& name = nameOf(found);
+        if (isNamed(old, name)) return nullptr;
+        return new VORTPath(name.c_str(), true);
       };
       auto move = [&](VORTTerm* formula, bool gate) {
         if (formula == nullptr) return;
@@ -677,7 +698,7 @@ void VORTFlattener::_CopyToPure(VORTModel* intermediate, VORTModel* pure) {
           if (term->IsReference()) {
             VORTPath* path = rewrite(term, gate);
             term->RemoveReferredPort();
-            term->GetAttributes()->SetAttribute("__REFERRED_PORT_PATH__", path, VORTPath::Delete);
+            if (path != nullptr) term->GetAttributes()->SetAttribute("__REFERRED_PORT_PATH__", path, VORTPath::Delete);
             continue;
           }
           VORTForEachItem(term->GetChildren(), [&](void* child) { terms.push_back(static_cast<VORTTerm*>(child)); });
@@ -692,7 +713,10 @@ void VORTFlattener::_CopyToPure(VORTModel* intermediate, VORTModel* pure) {
         move(v->GetDefinition(), true);
       } else {
         auto copy = [&](VORTTerm* formula, bool gate) {
-          return VORTCopyFormula(formula, pure, gate, [&](VORTTerm* reference) { return rewrite(reference, gate); });
+          return VORTCopyFormula(formula, pure, gate, [&](VORTTerm* reference) {
+            VORTPath* path = rewrite(reference, gate);
+            return path != nullptr ? path : new VORTPath(reference->GetReferredPortPath()->GetText(), true);
+          });
         };
         auto* h = new VORTCCFGroup(nullptr, kind, nullptr);
         order.push_back({h, name});
@@ -723,7 +747,7 @@ void VORTFlattener::_CopyToPure(VORTModel* intermediate, VORTModel* pure) {
     others.clear();
     for (; next < order.size(); next++) {
       VORTDeclaration* d = order[next].declaration;
-      d->SetPath(new VORTPath(order[next].name->c_str(), true));
+      if (!isNamed(d->GetPath(), *order[next].name)) d->SetPath(new VORTPath(order[next].name->c_str(), true));
       pure->Adopt(d);
     }
   } catch (...) {

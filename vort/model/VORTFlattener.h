@@ -116,4 +116,6 @@ private:
   // formula order, and where the copy that follows has got to.
   std::vector<std::pair<VORTTerm*, VORTDeclaration*>> _looked;
   size_t _lookedNext = 0;
+  // The formulas of the declaration being checked (formula, made of gate terms).
+  std::vector<std::pair<VORTTerm*, bool>> _formulas;
 };

@@ -2,28 +2,29 @@
 #include "vort/model/VORTPath.h"
 
 #include <cstring>
+#include <new>
 
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Basics/QUILRawString.h"
 #include "quil/src/Containers/QUILList.h"
 
-VORTPath::VORTPath(const char* text, bool single) : _components(new QUILList()), _text(nullptr) {
+VORTPath::VORTPath(const char* text, bool single) : _components(::new (_componentsRoom) QUILList()), _text(nullptr) {
   try {
     SetText(text, single);
   } catch (...) {
     _Clear();
-    delete _components;
+    _components->~QUILList();
     throw;
   }
   QUILMemoryManager::TraceNew(this, "VORTPath");
 }
 
-VORTPath::VORTPath(VORTPath* other) : _components(new QUILList()), _text(nullptr) {
+VORTPath::VORTPath(VORTPath* other) : _components(::new (_componentsRoom) QUILList()), _text(nullptr) {
   try {
     if (other != nullptr) SetText(other->_text, false);
   } catch (...) {
     _Clear();
-    delete _components;
+    _components->~QUILList();
     throw;
   }
   QUILMemoryManager::TraceNew(this, "VORTPath");
@@ -43,7 +44,7 @@ void VORTPath::_Insert(char* component, bool first) {
 
 VORTPath::~VORTPath() {
   _Clear();
-  delete _components;
+  _components->~QUILList();
   QUILMemoryManager::TraceDelete(this, "VORTPath");
 }
 

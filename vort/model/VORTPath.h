@@ -2,7 +2,10 @@
 // component names, with the reserved components "main" (the model) and "owner" (one level up).
 #pragma once
 
-class QUILList;
+#include <cstddef>
+
+#include "quil/src/Basics/QUILMemoryManager.h"
+#include "quil/src/Containers/QUILList.h"
 
 // Invariant: the text is null exactly when there is no component; otherwise the components,
 // joined by dots, give the text, except that a component may itself contain dots (single-
@@ -17,6 +20,10 @@ public:
   ~VORTPath();
   VORTPath(const VORTPath&) = delete;
   VORTPath& operator=(const VORTPath&) = delete;
+  // Every declaration and every reference holds a path, and large models hold millions: they
+  // live in the memory manager's pooled cells.
+  static void* operator new(std::size_t size) { return QUILMemoryManager::NewPooledCell(size); }
+  static void operator delete(void* cell, std::size_t size) { QUILMemoryManager::DeletePooledCell(cell, size); }
 
   // Null for the empty path.
   const char* GetText() const { return _text; }
@@ -50,6 +57,9 @@ private:
   // Adds a component (owned raw string) first or last; frees it when it cannot be added.
   void _Insert(char* component, bool first);
 
+  // Points into _componentsRoom: the list is made and deleted with the path, in the path's own
+  // cell rather than one of its own.
   QUILList* _components;
   char* _text;
+  alignas(QUILList) unsigned char _componentsRoom[sizeof(QUILList)];
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <new>
 #include <vector>
 
 #include "quil/extensions/QUILAttributeList.h"
@@ -14,7 +15,7 @@
 #include "vort/model/VORTVariable.h"
 
 VORTTerm::VORTTerm(VORTContainer* owner, int kind)
-    : VORTObject(kind), _owner(owner), _parent(nullptr), _children(new QUILList()) {
+    : VORTObject(kind), _owner(owner), _parent(nullptr), _children(::new (_childrenRoom) QUILList()) {
   QUILMemoryManager::TraceNew(this, "VORTTerm");
 }
 
@@ -37,7 +38,7 @@ VORTTerm::~VORTTerm() {
     delete current;
     current = parent;
   }
-  delete _children;
+  _children->~QUILList();
   QUILMemoryManager::TraceDelete(this, "VORTTerm");
 }
 

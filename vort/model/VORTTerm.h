@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "quil/src/Basics/QUILEnv.h"
+#include "quil/src/Containers/QUILList.h"
 #include "vort/model/VORTObject.h"
 
 class QUILContainer;
-class QUILList;
 class VORTContainer;
 class VORTPath;
 class VORTPort;
@@ -84,5 +84,8 @@ private:
 
   VORTContainer* _owner;
   VORTTerm* _parent;
+  // Points into _childrenRoom: made and deleted with the term, in the term's own cell rather
+  // than one of its own (an allocation less per term, and walks read the list in the term).
   QUILList* _children;
+  alignas(QUILList) unsigned char _childrenRoom[sizeof(QUILList)];
 };

@@ -37,9 +37,16 @@ void VORTPath::_Insert(char* component, bool first) {
     else
       _components->InsertItemLast(component);
   } catch (...) {
-    QUILRawString::Delete(component);
+    if (component != _text) QUILRawString::Delete(component);
     throw;
   }
+}
+
+void VORTPath::_Unshare() {
+  if (_text == nullptr || _components->GetFirstItem() != _text) return;
+  // The copy goes in before the shared text leaves, so that a failure changes nothing.
+  _Insert(QUILRawString::New(_text), true);
+  _components->RemoveLastItem();
 }
 
 VORTPath::~VORTPath() {
@@ -57,7 +64,7 @@ const char* VORTPath::GetComponent(int n) const {
 void VORTPath::_Clear() {
   char* component;
   while ((component = static_cast<char*>(_components->RemoveFirstItem())) != nullptr)
-    QUILRawString::Delete(component);
+    if (component != _text) QUILRawString::Delete(component);
   if (_text != nullptr) QUILRawString::Delete(_text);
   _text = nullptr;
 }
@@ -68,8 +75,10 @@ void VORTPath::SetText(const char* text, bool single) {
   _Clear();
   if (copy == nullptr) return;
   _text = copy;
-  if (single) {
-    _Insert(QUILRawString::New(copy), false);
+  // A path of one component, the usual name of a declaration or a reference, keeps its text as
+  // that component: one string less for each.
+  if (single || strchr(copy, '.') == nullptr) {
+    _Insert(copy, false);
     return;
   }
   const char* start = copy;
@@ -89,6 +98,7 @@ VORTPath* VORTPath::Copy() { return new VORTPath(_text, false); }
 
 void VORTPath::AppendComponent(const char* name) {
   if (name == nullptr) name = "";
+  _Unshare();
   char* component = QUILRawString::New(name);
   _Insert(component, false);
   char* text;
@@ -105,6 +115,7 @@ void VORTPath::AppendComponent(const char* name) {
 
 void VORTPath::PrependComponent(const char* name) {
   if (name == nullptr) name = "";
+  _Unshare();
   char* component = QUILRawString::New(name);
   _Insert(component, true);
   char* text;

@@ -9,7 +9,8 @@
 
 // Invariant: the text is null exactly when there is no component; otherwise the components,
 // joined by dots, give the text, except that a component may itself contain dots (single-
-// component paths of flat models, prepended names). Components are owned raw strings.
+// component paths of flat models, prepended names). Components are owned raw strings, except
+// that the only component of a path may be the text itself (never deleted twice).
 // Counted as "VORTPath".
 class VORTPath {
 public:
@@ -54,8 +55,11 @@ public:
 
 private:
   void _Clear();
-  // Adds a component (owned raw string) first or last; frees it when it cannot be added.
+  // Adds a component (owned raw string, or the text) first or last; frees it when it cannot be
+  // added, unless it is the text.
   void _Insert(char* component, bool first);
+  // Gives a component that is the text a copy of its own, before the text changes.
+  void _Unshare();
 
   // Points into _componentsRoom: the list is made and deleted with the path, in the path's own
   // cell rather than one of its own.

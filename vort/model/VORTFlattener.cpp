@@ -1,6 +1,7 @@
 // VORTFlattener: instantiation through queues of actions, then the copy under whole names.
 #include "vort/model/VORTFlattener.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
@@ -159,12 +160,60 @@ void VORTFlattener::_Append(VORTFlattenerAction* action) {
   _lastAction = action;
 }
 
-int VORTFlattener::_Stamp(VORTDeclaration* d) {
-  auto found = _stamps.find(d);
-  return found != _stamps.end() ? found->second : 0;
+size_t VORTFlattener::StampTable::_Home(VORTDeclaration* d) const {
+  // Cells are at least 8 bytes apart: the low bits say nothing, the multiplication mixes the rest.
+  uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(d) >> 3) * 0x9E3779B97F4A7C15u;
+  return static_cast<size_t>(key >> 32) & (_slots.size() - 1);
 }
 
-void VORTFlattener::_SetStamp(VORTDeclaration* d, int stamp) { _stamps[d] = stamp; }
+void VORTFlattener::StampTable::_Grow(size_t slots) {
+  std::vector<std::pair<VORTDeclaration*, int>> old(slots, {nullptr, 0});
+  old.swap(_slots);
+  size_t mask = _slots.size() - 1;
+  for (const auto& slot : old) {
+    if (slot.first == nullptr) continue;
+    size_t i = _Home(slot.first);
+    while (_slots[i].first != nullptr) i = (i + 1) & mask;
+    _slots[i] = slot;
+  }
+}
+
+void VORTFlattener::StampTable::Reserve(size_t n) {
+  // At most half of the slots in use, so that probes stay short and one always ends.
+  size_t slots = 64;
+  while (slots < 2 * n) slots *= 2;
+  if (slots > _slots.size()) _Grow(slots);
+}
+
+int VORTFlattener::StampTable::Get(VORTDeclaration* d) const {
+  if (_slots.empty()) return 0;
+  size_t mask = _slots.size() - 1;
+  for (size_t i = _Home(d);; i = (i + 1) & mask) {
+    if (_slots[i].first == d) return _slots[i].second;
+    if (_slots[i].first == nullptr) return 0;
+  }
+}
+
+void VORTFlattener::StampTable::Set(VORTDeclaration* d, int stamp) {
+  if (2 * (_used + 1) > _slots.size()) Reserve(_used + 1 > 32 ? 2 * (_used + 1) : 64);
+  size_t mask = _slots.size() - 1;
+  size_t i = _Home(d);
+  while (_slots[i].first != nullptr && _slots[i].first != d) i = (i + 1) & mask;
+  if (_slots[i].first == nullptr) {
+    _slots[i].first = d;
+    ++_used;
+  }
+  _slots[i].second = stamp;
+}
+
+void VORTFlattener::StampTable::Clear() {
+  std::vector<std::pair<VORTDeclaration*, int>>().swap(_slots);
+  _used = 0;
+}
+
+int VORTFlattener::_Stamp(VORTDeclaration* d) { return _stamps.Get(d); }
+
+void VORTFlattener::_SetStamp(VORTDeclaration* d, int stamp) { _stamps.Set(d, stamp); }
 
 VORTModel* VORTFlattener::Flatten(unsigned int* errors, VORTModel* source) {
   *errors = 0;
@@ -184,19 +233,19 @@ VORTModel* VORTFlattener::Flatten(unsigned int* errors, VORTModel* source) {
       if (static_cast<VORTDeclaration*>(item)->IsContainer()) containers.push_back(static_cast<VORTContainer*>(item));
     });
   }
-  _stamps.reserve(2 * declarations);
+  _stamps.Reserve(2 * declarations);
   _sourceModel = source;
   _targetModel = intermediate;
   try {
     ScheduleContainer(errors, source, intermediate);
   } catch (...) {
     DeleteActions();
-    _stamps.clear();
+    _stamps.Clear();
     delete intermediate;
     _sourceModel = _targetModel = nullptr;
     throw;
   }
-  _stamps.clear();
+  _stamps.Clear();
   _sourceModel = _targetModel = nullptr;
   if (*errors != 0) {
     delete intermediate;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -110,8 +109,26 @@ private:
   VORTFlattenerAction* _lastAction;
   int _stamp;
   // The stamps of the first pass, kept here rather than as attributes of the declarations:
-  // an attribute cost a lookup by name at every step and a walk to remove it.
-  std::unordered_map<VORTDeclaration*, int> _stamps;
+  // an attribute cost a lookup by name at every step and a walk to remove it. An open table
+  // keyed by address (a slot whose declaration is null is free; there is no removal but
+  // Clear): a node table spent a node and a division per stamp, a tenth of the build.
+  class StampTable {
+  public:
+    // Room for n stamps without growth.
+    void Reserve(size_t n);
+    int Get(VORTDeclaration* d) const;
+    void Set(VORTDeclaration* d, int stamp);
+    // Empties the table and gives its memory back.
+    void Clear();
+
+  private:
+    size_t _Home(VORTDeclaration* d) const;
+    void _Grow(size_t slots);
+
+    std::vector<std::pair<VORTDeclaration*, int>> _slots;
+    size_t _used = 0;
+  };
+  StampTable _stamps;
   // The references of the declaration last checked with the declaration each leads to, in
   // formula order, and where the copy that follows has got to.
   std::vector<std::pair<VORTTerm*, VORTDeclaration*>> _looked;

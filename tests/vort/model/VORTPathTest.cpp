@@ -87,6 +87,45 @@ TEST(VORTPath, SetTextFromItsOwnText) {
   EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), balance);
 }
 
+TEST(VORTPath, OneComponentPathChangesLikeAnyOther) {
+  // A path of one component keeps its text as that component: every change must leave both
+  // right and free each string once (the sanitizer build sees a double release).
+  struct Case {
+    const char* name;
+    const char* text;
+    bool single;
+    void (*change)(VORTPath&);
+    const char* after;
+    std::vector<std::string> components;
+  };
+  const Case cases[] = {
+      {"append", "a", false, [](VORTPath& p) { p.AppendComponent("b"); }, "a.b", {"a", "b"}},
+      {"prepend", "a", true, [](VORTPath& p) { p.PrependComponent("x"); }, "x.a", {"x", "a"}},
+      {"append to a dotted single", "a.b", true, [](VORTPath& p) { p.AppendComponent("c"); }, "a.b.c", {"a.b", "c"}},
+      {"reset from its own text", "a", false, [](VORTPath& p) { p.SetText(p.GetText(), false); }, "a", {"a"}},
+      {"reset to a split text", "a", true, [](VORTPath& p) { p.SetText("b.c", false); }, "b.c", {"b", "c"}},
+      {"made single", "a", false, [](VORTPath& p) { p.MakeSingleComponent(); }, "a", {"a"}},
+      {"emptied", "a", false, [](VORTPath& p) { p.SetText(nullptr, false); }, nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    long balance = QUILMemoryManager::GetAllocationBalance();
+    {
+      VORTPath path(c.text, c.single);
+      c.change(path);
+      EXPECT_EQ(Components(path), c.components);
+      if (c.after == nullptr)
+        EXPECT_EQ(path.GetText(), nullptr);
+      else
+        EXPECT_STREQ(path.GetText(), c.after);
+      VORTPath* copy = path.Copy();
+      EXPECT_STREQ(copy->GetText(), path.GetText());
+      delete copy;
+    }
+    EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), balance);
+  }
+}
+
 TEST(VORTPath, CompareNamesPutsNullFirst) {
   EXPECT_EQ(VORTPath::CompareNames(nullptr, nullptr), 0);
   EXPECT_LT(VORTPath::CompareNames(nullptr, ""), 0);

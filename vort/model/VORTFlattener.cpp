@@ -3,8 +3,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -676,20 +676,23 @@ void VORTFlattener::_CopyDefinition(VORTDeclaration* d, VORTDeclaration* e, VORT
 void VORTFlattener::_CopyToPure(VORTModel* intermediate, VORTModel* pure) {
   // The name in the pure model of an intermediate declaration: its full path made one
   // component. Asked once for the declaration and once per reference to it, so kept.
-  std::unordered_map<VORTDeclaration*, std::string> names;
+  // The names made so far (a deque: each stays where it is) and, by declaration, 1 + the place
+  // of its name.
+  std::deque<std::string> names;
+  StampTable named;
   auto nameOf = [&](VORTDeclaration* d) -> const std::string& {
-    auto found = names.find(d);
-    if (found == names.end()) {
-      // Directly under the model (all of a flat model) the full path is the declaration's own,
-      // whose components joined by dots give its text: no path to build.
-      VORTContainer* p = d->GetParent();
-      VORTPath* own = d->GetPath();
-      if (p == nullptr || p->IsModel())
-        found = names.emplace(d, own != nullptr && own->GetText() != nullptr ? own->GetText() : "").first;
-      else
-        found = names.emplace(d, TextOf(d->NewFullPath(false), true)).first;
-    }
-    return found->second;
+    int k = named.Get(d);
+    if (k != 0) return names[static_cast<size_t>(k - 1)];
+    // Directly under the model (all of a flat model) the full path is the declaration's own,
+    // whose components joined by dots give its text: no path to build.
+    VORTContainer* p = d->GetParent();
+    VORTPath* own = d->GetPath();
+    if (p == nullptr || p->IsModel())
+      names.emplace_back(own != nullptr && own->GetText() != nullptr ? own->GetText() : "");
+    else
+      names.emplace_back(TextOf(d->NewFullPath(false), true));
+    named.Set(d, static_cast<int>(names.size()));
+    return names.back();
   };
   // Whether a path is already what new VORTPath(name, true) would make: one component, the name.
   auto isNamed = [](VORTPath* path, const std::string& name) {
@@ -716,7 +719,7 @@ void VORTFlattener::_CopyToPure(VORTModel* intermediate, VORTModel* pure) {
   std::vector<VORTTerm*> terms;
   try {
     pushAll(intermediate);
-    names.reserve(stack.size());
+    named.Reserve(stack.size());
     while (!stack.empty()) {
       VORTDeclaration* d = stack.back();
       stack.pop_back();

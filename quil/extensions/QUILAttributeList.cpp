@@ -38,18 +38,53 @@ uint64_t QUILAttribute::KeyOf(const char* name, size_t length) {
   return key ^ (key >> 31);
 }
 
-QUILAttribute* QUILAttribute::New(const char* name, int kind) {
+namespace {
+
+// The shared names (QUILAttribute::ShareName) with their lengths and keys; constant-initialized,
+// so that a sharing made while a program starts finds them ready.
+const char* g_SharedNames[QUILAttribute::kSharedNames];
+size_t g_SharedLengths[QUILAttribute::kSharedNames];
+uint64_t g_SharedKeys[QUILAttribute::kSharedNames];
+int g_NumberOfSharedNames = 0;
+
+}  // namespace
+
+void QUILAttribute::ShareName(const char* name) {
+  if (name == nullptr || g_NumberOfSharedNames >= kSharedNames) return;
   size_t length = std::strlen(name);
-  void* cell = QUILMemoryManager::NewPooledCell(sizeof(QUILAttribute) + length + 1);
-  char* text = static_cast<char*>(cell) + sizeof(QUILAttribute);
-  std::memcpy(text, name, length + 1);
-  // Reported as the separate copy it stands for, before the value and the attribute.
-  QUILMemoryManager::TraceNew(text, "QUILRawString");
-  return ::new (cell) QUILAttribute(text, length, kind);
+  uint64_t key = KeyOf(name, length);
+  if (_SharedName(name, length, key) != nullptr) return;
+  g_SharedNames[g_NumberOfSharedNames] = name;
+  g_SharedLengths[g_NumberOfSharedNames] = length;
+  g_SharedKeys[g_NumberOfSharedNames] = key;
+  ++g_NumberOfSharedNames;
 }
 
-QUILAttribute::QUILAttribute(char* name, size_t length, int kind)
-    : _name(name), _nameLength(length), _nameKey(KeyOf(name, length)), _kind(kind), _mark(1) {
+const char* QUILAttribute::_SharedName(const char* name, size_t length, uint64_t key) {
+  for (int i = 0; i < g_NumberOfSharedNames; ++i) {
+    if (g_SharedKeys[i] == key && g_SharedLengths[i] == length && std::memcmp(g_SharedNames[i], name, length) == 0)
+      return g_SharedNames[i];
+  }
+  return nullptr;
+}
+
+QUILAttribute* QUILAttribute::New(const char* name, int kind) {
+  size_t length = std::strlen(name);
+  uint64_t key = KeyOf(name, length);
+  const char* shared = _SharedName(name, length, key);
+  void* cell = QUILMemoryManager::NewPooledCell(sizeof(QUILAttribute) + (shared != nullptr ? 0 : length + 1));
+  char* text = const_cast<char*>(shared);
+  if (text == nullptr) {
+    text = static_cast<char*>(cell) + sizeof(QUILAttribute);
+    std::memcpy(text, name, length + 1);
+  }
+  // Reported as the separate copy it stands for, before the value and the attribute.
+  QUILMemoryManager::TraceNew(text, "QUILRawString");
+  return ::new (cell) QUILAttribute(text, length, key, kind);
+}
+
+QUILAttribute::QUILAttribute(char* name, size_t length, uint64_t key, int kind)
+    : _name(name), _nameLength(length), _nameKey(key), _kind(kind), _mark(1) {
   QUILMemoryManager::TraceNew(this, "QUILAttribute");
 }
 
@@ -61,7 +96,9 @@ QUILAttribute::~QUILAttribute() {
 void QUILAttribute::Delete(void* attribute) {
   if (attribute == nullptr) return;
   QUILAttribute* a = static_cast<QUILAttribute*>(attribute);
-  size_t size = sizeof(QUILAttribute) + a->GetNameLength() + 1;
+  // The name is in the cell unless it is shared.
+  bool inCell = a->_name == reinterpret_cast<char*>(a) + sizeof(QUILAttribute);
+  size_t size = sizeof(QUILAttribute) + (inCell ? a->GetNameLength() + 1 : 0);
   a->~QUILAttribute();
   QUILMemoryManager::DeletePooledCell(a, size);
 }

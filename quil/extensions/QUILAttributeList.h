@@ -17,8 +17,14 @@ class QUILAttribute {
 public:
   // The attribute and its name in one cell (every model object carries a few attributes: one
   // allocation less each, and the name beside the attribute that lookups compare). Released by
-  // Delete only.
+  // Delete only. An attribute of a shared name points to the shared text and holds no copy.
   static QUILAttribute* New(const char* name, int kind);
+  // Makes a name shared (a text that lives as long as the program, such as a literal): the
+  // names that nearly every object of a program carries, whose copies were a tenth of a large
+  // model's memory. Up to kSharedNames; a name beyond them, or already shared, is ignored.
+  // Call before any attribute of that name is made.
+  static void ShareName(const char* name);
+  static constexpr int kSharedNames = 16;
   QUILAttribute(const QUILAttribute&) = delete;
   QUILAttribute& operator=(const QUILAttribute&) = delete;
 
@@ -37,8 +43,10 @@ public:
   static void Delete(void* attribute);
 
 private:
-  QUILAttribute(char* name, size_t length, int kind);
+  QUILAttribute(char* name, size_t length, uint64_t key, int kind);
   ~QUILAttribute();
+  // The shared text equal to the name, or null.
+  static const char* _SharedName(const char* name, size_t length, uint64_t key);
 
   char* _name;
   size_t _nameLength;

@@ -161,6 +161,41 @@ TEST(QUILAttributeList, NamesAreOwnedAndAFailedAdditionLeavesTheListAsItWas) {
   EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
 }
 
+TEST(QUILAttributeList, SharedNamesBehaveAsCopiedOnes) {
+  // A shared name is held by reference, a copied one in the attribute's cell: lookups, value
+  // changes, removals and deletion are the same for both, and every cell goes back whole (the
+  // sanitizer build checks the sizes given back).
+  static const char kShared[] = "__shared_in_test__";
+  QUILAttribute::ShareName(kShared);
+  QUILAttribute::ShareName(kShared);
+  long before = QUILMemoryManager::GetAllocationBalance();
+  {
+    QUILAttributeList list;
+    char name[] = "__shared_in_test__";
+    list.SetAttribute(name, 1);
+    list.SetAttribute("copied", 2);
+    ASSERT_NE(list.GetAttribute(kShared), nullptr);
+    EXPECT_EQ(list.GetAttribute(kShared)->GetName(), kShared);
+    // The caller's text is neither kept nor needed.
+    name[2] = 'X';
+    EXPECT_NE(list.GetAttribute(kShared), nullptr);
+    EXPECT_EQ(list.GetAttributeValueAsInt(kShared, 0), 1);
+    list.SetAttribute(kShared, "text");
+    EXPECT_STREQ(static_cast<const char*>(list.GetAttributeValue(kShared)), "text");
+    EXPECT_EQ(Names(&list), "__shared_in_test__,copied");
+    list.SetAttribute(kShared, static_cast<const char*>(nullptr));
+    EXPECT_EQ(list.GetAttribute(kShared), nullptr);
+    EXPECT_EQ(Names(&list), "copied");
+    list.SetAttribute(kShared, 3.5);
+    EXPECT_EQ(list.GetAttributeValueAsDouble(kShared, 0.0), 3.5);
+    list.DeleteAttributes();
+    list.SetAttribute(kShared, true);
+  }
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), before);
+  // A null name shares nothing.
+  QUILAttribute::ShareName(nullptr);
+}
+
 TEST(QUILAttributeList, LookupsStayRightAcrossAdditionsAndRemovalsInAndBeyondTheIndex) {
   // More names than the list indexes, among them names of one length that share their first
   // and last eight bytes, and a name that is a prefix of another.

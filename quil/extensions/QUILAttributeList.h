@@ -20,7 +20,7 @@ public:
   // Delete only. An attribute of a shared name points to the shared text and holds no copy.
   static QUILAttribute* New(const char* name, int kind);
   // Makes a name shared (a text that lives as long as the program, such as a literal): the
-  // names that nearly every object of a program carries, whose copies were a tenth of a large
+  // names that nearly every object of a program carries, whose copies were some 6% of a large
   // model's memory. Up to kSharedNames; a name beyond them, or already shared, is ignored.
   // Call before any attribute of that name is made.
   static void ShareName(const char* name);

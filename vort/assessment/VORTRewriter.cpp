@@ -50,6 +50,25 @@ bool HasNestedNonNormalTerm(VORTTerm* root) {
 
 }  // namespace
 
+const std::vector<VORTPort*>& VORTRewriter::Cone::GetPorts() {
+  if (_valid) return _ports;
+  QUILList list;
+  _top->CollectPorts(nullptr, &list);
+  _ports.clear();
+  _ports.reserve(static_cast<size_t>(list.GetLength()));
+  VORTForEachItem(&list, [this](void* port) { _ports.push_back(static_cast<VORTPort*>(port)); });
+  _valid = true;
+  return _ports;
+}
+
+std::vector<VORTPort*> VORTRewriter::Cone::GetPorts(QUILCompareFunction filter) {
+  std::vector<VORTPort*> kept;
+  for (VORTPort* port : GetPorts()) {
+    if (filter(port, nullptr) == 0) kept.push_back(port);
+  }
+  return kept;
+}
+
 VORTRewriter::VORTRewriter(VORTInterpreter* interpreter)
     : _interpreter(interpreter), _prefix("G"), _counter(0), _normalizedVariables(nullptr) {
   _normalizedVariables = new QUILList();

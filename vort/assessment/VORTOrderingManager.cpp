@@ -77,6 +77,8 @@ private:
 // Every variable below the top, each after those its definition refers to, the top last.
 void CollectVariables(VORTVariable* top, QUILList* list) { top->CollectPorts(VORTPort::IsNotVariable, list); }
 
+template <class RankOf> void SortFormulasBy(QUILList* variables, RankOf rankOf);
+
 }  // namespace
 
 VORTOrderingManager::VORTOrderingManager(VORTInterpreter* interpreter)
@@ -199,14 +201,27 @@ void VORTOrderingManager::_OrderByPureDFLM(VORTVariable* top, int target) {
 void VORTOrderingManager::_OrderByDFLM(VORTVariable* top, int target) {
   QUILList list;
   CollectVariables(top, &list);
-  int counter = 0;
+  std::vector<VORTVariable*> ranked;
+  ranked.reserve(static_cast<size_t>(list.GetLength()));
   VORTForEachItem(&list, [&](void* item) {
     VORTVariable* v = static_cast<VORTVariable*>(item);
-    SetRank(v, ++counter);
+    ranked.push_back(v);
     _GiveIndexIfNeeded(v, top, target);
   });
-  SortFormulas(&list);
-  RemoveAttribute(&list, "_RANK");
+  // The ranks, the places in the list from 1, are held in the variables' visit marks for the
+  // sort (0 at rest: a port outside the list has no rank), not in a "_RANK" attribute made,
+  // read and removed on each variable; indexes do not depend on them.
+  for (size_t i = 0; i < ranked.size(); ++i) ranked[i]->SetMarkValue(static_cast<int>(i + 1));
+  auto clear = [&ranked] {
+    for (VORTVariable* v : ranked) v->SetMarkValue(0);
+  };
+  try {
+    SortFormulasBy(&list, [](VORTPort* port) { return port->GetMark() > 0 ? static_cast<double>(port->GetMark()) : DBL_MAX; });
+  } catch (...) {
+    clear();
+    throw;
+  }
+  clear();
 }
 
 void VORTOrderingManager::_OrderByCPFLM(VORTVariable* top, int target) {
@@ -366,7 +381,11 @@ void VORTOrderingManager::_RemoveOrderingAttributes(QUILList* variables) {
   RemoveAttribute(variables, "_CHILDREN");
 }
 
-void VORTOrderingManager::SortFormulas(QUILList* variables) {
+namespace {
+
+// The sort of every formula of the listed variables by the ranks of the ports their references
+// lead to, rankOf(port) giving a port's rank (the greatest real when it has none).
+template <class RankOf> void SortFormulasBy(QUILList* variables, RankOf rankOf) {
   // The ranks of the terms stay on a local stack instead of term attributes (one made, read and
   // removed per term): a term is finished once its children are, at which point their ranks are
   // known, and sorting its children leaves their ranks, hence its own, unchanged.
@@ -400,7 +419,7 @@ void VORTOrderingManager::SortFormulas(QUILList* variables) {
       double rank = DBL_MAX;
       if (t->IsReference()) {
         VORTPort* port = t->GetReferredPort();
-        if (port != nullptr) rank = port->GetAttributes()->GetAttributeValueAsDouble("_RANK", DBL_MAX);
+        if (port != nullptr) rank = rankOf(port);
       } else {
         for (size_t i = first; i < ranks.size(); i++) rank = std::min(rank, ranks[i]);
       }
@@ -426,4 +445,10 @@ void VORTOrderingManager::SortFormulas(QUILList* variables) {
       ranks.push_back(rank);
     }
   });
+}
+
+}  // namespace
+
+void VORTOrderingManager::SortFormulas(QUILList* variables) {
+  SortFormulasBy(variables, [](VORTPort* port) { return port->GetAttributes()->GetAttributeValueAsDouble("_RANK", DBL_MAX); });
 }

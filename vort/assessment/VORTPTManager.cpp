@@ -237,11 +237,13 @@ int VORTPTManager::CompareVariables(void* variable1, void* variable2) {
                                   ParentSetOf(static_cast<VORTVariable*>(variable2)));
 }
 
-void VORTPTManager::GroupVariables(VORTModel* model, VORTVariable* top) {
+void VORTPTManager::GroupVariables(VORTModel* model, VORTVariable* top, VORTRewriter::Cone* cone) {
   if (model == nullptr || top == nullptr) return;
   _model = model;
   std::vector<VORTVariable*> variables;
-  {
+  if (cone != nullptr) {
+    for (VORTPort* port : cone->GetPorts(VORTPort::IsNotVariable)) variables.push_back(static_cast<VORTVariable*>(port));
+  } else {
     QUILList list;
     top->CollectPorts(VORTPort::IsNotVariable, &list);
     VORTForEachItem(&list, [&variables](void* v) { variables.push_back(static_cast<VORTVariable*>(v)); });
@@ -354,6 +356,8 @@ void VORTPTManager::GroupVariables(VORTModel* model, VORTVariable* top) {
       if (uniform && end - first >= 2) {
         std::vector<VORTVariable*> members;
         for (size_t i = first; i < end; ++i) members.push_back(candidates[i].first);
+        // Every group changes the formulas of its parents.
+        if (cone != nullptr) cone->Update(true);
         MakeGroup(_rewriter, model, work, members, s);
       }
       first = end;

@@ -5,9 +5,10 @@
 
 #include <vector>
 
+#include "vort/assessment/VORTRewriter.h"
+
 class VORTModel;
 class VORTPTNode;
-class VORTRewriter;
 class VORTVariable;
 
 // Made for one grouping and deleted after it. An allocation failure raises QUILException; the
@@ -23,7 +24,8 @@ public:
 
   // Rewrites the gate formulas below the top in place and adds the group gates to the model.
   // The gates below the top keep "PTINDEX" (1, 2, ... in post-order). Nothing for a null top.
-  void GroupVariables(VORTModel* model, VORTVariable* top);
+  // A cone given (of that top) supplies the variables below and hears of the groups made.
+  void GroupVariables(VORTModel* model, VORTVariable* top, VORTRewriter::Cone* cone = nullptr);
 
   // Order of parent-set nodes.
   static int CompareNodes(void* node1, void* node2);

@@ -7,9 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "quil/src/Basics/QUILEnv.h"
+
 class QUILList;
 class VORTInterpreter;
 class VORTModel;
+class VORTPort;
 class VORTTerm;
 class VORTVariable;
 
@@ -19,6 +22,29 @@ class VORTVariable;
 class VORTRewriter {
 public:
   enum Polarity { NEGATIVE = 0, POSITIVE = 1 };
+
+  // The ports below one top in post-order, the top last (VORTPort::CollectPorts without a
+  // filter), collected on first use and kept until a pass reports a changed formula: the passes
+  // of one preprocessing that change nothing share one walk through the cone instead of one
+  // each. Any change to a formula below the top between two uses must be reported.
+  class Cone {
+  public:
+    explicit Cone(VORTVariable* top) : _top(top), _valid(false) {}
+    VORTVariable* GetTop() const { return _top; }
+    const std::vector<VORTPort*>& GetPorts();
+    // The ports that filter(port, nullptr) keeps (returns 0 for), in order: the list
+    // VORTPort::CollectPorts gives with that filter, since the filter never steers the walk.
+    std::vector<VORTPort*> GetPorts(QUILCompareFunction filter);
+    // After a pass: a changed formula drops the ports, collected again on next use.
+    void Update(bool changed) {
+      if (changed) _valid = false;
+    }
+
+  private:
+    VORTVariable* _top;
+    bool _valid;
+    std::vector<VORTPort*> _ports;
+  };
 
   // The interpreter is not owned (null is accepted).
   explicit VORTRewriter(VORTInterpreter* interpreter);
@@ -43,24 +69,27 @@ public:
   VORTVariable* NewFreshGate(VORTModel* model);
   // Positive polarity: the variable, its formula normalised. Negative: its opposite variable.
   VORTVariable* NormalizeVariable(VORTModel* model, VORTVariable* variable, Polarity polarity);
+  // The passes over one formula tell whether they changed it (its terms, children or
+  // references); the passes below a top take the top's cone when one is given (its top must be
+  // that top) and report their changes to it.
   // Simplifies one formula in place, children first; a root that collapses to one child gives
   // its place (and its variable's definition) to that child.
-  void PropagateConstants(VORTTerm* term);
+  bool PropagateConstants(VORTTerm* term);
   // Redirects references to gates defined by a reference or a negated reference to the end of
   // the chain.
-  void BypassTrivialGates(VORTModel* model, VORTTerm* term);
+  bool BypassTrivialGates(VORTModel* model, VORTTerm* term);
   // Merges into an and (or) term the children of the and (or) gates it refers to, unless they
   // are independent.
-  void CoalesceGates(VORTModel* model, VORTTerm* term);
+  bool CoalesceGates(VORTModel* model, VORTTerm* term);
   // Keeps the first of equal references of an and or or term.
-  void RemoveDuplicatedChildren(VORTTerm* term);
+  bool RemoveDuplicatedChildren(VORTTerm* term);
   // Gives every operator nested in a gate formula below the top a fresh gate of its own.
-  void SplitNestedFormulas(VORTModel* model, VORTVariable* top);
+  void SplitNestedFormulas(VORTModel* model, VORTVariable* top, Cone* cone = nullptr);
   // Moves the independent children of and and or formulas under new gates MODULE000001, ...
   // Nothing when errors is not 0.
-  void Modularize(int errors, VORTModel* model, VORTVariable* top);
+  void Modularize(int errors, VORTModel* model, VORTVariable* top, Cone* cone = nullptr);
   // Computes the module record of every variable below the top. Nothing when errors is not 0.
-  void DetectModules(int errors, VORTVariable* top);
+  void DetectModules(int errors, VORTVariable* top, Cone* cone = nullptr);
   // Replaces every common-cause group of the model's top level by combination events and turns
   // each member into the or of its combination events; the groups are deleted.
   void ExpandCCFGroups(VORTModel* model);

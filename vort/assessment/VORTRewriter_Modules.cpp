@@ -2,7 +2,10 @@
 // visit dates.
 #include "vort/assessment/VORTRewriter.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "quil/extensions/QUILAttributeList.h"
@@ -23,28 +26,17 @@ std::vector<VORTTerm*> ChildrenOf(VORTTerm* term) {
   return out;
 }
 
-// The variables referred to in a formula, in formula order, repeats kept.
-std::vector<VORTVariable*> ReferredVariables(VORTTerm* formula) {
-  std::vector<VORTVariable*> out;
-  if (formula == nullptr) return out;
-  std::vector<VORTTerm*> stack(1, formula);
-  while (!stack.empty()) {
-    VORTTerm* t = stack.back();
-    stack.pop_back();
-    if (t->IsReference()) {
-      VORTPort* port = t->GetReferredPort();
-      if (port != nullptr && VORTDeclaration::IsVariableKind(port->GetKind())) {
-        out.push_back(static_cast<VORTVariable*>(port));
-      }
-      continue;
-    }
-    std::vector<VORTTerm*> children = ChildrenOf(t);
-    for (size_t i = children.size(); i-- > 0;) stack.push_back(children[i]);
-  }
-  return out;
-}
+// Appends the variables referred to in a formula, in formula order, repeats kept, each with its
+// module record; the work stack is the caller's, so that one serves every formula.
+void AppendReferredVariables(VORTTerm* formula, std::vector<std::pair<VORTVariable*, VORTModuleRecord*>>& out,
+                             std::vector<VORTTerm*>& stack);
 
-std::vector<VORTVariable*> VariablesBelow(VORTVariable* top) {
+std::vector<VORTVariable*> VariablesBelow(VORTVariable* top, VORTRewriter::Cone* cone) {
+  if (cone != nullptr) {
+    std::vector<VORTVariable*> out;
+    for (VORTPort* port : cone->GetPorts(VORTPort::IsNotVariable)) out.push_back(static_cast<VORTVariable*>(port));
+    return out;
+  }
   QUILList list;
   top->CollectPorts(VORTPort::IsNotVariable, &list);
   std::vector<VORTVariable*> out;
@@ -88,15 +80,39 @@ VORTModuleRecord* RecordOf(VORTVariable* v) {
   return r;
 }
 
+void AppendReferredVariables(VORTTerm* formula, std::vector<std::pair<VORTVariable*, VORTModuleRecord*>>& out,
+                             std::vector<VORTTerm*>& stack) {
+  if (formula == nullptr) return;
+  stack.clear();
+  stack.push_back(formula);
+  while (!stack.empty()) {
+    VORTTerm* t = stack.back();
+    stack.pop_back();
+    if (t->IsReference()) {
+      VORTPort* port = t->GetReferredPort();
+      if (port != nullptr && VORTDeclaration::IsVariableKind(port->GetKind())) {
+        VORTVariable* v = static_cast<VORTVariable*>(port);
+        out.push_back({v, RecordOf(v)});
+      }
+      continue;
+    }
+    // The children go on last first, so that they come off in formula order.
+    size_t first = stack.size();
+    VORTForEachItem(t->GetChildren(), [&stack](void* child) { stack.push_back(static_cast<VORTTerm*>(child)); });
+    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+  }
+}
+
 }  // namespace
 
-void VORTRewriter::Modularize(int errors, VORTModel* model, VORTVariable* top) {
+void VORTRewriter::Modularize(int errors, VORTModel* model, VORTVariable* top, Cone* cone) {
   if (errors != 0 || top == nullptr) return;
   _prefix = "MODULE";
   _counter = 0;
   // Counting marks exactly the variables below the top, which the list collected first holds:
   // their marks are cleared from it rather than by a second walk through the cone.
-  std::vector<VORTVariable*> below = VariablesBelow(top);
+  std::vector<VORTVariable*> below = VariablesBelow(top, cone);
+  bool grouped = false;
   top->SetMarkValue(1);
   top->SetNumberOfParents(1);
   top->SetIndependence(0);
@@ -130,6 +146,7 @@ void VORTRewriter::Modularize(int errors, VORTModel* model, VORTVariable* top) {
         (independent ? moved : stay).push_back(c);
       }
       if (moved.size() < 2 || moved.size() >= children.size()) continue;
+      grouped = true;
       VORTGate* grouped = f->GetKind() == VORTGate::AND ? VORTGate::NewAnd(model) : VORTGate::NewOr(model, nullptr);
       VORTVariable* module;
       try {
@@ -153,35 +170,49 @@ void VORTRewriter::Modularize(int errors, VORTModel* model, VORTVariable* top) {
   }
   _prefix = "G";
   _counter = 0;
+  if (cone != nullptr) cone->Update(grouped);
 }
 
-void VORTRewriter::DetectModules(int errors, VORTVariable* top) {
+void VORTRewriter::DetectModules(int errors, VORTVariable* top, Cone* cone) {
   if (errors != 0 || top == nullptr) return;
-  for (VORTVariable* v : VariablesBelow(top)) RecordOf(v)->Reset();
+  for (VORTVariable* v : VariablesBelow(top, cone)) RecordOf(v)->Reset();
 
   // Dates: the counter advances at every visit; exit is read when the walk below ends.
-  // Each frame keeps its variable's record: one attribute lookup per variable entered, not one
-  // per step.
+  // The variables each formula refers to, with their records, are gathered once, when the date
+  // walk enters its variable, into one array shared by both walks: a span of it per variable,
+  // found by the variable's first date (unique to each variable entered, and every variable
+  // the range walk enters was entered by the date walk).
+  typedef std::pair<VORTVariable*, VORTModuleRecord*> Referred;
+  std::vector<Referred> referred;
+  std::vector<std::pair<size_t, size_t>> spans;  // by first date: [begin, end) in referred
+  std::vector<VORTTerm*> work;
+  auto gather = [&referred, &spans, &work](VORTVariable* v, int date) {
+    size_t begin = referred.size();
+    AppendReferredVariables(v->GetDefinition(), referred, work);
+    if (spans.size() <= static_cast<size_t>(date)) spans.resize(static_cast<size_t>(date) + 1, {0, 0});
+    spans[static_cast<size_t>(date)] = {begin, referred.size()};
+  };
   struct DateFrame {
-    VORTVariable* variable;
     VORTModuleRecord* record;
-    std::vector<VORTVariable*> below;
     size_t next;
+    size_t end;
   };
   int counter = 1;
   {
     VORTModuleRecord* r = RecordOf(top);
     r->first = 1;
+    gather(top, 1);
     std::vector<DateFrame> stack;
-    stack.push_back({top, r, ReferredVariables(top->GetDefinition()), 0});
+    stack.push_back({r, spans[1].first, spans[1].second});
     while (!stack.empty()) {
       DateFrame& f = stack.back();
-      if (f.next < f.below.size()) {
-        VORTVariable* w = f.below[f.next++];
-        VORTModuleRecord* wr = RecordOf(w);
+      if (f.next < f.end) {
+        Referred w = referred[f.next++];
+        VORTModuleRecord* wr = w.second;
         if (wr->first == 0) {
           wr->first = ++counter;
-          stack.push_back({w, wr, ReferredVariables(w->GetDefinition()), 0});
+          gather(w.first, wr->first);
+          stack.push_back({wr, spans[static_cast<size_t>(wr->first)].first, spans[static_cast<size_t>(wr->first)].second});
         } else {
           // A revisit takes a date of its own: a revisit right after the walk below a gate
           // has ended would otherwise carry the gate's exit date and hide the sharing.
@@ -200,8 +231,8 @@ void VORTRewriter::DetectModules(int errors, VORTVariable* top) {
   struct RangeFrame {
     VORTVariable* variable;
     VORTModuleRecord* record;
-    std::vector<VORTVariable*> below;
     size_t next;
+    size_t end;
     int minimum;
     int maximum;
   };
@@ -209,8 +240,12 @@ void VORTRewriter::DetectModules(int errors, VORTVariable* top) {
     *low = r->minimum;
     *high = r->maximum > r->last ? r->maximum : r->last;
   };
+  auto frameOf = [&spans](VORTVariable* v, VORTModuleRecord* r) {
+    const std::pair<size_t, size_t>& span = spans[static_cast<size_t>(r->first)];
+    return RangeFrame{v, r, span.first, span.second, INT_MAX, 0};
+  };
   std::vector<RangeFrame> stack;
-  stack.push_back({top, RecordOf(top), ReferredVariables(top->GetDefinition()), 0, INT_MAX, 0});
+  stack.push_back(frameOf(top, RecordOf(top)));
   while (!stack.empty()) {
     RangeFrame& f = stack.back();
     VORTModuleRecord* fr = f.record;
@@ -221,15 +256,15 @@ void VORTRewriter::DetectModules(int errors, VORTVariable* top) {
       fr->maximum = fr->exit;
       low = fr->first;
       high = fr->last;
-    } else if (f.next < f.below.size()) {
-      VORTVariable* w = f.below[f.next++];
-      VORTModuleRecord* wr = RecordOf(w);
+    } else if (f.next < f.end) {
+      Referred w = referred[f.next++];
+      VORTModuleRecord* wr = w.second;
       if (wr->minimum != INT_MAX) {
         storedRange(wr, &low, &high);
         if (low < f.minimum) f.minimum = low;
         if (high > f.maximum) f.maximum = high;
       } else {
-        stack.push_back({w, wr, ReferredVariables(w->GetDefinition()), 0, INT_MAX, 0});
+        stack.push_back(frameOf(w.first, wr));
       }
       continue;
     } else {

@@ -105,8 +105,9 @@ QUILList* VORTRewriter::NewGatesBelow(VORTVariable* top) {
   return list;
 }
 
-void VORTRewriter::PropagateConstants(VORTTerm* term) {
-  if (term == nullptr) return;
+bool VORTRewriter::PropagateConstants(VORTTerm* term) {
+  if (term == nullptr) return false;
+  bool changed = false;
   for (VORTTerm* t : PostOrder(term)) {
     int kind = t->GetKind();
     if (kind == VORTGate::REFERENCE) {
@@ -114,6 +115,7 @@ void VORTRewriter::PropagateConstants(VORTTerm* term) {
       VORTTerm* formula = port != nullptr ? port->GetDefinition() : nullptr;
       if (formula != nullptr && formula->GetKind() == VORTGate::CONSTANT) {
         static_cast<VORTGate*>(t)->SetConstant(static_cast<VORTGate*>(formula)->GetValue());
+        changed = true;
       }
       continue;
     }
@@ -131,6 +133,7 @@ void VORTRewriter::PropagateConstants(VORTTerm* term) {
       }
     }
     if (!constants.empty()) {
+      changed = true;
       SetChildren(t, kept);
       for (VORTTerm* c : constants) delete c;
     }
@@ -157,14 +160,18 @@ void VORTRewriter::PropagateConstants(VORTTerm* term) {
     }
     if (outcome == 0 || outcome == 1) {
       static_cast<VORTGate*>(t)->SetConstant(outcome == 1);
+      changed = true;
     } else if (outcome == 2) {
       ReplaceByChild(t, kept[0]);
+      changed = true;
     }
   }
+  return changed;
 }
 
-void VORTRewriter::BypassTrivialGates(VORTModel* model, VORTTerm* term) {
-  if (term == nullptr) return;
+bool VORTRewriter::BypassTrivialGates(VORTModel* model, VORTTerm* term) {
+  if (term == nullptr) return false;
+  bool redirected = false;
   std::vector<VORTTerm*> stack(1, term);
   while (!stack.empty()) {
     VORTTerm* t = stack.back();
@@ -206,6 +213,7 @@ void VORTRewriter::BypassTrivialGates(VORTModel* model, VORTTerm* term) {
       }
     }
     if (!changed) continue;
+    redirected = true;
     if (positive) {
       t->GetAttributes()->SetAttribute("__REFERRED_PORT__", w, QUILFunction::DoNothing);
     } else {
@@ -218,10 +226,11 @@ void VORTRewriter::BypassTrivialGates(VORTModel* model, VORTTerm* term) {
       t->AddChild(VORTGate::NewReference(model, w));
     }
   }
+  return redirected;
 }
 
-void VORTRewriter::CoalesceGates(VORTModel* model, VORTTerm* term) {
-  if (term == nullptr || (term->GetKind() != VORTGate::AND && term->GetKind() != VORTGate::OR)) return;
+bool VORTRewriter::CoalesceGates(VORTModel* model, VORTTerm* term) {
+  if (term == nullptr || (term->GetKind() != VORTGate::AND && term->GetKind() != VORTGate::OR)) return false;
   std::vector<VORTTerm*> children = ChildrenOf(term);
   std::vector<VORTTerm*> result;
   std::vector<VORTTerm*> merged;
@@ -246,43 +255,55 @@ void VORTRewriter::CoalesceGates(VORTModel* model, VORTTerm* term) {
     for (VORTTerm* copy : merged) delete copy;
     throw;
   }
-  if (!any) return;
+  if (!any) return false;
   SetChildren(term, result);
   for (VORTTerm* c : children) {
     if (c->GetParent() == nullptr) delete c;
   }
+  return true;
 }
 
-void VORTRewriter::RemoveDuplicatedChildren(VORTTerm* term) {
-  if (term == nullptr || (term->GetKind() != VORTGate::AND && term->GetKind() != VORTGate::OR)) return;
-  const char* mark = "__DUPLICATED_CHILDREN_REMOVAL__";
+bool VORTRewriter::RemoveDuplicatedChildren(VORTTerm* term) {
+  if (term == nullptr || (term->GetKind() != VORTGate::AND && term->GetKind() != VORTGate::OR)) return false;
+  // The variables already met are told by their visit marks (0 at rest, set back below), not by
+  // an attribute made and removed on every referred variable. Every vector is sized before the
+  // first mark: nothing can fail while a mark is set.
+  std::vector<VORTTerm*> children = ChildrenOf(term);
   std::vector<VORTTerm*> kept;
   std::vector<VORTTerm*> dropped;
-  for (VORTTerm* c : ChildrenOf(term)) {
+  kept.reserve(children.size());
+  dropped.reserve(children.size());
+  for (VORTTerm* c : children) {
     VORTPort* v = c->IsReference() ? c->GetReferredPort() : nullptr;
     if (v != nullptr) {
-      if (v->GetAttributes()->GetAttributeValueAsInt(mark, 0) != 0) {
+      if (v->GetMark() != 0) {
         dropped.push_back(c);
         continue;
       }
-      v->GetAttributes()->SetAttribute(mark, true);
+      v->SetMarkValue(1);
     }
     kept.push_back(c);
   }
   for (VORTTerm* c : kept) {
     VORTPort* v = c->IsReference() ? c->GetReferredPort() : nullptr;
-    if (v != nullptr) v->GetAttributes()->SetAttribute(mark, static_cast<const char*>(nullptr));
+    if (v != nullptr) v->SetMarkValue(0);
   }
-  if (dropped.empty()) return;
+  if (dropped.empty()) return false;
   SetChildren(term, kept);
   for (VORTTerm* c : dropped) delete c;
+  return true;
 }
 
-void VORTRewriter::SplitNestedFormulas(VORTModel* model, VORTVariable* top) {
-  QUILList* gates = NewGatesBelow(top);
+void VORTRewriter::SplitNestedFormulas(VORTModel* model, VORTVariable* top, Cone* cone) {
   std::vector<VORTVariable*> order;
-  VORTForEachItem(gates, [&order](void* item) { order.push_back(static_cast<VORTVariable*>(item)); });
-  delete gates;
+  if (cone != nullptr) {
+    for (VORTPort* gate : cone->GetPorts(VORTPort::IsNotGate)) order.push_back(static_cast<VORTVariable*>(gate));
+  } else {
+    QUILList* gates = NewGatesBelow(top);
+    VORTForEachItem(gates, [&order](void* item) { order.push_back(static_cast<VORTVariable*>(item)); });
+    delete gates;
+  }
+  bool split = false;
   struct Frame {
     VORTTerm* source;
     VORTGate* copy;
@@ -295,6 +316,7 @@ void VORTRewriter::SplitNestedFormulas(VORTModel* model, VORTVariable* top) {
     bool nested = false;
     VORTForEachItem(f->GetChildren(), [&nested](void* c) { nested = nested || IsOperator(static_cast<VORTTerm*>(c)); });
     if (!nested) continue;
+    split = true;
     // A child operator's copy is complete, its own nested gates named, before its gate is made.
     std::vector<Frame> stack;
     VORTGate* result = nullptr;
@@ -335,4 +357,5 @@ void VORTRewriter::SplitNestedFormulas(VORTModel* model, VORTVariable* top) {
     }
     v->SetDefinition(result);
   }
+  if (cone != nullptr) cone->Update(split);
 }

@@ -222,20 +222,27 @@ void VORTChecker::DetectLoopsFrom(unsigned* errors, VORTDeclaration* start) {
 }
 
 void VORTChecker::CheckPreprocessedGate(unsigned* errors, VORTVariable* variable) {
+  CheckPreprocessedGate(errors, variable, nullptr);
+}
+
+void VORTChecker::CheckPreprocessedGate(unsigned* errors, VORTVariable* variable,
+                                        const std::vector<VORTPort*>* gates) {
   VORTTerm* definition = variable->GetDefinition();
   if (variable->GetKind() == 303 && definition != nullptr && definition->GetKind() == 1) {
     const bool value = static_cast<VORTGate*>(definition)->GetValue();
     _interpreter->RaiseUnlocatedError(errors, value ? 11023 : 11022, variable->GetName());
     return;
   }
-  QUILList ports;
-  variable->CollectPorts(VORTPort::IsNotGate, &ports);
-  QUILCursor* cursor = ports.NewCursor();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-    VORTPort* port = static_cast<VORTPort*>(cursor->GetItem());
+  std::vector<VORTPort*> collected;
+  if (gates == nullptr) {
+    QUILList ports;
+    variable->CollectPorts(VORTPort::IsNotGate, &ports);
+    VORTForEachItem(&ports, [&collected](void* port) { collected.push_back(static_cast<VORTPort*>(port)); });
+    gates = &collected;
+  }
+  for (VORTPort* port : *gates) {
     VORTTerm* formula = port->GetDefinition();
     if (port->GetKind() != 303 || formula == nullptr || formula->GetKind() == 0) continue;
     if (!IsFlat(formula)) _interpreter->RaiseUnlocatedError(errors, 11021, port->GetName());
   }
-  delete cursor;
 }

@@ -7,6 +7,7 @@
 class VORTDeclaration;
 class VORTInterpreter;
 class VORTModel;
+class VORTPort;
 class VORTTerm;
 class VORTVariable;
 
@@ -31,6 +32,9 @@ public:
   void CheckParameters(unsigned* errors, VORTModel* model);
   // On the pre-processed model: a constant top gate, else every gate below that is not flat.
   void CheckPreprocessedGate(unsigned* errors, VORTVariable* variable);
+  // The same over the gates below the variable as already collected (VORTPort::CollectPorts
+  // with VORTPort::IsNotGate, in its order); null collects them.
+  void CheckPreprocessedGate(unsigned* errors, VORTVariable* variable, const std::vector<VORTPort*>* gates);
 
   // Depth-first search with three-colour marks (0 not visited, 1 being visited, 2 done): a
   // reference to a declaration being visited closes a loop. Parameters follow parameter

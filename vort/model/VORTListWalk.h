@@ -3,6 +3,7 @@
 #pragma once
 
 #include "quil/src/Containers/QUILContainer.h"
+#include "quil/src/Containers/QUILList.h"
 
 namespace VORTListWalkDetail {
 
@@ -17,3 +18,7 @@ template <class Visit> int Call(void* item, void* visit) {
 template <class Visit> void VORTForEachItem(QUILContainer* container, Visit visit) {
   container->LookForItem(VORTListWalkDetail::Call<Visit>, &visit);
 }
+
+// The same walk over a list, inline: no list derived from QUILList changes LookForItem, so the
+// items come in the same order with the next link read after each visit, as above.
+template <class Visit> void VORTForEachItem(QUILList* list, Visit visit) { list->VisitItems(visit); }

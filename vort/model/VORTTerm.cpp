@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstddef>
 #include <new>
 #include <vector>
 
@@ -42,27 +43,16 @@ VORTTerm::~VORTTerm() {
   QUILMemoryManager::TraceDelete(this, "VORTTerm");
 }
 
-namespace {
-
-// Appends each item to the vector given as datum and never matches, so that LookForItem walks
-// the list's cells without the allocation of a cursor.
-int PushItem(void* item, void* stack) {
-  static_cast<std::vector<VORTTerm*>*>(stack)->push_back(static_cast<VORTTerm*>(item));
-  return 1;
-}
-
-}  // namespace
-
 void VORTTerm::_PushChildren(std::vector<VORTTerm*>& stack, bool reversed) {
   size_t first = stack.size();
   // One growth for all the children, and still by doubling, so that a deep walk stays linear.
-  size_t needed = first + static_cast<size_t>(_children->GetNumberOfItems());
+  size_t needed = first + static_cast<size_t>(_children->GetLength());
   if (needed > stack.capacity()) stack.reserve(std::max(needed, 2 * stack.capacity()));
-  _children->LookForItem(PushItem, &stack);
+  _children->VisitItems([&stack](void* item) { stack.push_back(static_cast<VORTTerm*>(item)); });
   if (reversed) std::reverse(stack.begin() + first, stack.end());
 }
 
-int VORTTerm::GetNumberOfChildren() const { return _children->GetNumberOfItems(); }
+int VORTTerm::GetNumberOfChildren() const { return _children->GetLength(); }
 
 VORTPort* VORTTerm::GetReferredPort() const {
   return static_cast<VORTPort*>(GetAttributes()->GetAttributeValue("__REFERRED_PORT__"));
@@ -136,7 +126,6 @@ void VORTTerm::CollectPorts(QUILCompareFunction filter, void* data, QUILList* li
     VORTPort* port;
   };
   std::vector<Step> stack{{this, nullptr}};
-  std::vector<VORTTerm*> children;
   while (!stack.empty()) {
     Step step = stack.back();
     stack.pop_back();
@@ -145,20 +134,23 @@ void VORTTerm::CollectPorts(QUILCompareFunction filter, void* data, QUILList* li
       continue;
     }
     VORTTerm* term = step.term;
-    children.clear();
-    term->_PushChildren(children, true);
-    if (term->IsReference()) {
+    int count = term->_children->GetLength();
+    // A reference has no children; were it to have some, they would come before the port.
+    if (count == 0 && term->IsReference()) {
       VORTPort* port = term->GetReferredPort();
-      // A reference has no children; were it to have some, they would come before the port.
-      if (port != nullptr && children.empty() && port->GetMark() != 1) {
+      if (port != nullptr && port->GetMark() != 1) {
         // Listed before marked, so that a failed growth leaves no mark unlisted.
         if (visited != nullptr) visited->push_back(port);
         port->SetMarkValue(1);
         stack.push_back({nullptr, port});
         if (port->GetDefinition() != nullptr) stack.push_back({port->GetDefinition(), nullptr});
       }
+      continue;
     }
-    for (VORTTerm* child : children) stack.push_back({child, nullptr});
+    // The children straight onto the stack, the first on top.
+    size_t first = stack.size();
+    term->_children->VisitItems([&stack](void* child) { stack.push_back({static_cast<VORTTerm*>(child), nullptr}); });
+    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
   }
 }
 

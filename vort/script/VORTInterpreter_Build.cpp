@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "quil/src/Containers/QUILList.h"
 #include "vort/assessment/VORTCalculator.h"
@@ -60,19 +61,16 @@ const BuildSubCommand kSubCommands[] = {
     {"inflated-model", kInflatedModel, 1},
 };
 
-// The gates (301, 303) below the top with a formula, in post-order, collected afresh for a pass.
-template <class Pass> void OnEveryGateFormula(VORTVariable* top, Pass pass) {
-  QUILList* gates = VORTRewriter::NewGatesBelow(top);
-  try {
-    VORTForEachItem(gates, [&pass](void* item) {
-      VORTTerm* formula = static_cast<VORTVariable*>(item)->GetDefinition();
-      if (formula != nullptr) pass(formula);
-    });
-  } catch (...) {
-    delete gates;
-    throw;
+// The gates (301, 303) below the top with a formula, in post-order, as collected for a pass
+// (from the cone, walked again only after a pass changed a formula); the cone hears whether any
+// formula changed.
+template <class Pass> void OnEveryGateFormula(VORTRewriter::Cone& cone, Pass pass) {
+  bool changed = false;
+  for (VORTPort* gate : cone.GetPorts(VORTPort::IsNotGate)) {
+    VORTTerm* formula = gate->GetDefinition();
+    if (formula != nullptr && pass(formula)) changed = true;
   }
-  delete gates;
+  cone.Update(changed);
 }
 
 }  // namespace
@@ -180,32 +178,34 @@ void VORTInterpreter::PreprocessVariable(unsigned* errors, VORTVariable* variabl
   VORTHandle::CollectPendingLists();
   if (*errors == 0) _rewriter->NormalizeVariable(model, variable, VORTRewriter::POSITIVE);
   _rewriter->ClearNormalizedVariables();
-  OnEveryGateFormula(variable, [this](VORTTerm* formula) { _rewriter->PropagateConstants(formula); });
+  // One cone for the passes below: each that changes nothing spares the next a walk.
+  VORTRewriter::Cone cone(variable);
+  OnEveryGateFormula(cone, [this](VORTTerm* formula) { return _rewriter->PropagateConstants(formula); });
   if (*errors == 0) {
-    OnEveryGateFormula(variable,
-                       [this, model](VORTTerm* formula) { _rewriter->BypassTrivialGates(model, formula); });
+    OnEveryGateFormula(cone,
+                       [this, model](VORTTerm* formula) { return _rewriter->BypassTrivialGates(model, formula); });
   }
-  _rewriter->Modularize(static_cast<int>(*errors), model, variable);
+  _rewriter->Modularize(static_cast<int>(*errors), model, variable, &cone);
   if (*errors == 0) {
-    OnEveryGateFormula(variable,
-                       [this, model](VORTTerm* formula) { _rewriter->CoalesceGates(model, formula); });
+    OnEveryGateFormula(cone,
+                       [this, model](VORTTerm* formula) { return _rewriter->CoalesceGates(model, formula); });
   }
   if (*errors == 0) {
-    OnEveryGateFormula(variable,
-                       [this](VORTTerm* formula) { _rewriter->RemoveDuplicatedChildren(formula); });
+    OnEveryGateFormula(cone, [this](VORTTerm* formula) { return _rewriter->RemoveDuplicatedChildren(formula); });
   }
-  _rewriter->SplitNestedFormulas(model, variable);
+  _rewriter->SplitNestedFormulas(model, variable, &cone);
   VORTPTManager* grouping = new VORTPTManager(_rewriter);
   try {
-    grouping->GroupVariables(model, variable);
+    grouping->GroupVariables(model, variable, &cone);
   } catch (...) {
     delete grouping;
     throw;
   }
   delete grouping;
-  _rewriter->DetectModules(static_cast<int>(*errors), variable);
+  _rewriter->DetectModules(static_cast<int>(*errors), variable, &cone);
   _checker->CheckModel(errors, model);
-  _checker->CheckPreprocessedGate(errors, variable);
+  std::vector<VORTPort*> gates = cone.GetPorts(VORTPort::IsNotGate);
+  _checker->CheckPreprocessedGate(errors, variable, &gates);
   // The findings of the checks are shown at once, before the sub-command goes on or stops.
   if (*errors != 0) PrintMessages();
   _calculator->InitializeDeviates(variable);

@@ -146,6 +146,15 @@ public:
   // A new QUILListCursor; the caller deletes it.
   QUILCursor* NewCursor() override;
 
+  // Calls visit(item) for every item, head to tail, exactly as LookForItem with a search that
+  // never matches (each next link read after the visit), but inline: the engine's walks over
+  // children lists pay neither a call per item nor a virtual call per list.
+  template <class Visit> void VisitItems(Visit&& visit) const {
+    for (QUILListCell* cell = _firstCell; cell != nullptr; cell = cell->_nextCell) visit(cell->_item);
+  }
+  // The number of items, without the virtual call of GetNumberOfItems.
+  int GetLength() const { return _numberOfItems; }
+
   // Deletes a list given as an item (a QUILDeleteFunction for lists of lists); null does nothing.
   static void Delete(void* list);
 

@@ -231,6 +231,8 @@ TEST_F(VORTOrdering, EveryHeuristicAndTargetOnASmallTree) {
       EXPECT_EQ(Index(g1, target), 0);
       EXPECT_EQ(Children(g3), k.g3Children);
       EXPECT_FALSE(HasOrderingAttributes(all));
+      // DFLM keeps its ranks in the visit marks during the sort: none may stay set.
+      for (VORTVariable* v : all) EXPECT_EQ(v->GetMark(), 0) << v->GetName();
       if (target == 1) {
         EXPECT_EQ(bdt->GetEntryTable()->LookForEntry(Index(c, 1))->GetVariable(), c);
       } else {

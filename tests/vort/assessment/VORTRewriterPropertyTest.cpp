@@ -190,3 +190,78 @@ TEST(VORTRewriterProperty, EveryPassAndTheChainKeepTheTruthTable) {
   }
   EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), balance);
 }
+
+namespace {
+
+// The ports below the top as a fresh walk lists them.
+std::vector<VORTPort*> Collected(VORTVariable* top) {
+  QUILList list;
+  top->CollectPorts(nullptr, &list);
+  std::vector<VORTPort*> out;
+  VORTForEachItem(&list, [&out](void* p) { out.push_back(static_cast<VORTPort*>(p)); });
+  return out;
+}
+
+// Every formula below the top as text, in walk order.
+std::string Snapshot(VORTVariable* top) {
+  std::string out;
+  for (VORTPort* p : Collected(top)) {
+    out += p->GetName() != nullptr ? p->GetName() : "?";
+    out += "=" + Text(p->GetDefinition()) + ";";
+  }
+  return out;
+}
+
+}  // namespace
+
+// The preprocessing shares one collection of the cone between passes until one reports a
+// change: a pass that changes a formula without saying so would leave later passes working on
+// a stale list of gates. After every pass the cone must list what a fresh walk lists, leave no
+// mark, and a per-formula pass that reports no change must have left every formula as it was.
+TEST(VORTRewriterProperty, PassesReportEveryChangeToTheCone) {
+  long balance = QUILMemoryManager::GetAllocationBalance();
+  for (unsigned seed = 1; seed <= 100; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RandomTree tree = Build(seed);
+    VORTRewriter rewriter(nullptr);
+    rewriter.NormalizeVariable(tree.model, tree.top, VORTRewriter::POSITIVE);
+    rewriter.ClearNormalizedVariables();
+    VORTRewriter::Cone cone(tree.top);
+    auto check = [&](const char* step) {
+      SCOPED_TRACE(step);
+      const std::vector<VORTPort*>& ports = cone.GetPorts();
+      for (VORTPort* p : ports) EXPECT_EQ(p->GetMark(), 0) << p->GetName();
+      EXPECT_EQ(ports, Collected(tree.top));
+    };
+    auto onEveryGate = [&](const char* step, const std::function<bool(VORTTerm*)>& pass) {
+      std::string before = Snapshot(tree.top);
+      bool changed = false;
+      for (VORTPort* g : cone.GetPorts(VORTPort::IsNotGate)) {
+        VORTTerm* f = g->GetDefinition();
+        if (f != nullptr && pass(f)) changed = true;
+      }
+      cone.Update(changed);
+      if (!changed) EXPECT_EQ(Snapshot(tree.top), before) << step;
+      check(step);
+    };
+    check("normalisation");
+    onEveryGate("constant propagation", [&](VORTTerm* f) { return rewriter.PropagateConstants(f); });
+    onEveryGate("trivial-gate bypass", [&](VORTTerm* f) { return rewriter.BypassTrivialGates(tree.model, f); });
+    rewriter.Modularize(0, tree.model, tree.top, &cone);
+    check("modularisation");
+    onEveryGate("coalescing", [&](VORTTerm* f) { return rewriter.CoalesceGates(tree.model, f); });
+    onEveryGate("duplicate removal", [&](VORTTerm* f) { return rewriter.RemoveDuplicatedChildren(f); });
+    rewriter.SplitNestedFormulas(tree.model, tree.top, &cone);
+    check("splitting");
+    {
+      VORTPTManager manager(&rewriter);
+      manager.GroupVariables(tree.model, tree.top, &cone);
+    }
+    check("grouping");
+    rewriter.DetectModules(0, tree.top, &cone);
+    check("module detection");
+    CheckModules(tree.top);
+    delete tree.model;
+  }
+  EXPECT_EQ(QUILMemoryManager::GetAllocationBalance(), balance);
+}

@@ -107,9 +107,10 @@ public:
   // The ZBDD of the minimal solutions of a BDD that weigh at most the budget.
   VORTBDDNode* BuildWZBDDFromBDD(VORTBDDNode* f, double budget);
 
-  // Measures of the diagram below a node. Those that visit each node once keep their memos in a
-  // side array of double (or 64-bit) values whose slot each node's scratch word holds; they leave
-  // the marks as memo slots. Products
+  // Measures of the diagram below a node. Those that visit each node once keep their double (or
+  // 64-bit) memos in the nodes' link words, which only free slots use, and a side array of the
+  // nodes visited whose slot each node's scratch word holds; they leave the marks as those slots
+  // and the link words as the memos. Products
   // are the paths to the 1 terminal, their order the number of then-edges taken.
   // Nodes reachable from the node, terminals included.
   int ComputeSize(VORTBDDNode* node);

@@ -11,6 +11,7 @@
 #define VORT_BDD_STATISTICS 0
 #endif
 
+#include <cstddef>
 #include <cstdint>
 
 class VORTBDDCache;
@@ -107,6 +108,11 @@ public:
   // The ZBDD of the minimal solutions of a BDD that weigh at most the budget.
   VORTBDDNode* BuildWZBDDFromBDD(VORTBDDNode* f, double budget);
 
+  // An array of at least n node addresses for the measures' walks, of unspecified contents: kept
+  // from one walk to the next (until Reset or a larger n), since fresh memory is slow to touch and
+  // a curve of probabilities walks the diagram once per point. Raises when memory is short.
+  VORTBDDNode** GetWalkArray(size_t n);
+
   // Measures of the diagram below a node. Those that visit each node once keep their double (or
   // 64-bit) memos in the nodes' link words, which only free slots use, and a side array of the
   // nodes visited whose slot each node's scratch word holds; they leave the marks as those slots
@@ -166,6 +172,9 @@ private:
   VORTBDDEntryTable* _entryTable;
   int _overflow;
   VORTBDDCache* _cache;
+  // GetWalkArray's array (VORTBDDMemory) and its size.
+  VORTBDDNode** _walkArray;
+  size_t _walkSize;
 #if VORT_BDD_STATISTICS
   Statistics _statistics;
 #endif

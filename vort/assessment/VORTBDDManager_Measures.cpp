@@ -15,7 +15,6 @@
 
 #include "vort/assessment/VORTBDDEntry.h"
 #include "vort/assessment/VORTBDDEntryTable.h"
-#include "vort/assessment/VORTBDDMemory.h"
 #include "vort/assessment/VORTBDDUniqueTable.h"
 #include "vort/assessment/VORTMinimalCutset.h"
 
@@ -46,15 +45,15 @@ T MemoFold(VORTBDDManager* manager, VORTBDDNode* root, Terminal terminal, Combin
   std::vector<Frame> stack;
   std::vector<T> values;
   // At most one slot per internal node, so the store's slot count bounds the array: taken whole
-  // from huge-page memory, it never moves, and only the slots used become resident (a growing
-  // vector's copies and small-page faults were a tenth of the largest probability passes; fresh
-  // memory is slow to touch, hence the values in the nodes rather than beside the owners).
+  // from huge-page memory and kept by the manager, it never moves, and only the slots used become
+  // resident (a growing vector's copies and small-page faults were a tenth of the largest
+  // probability passes; fresh memory is slow to touch, hence the values in the nodes rather than
+  // beside the owners, and one array for every walk).
   size_t bound = static_cast<size_t>(manager->GetUniqueTable()->GetNodeCount());
   struct Memo {
     VORTBDDNode** owners;
     size_t size;
-    ~Memo() { VORTBDDMemory::Free(owners); }
-  } memo{static_cast<VORTBDDNode**>(VORTBDDMemory::Allocate(sizeof(VORTBDDNode*) * bound)), 0};
+  } memo{manager->GetWalkArray(bound), 0};
   auto visited = [&memo](VORTBDDNode* n) {
     int k = n->GetMark();
     return k >= 0 && static_cast<size_t>(k) < memo.size && memo.owners[k] == n;

@@ -571,3 +571,29 @@ TEST_F(VORTBDDCore, ProbabilityMemosLeaveTheStoreSound) {
   VORTBDDManager::Release(again);
   for (VORTBDDNode* n : v) VORTBDDManager::Release(n);
 }
+
+// The walks' array is kept from one walk to the next, replaced only for a larger size, and
+// given back by Reset (the fixture checks that nothing is left allocated).
+TEST_F(VORTBDDCore, WalkArrayIsKeptBetweenWalks) {
+  VORTBDDNode** first = manager->GetWalkArray(100);
+  ASSERT_NE(first, nullptr);
+  first[99] = nullptr;
+  EXPECT_EQ(manager->GetWalkArray(100), first);
+  EXPECT_EQ(manager->GetWalkArray(10), first);
+  VORTBDDNode** larger = manager->GetWalkArray(1 << 16);
+  ASSERT_NE(larger, nullptr);
+  larger[(1 << 16) - 1] = nullptr;
+  EXPECT_EQ(manager->GetWalkArray(1 << 10), larger);
+  manager->Reset();
+  VORTBDDNode** after = manager->GetWalkArray(0);
+  ASSERT_NE(after, nullptr);
+  after[0] = nullptr;
+  // A probability curve: the same walk again and again, each time the same value.
+  VORTBDDNode* a = manager->MakeVariable(1);
+  VORTBDDNode* b = manager->MakeVariable(2);
+  manager->GetEntryTable()->GetEntry(1)->SetProbability(0.5);
+  manager->GetEntryTable()->GetEntry(2)->SetProbability(0.25);
+  VORTBDDNode* f = manager->Or(a, b);
+  for (int i = 0; i < 3; i++) EXPECT_DOUBLE_EQ(manager->ComputeExactProbability(f), 0.625);
+  for (VORTBDDNode* n : {a, b, f}) VORTBDDManager::Release(n);
+}

@@ -9,7 +9,9 @@
 #include "vort/assessment/VORTBDDMemory.h"
 
 // A bucket is one 64-bit slot word (VORTBDDHashTable). Arrays of fewer than 4096 buckets, or of
-// a count that is not a power of two, are plain heap arrays; the others come from the pool.
+// a count that is not a power of two, are plain heap arrays; the others come from the pool: an
+// array given back serves a later one of its size, or is split for smaller ones, before fresh
+// memory is taken.
 // Whether an array came from the pool follows from its count alone, so Give needs nothing but the
 // array and its count. Counted as "VORTBDDBucketPool".
 class VORTBDDBucketPool {
@@ -36,7 +38,7 @@ private:
   static int _ClassOf(int n);
 
   VORTBDDArena _arena;
-  // Per size class (log2 of the count), the arrays given back, chained through their first
-  // bucket.
+  // Per size class (log2 of the count), the arrays given back or split off, chained through
+  // their first bucket.
   uint64_t* _free[32];
 };

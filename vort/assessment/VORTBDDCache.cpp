@@ -11,7 +11,11 @@
 #include "vort/assessment/VORTBDDNode.h"
 
 VORTBDDCache::VORTBDDCache(int capacity)
-    : _records(nullptr), _ranges(nullptr), _capacity(capacity < 1 ? 1 : capacity), _minimum(capacity < 1 ? 1 : capacity) {
+    : _records(nullptr),
+      _ranges(nullptr),
+      _capacity(capacity < 1 ? 1 : capacity),
+      _minimum(capacity < 1 ? 1 : capacity),
+      _reserve(capacity < 1 ? 1 : capacity) {
   _records = _NewRecords(_capacity);
   QUILMemoryManager::TraceNew(this, "VORTBDDCache");
 }
@@ -30,7 +34,7 @@ VORTBDDCache::Record* VORTBDDCache::_NewRecords(int capacity) {
 }
 
 bool VORTBDDCache::_NewRanges() {
-  Range* ranges = static_cast<Range*>(VORTBDDMemory::AllocateOrNull(sizeof(Range) * static_cast<size_t>(_capacity)));
+  Range* ranges = static_cast<Range*>(VORTBDDMemory::AllocateOrNull(sizeof(Range) * static_cast<size_t>(_reserve)));
   if (ranges == nullptr) return false;
   VORTBDDMemory::Free(_ranges);
   _ranges = ranges;
@@ -89,9 +93,10 @@ void VORTBDDCache::Resize(int capacity) {
   _ranges = nullptr;
   _capacity = capacity;
   _minimum = capacity;
+  _reserve = capacity;
 }
 
-void VORTBDDCache::Grow(int nodes) {
+void VORTBDDCache::Grow(int nodes, int limit) {
   // A record for every eighth node slot: on the public benchmark models a record for every
   // second slot cost more in fresh memory than it saved in recomputation (a third of the time
   // of the largest), and one for every 32nd recomputed too much.
@@ -100,12 +105,25 @@ void VORTBDDCache::Grow(int nodes) {
   int64_t capacity = 1;
   while (capacity < wanted) capacity *= 2;
   if (capacity > (int64_t{1} << 30)) return;
-  Record* records =
-      static_cast<Record*>(VORTBDDMemory::AllocateOrNull(sizeof(Record) * static_cast<size_t>(capacity)));
-  if (records == nullptr) return;
+  bool powerOfTwo = (_capacity & (_capacity - 1)) == 0;
+  if (capacity <= _reserve && powerOfTwo) {
+    _GrowInPlace(static_cast<int>(capacity));
+    return;
+  }
+  // The reserve: what the store's limit may want, within 2^24 records (512 MiB of address
+  // space, none of it resident before use).
+  int64_t reserve = 1;
+  while (reserve < static_cast<int64_t>(limit) / 8 && reserve < (int64_t{1} << 24)) reserve *= 2;
+  if (reserve < capacity) reserve = capacity;
+  Record* records = static_cast<Record*>(VORTBDDMemory::AllocateOrNull(sizeof(Record) * static_cast<size_t>(reserve)));
+  if (records == nullptr) {
+    reserve = capacity;
+    records = static_cast<Record*>(VORTBDDMemory::AllocateOrNull(sizeof(Record) * static_cast<size_t>(reserve)));
+    if (records == nullptr) return;
+  }
   Range* ranges = nullptr;
   if (_ranges != nullptr) {
-    ranges = static_cast<Range*>(VORTBDDMemory::AllocateOrNull(sizeof(Range) * static_cast<size_t>(capacity)));
+    ranges = static_cast<Range*>(VORTBDDMemory::AllocateOrNull(sizeof(Range) * static_cast<size_t>(reserve)));
     if (ranges == nullptr) {
       VORTBDDMemory::Free(records);
       return;
@@ -116,6 +134,18 @@ void VORTBDDCache::Grow(int nodes) {
   int oldCapacity = _capacity;
   _records = records;
   _ranges = ranges;
+  _reserve = static_cast<int>(reserve);
+  if (powerOfTwo) {
+    // The records keep their slots in the new array, then spread in place.
+    for (int i = 0; i < oldCapacity; i++) {
+      _records[i] = old[i];
+      if (_ranges != nullptr && (old[i].code & kRanged) != 0) _ranges[i] = oldRanges[i];
+    }
+    VORTBDDMemory::Free(oldRanges);
+    VORTBDDMemory::Free(old);
+    _GrowInPlace(static_cast<int>(capacity));
+    return;
+  }
   _capacity = static_cast<int>(capacity);
   // Every record moves to its slot in the new array; of two that meet, the later one stays.
   for (int i = 0; i < oldCapacity; i++) {
@@ -127,6 +157,22 @@ void VORTBDDCache::Grow(int nodes) {
   }
   VORTBDDMemory::Free(oldRanges);
   VORTBDDMemory::Free(old);
+}
+
+void VORTBDDCache::_GrowInPlace(int capacity) {
+  int oldCapacity = _capacity;
+  _capacity = capacity;
+  // Both counts are powers of two: a record's new slot agrees with its old one in the old
+  // count's bits, so it is its old slot or one in the new part, which no other record takes.
+  for (int i = 0; i < oldCapacity; i++) {
+    Record& r = _records[i];
+    if (r.code == 0) continue;
+    Record* slot = _Slot(r.code & ~kRanged, r.budget, r.first, r.second);
+    if (slot == &r) continue;
+    *slot = r;
+    if ((r.code & kRanged) != 0) _ranges[slot - _records] = _ranges[i];
+    r = Record();
+  }
 }
 
 int VORTBDDCache::CountRecordedOperations() {

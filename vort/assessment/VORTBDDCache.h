@@ -41,11 +41,14 @@ public:
   // Replaces the records by a cleared array of the new capacity (at least 1), which becomes the
   // minimum.
   void Resize(int capacity);
-  // Follows the node store: with fewer records than an eighth of its slots, the records move
-  // into an array of the next power of two at or above that eighth, so that a large diagram
-  // does not keep recomputing what a small cache forgot. Keeps the records it has when memory
-  // is short.
-  void Grow(int nodes);
+  // Follows the node store: with fewer records than an eighth of its slots, the records spread
+  // over the next power of two at or above that eighth, so that a large diagram does not keep
+  // recomputing what a small cache forgot. The first growth reserves room for an eighth of the
+  // store's limit (`limit` slots), so that later ones stay in place: a record keeps its slot or
+  // moves to one of the new part, which alone becomes resident (fresh memory is slow to touch,
+  // and a new array for each growth was a tenth of a large diagram's page faults). Keeps the
+  // records it has when memory is short.
+  void Grow(int nodes, int limit);
   // Records whose code is not 0.
   int CountRecordedOperations();
   // Starts loading the slot of a key that a lookup will probe soon, so that its memory latency
@@ -80,8 +83,11 @@ private:
   }
   // A cleared array of records (VORTBDDMemory); raises when memory is short.
   static Record* _NewRecords(int capacity);
-  // Replaces the side array by a cleared one of the capacity; false when memory is short.
+  // Replaces the side array by a cleared one as large as the records' reserve; false when memory
+  // is short.
   bool _NewRanges();
+  // Spreads the records over `capacity` slots of the reserve (both counts powers of two).
+  void _GrowInPlace(int capacity);
   Record* _Slot(int code, int key, const VORTBDDNode* first, const VORTBDDNode* second) const {
     static_assert(sizeof(Record) == 32, "a record is 32 bytes");
     // Node addresses are multiples of 32: shifted by 5 so that every slot can be reached, while
@@ -94,8 +100,11 @@ private:
   }
 
   Record* _records;
-  // Null until a weighted operation records a range; then as many as the records.
+  // Null until a weighted operation records a range; then as many as the records' reserve.
   Range* _ranges;
   int _capacity;
   int _minimum;
+  // Records the array holds room for: the capacity, or more after a growth; those beyond the
+  // capacity are clear.
+  int _reserve;
 };

@@ -43,6 +43,7 @@ VORTBDDHashTable::VORTBDDHashTable(VORTBDDEntry* entry)
       _nodeCount(0),
       _slots(gNoSlots),
       _capacity(1),
+      _shift(0),
       _used(0),
       _pool(entry != nullptr && entry->GetEntryTable() != nullptr ? entry->GetEntryTable()->GetBucketPool() : nullptr) {
   QUILMemoryManager::TraceNew(this, "VORTBDDHashTable");
@@ -72,12 +73,13 @@ VORTBDDNode* VORTBDDHashTable::FindNode(VORTBDDNode* thenChild, VORTBDDNode* els
 }
 
 VORTBDDNode* VORTBDDHashTable::FindNode(VORTBDDNode* thenChild, VORTBDDNode* elseChild, unsigned long long h) const {
-  uint64_t tag = _TagOf(h);
+  uint64_t fingerprint = _FingerprintOf(h);
   uint64_t mask = static_cast<uint64_t>(_capacity) - 1;
   for (uint64_t i = h & mask;; i = (i + 1) & mask) {
     uint64_t slot = _slots[i];
     if (slot == 0) return nullptr;
-    if ((slot & ~kAddressMask) == tag) {
+    // A removed mark has the fingerprint 0 of some hashes, but no address.
+    if ((slot & kFingerprintMask) == fingerprint && slot > kRemoved) {
       VORTBDDNode* n = _NodeOf(slot);
       if (n->thenChild == thenChild && n->elseChild == elseChild) return n;
     }
@@ -92,19 +94,20 @@ void VORTBDDHashTable::InsertNode(VORTBDDNode* node, unsigned long long h) {
     Resize(_currentSize * _growthFactor);
   MakeRoom();
   uint64_t mask = static_cast<uint64_t>(_capacity) - 1;
-  uint64_t i = h & mask;
+  uint64_t home = h & mask;
+  uint64_t i = home;
   while (_slots[i] > kRemoved) i = (i + 1) & mask;
   if (_slots[i] == 0) _used++;
-  _slots[i] = _TagOf(h) | reinterpret_cast<uint64_t>(node);
+  _slots[i] = _SlotOf(node, _FingerprintOf(h), (i - home) & mask, 3 + ((h >> _shift) & 3));
   _nodeCount++;
 }
 
 void VORTBDDHashTable::RemoveNode(VORTBDDNode* node) {
   uint64_t h = Hash(node->thenChild, node->elseChild);
-  uint64_t slot = _TagOf(h) | reinterpret_cast<uint64_t>(node);
+  uint64_t key = _FingerprintOf(h) | reinterpret_cast<uint64_t>(node);
   uint64_t mask = static_cast<uint64_t>(_capacity) - 1;
   uint64_t i = h & mask;
-  while (_slots[i] != slot) {
+  while ((_slots[i] & (kFingerprintMask | kAddressMask)) != key) {
     if (_slots[i] == 0) return;
     i = (i + 1) & mask;
   }
@@ -132,21 +135,48 @@ void VORTBDDHashTable::_Rehash(int capacity) {
   uint64_t* slots = VORTBDDBucketPool::Take(_pool, capacity);
   uint64_t* old = _slots;
   int oldCapacity = _capacity;
+  int shift = 0;
+  while ((1 << shift) < capacity) shift++;
+  uint64_t oldMask = static_cast<uint64_t>(oldCapacity) - 1;
   uint64_t mask = static_cast<uint64_t>(capacity) - 1;
-  // The hash needs each node's children: nodes a few slots ahead are fetched while this one is
-  // placed, since they lie scattered over the store.
+  // A node near its home finds its new home from its slot word: the same home at the same size,
+  // or one more hash bit above it at twice the size. Only these two sizes follow a table's own.
+  bool doubled = capacity == 2 * oldCapacity;
+  bool fromSlots = doubled || capacity == oldCapacity;
+  // A node whose slot word is not enough gives the hash from its children: such nodes a few
+  // slots ahead are fetched while this one is placed, since they lie scattered over the store.
   constexpr int kAhead = 8;
   for (int k = 0; k < oldCapacity; k++) {
-    if (k + kAhead < oldCapacity && old[k + kAhead] > kRemoved) __builtin_prefetch(_NodeOf(old[k + kAhead]));
+    if (k + kAhead < oldCapacity) {
+      uint64_t ahead = old[k + kAhead];
+      if (ahead > kRemoved && (!fromSlots || _NeedsNode(ahead))) __builtin_prefetch(_NodeOf(ahead));
+    }
     uint64_t slot = old[k];
     if (slot <= kRemoved) continue;
-    VORTBDDNode* n = _NodeOf(slot);
-    uint64_t i = Hash(n->thenChild, n->elseChild) & mask;
+    uint64_t home;
+    uint64_t code;
+    if (fromSlots && !(doubled ? _NeedsNode(slot) : (slot & kDistanceMask) == kFar)) {
+      home = (static_cast<uint64_t>(k) - (slot & kDistanceMask)) & oldMask;
+      code = _NextCodeOf(slot);
+      if (doubled) {
+        // The lower bit goes into the home; a second one stays.
+        uint64_t bits = code >= 3 ? code - 3 : code - 1;
+        home |= (bits & 1) << _shift;
+        code = code >= 3 ? 1 + (bits >> 1) : 0;
+      }
+    } else {
+      VORTBDDNode* n = _NodeOf(slot);
+      unsigned long long h = Hash(n->thenChild, n->elseChild);
+      home = h & mask;
+      code = 3 + ((h >> shift) & 3);
+    }
+    uint64_t i = home;
     while (slots[i] != 0) i = (i + 1) & mask;
-    slots[i] = slot;
+    slots[i] = _SlotOf(_NodeOf(slot), slot & kFingerprintMask, (i - home) & mask, code);
   }
   _slots = slots;
   _capacity = capacity;
+  _shift = shift;
   _used = _nodeCount;
   _GiveSlots(old, oldCapacity);
 }

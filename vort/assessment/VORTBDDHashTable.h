@@ -11,9 +11,16 @@ struct VORTBDDNode;
 // Invariant: each (then, else) pair of this variable appears once among the slots, so equal
 // functions are equal nodes; the node count is the number of registered nodes.
 // A slot holds 0 (empty), 1 (a removed node, passed over by lookups) or a node address with a
-// 15-bit fingerprint of its children in the top 16 bits: a lookup reads the nodes of matching
+// 15-bit fingerprint of its children in the top 15 bits: a lookup reads the nodes of matching
 // fingerprints only, so most probes cost no memory access beyond the slot array, which is what
-// bounds a large diagram's speed. The probe sequence is linear from the hash's low bits.
+// bounds a large diagram's speed. The probe sequence is linear from the hash's low bits (the
+// node's home). The bits that node addresses leave free (the low 5, as nodes are 32 bytes
+// within 32-byte aligned pages, and bit 48) keep the node's distance from its home (7 when
+// farther) and up to 2 bits of its hash above those of the home, with their count: a growth that
+// doubles the slots then places a node from its slot word alone, and reads the node itself
+// (scattered over the store, so a memory miss each) only when the word is out of hash bits or
+// the node lies far from its home. Each doubling uses one bit; a node placed from its own hash
+// gets 2.
 // The "current size" is the bucket count of a chained table of the same hash that grows fourfold
 // up to the maximum: the statistics (sizes, collision chains) are reported for it, and the
 // setting "BDD-hashtable-size" bounds it. The slot array itself starts empty (a shared
@@ -72,12 +79,27 @@ public:
 
 private:
   static constexpr uint64_t kRemoved = 1;
-  static constexpr uint64_t kAddressMask = (uint64_t{1} << 48) - 1;
+  // A node's address: never 0 in a slot of a node, which leaves 0 and 1 free for the empty and
+  // removed marks.
+  static constexpr uint64_t kAddressMask = ((uint64_t{1} << 48) - 1) & ~uint64_t{31};
+  static constexpr uint64_t kFingerprintMask = ~((uint64_t{1} << 49) - 1);
+  // Distance from the home: 0 to 6, or kFar.
+  static constexpr uint64_t kDistanceMask = 7;
+  static constexpr uint64_t kFar = 7;
 
   static VORTBDDNode* _NodeOf(uint64_t slot) { return reinterpret_cast<VORTBDDNode*>(slot & kAddressMask); }
-  // Top 16 bits of a slot for a hash: never 0, which leaves 0 and 1 free for the empty and
-  // removed marks.
-  static uint64_t _TagOf(unsigned long long hash) { return ((hash >> 47) | 1) << 48; }
+  // Top 15 bits of a slot for a hash.
+  static uint64_t _FingerprintOf(unsigned long long hash) { return (hash >> 48) << 49; }
+  // The hash bits above the home and their count, as one code of 3 bits (bits 3-4 and 48 of the
+  // slot): 0 for none, 1 + b for one bit b, 3 + b for two bits b (the lower one first).
+  static uint64_t _NextField(uint64_t code) { return ((code & 3) << 3) | ((code >> 2) << 48); }
+  static uint64_t _NextCodeOf(uint64_t slot) { return ((slot >> 3) & 3) | (((slot >> 48) & 1) << 2); }
+  // The slot word of a node at `distance` from its home, with the code of its next hash bits.
+  static uint64_t _SlotOf(VORTBDDNode* node, uint64_t fingerprint, uint64_t distance, uint64_t code) {
+    return fingerprint | reinterpret_cast<uint64_t>(node) | (distance < kFar ? distance : kFar) | _NextField(code);
+  }
+  // A slot word a doubling cannot place without reading its node.
+  static bool _NeedsNode(uint64_t slot) { return (slot & kDistanceMask) == kFar || _NextCodeOf(slot) == 0; }
   // Rehashes into the next slot array (twice the size, or the same size when removed marks
   // take the room).
   void _Grow();
@@ -94,9 +116,11 @@ private:
   int _growthFactor;
   int _currentSize;
   int _nodeCount;
-  // Slot array, its size (a power of two) and the slots not empty (nodes and removed marks).
+  // Slot array, its size (a power of two) and log2 of it, and the slots not empty (nodes and
+  // removed marks).
   uint64_t* _slots;
   int _capacity;
+  int _shift;
   int _used;
   // The entry table's pool (null without entry table), which the arrays go back to.
   VORTBDDBucketPool* _pool;

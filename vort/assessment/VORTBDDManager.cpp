@@ -11,10 +11,12 @@
 #include "vort/assessment/VORTBDDEntry.h"
 #include "vort/assessment/VORTBDDEntryTable.h"
 #include "vort/assessment/VORTBDDHashTable.h"
+#include "vort/assessment/VORTBDDMemory.h"
 #include "vort/assessment/VORTBDDPage.h"
 #include "vort/assessment/VORTBDDUniqueTable.h"
 
-VORTBDDManager::VORTBDDManager() : _uniqueTable(nullptr), _entryTable(nullptr), _overflow(0), _cache(nullptr) {
+VORTBDDManager::VORTBDDManager()
+    : _uniqueTable(nullptr), _entryTable(nullptr), _overflow(0), _cache(nullptr), _walkArray(nullptr), _walkSize(0) {
 #if VORT_BDD_STATISTICS
   _statistics = Statistics();
 #endif
@@ -31,6 +33,7 @@ VORTBDDManager::VORTBDDManager() : _uniqueTable(nullptr), _entryTable(nullptr), 
 }
 
 VORTBDDManager::~VORTBDDManager() {
+  VORTBDDMemory::Free(_walkArray);
   delete _cache;
   delete _entryTable;
   delete _uniqueTable;
@@ -134,7 +137,21 @@ void VORTBDDManager::SetWeights(double scale) {
   }
 }
 
+VORTBDDNode** VORTBDDManager::GetWalkArray(size_t n) {
+  if (n > _walkSize || _walkArray == nullptr) {
+    size_t size = n > 0 ? n : 1;
+    VORTBDDNode** array = static_cast<VORTBDDNode**>(VORTBDDMemory::Allocate(sizeof(VORTBDDNode*) * size));
+    VORTBDDMemory::Free(_walkArray);
+    _walkArray = array;
+    _walkSize = size;
+  }
+  return _walkArray;
+}
+
 void VORTBDDManager::Reset() {
+  VORTBDDMemory::Free(_walkArray);
+  _walkArray = nullptr;
+  _walkSize = 0;
   // A cache grown with the store goes back to its set size.
   if (_cache->GetCapacity() != _cache->GetMinimumCapacity())
     _cache->Resize(_cache->GetMinimumCapacity());

@@ -11,6 +11,7 @@
 #define VORT_BDD_STATISTICS 0
 #endif
 
+#include <cstddef>
 #include <cstdint>
 
 class VORTBDDCache;
@@ -107,9 +108,15 @@ public:
   // The ZBDD of the minimal solutions of a BDD that weigh at most the budget.
   VORTBDDNode* BuildWZBDDFromBDD(VORTBDDNode* f, double budget);
 
-  // Measures of the diagram below a node. Those that visit each node once keep their memos in a
-  // side array of double (or 64-bit) values whose slot each node's scratch word holds; they leave
-  // the marks as memo slots. Products
+  // An array of at least n node addresses for the measures' walks, of unspecified contents: kept
+  // from one walk to the next (until Reset or a larger n), since fresh memory is slow to touch and
+  // a curve of probabilities walks the diagram once per point. Raises when memory is short.
+  VORTBDDNode** GetWalkArray(size_t n);
+
+  // Measures of the diagram below a node. Those that visit each node once keep their double (or
+  // 64-bit) memos in the nodes' link words, which only free slots use, and a side array of the
+  // nodes visited whose slot each node's scratch word holds; they leave the marks as those slots
+  // and the link words as the memos. Products
   // are the paths to the 1 terminal, their order the number of then-edges taken.
   // Nodes reachable from the node, terminals included.
   int ComputeSize(VORTBDDNode* node);
@@ -165,6 +172,9 @@ private:
   VORTBDDEntryTable* _entryTable;
   int _overflow;
   VORTBDDCache* _cache;
+  // GetWalkArray's array (VORTBDDMemory) and its size.
+  VORTBDDNode** _walkArray;
+  size_t _walkSize;
 #if VORT_BDD_STATISTICS
   Statistics _statistics;
 #endif

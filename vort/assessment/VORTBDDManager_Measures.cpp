@@ -1,18 +1,20 @@
 // VORTBDDManager measures: size, products, orders, occurrences and the four probability methods,
-// each on an explicit stack. Memos are double or 64-bit values in a side array, the node's scratch
-// word holding the slot: single precision loses cutsets below 1e-38 and counts above 3.4e38.
+// each on an explicit stack. Memos are double or 64-bit values in the nodes' link words, the
+// scratch word holding the node's slot in a side array: single precision loses cutsets below
+// 1e-38 and counts above 3.4e38.
 #include "vort/assessment/VORTBDDManager.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "vort/assessment/VORTBDDEntry.h"
 #include "vort/assessment/VORTBDDEntryTable.h"
-#include "vort/assessment/VORTBDDMemory.h"
 #include "vort/assessment/VORTBDDUniqueTable.h"
 #include "vort/assessment/VORTMinimalCutset.h"
 
@@ -27,11 +29,14 @@ void ResetMarks(VORTBDDManager* manager, VORTBDDNode* root) {
 }
 
 // Post-order over the diagram: terminal(n) for the terminals, combine(n, then, else) once per
-// internal node, the value memoised in a side array whose slot the node's mark holds. A mark
-// counts as a slot of this walk only when the slot's node is that very node, so marks left by
-// other walks need no reset pass.
+// internal node. The value is memoised in the node's link word, which only free slots use, and
+// the node's mark holds its slot in an array of the nodes visited: a mark counts as a slot of
+// this walk only when the slot names that very node, so marks left by other walks need no reset
+// pass. The value beside the mark it is checked with costs no memory-cache line beyond the node's.
 template <class T, class Terminal, class Combine>
 T MemoFold(VORTBDDManager* manager, VORTBDDNode* root, Terminal terminal, Combine combine) {
+  static_assert(sizeof(T) <= sizeof(VORTBDDNode::next) && std::is_trivially_copyable<T>::value,
+                "a memo value fits the link word");
   if (manager->IsTerminal(root)) return terminal(root);
   struct Frame {
     VORTBDDNode* node;
@@ -39,23 +44,24 @@ T MemoFold(VORTBDDManager* manager, VORTBDDNode* root, Terminal terminal, Combin
   };
   std::vector<Frame> stack;
   std::vector<T> values;
-  // A slot's node beside its value: a revisit reads one place rather than two.
-  struct Slot {
-    VORTBDDNode* owner;
-    T value;
-  };
-  // At most one slot per internal node, so the store's slot count bounds the memo: taken whole
-  // from huge-page memory, it never moves, and only the slots used become resident (a growing
-  // vector's copies and small-page faults were a tenth of the largest probability passes).
+  // At most one slot per internal node, so the store's slot count bounds the array: taken whole
+  // from huge-page memory and kept by the manager, it never moves, and only the slots used become
+  // resident (a growing vector's copies and small-page faults were a tenth of the largest
+  // probability passes; fresh memory is slow to touch, hence the values in the nodes rather than
+  // beside the owners, and one array for every walk).
   size_t bound = static_cast<size_t>(manager->GetUniqueTable()->GetNodeCount());
   struct Memo {
-    Slot* slots;
+    VORTBDDNode** owners;
     size_t size;
-    ~Memo() { VORTBDDMemory::Free(slots); }
-  } memo{static_cast<Slot*>(VORTBDDMemory::Allocate(sizeof(Slot) * bound)), 0};
+  } memo{manager->GetWalkArray(bound), 0};
   auto visited = [&memo](VORTBDDNode* n) {
     int k = n->GetMark();
-    return k >= 0 && static_cast<size_t>(k) < memo.size && memo.slots[k].owner == n;
+    return k >= 0 && static_cast<size_t>(k) < memo.size && memo.owners[k] == n;
+  };
+  auto memoised = [](const VORTBDDNode* n) {
+    T v;
+    std::memcpy(&v, &n->next, sizeof v);
+    return v;
   };
   stack.push_back({root, false});
   while (!stack.empty()) {
@@ -65,7 +71,7 @@ T MemoFold(VORTBDDManager* manager, VORTBDDNode* root, Terminal terminal, Combin
     if (manager->IsTerminal(n)) {
       values.push_back(terminal(n));
     } else if (!f.expanded && visited(n)) {
-      values.push_back(memo.slots[n->GetMark()].value);
+      values.push_back(memoised(n));
     } else if (!f.expanded) {
       // The else-child is read only after the whole then-branch: its load starts now.
       __builtin_prefetch(n->GetElse());
@@ -79,7 +85,8 @@ T MemoFold(VORTBDDManager* manager, VORTBDDNode* root, Terminal terminal, Combin
       values.pop_back();
       T v = combine(n, t, e);
       n->SetMark(static_cast<int>(memo.size));
-      memo.slots[memo.size++] = {n, v};
+      memo.owners[memo.size++] = n;
+      std::memcpy(&n->next, &v, sizeof v);
       values.push_back(v);
     }
   }

@@ -19,7 +19,7 @@ struct VORTBDDNode {
   int32_t scratch;  // an int mark or a float value, never both in one traversal
   VORTBDDNode* thenChild;
   VORTBDDNode* elseChild;
-  VORTBDDNode* next;
+  VORTBDDNode* next;  // the free list's link; a live node's memo word for the measures' walks
 
   int GetIndex() const { return static_cast<int>(header & 0xffffff); }
   void SetIndex(int index) { header = (header & 0xff000000u) | (static_cast<uint32_t>(index) & 0xffffff); }

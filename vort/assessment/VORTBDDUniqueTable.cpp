@@ -67,7 +67,7 @@ void VORTBDDUniqueTable::_AddPage() {
   _pages = page;
   _nodeCount += _pageSize;
   _pageCount++;
-  _manager->GetCache()->Grow(_nodeCount);
+  _manager->GetCache()->Grow(_nodeCount, _tableSize);
   // Taken from the first slot on as they are needed, rather than linked up front: a page then
   // costs no memory traffic (nor, for a fresh zeroed block, resident memory) before its slots
   // are used. A page is added only when no slot is free, so nothing is left of the last one.

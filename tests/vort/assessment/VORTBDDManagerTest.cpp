@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "quil/extensions/QUILException.h"
@@ -399,4 +400,200 @@ TEST_F(VORTBDDCore, MarksAndValuesReachEveryNodeOnce) {
   EXPECT_EQ(f->elseChild->GetValue(), 0.5f);
   manager->SetMarks(f, 0);
   EXPECT_EQ(manager->GetOne()->GetMark(), 0);
+}
+
+// A table grown from its first slots through a dozen doublings, with collections that leave
+// removed marks and new nodes that take their places, finds every node at each step: growth
+// places most nodes from their slot words alone, so a wrong home would lose them here.
+TEST_F(VORTBDDCore, TableFindsEveryNodeThroughManyDoublingsAndRemovals) {
+  std::vector<VORTBDDNode*> children;
+  for (int i = 0; i < 300; i++) children.push_back(manager->MakeVariable(10 + i));
+  VORTBDDHashTable* table = manager->GetEntryTable()->GetEntry(1)->GetHashTable();
+  struct Made {
+    VORTBDDNode* thenChild;
+    VORTBDDNode* elseChild;
+    VORTBDDNode* node;
+  };
+  std::vector<Made> made;
+  auto checkAll = [&](const char* when) {
+    for (const Made& m : made) ASSERT_EQ(table->FindNode(m.thenChild, m.elseChild), m.node) << when;
+  };
+  int slots = table->GetSlotCount();
+  int doublings = 0;
+  for (int i = 0; i < 300; i++) {
+    for (int j = 0; j < 300; j++) {
+      if (i == j) continue;
+      made.push_back({children[i], children[j], manager->MakeNode(1, children[i], children[j])});
+      if (table->GetSlotCount() != slots) {
+        slots = table->GetSlotCount();
+        doublings++;
+        checkAll("after a growth");
+      }
+    }
+    if (i % 100 == 99) {
+      // Every third node dies; the others stay found, and the dead ones come back as new nodes.
+      for (size_t k = 0; k < made.size(); k += 3) VORTBDDManager::Release(made[k].node);
+      testing::internal::CaptureStdout();
+      manager->GetUniqueTable()->CollectGarbage();
+      testing::internal::GetCapturedStdout();
+      for (size_t k = 0; k < made.size(); k++) {
+        if (k % 3 == 0) {
+          ASSERT_EQ(table->FindNode(made[k].thenChild, made[k].elseChild), nullptr);
+          made[k].node = manager->MakeNode(1, made[k].thenChild, made[k].elseChild);
+        }
+      }
+      checkAll("after a collection");
+    }
+  }
+  EXPECT_GE(doublings, 12);
+  EXPECT_EQ(table->GetNodeCount(), static_cast<int>(made.size()));
+  EXPECT_EQ(manager->CheckTables(), 0);
+  std::vector<int> lengths(static_cast<size_t>(table->GetCurrentSize()));
+  table->CountChainLengths(lengths.data());
+  std::vector<int> expected(lengths.size());
+  for (const Made& m : made) expected[VORTBDDHashTable::Hash(m.thenChild, m.elseChild) % expected.size()]++;
+  EXPECT_EQ(lengths, expected);
+  for (const Made& m : made) VORTBDDManager::Release(m.node);
+  for (VORTBDDNode* c : children) VORTBDDManager::Release(c);
+}
+
+// An array given back serves smaller requests, split into cleared pieces that do not overlap,
+// before any fresh memory is taken; a piece given back is found again at its own size.
+TEST_F(VORTBDDCore, BucketPoolSplitsGivenBackArraysForSmallerOnes) {
+  VORTBDDBucketPool* pool = manager->GetEntryTable()->GetBucketPool();
+  const int large = 65536;
+  uint64_t* whole = pool->Take(large);
+  for (int i = 0; i < large; i++) whole[i] = ~uint64_t{0};
+  pool->Give(whole, large);
+  // 2 of 4096, then 8192, 16384 and 32768: the whole array, cut without overlap.
+  std::vector<std::pair<uint64_t*, int>> pieces;
+  for (int n : {4096, 4096, 8192, 16384, 32768}) {
+    SCOPED_TRACE(n);
+    uint64_t* p = pool->Take(n);
+    ASSERT_GE(p, whole);
+    ASSERT_LE(p + n, whole + large);
+    for (int i = 0; i < n; i++) ASSERT_EQ(p[i], 0u);
+    for (const auto& [q, m] : pieces) EXPECT_TRUE(p + n <= q || q + m <= p);
+    for (int i = 0; i < n; i++) p[i] = static_cast<uint64_t>(n);
+    pieces.push_back({p, n});
+  }
+  // Each piece kept its own contents while the others were cut and filled.
+  for (const auto& [p, n] : pieces)
+    for (int i = 0; i < n; i++) ASSERT_EQ(p[i], static_cast<uint64_t>(n));
+  // Nothing is left to split: the next one is fresh; a piece given back is taken again.
+  uint64_t* fresh = pool->Take(4096);
+  EXPECT_TRUE(fresh + 4096 <= whole || whole + large <= fresh);
+  pool->Give(pieces[2].first, 8192);
+  EXPECT_EQ(pool->Take(8192), pieces[2].first);
+}
+
+// Growth after growth within the reserve keeps every record and its budget range in place or
+// moves it to the new part; a growth past the reserve copies them into a new array. Records
+// are written straight into a cache of its own, each key in a slot of its own.
+TEST_F(VORTBDDCore, CacheGrowsInPlaceKeepingRecordsAndRanges) {
+  std::vector<VORTBDDNode> nodes(64);
+  VORTBDDCache cache(64);
+  // Keys that fill distinct slots at 64 records stay apart at every larger power of two.
+  std::vector<std::pair<VORTBDDNode*, VORTBDDNode*>> keys;
+  for (int i = 0; i < 64; i += 2) keys.push_back({&nodes[i], &nodes[i + 1]});
+  for (size_t k = 0; k < keys.size(); k++) {
+    VORTBDDNode* result = &nodes[k];
+    if (k % 2 == 0)
+      cache.Insert(101, 0.0, keys[k].first, keys[k].second, result);
+    else
+      cache.Insert(111, 3.5, keys[k].first, keys[k].second, result, 3.0, 4.0);
+  }
+  std::vector<bool> recorded(keys.size());
+  for (size_t k = 0; k < keys.size(); k++)
+    recorded[k] = cache.LookUp(k % 2 == 0 ? 101 : 111, k % 2 == 0 ? 0.0 : 3.5, keys[k].first, keys[k].second) ==
+                  &nodes[k];
+  int before = cache.CountRecordedOperations();
+  ASSERT_GT(before, 0);
+  struct Step {
+    int nodes;
+    int limit;
+    int capacity;
+  };
+  for (Step step : {Step{8 * 256, 8 * 1024, 256}, Step{8 * 1024, 8 * 1024, 1024}, Step{8 * 4096, 8 * 4096, 4096}}) {
+    SCOPED_TRACE(step.capacity);
+    cache.Grow(step.nodes, step.limit);
+    EXPECT_EQ(cache.GetCapacity(), step.capacity);
+    EXPECT_EQ(cache.GetMinimumCapacity(), 64);
+    EXPECT_EQ(cache.CountRecordedOperations(), before);
+    for (size_t k = 0; k < keys.size(); k++) {
+      if (!recorded[k]) continue;
+      int code = k % 2 == 0 ? 101 : 111;
+      double low = 0;
+      double high = 0;
+      EXPECT_EQ(cache.LookUp(code, code == 101 ? 0.0 : 3.5, keys[k].first, keys[k].second, &low, &high), &nodes[k]);
+      if (code == 111) {
+        EXPECT_EQ(low, 3.0);
+        EXPECT_EQ(high, 4.0);
+        EXPECT_EQ(cache.LookUp(code, 4.0, keys[k].first, keys[k].second), nullptr);
+      }
+    }
+  }
+  cache.Clear();
+  EXPECT_EQ(cache.CountRecordedOperations(), 0);
+}
+
+// The probability pass keeps its memos in the nodes' link words: the same value on a second
+// pass and on a sub-diagram, and a store still sound for a collection that relinks freed nodes.
+TEST_F(VORTBDDCore, ProbabilityMemosLeaveTheStoreSound) {
+  std::vector<VORTBDDNode*> v;
+  for (int i = 1; i <= 6; i++) {
+    v.push_back(manager->MakeVariable(i));
+    manager->GetEntryTable()->GetEntry(i)->SetProbability(0.1 * i);
+  }
+  VORTBDDNode* ab = manager->And(v[0], v[1]);
+  VORTBDDNode* cd = manager->And(v[2], v[3]);
+  VORTBDDNode* ef = manager->And(v[4], v[5]);
+  VORTBDDNode* abcd = manager->Or(ab, cd);
+  VORTBDDNode* top = manager->Or(abcd, ef);
+  double pab = 0.02;
+  double pcd = 0.12;
+  double pef = 0.30;
+  double pabcd = 1 - (1 - pab) * (1 - pcd);
+  double expected = 1 - (1 - pabcd) * (1 - pef);
+  EXPECT_NEAR(manager->ComputeExactProbability(top), expected, 1e-15);
+  EXPECT_NEAR(manager->ComputeExactProbability(abcd), pabcd, 1e-15);
+  EXPECT_NEAR(manager->ComputeExactProbability(top), expected, 1e-15);
+  EXPECT_EQ(manager->CheckTables(), 0);
+  for (VORTBDDNode* n : {ab, cd, ef, abcd}) VORTBDDManager::Release(n);
+  VORTBDDManager::Release(top);
+  testing::internal::CaptureStdout();
+  int freed = manager->GetUniqueTable()->CollectGarbage();
+  testing::internal::GetCapturedStdout();
+  EXPECT_GT(freed, 0);
+  EXPECT_EQ(manager->CheckTables(), 0);
+  VORTBDDNode* again = manager->And(v[0], v[1]);
+  EXPECT_NEAR(manager->ComputeExactProbability(again), pab, 1e-15);
+  VORTBDDManager::Release(again);
+  for (VORTBDDNode* n : v) VORTBDDManager::Release(n);
+}
+
+// The walks' array is kept from one walk to the next, replaced only for a larger size, and
+// given back by Reset (the fixture checks that nothing is left allocated).
+TEST_F(VORTBDDCore, WalkArrayIsKeptBetweenWalks) {
+  VORTBDDNode** first = manager->GetWalkArray(100);
+  ASSERT_NE(first, nullptr);
+  first[99] = nullptr;
+  EXPECT_EQ(manager->GetWalkArray(100), first);
+  EXPECT_EQ(manager->GetWalkArray(10), first);
+  VORTBDDNode** larger = manager->GetWalkArray(1 << 16);
+  ASSERT_NE(larger, nullptr);
+  larger[(1 << 16) - 1] = nullptr;
+  EXPECT_EQ(manager->GetWalkArray(1 << 10), larger);
+  manager->Reset();
+  VORTBDDNode** after = manager->GetWalkArray(0);
+  ASSERT_NE(after, nullptr);
+  after[0] = nullptr;
+  // A probability curve: the same walk again and again, each time the same value.
+  VORTBDDNode* a = manager->MakeVariable(1);
+  VORTBDDNode* b = manager->MakeVariable(2);
+  manager->GetEntryTable()->GetEntry(1)->SetProbability(0.5);
+  manager->GetEntryTable()->GetEntry(2)->SetProbability(0.25);
+  VORTBDDNode* f = manager->Or(a, b);
+  for (int i = 0; i < 3; i++) EXPECT_DOUBLE_EQ(manager->ComputeExactProbability(f), 0.625);
+  for (VORTBDDNode* n : {a, b, f}) VORTBDDManager::Release(n);
 }

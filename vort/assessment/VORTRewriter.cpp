@@ -3,7 +3,6 @@
 #include "vort/assessment/VORTRewriter.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -55,56 +54,13 @@ bool HasNestedNonNormalTerm(VORTTerm* root) {
 
 const std::vector<VORTPort*>& VORTRewriter::Cone::GetPorts() {
   if (_valid) return _ports;
-  // The walk of VORTPort::CollectPorts without a filter (the same order: each port after the
-  // ports of its definition), straight into the vector rather than through a list.
   _ports.clear();
-  std::vector<VORTPort*> marked;
-  struct Step {
-    VORTTerm* term;
-    VORTPort* port;
-  };
-  std::vector<Step> stack;
-  auto clear = [this, &marked] {
-    _top->SetMarkValue(0);
-    for (VORTPort* port : marked) port->SetMarkValue(0);
-  };
   try {
-    if (_top->GetMark() != 1) {
-      _top->SetMarkValue(1);
-      if (_top->GetDefinition() != nullptr) stack.push_back({_top->GetDefinition(), nullptr});
-      while (!stack.empty()) {
-        Step step = stack.back();
-        stack.pop_back();
-        if (step.port != nullptr) {
-          _ports.push_back(step.port);
-          continue;
-        }
-        QUILList* children = step.term->GetChildren();
-        // A reference has no children; were it to have some, they would come before the port.
-        if (children->GetLength() == 0 && step.term->IsReference()) {
-          VORTPort* port = step.term->GetReferredPort();
-          if (port != nullptr && port->GetMark() != 1) {
-            // Listed before marked, so that a failed growth leaves no mark unlisted.
-            marked.push_back(port);
-            port->SetMarkValue(1);
-            stack.push_back({nullptr, port});
-            if (port->GetDefinition() != nullptr) stack.push_back({port->GetDefinition(), nullptr});
-          }
-          continue;
-        }
-        size_t first = stack.size();
-        children->VisitItems([&stack](void* child) { stack.push_back({static_cast<VORTTerm*>(child), nullptr}); });
-        std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
-      }
-      _ports.push_back(_top);
-    }
+    _top->CollectPorts(nullptr, &_ports);
   } catch (...) {
-    // No later walk would clear what an interrupted one left marked.
-    clear();
     _ports.clear();
     throw;
   }
-  clear();
   _valid = true;
   return _ports;
 }

@@ -34,21 +34,36 @@ void VORTPort::SetMark(int mark) {
   if (_definition != nullptr) _definition->SetMark(mark);
 }
 
-void VORTPort::CollectPorts(QUILCompareFunction filter, QUILList* list) {
-  VORTForEachItem(list, [](void* port) { static_cast<VORTPort*>(port)->SetMarkValue(1); });
-  // Marks are 0 at rest, so the ports marked by the walk and those of the list are the only
-  // ones to clear: no second walk through the cone (half of the cost on large trees).
+namespace {
+
+void ForEachPort(QUILList* ports, void (*visit)(VORTPort*)) {
+  VORTForEachItem(ports, [visit](void* port) { visit(static_cast<VORTPort*>(port)); });
+}
+
+void ForEachPort(std::vector<VORTPort*>* ports, void (*visit)(VORTPort*)) {
+  for (VORTPort* port : *ports) visit(port);
+}
+
+void Append(QUILList* ports, VORTPort* port) { ports->InsertItemLast(port); }
+
+void Append(std::vector<VORTPort*>* ports, VORTPort* port) { ports->push_back(port); }
+
+// CollectPorts into a list or a vector. The ports already held are marked, so that they are not
+// collected again. Marks are 0 at rest, so the ports marked by the walk and those held are the
+// only ones to clear: no second walk through the cone (half of the cost on large trees).
+template <class Ports> void CollectInto(VORTPort* top, QUILCompareFunction filter, Ports* ports) {
+  ForEachPort(ports, [](VORTPort* port) { port->SetMarkValue(1); });
   std::vector<VORTPort*> visited;
-  auto clear = [this, &visited, list] {
-    SetMarkValue(0);
+  auto clear = [top, &visited, ports] {
+    top->SetMarkValue(0);
     for (VORTPort* port : visited) port->SetMarkValue(0);
-    VORTForEachItem(list, [](void* port) { static_cast<VORTPort*>(port)->SetMarkValue(0); });
+    ForEachPort(ports, [](VORTPort* port) { port->SetMarkValue(0); });
   };
   try {
-    if (GetMark() != 1) {
-      SetMarkValue(1);
-      if (_definition != nullptr) _definition->CollectPorts(filter, nullptr, list, &visited);
-      if (filter == nullptr || filter(this, nullptr) == 0) list->InsertItemLast(this);
+    if (top->GetMark() != 1) {
+      top->SetMarkValue(1);
+      if (top->GetDefinition() != nullptr) top->GetDefinition()->CollectPorts(filter, nullptr, ports, &visited);
+      if (filter == nullptr || filter(top, nullptr) == 0) Append(ports, top);
     }
   } catch (...) {
     // No later walk would clear what an interrupted one left marked.
@@ -56,6 +71,14 @@ void VORTPort::CollectPorts(QUILCompareFunction filter, QUILList* list) {
     throw;
   }
   clear();
+}
+
+}  // namespace
+
+void VORTPort::CollectPorts(QUILCompareFunction filter, QUILList* list) { CollectInto(this, filter, list); }
+
+void VORTPort::CollectPorts(QUILCompareFunction filter, std::vector<VORTPort*>* ports) {
+  CollectInto(this, filter, ports);
 }
 
 void VORTPort::RemoveAttributeFromPorts(const char* name) {

@@ -2,6 +2,8 @@
 // walks over the cone of declarations that the formulas reach.
 #pragma once
 
+#include <vector>
+
 #include "quil/src/Basics/QUILEnv.h"
 #include "vort/model/VORTDeclaration.h"
 
@@ -31,6 +33,8 @@ public:
   // every port of the cone not yet listed, this port last, except those for which
   // filter(port, null) is non-zero (a null filter keeps every port). Marks are cleared after.
   void CollectPorts(QUILCompareFunction filter, QUILList* list);
+  // The same, appending to a vector.
+  void CollectPorts(QUILCompareFunction filter, std::vector<VORTPort*>* ports);
   // Removes the attribute from every port of the cone.
   void RemoveAttributeFromPorts(const char* name);
   // On a variable: the first visit marks it, sets its number of parents to 1, its independence

@@ -117,27 +117,30 @@ void VORTTerm::SetMark(int mark) {
   }
 }
 
-void VORTTerm::CollectPorts(QUILCompareFunction filter, void* data, QUILList* list,
-                            std::vector<VORTPort*>* visited) {
-  // A step either visits a term or, once the definition of a port has been collected, lists
-  // the port: the order is the post-order of the recursive definition.
+namespace {
+
+// The walk of CollectPorts, whatever holds its result: a step either visits a term or, once the
+// definition of a port has been collected, lists the port, so the order is the post-order of
+// the recursive definition.
+template <class Append>
+void WalkPorts(VORTTerm* root, QUILCompareFunction filter, void* data, Append append,
+               std::vector<VORTPort*>* visited) {
   struct Step {
     VORTTerm* term;
     VORTPort* port;
   };
-  std::vector<Step> stack{{this, nullptr}};
+  std::vector<Step> stack{{root, nullptr}};
   while (!stack.empty()) {
     Step step = stack.back();
     stack.pop_back();
     if (step.port != nullptr) {
-      if (filter == nullptr || filter(step.port, data) == 0) list->InsertItemLast(step.port);
+      if (filter == nullptr || filter(step.port, data) == 0) append(step.port);
       continue;
     }
-    VORTTerm* term = step.term;
-    int count = term->_children->GetLength();
+    QUILList* children = step.term->GetChildren();
     // A reference has no children; were it to have some, they would come before the port.
-    if (count == 0 && term->IsReference()) {
-      VORTPort* port = term->GetReferredPort();
+    if (children->GetLength() == 0 && step.term->IsReference()) {
+      VORTPort* port = step.term->GetReferredPort();
       if (port != nullptr && port->GetMark() != 1) {
         // Listed before marked, so that a failed growth leaves no mark unlisted.
         if (visited != nullptr) visited->push_back(port);
@@ -149,9 +152,21 @@ void VORTTerm::CollectPorts(QUILCompareFunction filter, void* data, QUILList* li
     }
     // The children straight onto the stack, the first on top.
     size_t first = stack.size();
-    term->_children->VisitItems([&stack](void* child) { stack.push_back({static_cast<VORTTerm*>(child), nullptr}); });
+    children->VisitItems([&stack](void* child) { stack.push_back({static_cast<VORTTerm*>(child), nullptr}); });
     std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
   }
+}
+
+}  // namespace
+
+void VORTTerm::CollectPorts(QUILCompareFunction filter, void* data, QUILList* list,
+                            std::vector<VORTPort*>* visited) {
+  WalkPorts(this, filter, data, [list](VORTPort* port) { list->InsertItemLast(port); }, visited);
+}
+
+void VORTTerm::CollectPorts(QUILCompareFunction filter, void* data, std::vector<VORTPort*>* ports,
+                            std::vector<VORTPort*>* visited) {
+  WalkPorts(this, filter, data, [ports](VORTPort* port) { ports->push_back(port); }, visited);
 }
 
 void VORTTerm::CollectReferredVariables(QUILContainer* container) {

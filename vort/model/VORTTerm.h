@@ -57,6 +57,9 @@ public:
   // caller clears the marks; every port marked here is also appended to visited when given.
   void CollectPorts(QUILCompareFunction filter, void* data, QUILList* list,
                     std::vector<VORTPort*>* visited = nullptr);
+  // The same walk, appending to a vector.
+  void CollectPorts(QUILCompareFunction filter, void* data, std::vector<VORTPort*>* ports,
+                    std::vector<VORTPort*>* visited = nullptr);
   // Inserts into the container every variable referred to and not yet marked 1, marking it;
   // definitions are not followed; the caller clears the marks.
   void CollectReferredVariables(QUILContainer* container);

@@ -241,7 +241,9 @@ TEST(VORTRewriterProperty, PassesReportEveryChangeToTheCone) {
         if (f != nullptr && pass(f)) changed = true;
       }
       cone.Update(changed);
-      if (!changed) EXPECT_EQ(Snapshot(tree.top), before) << step;
+      if (!changed) {
+        EXPECT_EQ(Snapshot(tree.top), before) << step;
+      }
       check(step);
     };
     check("normalisation");

@@ -123,12 +123,14 @@ bool GTSProgramInformation::IsSameOutput(UTString const& a, UTString const& b) {
     return firstExists && secondExists && std::filesystem::is_regular_file(first) &&
            IsSameFile(a, b);
   }
-  // Neither exists yet: one name once the existing folders are resolved.
+  // Neither exists yet: one name once the folders are resolved. A name in a folder that does not
+  // exist names no file: its output fails on its own.
   std::filesystem::path resolved[2];
   UTString const* names[] = {&a, &b};
   for (int i = 0; i < 2; ++i) {
     std::filesystem::path absolute = std::filesystem::absolute(names[i]->ToCString(), error);
-    if (!error) resolved[i] = std::filesystem::weakly_canonical(absolute, error);
+    if (error) return false;
+    resolved[i] = std::filesystem::canonical(absolute.parent_path(), error) / absolute.filename();
     if (error) return false;
   }
   return resolved[0] == resolved[1];

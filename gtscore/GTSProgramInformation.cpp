@@ -102,3 +102,46 @@ bool GTSProgramInformation::IsSameFile(UTString const& a, UTString const& b) {
   std::error_code error;
   return std::filesystem::equivalent(a.ToCString(), b.ToCString(), error) && !error;
 }
+
+namespace {
+
+bool IsSystemName(UTString const& path) {
+  char const* text = path.ToCString();
+  return std::strncmp(text, "/dev/", 5) == 0 || std::strncmp(text, "/proc/", 6) == 0;
+}
+
+}  // namespace
+
+bool GTSProgramInformation::IsSameOutput(UTString const& a, UTString const& b) {
+  if (a.IsEmpty() || b.IsEmpty() || IsSystemName(a) || IsSystemName(b)) return false;
+  std::error_code error;
+  std::filesystem::file_status first = std::filesystem::status(a.ToCString(), error);
+  std::filesystem::file_status second = std::filesystem::status(b.ToCString(), error);
+  bool firstExists = std::filesystem::exists(first);
+  bool secondExists = std::filesystem::exists(second);
+  if (firstExists || secondExists) {
+    return firstExists && secondExists && std::filesystem::is_regular_file(first) &&
+           IsSameFile(a, b);
+  }
+  // Neither exists yet: one name once the folders are resolved. A name in a folder that does not
+  // exist names no file: its output fails on its own.
+  std::filesystem::path resolved[2];
+  UTString const* names[] = {&a, &b};
+  for (int i = 0; i < 2; ++i) {
+    std::filesystem::path absolute = std::filesystem::absolute(names[i]->ToCString(), error);
+    if (error) return false;
+    resolved[i] = std::filesystem::canonical(absolute.parent_path(), error) / absolute.filename();
+    if (error) return false;
+  }
+  return resolved[0] == resolved[1];
+}
+
+UTString const* GTSProgramInformation::FindOutputNamedTwice(UTString const* const* names,
+                                                            int count) {
+  for (int later = 1; later < count; ++later) {
+    for (int earlier = 0; earlier < later; ++earlier) {
+      if (IsSameOutput(*names[earlier], *names[later])) return names[later];
+    }
+  }
+  return nullptr;
+}

@@ -4,17 +4,20 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "gtscore/GTSModel.h"
 #include "gtscore/GTSXMLReader.h"
 #include "gtscore/GTSXMLReaderErrorMessenger.h"
 #include "gtscore/GTSProgramInformation.h"
+#include "pathgen/PATHGENCalculationData.h"
 #include "pathgen/PATHGENConfiguration.h"
 #include "pathgen/PATHGENGenerator.h"
 #include "pathgen/PATHGENMessenger.h"
 #include "pathgen/UTExecutionTime.h"
 #include "utility/UTFileStream.h"
 #include "utility/UTList.h"
+#include "utility/UTListCell.h"
 #include "utility/UTStreamWriter.h"
 
 PATHGENKernel* PATHGENKernel::m_Kernel = nullptr;
@@ -207,6 +210,30 @@ int PATHGENKernel::Execute(int argc, char** argv) {
   return result;
 }
 
+namespace {
+
+// The first results file of the calculations that writes the same file as the log or as an
+// earlier results file (the later one would replace it); empty when every file is its own.
+UTString ResultsFileNamedTwice(UTList& calculations, UTString const& logFileName) {
+  std::vector<UTString> names{logFileName};
+  for (UTListCell* cell = calculations.GetNthCell(1); cell; cell = cell->GetNextCell()) {
+    auto* calculation = static_cast<PATHGENCalculationData*>(cell->GetItem());
+    if (!calculation || !calculation->GetResults()) continue;
+    for (UTListCell* result = calculation->GetResults()->GetNthCell(1); result;
+         result = result->GetNextCell()) {
+      auto* results = static_cast<PATHGENResultsData*>(result->GetItem());
+      if (results) names.push_back(results->GetResultsFileName());
+    }
+  }
+  std::vector<UTString const*> pointers;
+  for (UTString const& name : names) pointers.push_back(&name);
+  UTString const* twice = GTSProgramInformation::FindOutputNamedTwice(
+      pointers.data(), static_cast<int>(pointers.size()));
+  return twice ? *twice : UTString();
+}
+
+}  // namespace
+
 int PATHGENKernel::Run() {
   PATHGENMessenger* messenger = PATHGENMessenger::Get();
   if (m_Verbose) PrintPresentation(messenger->GetLogFileStream());
@@ -217,6 +244,11 @@ int PATHGENKernel::Run() {
     return result;
   }
   if (m_Verbose) messenger->ReportLoadConfigurationFile();
+  UTString twice = ResultsFileNamedTwice(configuration.GetCalculations(), m_LogFileName);
+  if (!twice.IsEmpty()) {
+    messenger->ReportErrorResultsFileIsOtherOutput(twice);
+    return 1;
+  }
   // A directory opens, then reads as an empty file: it is a file that cannot be read.
   int error = 0;
   FILE* file = UTFileStream::OpenForReading(m_ModelFileName, error);

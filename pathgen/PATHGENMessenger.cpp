@@ -116,6 +116,10 @@ void PATHGENMessenger::ReportErrorResultsFileIsInput(UTString const& file) {
   Error("results file is an input file \"", file, "\".\n");
 }
 
+void PATHGENMessenger::ReportErrorResultsFileIsOtherOutput(UTString const& file) {
+  Error("results file is another output file \"", file, "\".\n");
+}
+
 void PATHGENMessenger::ReportErrorInputFileNotFound(UTString const& file) {
   Error("input file not found \"", file, "\".\n");
 }

@@ -40,6 +40,8 @@ public:
   void ReportErrorOpenResultsFile(UTString const& file);
   // A results file that names an input of the run (the model or the configuration).
   void ReportErrorResultsFileIsInput(UTString const& file);
+  // A results file that names the log or another results file of the run.
+  void ReportErrorResultsFileIsOtherOutput(UTString const& file);
   // A file that could not be written whole, or read, with the system's reason.
   void ReportErrorWriteFile(UTString const& file, UTString const& reason);
   void ReportErrorReadFile(UTString const& file, UTString const& reason);

@@ -303,6 +303,11 @@ int TREEGENKernel::ReadCommandLine(int argc, char** argv, UTFileStream& out) {
       return 1;
     }
   }
+  // One file named twice would keep only the output written last.
+  if (UTString const* twice = GTSProgramInformation::FindOutputNamedTwice(outputs, 3)) {
+    PrintError(out, "the output file is another output file", twice->ToCString());
+    return 1;
+  }
   return 0;
 }
 

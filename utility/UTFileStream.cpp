@@ -18,6 +18,10 @@ namespace {
 
 const int kDefaultDigits = 6;
 
+// The longest part of an output's name kept in its temporary name ".<name>.XXXXXX", well
+// within the 255 bytes of a name.
+const std::string::size_type kTemporaryBaseLength = 200;
+
 bool IsStandardStream(FILE* file) { return file == stdin || file == stdout || file == stderr; }
 
 // The text of one printf conversion, however long it turns out.
@@ -51,6 +55,15 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// 0, or the errno value that refuses writing a regular file: one that the caller may not write
+// (access), or that no one may write, since the superuser passes access() whatever the mode says
+// and a result its owner protected must stay as it is for every program.
+int WriteRefusal(char const* path, struct stat const& status) {
+  if (!S_ISREG(status.st_mode)) return 0;
+  if ((status.st_mode & 0222) == 0) return EACCES;
+  return access(path, W_OK) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 UTFileStream* UTFileStream::firstUnfinished = nullptr;
@@ -64,8 +77,16 @@ UTFileStream::UTFileStream(bool input, UTString const& path)
 UTFileStream::UTFileStream(Progressive, UTString const& path)
     : file(nullptr), owned(false), input(false), lineNumber(0),
       significantDigits(kDefaultDigits), error(0), uncaughtAtOpen(std::uncaught_exceptions()) {
-  file = path.IsEmpty() ? nullptr : std::fopen(path.ToCString(), "wb");
-  if (file == nullptr) error = path.IsEmpty() ? ENOENT : errno;
+  struct stat status;
+  if (path.IsEmpty()) {
+    error = ENOENT;
+  } else if (stat(path.ToCString(), &status) == 0) {
+    error = WriteRefusal(path.ToCString(), status);
+  }
+  if (error == 0) {
+    file = std::fopen(path.ToCString(), "wb");
+    if (file == nullptr) error = errno;
+  }
   owned = file != nullptr;
 }
 
@@ -140,9 +161,10 @@ void UTFileStream::Open(bool in, UTString const& path) {
 }
 
 // The temporary file is "<folder>/.<name>.XXXXXX", so the final rename stays within one file
-// system. A symbolic link is followed, so that the file it leads to is replaced, not the link.
-// When no temporary file can be made beside the target (a folder without write permission
-// holding a writable file), the file is written in place as before.
+// system; a long name is cut to its first kTemporaryBaseLength bytes so that the temporary name
+// stays within the length of a name. A symbolic link is followed, so that the file it leads to
+// is replaced, not the link. When no temporary file can be made beside the target, the open
+// fails with the reason: written in place, a killed run would leave a file cut short.
 void UTFileStream::OpenOutput(UTString const& path) {
   std::string target = path.ToCString();
   struct stat status;
@@ -154,30 +176,32 @@ void UTFileStream::OpenOutput(UTString const& path) {
     }
   }
   bool exists = stat(target.c_str(), &status) == 0;
-  // A write-protected file stays protected, as an open for writing would have refused it.
-  if (exists && S_ISREG(status.st_mode) && access(target.c_str(), W_OK) != 0) {
-    error = errno;
-    return;
-  }
-  if (!exists || S_ISREG(status.st_mode)) {
-    std::string::size_type slash = target.rfind('/');
+  if (exists) error = WriteRefusal(target.c_str(), status);
+  if (error != 0) return;
+  std::string::size_type slash = target.rfind('/');
+  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  if ((!exists || S_ISREG(status.st_mode)) && !name.empty()) {
     std::string folder =
-        slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temporary = folder + (slash == std::string::npos ? "/." : ".") + name + ".XXXXXX";
-    int descriptor = name.empty() ? -1 : mkstemp(&temporary[0]);
-    if (descriptor >= 0) {
-      fchmod(descriptor, exists ? (status.st_mode & 07777) : NewFileMode());
-      file = fdopen(descriptor, "wb");
-      if (file != nullptr) {
-        temporaryPath = UTString(temporary.c_str());
-        finalPath = UTString(target.c_str());
-        Link();
-        return;
-      }
-      close(descriptor);
-      unlink(temporary.c_str());
+        slash == std::string::npos ? std::string("./") : target.substr(0, slash + 1);
+    std::string temporary =
+        folder + "." + name.substr(0, kTemporaryBaseLength) + ".XXXXXX";
+    int descriptor = mkstemp(&temporary[0]);
+    if (descriptor < 0) {
+      error = errno;
+      return;
     }
+    fchmod(descriptor, exists ? (status.st_mode & 07777) : NewFileMode());
+    file = fdopen(descriptor, "wb");
+    if (file != nullptr) {
+      temporaryPath = UTString(temporary.c_str());
+      finalPath = UTString(target.c_str());
+      Link();
+      return;
+    }
+    error = errno;
+    close(descriptor);
+    unlink(temporary.c_str());
+    return;
   }
   file = std::fopen(path.ToCString(), "wb");
   if (file == nullptr) error = errno;

@@ -13,10 +13,12 @@ public:
   // its reason in GetError. An output to a regular or new file goes to a temporary file in the
   // same folder, which replaces the named file at Commit (or Close, or destruction outside of
   // exception unwinding): a killed or failed run leaves the earlier file as it was. Special
-  // files (a terminal, /dev/null, a pipe) are written directly.
+  // files (a terminal, /dev/null, a pipe) are written directly. The open fails (EACCES) on a
+  // write-protected file, and with the reason when no temporary file can be made beside it.
   UTFileStream(bool input, UTString const& path);
   // An output of lines that must be readable while the run goes on (a log, a session record):
   // opened ("wb") under its own name and written in place; Commit still checks every write.
+  // A write-protected file is refused (EACCES) as by the other constructor.
   enum Progressive { kProgressive };
   UTFileStream(Progressive, UTString const& path);
   // Wraps an open FILE (a standard stream, say) without owning it.

@@ -224,6 +224,11 @@ bool WALKSIMKernel::OutputIsInput(UTFileStream& out) {
       }
     }
   }
+  // Two outputs on one file would overwrite each other's lines.
+  if (UTString const* twice = GTSProgramInformation::FindOutputNamedTwice(outputs, 3)) {
+    PrintError(out, "the output file is another output file", twice->ToCString());
+    return true;
+  }
   return false;
 }
 

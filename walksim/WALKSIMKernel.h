@@ -55,7 +55,8 @@ private:
   // written, when the option is the last word.
   bool TakeArgument(int argc, char** argv, int& i, UTString& field, char const* error,
                     UTFileStream& out);
-  // True (error written) when an output file is the model or the script, however named.
+  // True (error written) when an output file is the model or the script, however named, or
+  // when two outputs name one file.
   bool OutputIsInput(UTFileStream& out);
 
   static WALKSIMKernel* m_Kernel;

@@ -90,6 +90,11 @@ private:
   // of `inputs` (UTString items, null items skipped), however named; the log is checked only
   // when withLog is set. Nothing is opened.
   int RefuseOutputsNamingInputs(UTList* inputs, bool withLog);
+  // True when the log is one of the files of `inputs` (UTString items, null items skipped).
+  bool LogNamesAnInput(UTList* inputs) const;
+  // 1 (reported) when two outputs that the mode writes name one file: the later would replace
+  // the earlier. Nothing is opened.
+  int RefuseOutputsNamedTwice();
   // Deletes the models still held, then every expression, instruction and attribute.
   void FreeModels();
   // Gives a written output its final name; false after reporting the failed write (the earlier

@@ -118,19 +118,33 @@ int OV3CKernel::Execute(int argc, char** argv) {
     messenger.Flush();
   }
   m_OutputFailed = false;
-  // Opening an output truncates it: an output that is an input would destroy the model.
+  // Opening an output truncates it: an output that is an input would destroy the model, and one
+  // written twice would keep only the later text.
   if (r == 0) r = RefuseOutputsNamingInputs(filesToPreParse, true);
+  if (r == 0) r = RefuseOutputsNamedTwice();
   if (r == 0) {
-    if (messenger.SetLogStream(m_LogFileName) != 0) m_OutputFailed = true;
+    // The log is opened once the pre-pass has found the included files, which it must not be;
+    // what is written meanwhile waits in memory.
+    if (!m_LogFileName.IsEmpty()) r = messenger.HoldMessages();
     grammar.SetErrorStream(messenger.GetStream());
     if (m_Verbose) PrintPresentation();
-    filesToParse = filesToPreParse->CopyWithItems(UTString::Copy);
+    if (r == 0) filesToParse = filesToPreParse->CopyWithItems(UTString::Copy);
     if (filesToParse == nullptr) r = 2;
   }
   if (r == 0) {
     preLoader.SetListOfFileNamesToParse(filesToParse);
     r = preLoader.ParseInputFiles();
-    if (r != 0) {
+    const bool logIsInput = LogNamesAnInput(filesToParse) || LogNamesAnInput(openedFiles);
+    if (logIsInput) {
+      messenger.ReleaseHeldMessages();
+      messenger.PrintError("the output file is an input file", m_LogFileName.ToCString());
+    } else {
+      if (messenger.SetLogStream(m_LogFileName) != 0) m_OutputFailed = true;
+      grammar.SetErrorStream(messenger.GetStream());
+    }
+    if (logIsInput) {
+      r = 1;
+    } else if (r != 0) {
       Always("PreParse Orvane Model(s): FAILED.\n");
       r = FailedStepResult(r);
     } else {
@@ -199,11 +213,39 @@ int OV3CKernel::RefuseOutputsNamingInputs(UTList* inputs, bool withLog) {
   return r;
 }
 
+bool OV3CKernel::LogNamesAnInput(UTList* inputs) const {
+  if (inputs == nullptr || m_LogFileName.IsEmpty()) return false;
+  for (UTListCell* cell = inputs->GetNthCell(1); cell != nullptr; cell = cell->GetNextCell()) {
+    const UTString* input = static_cast<const UTString*>(cell->GetItem());
+    if (input != nullptr && GTSProgramInformation::IsSameFile(m_LogFileName, *input)) return true;
+  }
+  return false;
+}
+
+int OV3CKernel::RefuseOutputsNamedTwice() {
+  // Only the outputs of the chosen mode are written: the others may name anything.
+  const UTString* outputs[8] = {&m_LogFileName, &m_ASTFileName, &m_OrvaneFileName};
+  int count = 3;
+  if (m_Mode == STRUCTURE) {
+    outputs[count++] = &m_StructureFileName;
+  } else if (m_Mode == GRAPHICAL) {
+    outputs[count++] = &m_GraphicalFileName;
+  } else {
+    outputs[count++] = &m_FlatFileName;
+    outputs[count++] = &m_GTSTextFileName;
+    outputs[count++] = &m_GTSXmlFileName;
+  }
+  const UTString* twice = GTSProgramInformation::FindOutputNamedTwice(outputs, count);
+  if (twice == nullptr) return 0;
+  OV3CMessenger::Get()->PrintError("the output file is another output file", twice->ToCString());
+  return 1;
+}
+
 int OV3CKernel::ExecuteFromAST() {
   OV3CMessenger& messenger = *OV3CMessenger::Get();
   OV3CLoader& loader = *OV3CGrammarManager::Get()->GetLoader();
-  // The included files are known only now; the log, opened before the reading, was checked
-  // against the files of the command line.
+  // The included files are known only now; the log was checked against those the pre-pass
+  // found before it was opened.
   if (RefuseOutputsNamingInputs(loader.GetListOfParsedFileNames(), false) != 0) return 1;
   if (!m_ASTFileName.IsEmpty()) {
     UTFileStream stream(false, m_ASTFileName);

@@ -3,6 +3,7 @@
 #include "ov3c/frontend/OV3CMessenger.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "utility/UTString.h"
 #include "utility/UTTextWriter.h"
@@ -24,9 +25,11 @@ DiscardWriter g_Discard;
 
 OV3CMessenger::OV3CMessenger()
     : m_StandardStream(false, stdout), m_StandardWriter(m_StandardStream), m_LogStream(nullptr),
-      m_LogWriter(nullptr), m_Writer(&m_StandardWriter) {}
+      m_LogWriter(nullptr), m_Writer(&m_StandardWriter), m_HeldFile(nullptr),
+      m_HeldText(nullptr), m_HeldSize(0) {}
 
 OV3CMessenger::~OV3CMessenger() {
+  ReleaseHeldMessages();
   delete m_LogWriter;
   delete m_LogStream;
 }
@@ -40,13 +43,55 @@ void OV3CMessenger::TearDown() {
   m_Messenger = nullptr;
 }
 
+int OV3CMessenger::HoldMessages() {
+  if (m_HeldFile != nullptr) return 0;
+  m_HeldFile = open_memstream(&m_HeldText, &m_HeldSize);
+  if (m_HeldFile == nullptr) return 2;
+  delete m_LogWriter;
+  delete m_LogStream;
+  m_LogStream = new UTFileStream(false, m_HeldFile);
+  m_LogWriter = new UTStreamWriter(*m_LogStream);
+  m_Writer = m_LogWriter;
+  return 0;
+}
+
+void OV3CMessenger::ReleaseHeldMessages() {
+  if (m_HeldFile == nullptr) return;
+  m_StandardStream.Flush();
+  EndHold(m_StandardStream.GetFile());
+  m_StandardStream.Flush();
+  if (m_Writer != &g_Discard) m_Writer = &m_StandardWriter;
+}
+
+void OV3CMessenger::EndHold(FILE* target) {
+  std::fflush(m_HeldFile);
+  if (target != nullptr && m_HeldSize > 0) std::fwrite(m_HeldText, 1, m_HeldSize, target);
+  delete m_LogWriter;
+  delete m_LogStream;
+  m_LogWriter = nullptr;
+  m_LogStream = nullptr;
+  std::fclose(m_HeldFile);
+  std::free(m_HeldText);
+  m_HeldFile = nullptr;
+  m_HeldText = nullptr;
+  m_HeldSize = 0;
+}
+
 int OV3CMessenger::SetLogStream(const UTString& path) {
-  if (path.IsEmpty()) return 0;
+  if (path.IsEmpty()) {
+    ReleaseHeldMessages();
+    return 0;
+  }
   UTFileStream* stream = new UTFileStream(UTFileStream::kProgressive, path);
   if (!stream->GetFile()) {
+    ReleaseHeldMessages();
     PrintErrorLogFileCreation(path);
     delete stream;
     return 1;
+  }
+  if (m_HeldFile != nullptr) {
+    EndHold(stream->GetFile());
+    stream->Flush();
   }
   // A second log replaces the first one.
   delete m_LogWriter;
@@ -59,6 +104,7 @@ int OV3CMessenger::SetLogStream(const UTString& path) {
 }
 
 int OV3CMessenger::CloseLogStream() {
+  ReleaseHeldMessages();
   if (m_LogStream == nullptr) return 0;
   bool written = m_LogStream->Commit();
   UTString reason = m_LogStream->GetErrorText();

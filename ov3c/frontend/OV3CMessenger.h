@@ -3,6 +3,8 @@
 // the result codes. Every report writes one whole message and does not flush (PrintError does).
 #pragma once
 
+#include <cstdio>
+
 #include "utility/UTFileStream.h"
 #include "utility/UTStreamWriter.h"
 
@@ -19,8 +21,14 @@ public:
   static void TearDown();
 
   // Empty path: 0, output unchanged. Otherwise opens the file ("wb"); on failure reports on the
-  // current output and returns 1, output staying on standard output.
+  // current output and returns 1, output staying on standard output. Messages held so far go
+  // first into the log, or to standard output when it cannot be opened.
   int SetLogStream(const UTString& path);
+  // Keeps the messages in memory until SetLogStream or ReleaseHeldMessages: a log that may name
+  // an included file can be opened only once the includes are known. 0, or 2 without memory.
+  int HoldMessages();
+  // Writes the held messages to standard output and goes back to it; nothing when none is held.
+  void ReleaseHeldMessages();
   // Gives a log file its final name and goes back to standard output: 0, or 1 when a write to
   // the log failed, reported on standard output (the log cannot hold it).
   int CloseLogStream();
@@ -179,4 +187,11 @@ private:
   UTString m_LogPath;
   UTStreamWriter* m_LogWriter;
   UTTextWriter* m_Writer;
+  // Writes the held text into target (unless null) and frees the memory stream and its wrapper.
+  void EndHold(FILE* target);
+  // The memory stream of held messages (m_LogStream wraps it meanwhile) and its text; null when
+  // nothing is held.
+  FILE* m_HeldFile;
+  char* m_HeldText;
+  size_t m_HeldSize;
 };

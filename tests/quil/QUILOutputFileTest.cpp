@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -235,6 +236,82 @@ TEST(QUILOutputFile, FileInAMissingFolderOrWithoutNameCannotBeOpened) {
     QUILOutputFile none(name, QUILOutputFile::REPLACE);
     EXPECT_FALSE(none.Open());
   }
+}
+
+// A write-protected result, named or reached through a link, is refused in both modes, also for
+// the superuser, whom access() lets through: it keeps its content and nothing is left beside it.
+TEST(QUILOutputFile, WriteProtectedFileIsRefused) {
+  for (QUILOutputFile::Mode mode : {QUILOutputFile::REPLACE, QUILOutputFile::APPEND}) {
+    for (bool throughLink : {false, true}) {
+      SCOPED_TRACE(std::string(mode == QUILOutputFile::REPLACE ? "replace" : "append") +
+                   (throughLink ? " through a link" : ""));
+      QUILScratchDirectory folder;
+      ASSERT_TRUE(folder.IsReady());
+      const fs::path path = folder.GetPath() / "results.txt";
+      WriteText(path, "earlier\n");
+      ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+      fs::path named = path;
+      if (throughLink) {
+        named = folder.GetPath() / "link.txt";
+        fs::create_symlink(path, named);
+      }
+      QUILOutputFile output(named.c_str(), mode);
+      errno = 0;
+      EXPECT_FALSE(output.Open());
+      EXPECT_EQ(errno, EACCES);
+      EXPECT_EQ(output.GetFile(), nullptr);
+      EXPECT_EQ(folder.Read("results.txt"), "earlier\n");
+      EXPECT_EQ(Leftovers(folder.GetPath(), "results.txt"), throughLink ? "link.txt " : "");
+    }
+  }
+}
+
+// Names of 248 to 255 bytes leave no room for ".<name>.XXXXXX" whole: the temporary name is cut,
+// and the earlier file stays under the final name until the commit.
+TEST(QUILOutputFile, LongNamesAreWrittenThroughATemporaryFile) {
+  for (size_t length = 248; length <= 255; ++length) {
+    SCOPED_TRACE(length);
+    QUILScratchDirectory folder;
+    ASSERT_TRUE(folder.IsReady());
+    const std::string name(length, 'n');
+    WriteText(folder.GetPath() / name, "earlier\n");
+    QUILOutputFile output((folder.GetPath() / name).c_str(), QUILOutputFile::REPLACE);
+    ASSERT_TRUE(output.Open());
+    EXPECT_FALSE(output.IsWrittenInPlace());
+    output.GetStream()->Putln("result");
+    EXPECT_EQ(folder.Read(name.c_str()), "earlier\n");
+    EXPECT_TRUE(output.Commit());
+    EXPECT_EQ(folder.Read(name.c_str()), "result\n");
+    EXPECT_EQ(Leftovers(folder.GetPath(), name), "");
+  }
+}
+
+// A folder that refuses new files: a replacement is refused with the reason rather than written
+// in place, an append goes in place (the earlier content cannot be lost). The superuser may
+// create files in any folder.
+TEST(QUILOutputFile, ClosedFolderRefusesAReplacementAndTakesAnAppend) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser may create files in any folder";
+  QUILScratchDirectory folder;
+  ASSERT_TRUE(folder.IsReady());
+  const fs::path path = folder.GetPath() / "results.txt";
+  WriteText(path, "earlier\n");
+  ASSERT_EQ(chmod(folder.GetPath().c_str(), 0555), 0);
+  {
+    QUILOutputFile output(path.c_str(), QUILOutputFile::REPLACE);
+    errno = 0;
+    EXPECT_FALSE(output.Open());
+    EXPECT_EQ(errno, EACCES);
+  }
+  EXPECT_EQ(folder.Read("results.txt"), "earlier\n");
+  {
+    QUILOutputFile output(path.c_str(), QUILOutputFile::APPEND);
+    ASSERT_TRUE(output.Open());
+    EXPECT_TRUE(output.IsWrittenInPlace());
+    output.GetStream()->Putln("result");
+    EXPECT_TRUE(output.Commit());
+  }
+  EXPECT_EQ(folder.Read("results.txt"), "earlier\nresult\n");
+  chmod(folder.GetPath().c_str(), 0755);
 }
 
 TEST(QUILOutputFile, NamesOfOneFileAreFoundByIdentity) {

@@ -521,7 +521,7 @@ TEST(UTFileStream, FailuresAreReportedWithTheirReason) {
 }
 
 // The replaced file keeps its permissions; a link keeps leading to the file it named, which
-// receives the text; a write-protected file is refused as an open would refuse it.
+// receives the text; a write-protected file is refused.
 TEST(UTFileStream, ReplacementKeepsModeLinkAndProtection) {
   std::string folder = TempPath("mode");
   std::filesystem::remove_all(folder);
@@ -542,13 +542,99 @@ TEST(UTFileStream, ReplacementKeepsModeLinkAndProtection) {
   EXPECT_EQ(ReadAll(path), "new");
   ASSERT_EQ(stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
-  if (geteuid() != 0) {  // the superuser writes into any file
-    chmod(path.c_str(), 0444);
+  // No write permission bit: refused for the superuser too, whom access() lets through.
+  chmod(path.c_str(), 0444);
+  {
     UTFileStream out(false, UTString(path.c_str()));
     EXPECT_EQ(out.GetFile(), nullptr);
     EXPECT_EQ(out.GetError(), EACCES);
-    EXPECT_EQ(ReadAll(path), "new");
   }
+  EXPECT_EQ(ReadAll(path), "new");
+  std::filesystem::remove_all(folder);
+}
+
+// A write-protected file is refused by every kind of output, through its name or a link, and
+// keeps its content; no temporary file is left beside it.
+TEST(UTFileStream, WriteProtectedFileIsRefusedByEveryOutput) {
+  struct Case {
+    char const* name;
+    bool progressive;
+    bool throughLink;
+  };
+  Case const cases[] = {
+      {"replaced", false, false},
+      {"replaced through a link", false, true},
+      {"progressive", true, false},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string folder = TempPath("protected");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    std::string path = folder + "/result.txt";
+    WriteText(path, "old\n");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    std::string named = path;
+    if (c.throughLink) {
+      named = folder + "/link.txt";
+      ASSERT_EQ(symlink("result.txt", named.c_str()), 0);
+    }
+    {
+      UTFileStream out = c.progressive
+                             ? UTFileStream(UTFileStream::kProgressive, UTString(named.c_str()))
+                             : UTFileStream(false, UTString(named.c_str()));
+      EXPECT_EQ(out.GetFile(), nullptr);
+      EXPECT_EQ(out.GetError(), EACCES);
+      EXPECT_EQ(std::string(out.GetErrorText().ToCString()), std::strerror(EACCES));
+    }
+    EXPECT_EQ(ReadAll(path), "old\n");
+    EXPECT_EQ(OtherEntries(folder, "result.txt"), c.throughLink ? 1 : 0);
+    std::filesystem::remove_all(folder);
+  }
+}
+
+// Names of 248 to 255 bytes leave no room for ".<name>.XXXXXX" whole: the temporary name is cut,
+// and the result still appears only when complete, the earlier file staying meanwhile.
+TEST(UTFileStream, LongNamesAreWrittenThroughATemporaryFile) {
+  std::string folder = TempPath("long");
+  for (std::size_t length = 248; length <= 255; ++length) {
+    SCOPED_TRACE(length);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    std::string name(length, 'n');
+    std::string path = folder + "/" + name;
+    WriteText(path, "old\n");
+    {
+      UTFileStream out(false, UTString(path.c_str()));
+      ASSERT_NE(out.GetFile(), nullptr);
+      out.Putln("new");
+      EXPECT_EQ(ReadAll(path), "old\n");
+      EXPECT_EQ(OtherEntries(folder, name), 1);
+      EXPECT_TRUE(out.Commit());
+    }
+    EXPECT_EQ(ReadAll(path), "new\n");
+    EXPECT_EQ(OtherEntries(folder, name), 0);
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// Where no temporary file can be made beside the result, the open fails with the reason rather
+// than emptying the earlier file in place (the superuser may create files in any folder).
+TEST(UTFileStream, ResultThatCannotHaveATemporaryFileIsRefused) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser may create files in any folder";
+  std::string folder = TempPath("closed");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directory(folder);
+  std::string path = folder + "/result.txt";
+  WriteText(path, "old\n");
+  ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+  {
+    UTFileStream out(false, UTString(path.c_str()));
+    EXPECT_EQ(out.GetFile(), nullptr);
+    EXPECT_EQ(out.GetError(), EACCES);
+  }
+  EXPECT_EQ(ReadAll(path), "old\n");
+  chmod(folder.c_str(), 0755);
   std::filesystem::remove_all(folder);
 }
 

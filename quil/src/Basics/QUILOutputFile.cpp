@@ -109,6 +109,12 @@ bool QUILOutputFile::Open() {
   struct stat status;
   const bool exists = stat(_path, &status) == 0;
   if (IsSystemName(_path) || (exists && !S_ISREG(status.st_mode))) return _OpenInPlace();
+  // A result that the caller may not write, or that no one may write (the superuser passes
+  // access() whatever the mode says), stays as it is: the rename would go round its protection.
+  if (exists && ((status.st_mode & 0222) == 0 || access(_path, W_OK) != 0)) {
+    if ((status.st_mode & 0222) == 0) errno = EACCES;
+    return false;
+  }
   // A link is followed: the file it names is replaced, the link kept.
   const MallocText finalPath{exists ? realpath(_path, nullptr) : nullptr};
   const unsigned mode =
@@ -117,9 +123,11 @@ bool QUILOutputFile::Open() {
       _OpenTemporary(finalPath.text != nullptr ? finalPath.text : _path, exists, mode);
   if (outcome == OPENED) return true;
   if (outcome == FAILED) return false;
-  // A folder that refuses a new file may still hold a writable one, and an earlier file that
-  // cannot be read can still be appended to: written in place, as the only way left, with the
-  // writes checked all the same.
+  // Replaced in place, the earlier result would be lost to a killed or failed run: refused with
+  // the reason. An append leaves the earlier content as it was whatever happens to the run, so
+  // a folder that refuses a new file, or an earlier file that cannot be read, is appended to in
+  // place, the writes checked all the same.
+  if (_mode == REPLACE) return false;
   return _OpenInPlace();
 }
 
@@ -144,7 +152,9 @@ int QUILOutputFile::_OpenTemporary(const char* finalPath, bool exists, unsigned 
   if (temporary == nullptr) return FAILED;
   const int descriptor = mkstemp(temporary);
   if (descriptor < 0) {
+    const int reason = errno;
     QUILRawString::Delete(temporary);
+    errno = reason;
     return NO_TEMPORARY;
   }
   // The result keeps the permissions of the file it replaces; a new one gets those that a plain

@@ -14,9 +14,11 @@ struct QUILFileIdentity {
 
 // Counted as "QUILOutputFile". Special files (devices, FIFOs, sockets, and the names under /dev
 // and /proc, which may stand for a standard stream) cannot be renamed over: they are written in
-// place, their writes checked all the same. So is a regular file whose folder does not let a
-// temporary file be made beside it. In append mode the earlier content of a regular file is
-// copied into the temporary file first, so that it stays whole whatever happens to the run.
+// place, their writes checked all the same. A regular file whose folder does not let a temporary
+// file be made beside it is refused in replace mode and appended to in place in append mode.
+// In append mode the earlier content of a regular file is copied into the temporary file first,
+// so that it stays whole whatever happens to the run. A write-protected file (no write
+// permission for the caller, or none at all, also for the superuser) is refused.
 // A temporary file is named ".<final name>.XXXXXX" (six random characters); a killed
 // run may leave one behind, never a truncated file under the final name.
 class QUILOutputFile {
@@ -30,8 +32,8 @@ public:
   QUILOutputFile(const QUILOutputFile&) = delete;
   QUILOutputFile& operator=(const QUILOutputFile&) = delete;
 
-  // False when the file cannot be opened: nothing is then written or changed, and errno tells
-  // why. A second call on an open file does nothing and gives true.
+  // False when the file cannot be opened or is write-protected (EACCES): nothing is then written
+  // or changed, and errno tells why. A second call on an open file does nothing and gives true.
   bool Open();
   // The file being written, or null when not open.
   FILE* GetFile() const { return _file; }
@@ -59,7 +61,7 @@ private:
 
   bool _OpenInPlace();
   // NO_TEMPORARY when no temporary file can be made beside the final one or the earlier content
-  // cannot be read: the caller may then write in place.
+  // cannot be read (errno tells why): the caller may then append in place.
   int _OpenTemporary(const char* finalPath, bool exists, unsigned mode);
   bool _CopyEarlierContent(const char* finalPath);
   void _Close();

@@ -373,6 +373,8 @@ TEST(OV3CProgram, OutputNamingAnInputIsRefused) {
       {{"pump.ov", "--graphical", "./pump.ov"}, "pump.ov"},
       // An included file is an input too.
       {{"includes_part.ov", "--gts-txt", "./included_part.ov"}, "included_part.ov"},
+      // The log too, although the includes are known only once the pre-pass has run.
+      {{"includes_part.ov", "--log", "./included_part.ov"}, "included_part.ov"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words[1]);
@@ -380,6 +382,46 @@ TEST(OV3CProgram, OutputNamingAnInputIsRefused) {
     EXPECT_EQ(1, run.status);
     EXPECT_EQ("Error:\n\tthe output file is an input file \"" + c.words[2] + "\".\n", run.out);
     EXPECT_EQ(ReadFile(Data(c.victim)), ReadFile(folder + "/" + c.victim));
+  }
+}
+
+// Two outputs of the mode naming one file, by name, by a link or by another path, are refused
+// before anything is written: the earlier file stays and no new one appears. Outputs that the
+// mode does not write, and special files, take any name.
+TEST(OV3CProgram, OutputsNamingOneFileAreRefused) {
+  const std::string folder = Folder();
+  std::filesystem::copy_file(Data("pump.ov"), folder + "/pump.ov");
+  std::ofstream(folder + "/kept.txt") << "earlier\n";
+  std::filesystem::create_symlink("kept.txt", folder + "/link.txt");
+  std::filesystem::create_hard_link(folder + "/kept.txt", folder + "/hard.txt");
+  struct Case {
+    std::vector<std::string> words;
+    const char* refused;  // null: the run goes on
+  } cases[] = {
+      {{"pump.ov", "--gts-xml", "X", "--gts-txt", "X"}, "X"},
+      {{"pump.ov", "--log", "X", "--gts-xml", "./X"}, "./X"},
+      {{"pump.ov", "--gts-txt", "kept.txt", "--gts-xml", "link.txt"}, "link.txt"},
+      {{"pump.ov", "-f", "kept.txt", "--gts-txt", "hard.txt"}, "hard.txt"},
+      {{"pump.ov", "--ast", folder + "/sub/../X", "--orvane", "X"}, "X"},
+      {{"pump.ov", "--structure", "X", "--log", "X"}, "X"},
+      {{"pump.ov", "--gts-xml", "X", "--structure", "X"}, nullptr},
+      {{"pump.ov", "--gts-xml", "/dev/null", "--gts-txt", "/dev/null"}, nullptr},
+  };
+  std::filesystem::create_directories(folder + "/sub");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words[1] + " " + c.words[2] + " " + c.words[3] + " " + c.words[4]);
+    ProgramRun run = Ov3c(folder, c.words);
+    if (c.refused != nullptr) {
+      EXPECT_EQ(1, run.status);
+      EXPECT_EQ("Error:\n\tthe output file is another output file \"" + std::string(c.refused) +
+                    "\".\n",
+                run.out);
+      EXPECT_FALSE(std::filesystem::exists(folder + "/X"));
+    } else {
+      EXPECT_EQ(0, run.status) << run.out;
+    }
+    EXPECT_EQ("earlier\n", ReadFile(folder + "/kept.txt"));
+    std::filesystem::remove(folder + "/X");
   }
 }
 

@@ -260,6 +260,25 @@ TEST(PATHGENProgram, OutputsThatAreInputsAreRefused) {
   EXPECT_EQ(config, ReadFile(folder + "/config.xml"));
 }
 
+// Two results of a calculation on one file, or a results file named like the log, are refused
+// before the search: no results file is written.
+TEST(PATHGENProgram, OutputsNamingOneFileAreRefused) {
+  const std::string folder = Folder();
+  Inputs(folder, "repairable.xml", "four_formats.xml");
+  std::filesystem::copy_file(Golden("txt_and_simu_on_one_file.xml"), folder + "/twice.xml");
+  ProgramRun twice = Pathgen(folder, {"-c", "twice.xml", "model.xml"});
+  EXPECT_EQ(1, twice.status);
+  EXPECT_EQ("Error: results file is another output file \"./down.txt\".\n", twice.out);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/down.txt"));
+  // The log, opened before the configuration is read, takes the report.
+  ProgramRun log = Pathgen(folder, {"--log", "./down.simu", "-c", "config.xml", "model.xml"});
+  EXPECT_EQ(1, log.status);
+  EXPECT_EQ("", log.out);
+  EXPECT_EQ("Error: results file is another output file \"down.simu\".\n",
+            ReadFile(folder + "/down.simu"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "/down.txt"));
+}
+
 TEST(PATHGENProgram, UnwritableResultsFileFailsAfterTheOthers) {
   const std::string folder = Folder();
   Inputs(folder, "level.xml", "unwritable.xml");

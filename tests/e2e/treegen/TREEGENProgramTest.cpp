@@ -100,6 +100,10 @@ TEST(TREEGENProgram, CommandLineErrorsExitOne) {
       {{"model.xml", "other.xml"}, "Error: more than one input model \"other.xml\".\n"},
       {{"model.xml", "--print-txt", "./model.xml"},
        "Error: the output file is the input model \"./model.xml\".\n"},
+      {{"model.xml", "--print-xml", "X", "--print-txt", "./X"},
+       "Error: the output file is another output file \"./X\".\n"},
+      {{"model.xml", "--print-log", "X", "--print-xml", "X"},
+       "Error: the output file is another output file \"X\".\n"},
       {{"model.xml", "--state-limit"}, "Error: wrong argument to the option \"--state-limit\".\n"},
       {{"--state-limit", "0", "model.xml"},
        "Error: wrong argument to the option \"--state-limit\".\n"},
@@ -118,6 +122,7 @@ TEST(TREEGENProgram, CommandLineErrorsExitOne) {
   }
   // The model survives the refused run.
   EXPECT_EQ(ReadFile(Data("one_event.xml")), ReadFile(folder + "/model.xml"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "/X"));
 }
 
 TEST(TREEGENProgram, BadInputsFailWithExitOne) {

@@ -284,6 +284,30 @@ TEST(WalksimProgram, OutputFileThatIsAnInputIsRefused) {
   }
 }
 
+// Two outputs naming one file, however written, are refused before either is opened.
+TEST(WalksimProgram, OutputsNamingOneFileAreRefused) {
+  const std::string folder = Folder();
+  const std::string model = Engine("two_components.xml");
+  WriteFile(folder + "/kept.txt", "earlier\n");
+  std::filesystem::create_symlink("kept.txt", folder + "/link.txt");
+  struct Case {
+    std::vector<std::string> words;
+    std::string datum;
+  } cases[] = {
+      {{"-o", "X", "--csv", "X", model}, "X"},
+      {{"-o", "X", "--gxo", "./X", model}, "./X"},
+      {{"-o", "kept.txt", "--csv", "link.txt", model}, "link.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.datum);
+    ProgramRun run = Walksim(folder, c.words, "quit\n");
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("Error: the output file is another output file \"" + c.datum + "\".\n", run.out);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/X"));
+    EXPECT_EQ("earlier\n", ReadFile(folder + "/kept.txt"));
+  }
+}
+
 TEST(WalksimProgram, UnwritableOutputFilesAreReportedAndFailTheRun) {
   const std::string folder = Folder();
   const std::string model = Engine("two_components.xml");

@@ -141,7 +141,8 @@ const char* VORTModelPrinter::FindUnwritableName(VORTContainer* container) {
   std::vector<VORTTerm*> terms;
   const char* found = nullptr;
   auto check = [&found](const char* name) {
-    if (found == nullptr && !VORTModelLexer::IsName(name != nullptr ? name : "")) found = name != nullptr ? name : "";
+    if (name == nullptr) name = "";
+    if (found == nullptr && !VORTModelLexer::IsName(name)) found = name;
   };
   auto checkTerms = [&terms, &check, &found](VORTTerm* root) {
     if (root != nullptr) terms.push_back(root);
@@ -153,15 +154,17 @@ const char* VORTModelPrinter::FindUnwritableName(VORTContainer* container) {
       if (children == nullptr) continue;
       // Reversed once pushed, so that the first child is looked at first.
       const size_t mark = terms.size();
-      VORTForEachItem(children, [&terms](void* child) { terms.push_back(static_cast<VORTTerm*>(child)); });
+      VORTForEachItem(children,
+                      [&terms](void* child) { terms.push_back(static_cast<VORTTerm*>(child)); });
       std::reverse(terms.begin() + static_cast<std::ptrdiff_t>(mark), terms.end());
     }
     terms.clear();
   };
   try {
-    QUILCursor* top = container->GetDeclarations()->NewCursor();
-    top->ResetOnFirstItem();
-    bodies.push_back(top);
+    // The slot first: a cursor is never held outside the stack that frees it.
+    bodies.push_back(nullptr);
+    bodies.back() = container->GetDeclarations()->NewCursor();
+    bodies.back()->ResetOnFirstItem();
     while (!bodies.empty() && found == nullptr) {
       QUILCursor* cursor = bodies.back();
       if (cursor->IsAfterLastItem()) {
@@ -173,9 +176,11 @@ const char* VORTModelPrinter::FindUnwritableName(VORTContainer* container) {
       cursor->Increment();
       const int kind = declaration->GetKind();
       if (kind != 105) check(declaration->GetName());
-      if (kind >= 104 && kind <= 106) check(PathText(static_cast<VORTBlock*>(declaration)->GetTargetPath()));
+      if (kind >= 104 && kind <= 106)
+        check(PathText(static_cast<VORTBlock*>(declaration)->GetTargetPath()));
       if (kind == 107) check(PathText(static_cast<VORTAliasing*>(declaration)->GetTargetPath()));
-      if (kind == 302) checkTerms(static_cast<VORTVariable*>(declaration)->GetProbabilityExpression());
+      if (kind == 302)
+        checkTerms(static_cast<VORTVariable*>(declaration)->GetProbabilityExpression());
       if (kind == 201 || kind == 303 || kind == 304)
         checkTerms(static_cast<VORTPort*>(declaration)->GetDefinition());
       if (kind >= 401 && kind <= 404) {
@@ -187,9 +192,9 @@ const char* VORTModelPrinter::FindUnwritableName(VORTContainer* container) {
         checkTerms(group->GetTotal());
       }
       if (kind >= 102 && kind <= 106 && found == nullptr) {
-        QUILCursor* body = static_cast<VORTContainer*>(declaration)->GetDeclarations()->NewCursor();
-        body->ResetOnFirstItem();
-        bodies.push_back(body);
+        bodies.push_back(nullptr);
+        bodies.back() = static_cast<VORTContainer*>(declaration)->GetDeclarations()->NewCursor();
+        bodies.back()->ResetOnFirstItem();
       }
     }
   } catch (...) {

@@ -28,7 +28,8 @@ QUILManagedParser::QUILManagedParser()
       _characterNumber(-1),
       _separator('\t'),
       _currentCharacter(kNoCharacter),
-      _isAtEnd(false) {
+      _isAtEnd(false),
+      _nulLine(0) {
   _messenger->NewMessagePattern(4001, 1, "Unable to open file '%1'");
   QUILMemoryManager::TraceNew(this, "QUILManagedParser");
 }
@@ -44,6 +45,13 @@ bool QUILManagedParser::_Peek(char& c) {
   while (_currentCharacter == kNoCharacter || _currentCharacter == '\r') {
     int read = std::fgetc(_file);
     _currentCharacter = read == EOF ? kNoCharacter : read;
+    // No table holds a NUL byte: the reading stops there, so that a binary or endless input
+    // (/dev/zero) is not read on; ParseFile tells the line.
+    if (_currentCharacter == 0) {
+      _isAtEnd = true;
+      _nulLine = -1;
+      return false;
+    }
     if (_currentCharacter == kNoCharacter) {
       // "No character" and the end share one value, so the end must be remembered apart.
       _isAtEnd = true;
@@ -67,6 +75,7 @@ void QUILManagedParser::ParseFile(unsigned* errors, QUILManagedMatrix* matrix, F
   _file = file;
   _currentCharacter = kNoCharacter;
   _isAtEnd = false;
+  _nulLine = 0;
   // table ::= line ("\n" line)* ; line ::= [field] ("\t" [field])*
   int row = 0, column = 0;
   char c;
@@ -84,6 +93,7 @@ void QUILManagedParser::ParseFile(unsigned* errors, QUILManagedMatrix* matrix, F
       QUILManagedObject::Release(value);
     }
   }
+  if (_nulLine != 0) _nulLine = row + 1;
   _separator = '\t';
   _file = nullptr;
   _currentCharacter = kNoCharacter;

@@ -29,8 +29,11 @@ public:
 
   // Reads the whole open file into the matrix: row per line, column per field; cells already
   // there are overwritten, the others kept. Stops early once *errors is not 0. A null file or
-  // matrix reads nothing. Reading itself never reports: texts become STRING values.
+  // matrix reads nothing. Reading itself never reports: texts become STRING values. A NUL byte
+  // ends the reading (see GetNulLine).
   void ParseFile(unsigned* errors, QUILManagedMatrix* matrix, FILE* file);
+  // The 1-based line of the NUL byte at which the last ParseFile stopped; 0 when it met none.
+  int GetNulLine() const { return _nulLine; }
   // Records message 4001 with the text as its argument, the current file name and the
   // line and character counters (-1 when nothing was read). The caller counts the error.
   void _RaiseError(const char* text);
@@ -51,6 +54,8 @@ private:
   char _separator;
   // One character of look-ahead; kNoCharacter (the byte 255) when none is held.
   int _currentCharacter;
-  // Set at the end of the file or at a byte 255, which ends it as well.
+  // Set at the end of the file or at a byte 255 or NUL, which end it as well.
   bool _isAtEnd;
+  // 0, -1 once a NUL byte ended the reading, then its line (set by ParseFile).
+  int _nulLine;
 };

@@ -504,3 +504,39 @@ TEST(QUILXMLParser, ObserverSeesNoElementOfAFailedStartTag) {
   EXPECT_EQ(recorder.calls, (std::vector<std::string>{"+a@1", "+b@2", "-b@2"}));
   EXPECT_FALSE(document.HasChild());
 }
+
+// A NUL byte ends the reading with one message at its line, wherever it stands; nothing after it
+// is read, so an endless input costs one block.
+TEST(QUILXMLParser, ANulByteEndsTheReadingWithOneMessage) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int line;
+  };
+  const std::string nul(1, '\0');
+  const Case cases[] = {
+      {"first byte", nul + kHeader, 1},
+      {"in the header", "<?xml" + nul + "?>", 1},
+      {"in a text", std::string(kHeader) + "<a>\nx" + nul + "y</a>\n", 3},
+      {"in a tag name", std::string(kHeader) + "<a>\n\n<b" + nul + "/></a>\n", 4},
+      {"in an attribute value", std::string(kHeader) + "<a v=\"1" + nul + "\"/>\n", 2},
+      {"after the root", std::string(kHeader) + "<a/>\n" + nul, 3},
+      {"beyond the first block", std::string(kHeader) + "<a>" + std::string(70000, ' ') + "\n" + nul + "</a>", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QUILXMLParser parser;
+    QUILXMLDocument document;
+    const std::string text = c.text + std::string(200000, 'x');
+    FILE* file = FileWith(text);
+    EXPECT_EQ(parser.ParseFile(&document, file), 1);
+    EXPECT_LE(std::ftell(file), static_cast<long>(c.text.find('\0') + 70000));
+    fclose(file);
+    std::vector<Raised> raised = Messages(parser);
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raised[0].code, 1001);
+    EXPECT_EQ(raised[0].line, c.line);
+    EXPECT_EQ(raised[0].text, "Unexpected NUL byte: the file is not text");
+    EXPECT_EQ(document.GetFirstRoot(), nullptr);
+  }
+}

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Basics/QUILString.h"
@@ -115,6 +116,30 @@ const char* VORTModelLexer::GetKeywordText(int code) {
   VORTKeyword* keyword =
       static_cast<VORTKeyword*>(_keywordsByCode->LookForItem(VORTKeyword::CompareWithCode, &code));
   return keyword != nullptr ? keyword->GetText() : nullptr;
+}
+
+bool VORTModelLexer::IsName(const char* text) {
+  if (text == nullptr) return false;
+  // name ::= part { "." part } ; part ::= (letter | "_") { letter | digit | "_" | "-" }
+  bool dotted = false;
+  const char* p = text;
+  for (;;) {
+    const int first = static_cast<unsigned char>(*p);
+    if (!IsLetter(first) && first != '_') return false;
+    for (++p; IsLetter(static_cast<unsigned char>(*p)) || IsDigit(static_cast<unsigned char>(*p)) ||
+              *p == '_' || *p == '-';
+         ++p) {
+    }
+    if (*p == '\0') break;
+    if (*p != '.') return false;
+    dotted = true;
+    ++p;
+  }
+  // Keywords are recognised only as whole identifiers: a path never is one.
+  if (dotted) return true;
+  for (const KeywordRow& row : kKeywords)
+    if (std::strcmp(row.text, text) == 0) return false;
+  return true;
 }
 
 void VORTModelLexer::Open(const char* fileName, FILE* file) {
@@ -275,6 +300,11 @@ void VORTModelLexer::_ReadLine() {
     }
     AppendChar(_lineText, static_cast<char>(c));
     if (c == '\n') return;
+    // Nothing after a NUL byte is read: the scanner stops at it.
+    if (c == '\0') {
+      _atEnd = true;
+      return;
+    }
   }
 }
 
@@ -299,6 +329,13 @@ void VORTModelLexer::_Add(int c) { AppendChar(_tokenText, static_cast<char>(c));
 
 void VORTModelLexer::_Step() {
   int c = _GetChar();
+  // In any state, the token being scanned included: the input is not text.
+  if (c == '\0') {
+    _tokenText->Set();
+    _NewToken(VORTToken::kNulByte);
+    _state = kDone;
+    return;
+  }
   const bool end = c == kEndOfInput;
   switch (_state) {
     case kStart:

@@ -33,7 +33,8 @@ public:
     kGreaterOrEqual = 213,
     kInvalid = -1
   };
-  // The character GetChar returns at the end of the input (a byte 255 reads the same).
+  // The character GetChar returns at the end of the input (a byte 255 reads the same). A NUL
+  // byte ends it too, as a token of kind VORTToken::kNulByte, and nothing after it is read.
   static constexpr int kEndOfInput = 255;
 
   // The per-file fields, saved and restored around a parse so that one lexer serves nested reads.
@@ -61,6 +62,9 @@ public:
   void AddKeyword(int code, const char* text);
   // The keyword of that code, or null.
   const char* GetKeywordText(int code);
+  // True when the text scans as exactly one identifier or path that is no keyword: the one form
+  // in which the native format holds a name, since it has no quoting. False for null.
+  static bool IsName(const char* text);
 
   // Starts reading a file (not owned): new token list and strings, line 0, then the first line.
   // The previous ones are not released: the caller saved them.

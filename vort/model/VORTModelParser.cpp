@@ -240,9 +240,14 @@ void VORTModelParser::ParseDeclaration(unsigned* errors, VORTContainer* containe
     case kCCFGroup:
       ParseCCFGroup(errors, container);
       return;
-    default:
-      _interpreter->RaiseError(errors, 10090, token, nullptr);
+    default: {
+      QUILMessage* message = _interpreter->RaiseError(errors, 10090, token, nullptr);
+      // No native file starts with '<': an Open-PSA file loaded without its format does.
+      if (kind == '<' && _position == 1)
+        VORTInterpreter::AppendDetail(
+            message, "the file looks like XML: an Open-PSA model loads with format = open-psa");
       return;
+    }
   }
 }
 

@@ -144,6 +144,8 @@ private:
   // Open-PSA helpers.
   const char* _RequireAttribute(unsigned* errors, QUILXMLNode* element, const char* name);
   void _ReadLabel(QUILXMLNode* label, VORTDeclaration* declaration);
+  // The name of the gate or house event whose definition holds the element; "" when none.
+  static const char* _NameOfDefinition(QUILXMLNode* element);
   void _ReadVariable(unsigned* errors, QUILXMLNode* element, VORTContainer* container, int kind);
   void _ReadBasicEvent(unsigned* errors, QUILXMLNode* element, VORTContainer* container);
   void _ReadParameter(unsigned* errors, QUILXMLNode* element, VORTContainer* container);

@@ -9,6 +9,7 @@
 #include "quil/extensions/QUILManagedMatrix.h"
 #include "quil/extensions/QUILManagedParser.h"
 #include "quil/extensions/QUILManagedValue.h"
+#include "quil/src/Messengers/QUILMessage.h"
 #include "vort/model/VORTEmpiricalDistribution.h"
 #include "vort/script/VORTInterpreter.h"
 #include "vort/script/VORTToken.h"
@@ -44,7 +45,14 @@ void VORTModelParser::ReadEmpiricalDistributionFile(unsigned* errors,
   parser->ParseFile(errors, distribution->GetTable(), file);
   parser->SetFileName(nullptr);
   std::fclose(file);
+  const int nulLine = parser->GetNulLine();
   delete parser;
+  if (nulLine != 0 && *errors == 0) {
+    QUILMessage* message = _interpreter->RaiseUnlocatedError(errors, 10090);
+    message->SetFileName(fileName);
+    message->SetLineNumber(nulLine);
+    VORTInterpreter::AppendDetail(message, "a NUL byte: the file is not text");
+  }
   if (*errors != 0) return;
   CheckEmpiricalDistribution(errors, distribution);
   if (*errors != 0) return;

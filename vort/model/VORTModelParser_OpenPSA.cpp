@@ -508,6 +508,15 @@ void VORTModelParser::_ReadParameter(unsigned* errors, QUILXMLNode* element,
   }
 }
 
+const char* VORTModelParser::_NameOfDefinition(QUILXMLNode* element) {
+  for (QUILXMLNode* node = element; node != nullptr; node = node->GetParent()) {
+    if (!node->IsNode() || !(Is(node, "define-gate") || Is(node, "define-house-event"))) continue;
+    const char* name = node->GetAttributeValue("name");
+    return name != nullptr ? name : "";
+  }
+  return "";
+}
+
 bool VORTModelParser::_IsFormulaElement(QUILXMLNode* node) {
   if (!node->IsNode()) return false;
   static const char* const kNames[] = {"constant", "true", "false", "and", "or", "nand", "nor",
@@ -588,7 +597,18 @@ void VORTModelParser::ReadOpenPSAFormula(unsigned* errors, QUILXMLNode* element,
   }
   const int count = gate->GetChildren()->GetNumberOfItems();
   const bool binary = Is(element, "xor") || Is(element, "iff") || Is(element, "imply");
-  if ((Is(element, "not") && count != 1) || (binary && count != 2)) {
+  if (count == 0 && *errors == 0) {
+    // Every connective takes arguments; one without would be written natively as "()", which
+    // no reader reads back.
+    QUILMessage* message = _interpreter->RaiseError(errors, 10094, element, nullptr);
+    QUILString detail(1024, 1024);
+    detail.Append("gate ");
+    detail.Append(_NameOfDefinition(element));
+    detail.Append(": <");
+    detail.Append(element->GetName());
+    detail.Append("> without arguments");
+    VORTInterpreter::AppendDetail(message, detail.GetAscii());
+  } else if ((Is(element, "not") && count != 1) || (binary && count != 2)) {
     _Raise(errors, 10094, element, nullptr);
   }
   if (binary && count == 2) {

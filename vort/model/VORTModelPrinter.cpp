@@ -2,8 +2,11 @@
 // bodies indented, formulas and expressions parenthesised only where the reader needs it.
 #include "vort/model/VORTModelPrinter.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "quil/extensions/QUILAttributeList.h"
 #include "quil/extensions/QUILManagedValue.h"
@@ -20,7 +23,9 @@
 #include "vort/model/VORTContainer.h"
 #include "vort/model/VORTEmpiricalDistribution.h"
 #include "vort/model/VORTGate.h"
+#include "vort/model/VORTListWalk.h"
 #include "vort/model/VORTModel.h"
+#include "vort/model/VORTModelLexer.h"
 #include "vort/model/VORTModelParser.h"
 #include "vort/model/VORTParameter.h"
 #include "vort/model/VORTPath.h"
@@ -128,6 +133,76 @@ void VORTModelPrinter::_PrintReal(double value, QUILFileStream* stream) {
   // point or an exponent, so that what is written reads back as the same real.
   if (std::strpbrk(text, ".eEni") == nullptr) stream->Put(".0");
   QUILRawString::Delete(text);
+}
+
+const char* VORTModelPrinter::FindUnwritableName(VORTContainer* container) {
+  // Explicit stacks: neither deep bodies nor deep terms deepen the call stack.
+  std::vector<QUILCursor*> bodies;
+  std::vector<VORTTerm*> terms;
+  const char* found = nullptr;
+  auto check = [&found](const char* name) {
+    if (name == nullptr) name = "";
+    if (found == nullptr && !VORTModelLexer::IsName(name)) found = name;
+  };
+  auto checkTerms = [&terms, &check, &found](VORTTerm* root) {
+    if (root != nullptr) terms.push_back(root);
+    while (!terms.empty() && found == nullptr) {
+      VORTTerm* term = terms.back();
+      terms.pop_back();
+      if (term->IsReference()) check(PathText(term->GetReferredPortPath()));
+      QUILList* children = term->GetChildren();
+      if (children == nullptr) continue;
+      // Reversed once pushed, so that the first child is looked at first.
+      const size_t mark = terms.size();
+      VORTForEachItem(children,
+                      [&terms](void* child) { terms.push_back(static_cast<VORTTerm*>(child)); });
+      std::reverse(terms.begin() + static_cast<std::ptrdiff_t>(mark), terms.end());
+    }
+    terms.clear();
+  };
+  try {
+    // The slot first: a cursor is never held outside the stack that frees it.
+    bodies.push_back(nullptr);
+    bodies.back() = container->GetDeclarations()->NewCursor();
+    bodies.back()->ResetOnFirstItem();
+    while (!bodies.empty() && found == nullptr) {
+      QUILCursor* cursor = bodies.back();
+      if (cursor->IsAfterLastItem()) {
+        delete cursor;
+        bodies.pop_back();
+        continue;
+      }
+      VORTDeclaration* declaration = static_cast<VORTDeclaration*>(cursor->GetItem());
+      cursor->Increment();
+      const int kind = declaration->GetKind();
+      if (kind != 105) check(declaration->GetName());
+      if (kind >= 104 && kind <= 106)
+        check(PathText(static_cast<VORTBlock*>(declaration)->GetTargetPath()));
+      if (kind == 107) check(PathText(static_cast<VORTAliasing*>(declaration)->GetTargetPath()));
+      if (kind == 302)
+        checkTerms(static_cast<VORTVariable*>(declaration)->GetProbabilityExpression());
+      if (kind == 201 || kind == 303 || kind == 304)
+        checkTerms(static_cast<VORTPort*>(declaration)->GetDefinition());
+      if (kind >= 401 && kind <= 404) {
+        VORTCCFGroup* group = static_cast<VORTCCFGroup*>(declaration);
+        for (int i = 0; i < group->GetNumberOfMembers(); ++i)
+          checkTerms(static_cast<VORTTerm*>(group->GetMembers()->GetItem(i)));
+        for (int level = 0; level <= group->GetNumberOfMembers(); ++level)
+          checkTerms(static_cast<VORTTerm*>(group->GetFactors()->GetItem(level)));
+        checkTerms(group->GetTotal());
+      }
+      if (kind >= 102 && kind <= 106 && found == nullptr) {
+        bodies.push_back(nullptr);
+        bodies.back() = static_cast<VORTContainer*>(declaration)->GetDeclarations()->NewCursor();
+        bodies.back()->ResetOnFirstItem();
+      }
+    }
+  } catch (...) {
+    for (QUILCursor* cursor : bodies) delete cursor;
+    throw;
+  }
+  for (QUILCursor* cursor : bodies) delete cursor;
+  return found;
 }
 
 void VORTModelPrinter::PrintModel(unsigned* errors, VORTModel* model, QUILFileStream* stream) {

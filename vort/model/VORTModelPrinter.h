@@ -50,6 +50,11 @@ public:
 
   // Native text format: "#pure-model" for a pure model, then the declarations in order.
   void PrintModel(unsigned* errors, VORTModel* model, QUILFileStream* stream);
+  // The first name of the container, in declaration order, that the native format cannot hold
+  // (see VORTModelLexer::IsName): a declaration's, a path it refers to, or one referred to in a
+  // formula, an expression or a CCF group; null when every name can be written. The text is the
+  // model's own.
+  static const char* FindUnwritableName(VORTContainer* container);
   void PrintDeclarations(unsigned* errors, VORTContainer* container, QUILFileStream* stream);
   void PrintDeclaration(unsigned* errors, VORTDeclaration* declaration, QUILFileStream* stream);
   void PrintCCFGroup(unsigned* errors, VORTCCFGroup* group, QUILFileStream* stream);

@@ -47,7 +47,7 @@ VORTInterpreter::VORTInterpreter()
     : _sourceModel(nullptr), _targetModel(nullptr), _modelParser(nullptr), _modelPrinter(nullptr),
       _checker(nullptr), _rewriter(nullptr), _flattener(nullptr), _orderingManager(nullptr),
       _analyzer(nullptr), _systemBuilder(nullptr), _bddBuilder(nullptr), _calculator(nullptr),
-      _bdtManager(nullptr), _loadedScriptDepth(0), _bddManager(nullptr),
+      _bdtManager(nullptr), _loadedScriptDepth(0), _reportedNulToken(nullptr), _bddManager(nullptr),
       _bdtBuilder(nullptr), _managedPrinter(nullptr),
       _scriptParser(nullptr),
       _scriptPrinter(nullptr), _environment(nullptr), _scriptCalculator(nullptr),
@@ -297,40 +297,62 @@ void VORTInterpreter::_NotImplemented(unsigned* errors, VORTScriptCommand* comma
   RaiseError(errors, 13002, command, nullptr, nullptr);
 }
 
-void VORTInterpreter::RaiseError(unsigned* errors, int code, VORTToken* token,
-                                 const char* argument) {
+QUILMessage* VORTInterpreter::RaiseError(unsigned* errors, int code, VORTToken* token,
+                                         const char* argument) {
+  // The lexers stop at a NUL byte: what the parser expected there says nothing of the input.
+  const bool nul = token != nullptr && token->GetKind() == VORTToken::kNulByte;
+  if (nul) {
+    if (*errors != 0 && token == _reportedNulToken) return nullptr;
+    _reportedNulToken = token;
+    code = 10090;
+    argument = nullptr;
+  }
   ++*errors;
   QUILMessage* message = _messenger->GetMessenger()->NewMessageFromPattern(code, argument);
-  if (token == nullptr) return;
+  if (token == nullptr) return message;
   if (token->GetFileName() != nullptr) message->SetFileName(token->GetFileName()->GetAscii());
   message->SetLineNumber(token->GetLine());
   message->SetColumnNumber(token->GetColumn());
+  if (nul) AppendDetail(message, "a NUL byte: the file is not text");
+  return message;
 }
 
-void VORTInterpreter::RaiseError(unsigned* errors, int code, QUILXMLNode* node,
-                                 const char* argument) {
+QUILMessage* VORTInterpreter::RaiseError(unsigned* errors, int code, QUILXMLNode* node,
+                                         const char* argument) {
   ++*errors;
   QUILMessage* message = _messenger->GetMessenger()->NewMessageFromPattern(code, argument);
-  if (node == nullptr) return;
+  if (node == nullptr) return message;
   if (node->GetFileName() != nullptr) message->SetFileName(node->GetFileName()->GetAscii());
   message->SetLineNumber(node->GetLineNumber());
+  return message;
 }
 
-void VORTInterpreter::RaiseError(unsigned* errors, int code, VORTScriptCommand* statement,
-                                 const char* argument1, const char* argument2) {
+QUILMessage* VORTInterpreter::RaiseError(unsigned* errors, int code,
+                                         VORTScriptCommand* statement, const char* argument1,
+                                         const char* argument2) {
   ++*errors;
   QUILMessage* message =
       _messenger->GetMessenger()->NewMessageFromPattern(code, argument1, argument2);
-  if (statement == nullptr) return;
+  if (statement == nullptr) return message;
   if (statement->GetFileName() != nullptr)
     message->SetFileName(statement->GetFileName()->GetAscii());
   message->SetLineNumber(statement->GetLine());
+  return message;
 }
 
-void VORTInterpreter::RaiseUnlocatedError(unsigned* errors, int code, const char* argument1,
-                                          const char* argument2) {
+QUILMessage* VORTInterpreter::RaiseUnlocatedError(unsigned* errors, int code,
+                                                  const char* argument1, const char* argument2) {
   ++*errors;
-  _messenger->GetMessenger()->NewMessageFromPattern(code, argument1, argument2);
+  return _messenger->GetMessenger()->NewMessageFromPattern(code, argument1, argument2);
+}
+
+void VORTInterpreter::AppendDetail(QUILMessage* message, const char* detail) {
+  if (message == nullptr || detail == nullptr) return;
+  QUILString text(message->GetText() != nullptr ? message->GetText() : "");
+  text.Append(" (");
+  text.Append(detail);
+  text.Append(")");
+  message->SetText(text.GetAscii());
 }
 
 void VORTInterpreter::PrintMessages() {

@@ -11,6 +11,7 @@ class QUILFileStream;
 class QUILList;
 class QUILManagedPrinter;
 class QUILManagedValue;
+class QUILMessage;
 class QUILXMLNode;
 class QUILXMLParser;
 class VORTAnalyzer;
@@ -159,13 +160,17 @@ public:
 
   // Reports: add 1 to the counter and record the message of the code with its arguments (a
   // null argument leaves its placeholder). At a token: file name, line and column; at an XML
-  // node: file name and line; at a statement: file name and line; unlocated: none.
-  void RaiseError(unsigned* errors, int code, VORTToken* token, const char* argument);
-  void RaiseError(unsigned* errors, int code, QUILXMLNode* node, const char* argument);
-  void RaiseError(unsigned* errors, int code, VORTScriptCommand* statement,
-                  const char* argument1, const char* argument2);
-  void RaiseUnlocatedError(unsigned* errors, int code, const char* argument1 = nullptr,
-                           const char* argument2 = nullptr);
+  // node: file name and line; at a statement: file name and line; unlocated: none. Each gives
+  // the message recorded, which the messenger owns. At a NUL byte's token the message is 10090,
+  // whatever the code asked for, and only once while the counter stays non-zero (null then).
+  QUILMessage* RaiseError(unsigned* errors, int code, VORTToken* token, const char* argument);
+  QUILMessage* RaiseError(unsigned* errors, int code, QUILXMLNode* node, const char* argument);
+  QUILMessage* RaiseError(unsigned* errors, int code, VORTScriptCommand* statement,
+                          const char* argument1, const char* argument2);
+  QUILMessage* RaiseUnlocatedError(unsigned* errors, int code, const char* argument1 = nullptr,
+                                   const char* argument2 = nullptr);
+  // Adds " (detail)" to the text of a recorded message: what the catalogue text cannot say.
+  static void AppendDetail(QUILMessage* message, const char* detail);
   // Prints every recorded message in order on standard error, then deletes them.
   void PrintMessages();
 
@@ -324,6 +329,9 @@ private:
   VORTBDTManager* _bdtManager;
   // Scripts started by load commands and still running: each one runs inside the command.
   int _loadedScriptDepth;
+  // The NUL byte's token last reported: the parser may meet it again while it unwinds, and the
+  // input has been told to be no text once.
+  VORTToken* _reportedNulToken;
   VORTBDDManager* _bddManager;
   VORTBDTBuilder* _bdtBuilder;
   QUILManagedPrinter* _managedPrinter;

@@ -15,6 +15,7 @@
 #include "quil/extensions/QUILMeasure.h"
 #include "quil/extensions/QUILMersenneTwisterRandomizer.h"
 #include "quil/src/Basics/QUILFileStream.h"
+#include "quil/src/Basics/QUILString.h"
 #include "quil/src/Containers/QUILAVLTree.h"
 #include "quil/src/Containers/QUILCursor.h"
 #include "quil/src/Containers/QUILList.h"
@@ -338,6 +339,19 @@ void VORTInterpreter::_PrintModel(unsigned* errors, VORTScriptCommand* command, 
   // which would empty it.
   if (_RefuseFormat(errors, command, format)) return;
   VORTModelPrinter* printer = _modelPrinter;
+  if (std::strcmp(format, "open-psa") != 0) {
+    // The native format has no quoting: a name that would read back as a keyword, or not as one
+    // name, is refused before the result file is opened, so that no file is written that does
+    // not load.
+    const char* name = VORTModelPrinter::FindUnwritableName(model);
+    if (name != nullptr) {
+      QUILString text("the name \"");
+      text.Append(name);
+      text.Append("\" in the native format");
+      RaiseError(errors, 10095, command, text.GetAscii(), nullptr);
+      return;
+    }
+  }
   WithOutput(this, errors, command, [errors, printer, model, format](QUILFileStream* output) {
     printer->SetDepth(0);
     if (std::strcmp(format, "open-psa") == 0) {

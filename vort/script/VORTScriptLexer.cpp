@@ -227,6 +227,11 @@ void VORTScriptLexer::ReadLine() {
     // The end of the file reads back as the end marker.
     AppendGrowing(_lineBuffer, static_cast<char>(c == EOF ? kEndMarker : c));
     if (c == EOF || c == '\n') break;
+    // Nothing after a NUL byte is read: the scanner stops at it.
+    if (c == '\0') {
+      _atEnd = true;
+      break;
+    }
   }
 }
 
@@ -255,6 +260,13 @@ void VORTScriptLexer::ScanToken() {
   int quotes = 0;  // consecutive double quotes inside a triple-quoted literal
   while (_state != kFinished && _tokens->GetNumberOfItems() == before) {
     int c = GetChar();
+    // In any state, the token being scanned included: the input is not text.
+    if (c == '\0') {
+      _tokenText->Set();
+      AppendToken(VORTToken::kNulByte);
+      _state = kFinished;
+      break;
+    }
     switch (_state) {
     case kBetween:
       if (c == kEndMarker) {

@@ -56,6 +56,7 @@ public:
   // Starts reading an open file (not closed here) and reads its first line.
   void Open(const char* path, FILE* file);
   // The token at a 1-based position, scanning as far as needed; null when the input ends first.
+  // A NUL byte ends the input as a token of kind VORTToken::kNulByte; nothing after it is read.
   VORTToken* GetToken(int position);
   // The name of a kind for "A %1 was expected.": fixed names, else a keyword's text, else
   // "keyword".

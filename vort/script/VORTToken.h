@@ -8,6 +8,11 @@ class QUILString;
 // is the lexer's string, shared by every token of a file and never freed here.
 class VORTToken {
 public:
+  // The kind both lexers give a NUL byte, where they stop reading: no text holds one, so a binary
+  // or endless input such as /dev/zero ends there, and any message located at it is a syntax
+  // error whatever the parser expected.
+  static constexpr int kNulByte = 214;
+
   VORTToken(int kind, const char* text, QUILString* fileName, int line, int column);
   ~VORTToken();
   VORTToken(const VORTToken&) = delete;

@@ -49,7 +49,9 @@ QUILXMLParser::QUILXMLParser()
       _inputBuffer(nullptr),
       _inputLength(0),
       _inputPosition(0),
-      _inputEnded(false) {
+      _inputEnded(false),
+      _nulAhead(false),
+      _nulReported(false) {
   // A failed allocation (an exception in the engine build) frees what was made before it.
   try {
     _lastString = new char[1024];
@@ -124,6 +126,14 @@ void QUILXMLParser::SetPrinter(QUILXMLPrinter* printer) {
 }
 
 bool QUILXMLParser::_FillInput() {
+  if (_nulAhead) {
+    // Every byte before the NUL has been read: the line is the NUL's.
+    _nulAhead = false;
+    _inputEnded = true;
+    _RaiseSyntaxError(1001, "Unexpected NUL byte: the file is not text");
+    _nulReported = true;
+    return false;
+  }
   if (_inputEnded || !_inputFile) {
     _inputEnded = true;
     return false;
@@ -132,6 +142,12 @@ bool QUILXMLParser::_FillInput() {
   if (n == 0) {
     _inputEnded = true;
     return false;
+  }
+  const void* nul = memchr(_inputBuffer, '\0', n);
+  if (nul != nullptr) {
+    n = static_cast<size_t>(static_cast<const unsigned char*>(nul) - _inputBuffer);
+    _nulAhead = true;
+    if (n == 0) return _FillInput();
   }
   _inputLength = static_cast<int>(n);
   _inputPosition = 0;
@@ -142,6 +158,8 @@ void QUILXMLParser::_ResetInput() {
   _inputLength = 0;
   _inputPosition = 0;
   _inputEnded = false;
+  _nulAhead = false;
+  _nulReported = false;
 }
 
 void QUILXMLParser::_GrowLast() {
@@ -157,7 +175,7 @@ void QUILXMLParser::_RaiseSyntaxError(int code) { _RaiseSyntaxError(code, nullpt
 
 void QUILXMLParser::_RaiseSyntaxError(int code, const char* text) {
   QUILMessage* message = nullptr;
-  if (_messenger) {
+  if (_messenger && !_nulReported) {
     message = text ? _messenger->NewMessage(code, text) : _messenger->NewMessageFromPattern(code);
   }
   if (message) {

@@ -62,7 +62,9 @@ public:
   void SetObserver(Observer* observer) { _observer = observer; }
 
   // Reads the whole file into the document (whose roots are deleted first); 0 on success, 1
-  // after a syntax error. A file that cannot be read gives 1004. The file is not closed.
+  // after a syntax error. A file that cannot be read gives 1004. A NUL byte ends the reading
+  // with 1001 "Unexpected NUL byte: the file is not text" at its line: no XML text holds one, and
+  // so a binary or endless input (/dev/zero) is not read on. The file is not closed.
   int ParseFile(QUILXMLDocument* document, FILE* input);
 
   static bool IsXMLSyntaxError(int code) { return code >= 1001 && code <= 1013; }
@@ -146,4 +148,8 @@ private:
   int _inputLength;
   int _inputPosition;
   bool _inputEnded;
+  // A NUL byte ended the last block read: the input ends there, told once it is reached; after
+  // that message no other is recorded, every read then meeting the end it made.
+  bool _nulAhead;
+  bool _nulReported;
 };

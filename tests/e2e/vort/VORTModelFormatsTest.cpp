@@ -140,6 +140,15 @@ TEST(VORTModelFormats, BadInputGivesItsMessage) {
       {"no root", "load model \"bad.xml\" format = open-psa;", "bad.xml",
        "<?xml version=\"1.0\"?>\n<model/>\n",
        "ERROR code: 10004\nNo root element \"open-psa\".\n---\n\n"},
+      {"Open-PSA file loaded as native", "load model \"m.xml\";", "m.xml",
+       "<?xml version=\"1.0\"?>\n<opsa-mef/>\n",
+       "ERROR code: 10090 file: m.xml line: 1 column: 2\nSyntax error (the file looks like XML: an "
+       "Open-PSA model loads with format = open-psa)\n---\n\n"},
+      {"connective without arguments", "load model \"bad.xml\" format = open-psa;", "bad.xml",
+       "<?xml version=\"1.0\"?>\n<opsa-mef>\n<define-gate name=\"g\">\n<or/>\n</define-gate>\n"
+       "</opsa-mef>\n",
+       "ERROR code: 10094 file: bad.xml line: 4\nUnexpected number of children (gate g: <or> "
+       "without arguments)\n---\n\n"},
       {"target model before a build", "print target-model;", nullptr, nullptr,
        "ERROR code: 11001 file: s.vs line: 1\nThe target model has not been built yet.\n---\n\n"},
       {"print word with a capital", "print Gates;", nullptr, nullptr,
@@ -272,5 +281,95 @@ TEST(VORTModelFormats, ScramAgreesOnTheStandardTimeFunctions) {
         EXPECT_NE(rows.find("\n" + time + "\t" + match[1].str() + "\n"), std::string::npos) << rows;
       }
     }
+  }
+}
+
+// The native format has no quoting: a model with a name that would read back as a keyword is
+// not printed in it (no file, an earlier one kept), while its Open-PSA print still reads back
+// with the same probability.
+TEST(VORTModelFormats, NamesTheNativeFormatCannotHoldAreNotPrinted) {
+  struct Case {
+    const char* file;
+    const char* name;
+  };
+  const Case fixtures[] = {{"keyword_names.xml", "exponential"}, {"time_functions.xml", "exponential"}};
+  for (const Case& c : fixtures) {
+    SCOPED_TRACE(c.file);
+    Folder folder;
+    folder.Copy(kData / c.file);
+    folder.Write("a.sbe", "earlier\n");
+    RunResult run = folder.HostScript(std::string("load model \"") + c.file +
+                                      "\" format = open-psa;\nprint model output = \"a.sbe\";\n"
+                                      "print model output = \"b.sbe\";\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, std::string("ERROR code: 10095 file: s.vs line: 2\nthe name \"") + c.name +
+                           "\" in the native format: not read by this engine.\n---\n\n");
+    EXPECT_EQ(folder.Read("a.sbe"), "earlier\n");
+    EXPECT_FALSE(fs::exists(folder.Path() / "b.sbe"));
+  }
+  Folder folder;
+  folder.Copy(kData / "keyword_names.xml");
+  const char* compute = "build BDD top;\ncompute probability top output = \"%\";\n";
+  std::string script = std::string("load model \"keyword_names.xml\" format = open-psa;\n") + compute +
+                       "print model format = open-psa output = \"b.xml\";\nreset model;\n"
+                       "load model \"b.xml\" format = open-psa;\n" + compute;
+  script.replace(script.find('%'), 1, "p1.txt");
+  script.replace(script.find('%'), 1, "p2.txt");
+  RunResult run = folder.HostScript(script);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(folder.Read("p1.txt").find("\n0\t0.371843\n"), std::string::npos) << folder.Read("p1.txt");
+  EXPECT_EQ(folder.Read("p2.txt"), folder.Read("p1.txt"));
+  // Each word on its own, wherever it stands.
+  for (const char* word : {"exponential", "or", "not", "true", "gate", "atleast", "mission-time",
+                           "end", "block"}) {
+    SCOPED_TRACE(word);
+    folder.Write("w.xml", std::string("<?xml version=\"1.0\"?>\n<opsa-mef>\n<define-gate name=\"top\">"
+                                      "<and><basic-event name=\"a\"/><basic-event name=\"") +
+                              word + "\"/></and></define-gate>\n</opsa-mef>\n");
+    RunResult words = folder.HostScript("load model \"w.xml\" format = open-psa;\n"
+                                        "print model output = \"w.sbe\";\n");
+    EXPECT_EQ(words.status, 1);
+    EXPECT_EQ(words.err, std::string("ERROR code: 10095 file: s.vs line: 2\nthe name \"") + word +
+                             "\" in the native format: not read by this engine.\n---\n\n");
+    EXPECT_FALSE(fs::exists(folder.Path() / "w.sbe"));
+  }
+}
+
+// A NUL byte makes any text input a syntax error at its file and line, told at once: /dev/zero
+// as a script, a native model, an Open-PSA model or a data table ends the run straight away.
+TEST(VORTModelFormats, BinaryOrEndlessInputIsASyntaxErrorAtOnce) {
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* err;
+  };
+  const char* kNul = "Syntax error (a NUL byte: the file is not text)\n---\n\n";
+  const Case cases[] = {
+      {"script", "", "ERROR code: 10090 file: /dev/zero line: 1 column: 1\n"},
+      {"native model", "load model \"/dev/zero\";\n",
+       "ERROR code: 10090 file: /dev/zero line: 1 column: 1\n"},
+      {"Open-PSA model", "load model \"/dev/zero\" format = open-psa;\n",
+       "ERROR code: 1001 file: /dev/zero line: 1\nUnexpected NUL byte: the file is not text\n---\n\n"},
+      {"data table", "load model \"table.sbe\";\n",
+       "ERROR code: 10090 file: /dev/zero line: 1\n"},
+      {"script with a NUL on its second line", std::string("print model output = \"x.sbe\";\nbuild") +
+                                                   std::string(1, '\0') + ";\n",
+       "ERROR code: 10090 file: s.vs line: 2 column: 6\n"},
+      {"native model with a NUL", "load model \"nul.sbe\";\n",
+       "ERROR code: 10090 file: nul.sbe line: 2 column: 14\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder folder;
+    folder.Write("table.sbe", "basic-event e = histogram(\"/dev/zero\");\n");
+    folder.Write("nul.sbe", std::string("gate g = a;\nbasic-event a") + std::string(1, '\0') + " = 0.1;\n");
+    folder.Write("s.vs", c.script);
+    RunResult run = folder.Host({c.script.empty() ? "/dev/zero" : "s.vs"});
+    EXPECT_EQ(run.status, 1);
+    std::string expected = c.err;
+    if (expected.find('\n') == expected.size() - 1) expected += kNul;
+    EXPECT_EQ(run.err, expected);
+    // Nothing of a script that does not read runs.
+    EXPECT_FALSE(fs::exists(folder.Path() / "x.sbe"));
   }
 }

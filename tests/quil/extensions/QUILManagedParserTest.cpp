@@ -177,3 +177,38 @@ TEST(QUILManagedParser, ALargeTableIsReadWhole) {
   EXPECT_EQ(matrix->GetItem(rows - 1, 2)->GetType(), QUILManagedValue::STRING);
   delete matrix;
 }
+
+// A NUL byte ends the reading at its line: what came before it is kept, nothing after it is read.
+TEST(QUILManagedParser, ANulByteStopsTheReadingAtItsLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int line;
+    const char* table;
+  };
+  const std::string nul(1, '\0');
+  const Case cases[] = {
+      {"first byte", nul + "1\t0.5\n", 1, "[]"},
+      {"inside a field", "1\t0.5\n2\t0." + nul + "25\n3\t1\n", 2, "[[1, 0.5], [2, 0]]"},
+      {"at a line start", "1\t0.5\n2\t1\n" + nul, 3, "[[1, 0.5], [2, 1]]"},
+      {"none", "1\t0.5\n", 0, "[[1, 0.5]]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // What follows a NUL byte would be a row of its own if it were read.
+    const std::string text = c.line != 0 ? c.text + std::string(4096, '7') : c.text;
+    FILE* file = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::rewind(file);
+    QUILManagedMatrix* matrix = new QUILManagedMatrix(1);
+    QUILManagedParser parser;
+    unsigned errors = 0;
+    parser.ParseFile(&errors, matrix, file);
+    EXPECT_EQ(parser.GetNulLine(), c.line);
+    EXPECT_EQ(Text(matrix), c.table);
+    if (c.line != 0) EXPECT_EQ(std::ftell(file), static_cast<long>(c.text.find('\0') + 1));
+    EXPECT_EQ(errors, 0u) << "the caller reports";
+    delete matrix;
+    std::fclose(file);
+  }
+}

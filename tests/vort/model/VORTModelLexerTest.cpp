@@ -173,3 +173,76 @@ TEST(VORTModelLexer, NestedFilesKeepTheirState) {
   std::fclose(outer);
   std::fclose(inner);
 }
+
+// A NUL byte, whatever the state it is met in, is one last token at its place, and nothing of the
+// file after it is read: an endless input (/dev/zero) costs one byte.
+TEST(VORTModelLexer, ANulByteEndsTheInputWhereItStands) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* kinds;
+    int line;
+    int column;
+  };
+  const std::string nul(1, '\0');
+  const Case cases[] = {
+      {"first byte", nul + "gate g = a;", "214", 1, 1},
+      {"between tokens", "gate g = a\n or " + nul + " b;", "401 200 61 200 503 214", 2, 5},
+      {"inside an identifier", "gate ab" + nul + "c;", "401 214", 1, 8},
+      {"inside a string", "x = \"ab" + nul + "\";", "200 61 214", 1, 8},
+      {"inside a label", "gate g \"\"\"a" + nul + "\"\"\";", "401 200 214", 1, 12},
+      {"inside a comment", "// a" + nul + "\ngate g;", "214", 1, 5},
+      {"inside a block comment", "/* a\n" + nul + " */", "214", 2, 1},
+      {"after a look-ahead character", "a <" + nul, "200 60 214", 1, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = c.text + "\ngate after = b;\n" + std::string(4096, 'x');
+    FILE* file = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::rewind(file);
+    VORTModelLexer lexer;
+    lexer.Open("m.sbe", file);
+    std::vector<Scanned> tokens;
+    for (int position = 1; VORTToken* token = lexer.GetToken(position); ++position)
+      tokens.push_back({token->GetKind(), "", token->GetLine(), token->GetColumn()});
+    EXPECT_EQ(Kinds(tokens), c.kinds);
+    ASSERT_FALSE(tokens.empty());
+    EXPECT_EQ(tokens.back().kind, VORTToken::kNulByte);
+    EXPECT_EQ(tokens.back().line, c.line);
+    EXPECT_EQ(tokens.back().column, c.column);
+    EXPECT_EQ(std::ftell(file), static_cast<long>(text.find('\0') + 1));
+    lexer.ReleaseFile();
+    std::fclose(file);
+  }
+}
+
+// The one form of a name in the native format: an identifier or a path that is no keyword.
+TEST(VORTModelLexer, NamesThatReadBackAsThemselves) {
+  struct Case {
+    const char* text;
+    bool name;
+  };
+  const Case cases[] = {
+      {"e", true},           {"_e1", true},        {"a-b", true},        {"x-1", true},
+      {"a-", true},          {"Gate", true},       {"gate.x", true},     {"a.or", true},
+      {"a.b_c.d-1", true},   {"glm", true},        {"exponential2", true},
+      {"exponential", false}, {"or", false},       {"not", false},       {"true", false},
+      {"gate", false},       {"atleast", false},   {"mission-time", false}, {"end", false},
+      {"block", false},      {"pure-model", false}, {"Weibull", false},  {"", false},
+      {"1a", false},         {"-a", false},        {"a b", false},       {"a.", false},
+      {".a", false},         {"a..b", false},      {"a.1", false},       {"a/b", false},
+      {"a\"b", false},       {"caf\xc3\xa9", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(VORTModelLexer::IsName(c.text), c.name);
+    if (!c.name || std::string(c.text).find('.') != std::string::npos) continue;
+    // Cross-checked with the scanner: one identifier token of that very text.
+    std::vector<Scanned> tokens = Scan(c.text);
+    ASSERT_EQ(tokens.size(), 1u);
+    EXPECT_EQ(tokens[0].kind, VORTModelLexer::kIdentifier);
+    EXPECT_EQ(tokens[0].text, c.text);
+  }
+  EXPECT_FALSE(VORTModelLexer::IsName(nullptr));
+}

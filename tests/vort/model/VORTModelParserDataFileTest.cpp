@@ -95,3 +95,24 @@ TEST(VORTModelParserDataFile, AMissingFileIsReportedAtOnce) {
   EXPECT_EQ(engine.ReportTexts(), "");
   EXPECT_EQ(engine.Native(), "basic-event e;\n");
 }
+
+// A table holding a NUL byte is no text: a syntax error at the file and line of the byte.
+TEST(VORTModelParserDataFile, ANulByteIsASyntaxErrorAtItsLine) {
+  for (const char* form : {"empirical-distribution", "histogram"}) {
+    SCOPED_TRACE(form);
+    Engine engine;
+    const std::string table = Table("nul_byte.tsv");
+    EXPECT_EQ(engine.ReadText(std::string("basic-event e = ") + form + "(\"" + table + "\");"), 1u);
+    QUILCursor* cursor = engine.Messenger()->NewCursorOnMessages();
+    cursor->ResetOnFirstItem();
+    ASSERT_FALSE(cursor->IsAfterLastItem());
+    QUILMessage* message = static_cast<QUILMessage*>(cursor->GetItem());
+    EXPECT_EQ(message->GetFileName(), table);
+    delete cursor;
+    EXPECT_EQ(engine.Reports(true), "10090@3:-1");
+    EXPECT_EQ(engine.Native(), "basic-event e;\n");
+  }
+  Engine engine;
+  engine.ReadText("basic-event e = histogram(\"" + Table("nul_byte.tsv") + "\");");
+  EXPECT_EQ(engine.ReportTexts(), "Syntax error (a NUL byte: the file is not text)\n");
+}

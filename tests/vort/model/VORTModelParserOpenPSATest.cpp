@@ -104,7 +104,7 @@ TEST(VORTModelParserOpenPSA, ReadsAndWritesBack) {
        "</define-gate><define-basic-event name=\"a\"><float value=\"0.1\"/></define-basic-event>",
        "", "gate top = a or b;\nbasic-event a = 0.1;\n"},
       {"gate without formula", "<define-gate name=\"g\"/>", "", "gate g;\n"},
-      {"and without argument", "<define-gate name=\"g\"><and/></define-gate>", "", "gate g = ;\n"},
+      {"and without argument", "<define-gate name=\"g\"><and/></define-gate>", "10094@3", "gate g;\n"},
       {"labels, the second wins",
        "<define-gate name=\"g\"><label>one</label><label>two</label><gate name=\"h\"/></define-gate>",
        "", "gate g \"\"\"two\"\"\" = h;\n"},
@@ -310,6 +310,52 @@ TEST(VORTModelParserOpenPSA, ErrorsAndWhereTheyStop) {
                             : c.body;
     EXPECT_EQ(ReportsOf(body.c_str()), c.reports);
   }
+}
+
+// No connective goes without arguments: written natively as "()" it would not read back.
+TEST(VORTModelParserOpenPSA, AConnectiveWithoutArgumentsIsRefusedNamingItsGate) {
+  struct EmptyCase {
+    const char* formula;
+    const char* detail;
+  };
+  const EmptyCase cases[] = {
+      {"<and/>", "gate g: <and> without arguments"},
+      {"<or></or>", "gate g: <or> without arguments"},
+      {"<nand/>", "gate g: <nand> without arguments"},
+      {"<nor/>", "gate g: <nor> without arguments"},
+      {"<atleast min=\"1\"/>", "gate g: <atleast> without arguments"},
+      {"<atmost max=\"1\"/>", "gate g: <atmost> without arguments"},
+      {"<cardinality min=\"0\" max=\"1\"/>", "gate g: <cardinality> without arguments"},
+      {"<not/>", "gate g: <not> without arguments"},
+      {"<xor/>", "gate g: <xor> without arguments"},
+      {"<iff/>", "gate g: <iff> without arguments"},
+      {"<imply/>", "gate g: <imply> without arguments"},
+      {"<and><!-- only a comment --></and>", "gate g: <and> without arguments"},
+      {"<or><event name=\"a\"/>\n<and/></or>", "gate g: <and> without arguments"},
+  };
+  Folder folder;
+  for (const EmptyCase& c : cases) {
+    SCOPED_TRACE(c.formula);
+    Engine engine;
+    const std::string body = std::string("<define-gate name=\"g\">") + c.formula + "</define-gate>";
+    // The reader prints its messages: they are read on standard error.
+    testing::internal::CaptureStderr();
+    const unsigned errors = engine.ReadOpenPSA(Document(body.c_str()), folder.File("m.xml"));
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, 1u);
+    const int line = std::string(c.formula).find('\n') != std::string::npos ? 4 : 3;
+    EXPECT_EQ(printed, "ERROR code: 10094 file: " + folder.File("m.xml") + " line: " +
+                           std::to_string(line) + "\nUnexpected number of children (" + c.detail +
+                           ")\n---\n\n");
+    EXPECT_EQ(engine.Native(), "gate g;\n");
+  }
+  // A connective with an argument stays as it was.
+  Engine engine;
+  EXPECT_EQ(engine.ReadOpenPSA(Document("<define-gate name=\"g\"><and><event name=\"a\"/></and>"
+                                        "</define-gate>"),
+                               folder.File("m.xml")),
+            0u);
+  EXPECT_EQ(engine.Native(), "gate g = a;\n");
 }
 
 TEST(VORTModelParserOpenPSA, RootsAndPurity) {

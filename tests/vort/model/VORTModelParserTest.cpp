@@ -266,3 +266,102 @@ TEST(VORTModelParser, WrittenModelsReadBackTheSame) {
   ASSERT_EQ(second.ReadText(written), 0u) << second.ReportTexts();
   EXPECT_EQ(second.Native(), written);
 }
+
+// A NUL byte is one syntax error at its place, whatever the parser expected there; a file that
+// starts with '<' is told to look like XML. Other errors keep their plain text.
+TEST(VORTModelParser, BinaryAndXMLInputGiveOneSyntaxErrorThatSaysWhy) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* report;
+    const char* message;
+  };
+  const std::string nul(1, '\0');
+  const char* kNul = "Syntax error (a NUL byte: the file is not text)\n";
+  const Case cases[] = {
+      {"NUL first", nul + nul + nul, "10090@1:1", kNul},
+      {"NUL where an operand is expected", "gate g = a or\n" + nul + " b;", "10090@2:1", kNul},
+      {"NUL where a ';' is expected", "gate g = a" + nul, "10090@1:11", kNul},
+      {"NUL inside parentheses", "gate g = (a or (b" + nul, "10090@1:18", kNul},
+      {"NUL inside an expression call", "basic-event e = exponential(1" + nul, "10090@1:30", kNul},
+      {"NUL in a comment", "gate g = a;\n// note" + nul, "10090@2:8", kNul},
+      {"Open-PSA file", "<?xml version=\"1.0\"?>\n<opsa-mef/>\n", "10090@1:2",
+       "Syntax error (the file looks like XML: an Open-PSA model loads with format = open-psa)\n"},
+      {"'<' later in the file", "gate g = a;\n< b", "10090@2:2", "Syntax error\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    EXPECT_EQ(engine.ReadText(c.text), 1u);
+    // Texts first: Reports empties the list.
+    Engine again;
+    again.ReadText(c.text);
+    EXPECT_EQ(again.ReportTexts(), c.message);
+    EXPECT_EQ(engine.Reports(true), c.report);
+  }
+}
+
+// The native format has no quoting: every name that would not read back as itself is found, in
+// declarations, formulas, expressions and common-cause groups.
+TEST(VORTModelParser, NamesTheNativeFormatCannotHoldAreFound) {
+  struct Case {
+    const char* name;
+    const char* body;
+    const char* found;
+  };
+  const Case cases[] = {
+      {"plain names", "<define-gate name=\"g\"><or><basic-event name=\"a\"/><gate name=\"h\"/></or>"
+                      "</define-gate><define-parameter name=\"p\"><float value=\"1\"/></define-parameter>",
+       nullptr},
+      {"gate", "<define-gate name=\"or\"><basic-event name=\"a\"/></define-gate>", "or"},
+      {"referred basic event",
+       "<define-gate name=\"g\"><and><basic-event name=\"a\"/><basic-event name=\"exponential\"/>"
+       "</and></define-gate>",
+       "exponential"},
+      {"basic event", "<define-basic-event name=\"true\"><float value=\"0.1\"/></define-basic-event>",
+       "true"},
+      {"parameter referred in an expression",
+       "<define-basic-event name=\"e\"><mul><float value=\"2\"/><parameter name=\"mission-time\"/>"
+       "</mul></define-basic-event>",
+       "mission-time"},
+      {"house event", "<define-house-event name=\"end\"><constant value=\"true\"/></define-house-event>",
+       "end"},
+      {"CCF member",
+       "<define-CCF-group name=\"G\" model=\"beta-factor\"><members><basic-event name=\"a\"/>"
+       "<basic-event name=\"block\"/></members><factors><float value=\"0.1\"/></factors>"
+       "<float value=\"0.001\"/></define-CCF-group>",
+       "block"},
+      {"CCF group", "<define-CCF-group name=\"atleast\" model=\"beta-factor\"><members>"
+                    "<basic-event name=\"a\"/><basic-event name=\"b\"/></members><factors>"
+                    "<float value=\"0.1\"/></factors><float value=\"0.001\"/></define-CCF-group>",
+       "atleast"},
+      {"not an identifier", "<define-gate name=\"g\"><basic-event name=\"1st\"/></define-gate>", "1st"},
+      {"first in declaration order",
+       "<define-gate name=\"g\"><basic-event name=\"not\"/></define-gate>"
+       "<define-basic-event name=\"gate\"><float value=\"0.1\"/></define-basic-event>",
+       "not"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    const std::string path = testing::TempDir() + "vort-names.xml";
+    ASSERT_EQ(engine.ReadOpenPSA("<?xml version=\"1.0\"?>\n<opsa-mef>\n" + std::string(c.body) +
+                                     "\n</opsa-mef>\n",
+                                 path),
+              0u)
+        << engine.ReportTexts();
+    std::remove(path.c_str());
+    const char* found = VORTModelPrinter::FindUnwritableName(engine.model);
+    if (c.found == nullptr) EXPECT_EQ(found, nullptr) << found;
+    else EXPECT_STREQ(found, c.found);
+  }
+  // Blocks, classes, instances and aliases of the native format: their names and the paths they
+  // refer to.
+  Engine engine;
+  ASSERT_EQ(engine.ReadText("class C basic-event e = 0.1; end\nblock B C c1; embeds c1.e as x; end\n"),
+            0u);
+  EXPECT_EQ(VORTModelPrinter::FindUnwritableName(engine.model), nullptr);
+  VORTContainer* block = engine.model->NewBlock(new VORTPath("b", false));
+  block->NewBlock(new VORTPath("b", false))->NewVariable(302, new VORTPath("if", false));
+  EXPECT_STREQ(VORTModelPrinter::FindUnwritableName(engine.model), "if");
+}

@@ -147,3 +147,30 @@ TEST(VORTScriptLexer, LongLineScansInLinearTime) {
 }
 
 }  // namespace
+
+// A NUL byte, whatever the state it is met in, is one last token at its place.
+TEST(VORTScriptLexer, ANulByteEndsTheInputWhereItStands) {
+  struct Case {
+    const char* name;
+    std::string text;
+    size_t count;
+    int line;
+    int column;
+  };
+  const std::string nul(1, '\0');
+  const Case cases[] = {
+      {"first byte", nul + "build BDD g;", 1, 1, 1},
+      {"between tokens", "build BDD\n g " + nul + ";", 4, 2, 4},
+      {"inside an identifier", "build BD" + nul + "D g;", 2, 1, 9},
+      {"inside a string", "load model \"m" + nul + ".sbe\";", 3, 1, 14},
+      {"inside a comment", "/* a\n b" + nul + " */ build;", 1, 2, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Lexed> tokens = Lex(c.text + "\nbuild BDD after;\n");
+    ASSERT_EQ(tokens.size(), c.count);
+    EXPECT_EQ(tokens.back().kind, VORTToken::kNulByte);
+    EXPECT_EQ(tokens.back().line, c.line);
+    EXPECT_EQ(tokens.back().column, c.column);
+  }
+}

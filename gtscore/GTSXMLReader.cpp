@@ -3,6 +3,7 @@
 // out nothing.
 #include "gtscore/GTSXMLReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -187,6 +188,7 @@ int GTSXMLReader::CreateDomain(UTXMLNode element, GTSDomain*& domain) {
 int GTSXMLReader::CreateGTSModel(UTXMLNode block, GTSModel*& model) {
   UTString name = block.GetAttributeValue("name");
   ClearWork();
+  m_UnknownOperators.clear();
   m_Variables = new UTAVLTree(GTSTypedElement::CompareByName);
   m_Parameters = new UTAVLTree(GTSTypedElement::CompareByName);
   m_Observers = new UTAVLTree(GTSTypedElement::CompareByName);
@@ -496,8 +498,12 @@ int GTSXMLReader::CreateOperator(UTXMLNode element, GTSExpression*& expression) 
   if (IsOneOf(element, kInfixOperators)) {
     builtin = false;
   } else if (!IsOneOf(element, kFunctionOperators)) {
-    m_Messenger->ReportWarningUndefinedElement(element.GetTagString(),
-                                               UTString("expression operator"));
+    UTString name = element.GetTagString();
+    m_Messenger->ReportWarningUndefinedElement(name, UTString("expression operator"));
+    if (std::find(m_UnknownOperators.begin(), m_UnknownOperators.end(), name) ==
+        m_UnknownOperators.end()) {
+      m_UnknownOperators.push_back(name);
+    }
   }
   UTList* arguments = new UTList();
   int result = CreateArguments(element, *arguments);

@@ -43,6 +43,11 @@ public:
   // fails or any error was reported; 2 when an instruction cannot be made. On failure out is
   // left as it was and nothing built is handed out.
   int LoadGTSFile(FILE& file, GTSModel*& model);
+  // The operator names of the last block read that are no operator of the GTS (the warnings
+  // about undefined operators), in document order, each once; a program that cannot compute
+  // them refuses the model.
+  std::vector<UTString> const& GetUnknownOperators() const { return m_UnknownOperators; }
+
   // The root level: domains and blocks; the domains go to the last block's model. 1 also when a
   // construct reported an error without failing.
   int LoadGTSModel(UTXMLNode root, GTSModel*& model);
@@ -146,6 +151,7 @@ private:
   UTNamePointerMap* m_Procedures;
   GTSInstructionManager* m_Instructions;
   UTArray* m_Transitions;
+  std::vector<UTString> m_UnknownOperators;
   UTString m_OwnerKind;
   UTString m_OwnerName;
 };

@@ -428,6 +428,13 @@ int TREEGENKernel::Run(UTFileStream& out) {
   GTSModel* model = nullptr;
   int code = reader.LoadGTSFile(*modelFile, model);
   std::fclose(modelFile);
+  // A fault tree holding a call that nothing computes would be taken for a valid one.
+  if (code == 0 && model && !reader.GetUnknownOperators().empty()) {
+    for (UTString const& name : reader.GetUnknownOperators()) {
+      PrintError(out, "unknown operator", name.ToCString());
+    }
+    code = 1;
+  }
   if (code == 0 && model) {
     Write(out, "1. ");
     Write(out, m_ModelFileName);

@@ -96,4 +96,31 @@ UTString GTSOperator::OperatorNameToOPSAString(UTVariant const& identifier) {
   return NameOf(identifier, OpsaTable);
 }
 
+int GTSOperator::GetLeastArgumentNumber(UTVariant const& identifier) {
+  if (!identifier.IsInt()) return 0;
+  switch (identifier.ToInteger()) {
+    case Or:
+    case And:
+    case Add:
+    case Mul:
+    case Count: return 0;
+    case Lt:
+    case Leq:
+    case Gt:
+    case Geq:
+    case Eq:
+    case Df:
+    case Sub:
+    case Div:
+    case IntDiv:
+    case Mod:
+    case Pow: return 2;
+    case Ite: return 3;
+    default: {
+      int id = identifier.ToInteger();
+      return id < 0 || id >= OperatorNumber ? 0 : 1;
+    }
+  }
+}
+
 void GTSOperator::Free(void* node) { delete static_cast<GTSOperator*>(node); }

@@ -39,6 +39,10 @@ public:
   static UTString OperatorNameToString(UTVariant const& identifier);
   static UTString OperatorNameToTxtString(UTVariant const& identifier);
   static UTString OperatorNameToOPSAString(UTVariant const& identifier);
+  // The least number of arguments the operator is computed from: 1 for the one-argument
+  // operators, min and max, 2 for the two-argument ones, 3 for if-then-else; 0 for or, and,
+  // add, mul and count, which have a value without argument, and for identifiers held by name.
+  static int GetLeastArgumentNumber(UTVariant const& identifier);
 
   static void Free(void* node);
 

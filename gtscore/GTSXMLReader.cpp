@@ -3,6 +3,7 @@
 // out nothing.
 #include "gtscore/GTSXMLReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -131,6 +132,9 @@ int GTSXMLReader::LoadGTSFile(FILE& file, GTSModel*& model) {
 
 // orvane := (define-domain | define-block | other)*
 int GTSXMLReader::LoadGTSModel(UTXMLNode root, GTSModel*& model) {
+  // Whatever construct reports an error, the model it belongs to is not handed out: a program
+  // must never go on with a model the reader said is wrong.
+  int errorsBefore = m_Messenger->GetErrorNumber();
   UTAVLTree* domains = new UTAVLTree(GTSDomain::CompareByName);
   GTSModel* built = nullptr;
   int result = 0;
@@ -151,6 +155,7 @@ int GTSXMLReader::LoadGTSModel(UTXMLNode root, GTSModel*& model) {
       }
     }
   }
+  if (result == 0 && m_Messenger->GetErrorNumber() != errorsBefore) result = 1;
   // Without any block there is no model to hand out: callers would otherwise go on with
   // nothing loaded.
   if (result != 0 || !built) {
@@ -183,6 +188,7 @@ int GTSXMLReader::CreateDomain(UTXMLNode element, GTSDomain*& domain) {
 int GTSXMLReader::CreateGTSModel(UTXMLNode block, GTSModel*& model) {
   UTString name = block.GetAttributeValue("name");
   ClearWork();
+  m_UnknownOperators.clear();
   m_Variables = new UTAVLTree(GTSTypedElement::CompareByName);
   m_Parameters = new UTAVLTree(GTSTypedElement::CompareByName);
   m_Observers = new UTAVLTree(GTSTypedElement::CompareByName);
@@ -248,7 +254,11 @@ int GTSXMLReader::CreateGTSModel(UTXMLNode block, GTSModel*& model) {
     return result;
   }
   if (assertion) {
-    AssignAssertionToTransitions(*assertion, *m_Transitions);
+    result = AssignAssertionToTransitions(*assertion, *m_Transitions);
+    if (result != 0) {
+      DiscardBlock();
+      return result;
+    }
   } else {
     assertion = initialisation;
   }
@@ -488,8 +498,12 @@ int GTSXMLReader::CreateOperator(UTXMLNode element, GTSExpression*& expression) 
   if (IsOneOf(element, kInfixOperators)) {
     builtin = false;
   } else if (!IsOneOf(element, kFunctionOperators)) {
-    m_Messenger->ReportWarningUndefinedElement(element.GetTagString(),
-                                               UTString("expression operator"));
+    UTString name = element.GetTagString();
+    m_Messenger->ReportWarningUndefinedElement(name, UTString("expression operator"));
+    if (std::find(m_UnknownOperators.begin(), m_UnknownOperators.end(), name) ==
+        m_UnknownOperators.end()) {
+      m_UnknownOperators.push_back(name);
+    }
   }
   UTList* arguments = new UTList();
   int result = CreateArguments(element, *arguments);
@@ -497,8 +511,16 @@ int GTSXMLReader::CreateOperator(UTXMLNode element, GTSExpression*& expression) 
     delete arguments;
     return result;
   }
-  expression =
-      new GTSOperator(GTSOperator::OperatorNameToVariant(element.GetTagString()), arguments, builtin);
+  UTVariant identifier = GTSOperator::OperatorNameToVariant(element.GetTagString());
+  // Every program computes an operator from a fixed number of arguments; without them one
+  // would read past the list and another take its only argument for two.
+  if (arguments->GetItemNumber() < GTSOperator::GetLeastArgumentNumber(identifier)) {
+    m_Messenger->ReportErrorMissingArgument(GTSOperator::OperatorNameToString(identifier),
+                                            m_OwnerKind, m_OwnerName);
+    arguments->DeleteWithItems(GTSExpression::Free);
+    return 1;
+  }
+  expression = new GTSOperator(identifier, arguments, builtin);
   return 0;
 }
 
@@ -800,15 +822,17 @@ int GTSXMLReader::CreateTransition(UTXMLNode element) {
 }
 
 int GTSXMLReader::AssignAssertionToTransitions(GTSInstruction& assertion, UTArray& transitions) {
+  int result = 0;
   int last = transitions.GetIndexOfLastItem();
   for (int i = 0; i <= last; ++i) {
     GTSTransition* transition = static_cast<GTSTransition*>(transitions.GetCell(i));
     if (!transition) continue;
     if (transition->GetAssertion()) {
       m_Messenger->ReportErrorAssertionAndProcedures();
+      result = 1;
     } else {
       transition->SetAssertion(&assertion);
     }
   }
-  return 0;
+  return result;
 }

@@ -39,11 +39,17 @@ public:
   ~GTSXMLReader();
 
   // Reads the whole open file (which stays open). 0 with the new model (the caller's) in out;
-  // 1 when the file is not XML, has no "orvane" root, holds no "define-block" or a construct
-  // fails; 2 when an instruction cannot be made. On failure out is left as it was and nothing
-  // built is handed out.
+  // 1 when the file is not XML, has no "orvane" root, holds no "define-block", a construct
+  // fails or any error was reported; 2 when an instruction cannot be made. On failure out is
+  // left as it was and nothing built is handed out.
   int LoadGTSFile(FILE& file, GTSModel*& model);
-  // The root level: domains and blocks; the domains go to the last block's model.
+  // The operator names of the last block read that are no operator of the GTS (the warnings
+  // about undefined operators), in document order, each once; a program that cannot compute
+  // them refuses the model.
+  std::vector<UTString> const& GetUnknownOperators() const { return m_UnknownOperators; }
+
+  // The root level: domains and blocks; the domains go to the last block's model. 1 also when a
+  // construct reported an error without failing.
   int LoadGTSModel(UTXMLNode root, GTSModel*& model);
   // One "define-block" into a new model (without domains).
   int CreateGTSModel(UTXMLNode block, GTSModel*& model);
@@ -73,6 +79,8 @@ public:
   int CreateDistributionPoint(UTXMLNode element, GTSDistributionPoint*& point);
 
   int CreateExpression(UTXMLNode element, GTSExpression*& expression);
+  // 1 after an error naming the operator and the owner when it has fewer arguments than
+  // GTSOperator::GetLeastArgumentNumber; an unknown name is only a warning.
   int CreateOperator(UTXMLNode element, GTSExpression*& expression);
   // Every child read as an expression and appended; on failure the list is emptied.
   int CreateArguments(UTXMLNode element, UTList& arguments);
@@ -109,7 +117,7 @@ public:
   int CreateAssertion(UTXMLNode element, GTSInstruction*& assertion);
   int CreateTransition(UTXMLNode element);
   // Transitions without post-instruction get the assertion; the others keep their own and
-  // an error is reported (the load goes on).
+  // an error is reported for each. 1 when any was reported (the block then fails), else 0.
   int AssignAssertionToTransitions(GTSInstruction& assertion, UTArray& transitions);
 
   // "Boolean" 1, "Integer" 2, "Real" 3, "Symbol" 5, any other word 4 (a domain name).
@@ -143,6 +151,7 @@ private:
   UTNamePointerMap* m_Procedures;
   GTSInstructionManager* m_Instructions;
   UTArray* m_Transitions;
+  std::vector<UTString> m_UnknownOperators;
   UTString m_OwnerKind;
   UTString m_OwnerName;
 };

@@ -26,6 +26,12 @@ public:
   // Error: non-finite real "value" in <kind> "name".
   void ReportErrorNonFiniteReal(UTString const& value, UTString const& kind,
                                 UTString const& name);
+  // Error: missing argument of the operator "operator" in <kind> "name".
+  void ReportErrorMissingArgument(UTString const& operatorName, UTString const& kind,
+                                  UTString const& name);
+
+  // The errors reported so far (warnings not counted): the reader fails a load that added any.
+  int GetErrorNumber() const { return m_ErrorNumber; }
 
   static void Free(void* messenger);
 
@@ -33,4 +39,5 @@ private:
   void Report(char const* head, UTString const* kind, UTString const& quoted);
 
   UTTextWriter* m_Writer;
+  int m_ErrorNumber;
 };

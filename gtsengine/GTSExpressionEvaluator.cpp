@@ -157,11 +157,16 @@ int GTSExpressionEvaluator::VisitOperator(GTSOperator& node) {
         code = EvaluateItem(first);
         if (!GTSResultCode::IsSuccess(code)) return code;
         left.Set(m_Result);
-        code = EvaluateItem(last);
-        if (!GTSResultCode::IsSuccess(code)) return code;
-        right.Set(m_Result);
         a = &left;
-        b = &right;
+        b = &left;
+        // A lone argument is evaluated once for both sides: evaluating it twice gives the same
+        // value, but doubles the time at every level of a nesting of such operators.
+        if (last != first) {
+          code = EvaluateItem(last);
+          if (!GTSResultCode::IsSuccess(code)) return code;
+          right.Set(m_Result);
+          b = &right;
+        }
       }
       switch (id) {
         case GTSOperator::Lt: m_Result.SetLt(*a, *b); break;
@@ -184,10 +189,10 @@ int GTSExpressionEvaluator::VisitOperator(GTSOperator& node) {
       code = EvaluateItem(first);
       if (!GTSResultCode::IsSuccess(code)) return code;
       if (m_Result.IsNil()) return code;
-      if (m_Result.ToBoolean()) {
-        UTListCell* second = firstCell->GetNextCell();
-        return EvaluateItem(second ? second->GetItem() : last);
-      }
+      // A lone argument is also both branches: its value, already computed, is the result.
+      UTListCell* second = firstCell->GetNextCell();
+      if (!second) return code;
+      if (m_Result.ToBoolean()) return EvaluateItem(second->GetItem());
       return EvaluateItem(last);
     }
 

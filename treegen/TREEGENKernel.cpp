@@ -68,38 +68,6 @@ void Write(UTFileStream& out, UTString const& text) {
 
 void Write(UTTextWriter& out, char const* text) { out.Write(UTString(text)); }
 
-// The reader's messages pass through here to standard output: a line it starts with "Error"
-// fails the run even where the reader goes on and answers success.
-class ErrorWatchingWriter : public UTStreamWriter {
-public:
-  explicit ErrorWatchingWriter(UTFileStream& stream) : UTStreamWriter(stream) {}
-  using UTStreamWriter::Write;
-  void Write(char const& c) override {
-    Watch(c);
-    UTStreamWriter::Write(c);
-  }
-  void WriteRun(char const* text, int length) override {
-    for (int i = 0; i < length; ++i) Watch(text[i]);
-    UTStreamWriter::WriteRun(text, length);
-  }
-  bool SawError() const { return m_SawError; }
-
-private:
-  void Watch(char c) {
-    if (c == '\n') {
-      m_AtStart = true;
-      m_Column = 0;
-    } else if (m_AtStart && m_Column < 5 && c == "Error"[m_Column]) {
-      if (++m_Column == 5) m_SawError = true;
-    } else {
-      m_AtStart = false;
-    }
-  }
-  bool m_AtStart = true;
-  int m_Column = 0;
-  bool m_SawError = false;
-};
-
 void PrintRunningTime(UTTextWriter& out, std::clock_t start) {
   double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   Write(out, "-> Running time: ");
@@ -460,14 +428,18 @@ int TREEGENKernel::Run(UTFileStream& out) {
       logFailed = true;
     }
   }
-  ErrorWatchingWriter readerWriter(out);
-  GTSXMLReaderErrorMessenger messenger(readerWriter);
+  GTSXMLReaderErrorMessenger messenger(writer);
   GTSXMLReader reader(messenger);
   GTSModel* model = nullptr;
   int code = reader.LoadGTSFile(*modelFile, model);
   std::fclose(modelFile);
-  // A model the reader reported as not well formed is not compiled.
-  if (code == 0 && readerWriter.SawError()) code = 1;
+  // A fault tree holding a call that nothing computes would be taken for a valid one.
+  if (code == 0 && model && !reader.GetUnknownOperators().empty()) {
+    for (UTString const& name : reader.GetUnknownOperators()) {
+      PrintError(out, "unknown operator", name.ToCString());
+    }
+    code = 1;
+  }
   if (code == 0 && model) {
     Write(out, "1. ");
     Write(out, m_ModelFileName);

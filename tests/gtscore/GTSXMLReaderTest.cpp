@@ -23,6 +23,19 @@ GTSModel* MustLoad(char const* name, std::string* messages = nullptr) {
   return model;
 }
 
+// Loads a model of one block named M holding the text.
+int LoadText(std::string const& block, GTSModel*& model, std::string* messages) {
+  std::string path = testing::TempDir() + "reader_text.xml";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "<?xml version=\"1.0\"?>\n<orvane>\n<define-block name=\"M\">\n" << block
+        << "</define-block>\n</orvane>\n";
+  }
+  int result = Load(path, model, messages);
+  std::remove(path.c_str());
+  return result;
+}
+
 template <typename T>
 T* Find(UTAVLTree* tree, char const* name, int (*compare)(void*, void*)) {
   UTString key(name);
@@ -213,7 +226,7 @@ TEST(GTSXMLReader, EachMessageHasItsFixture) {
       {"not_well_formed.xml", 1, "Error: not well formed GTS model \"M\".\n"},
       {"undefined_operator.xml", 0,
        "Warning: reference of undefined expression operator \"hypot\".\n"},
-      {"assertion_and_procedures.xml", 0,
+      {"assertion_and_procedures.xml", 1,
        "Error: not well formed GTS model.\n"
        "\tIt contains both a global assertion and a set of procedures.\n"},
       {"bad_domain.xml", 1, ""},
@@ -349,14 +362,109 @@ TEST(GTSXMLReader, WarningLeavesAnOperatorHeldByName) {
   delete model;
 }
 
+// A transition given its own post-instruction keeps it beside an assertion; the error said
+// about it fails the block, so the mixture never reaches a program.
 TEST(GTSXMLReader, TransitionKeepsItsOwnPostInstructionBesideAnAssertion) {
-  GTSModel* model = MustLoad("assertion_and_procedures.xml");
+  GTSModel* model = nullptr;
+  std::string messages;
+  ASSERT_EQ(0, LoadText("<define-variable name=\"a\" type=\"Boolean\"/>\n"
+                        "<define-event name=\"go\"/>\n"
+                        "<define-procedure name=\"p\"><assignment><variable name=\"a\"/>"
+                        "<Boolean value=\"true\"/></assignment></define-procedure>\n"
+                        "<transition><event name=\"go\"/><Boolean value=\"true\"/><skip/>"
+                        "<procedure name=\"p\"/></transition>\n"
+                        "<transition><event name=\"go\"/><Boolean value=\"true\"/><skip/>"
+                        "</transition>\n",
+                        model, &messages))
+      << messages;
   ASSERT_NE(nullptr, model);
   GTSTransition* first = static_cast<GTSTransition*>(model->GetTransitions()->GetCell(0));
   GTSTransition* second = static_cast<GTSTransition*>(model->GetTransitions()->GetCell(1));
-  EXPECT_NE(model->GetAssertion(), first->GetAssertion());
-  EXPECT_EQ(model->GetAssertion(), second->GetAssertion());
+  GTSInstruction* own = first->GetAssertion();
+  ASSERT_NE(nullptr, own);
+  EXPECT_EQ(nullptr, second->GetAssertion());
+  GTSInstruction* assertion = model->GetInstructions()->CreateSkip();
+  StringWriter writer;
+  GTSXMLReaderErrorMessenger messenger(writer);
+  GTSXMLReader reader(messenger);
+  EXPECT_EQ(1, reader.AssignAssertionToTransitions(*assertion, *model->GetTransitions()));
+  EXPECT_EQ(own, first->GetAssertion());
+  EXPECT_EQ(assertion, second->GetAssertion());
+  EXPECT_EQ("Error: not well formed GTS model.\n"
+            "\tIt contains both a global assertion and a set of procedures.\n",
+            writer.text);
+  EXPECT_EQ(1, messenger.GetErrorNumber());
   delete model;
+}
+
+// An operator with fewer arguments than it is computed from is refused wherever it stands,
+// naming the operator and the element whose definition holds it; the operators that have a
+// value without argument, extra arguments and names no program knows are no such error.
+TEST(GTSXMLReader, OperatorsShortOfArgumentsAreRefusedWithTheirElement) {
+  struct Case {
+    char const* place;
+    char const* expression;
+    char const* message;  // null: the model loads
+  } cases[] = {
+      {"observer",
+       "<df><df><Boolean value=\"true\"/><Integer value=\"1\"/></df></df>",
+       "Error: missing argument of the operator \"df\" in observer \"o\".\n"},
+      {"guard", "<not/>", "Error: missing argument of the operator \"not\" in transition of "
+                          "event \"go\".\n"},
+      {"init", "<ite><Boolean value=\"true\"/><Integer value=\"1\"/></ite>",
+       "Error: missing argument of the operator \"ite\" in variable \"v\".\n"},
+      {"parameter", "<sub><Integer value=\"1\"/></sub>",
+       "Error: missing argument of the operator \"sub\" in parameter \"k\".\n"},
+      {"delay", "<Real/>",
+       "Error: missing argument of the operator \"Real\" in event \"go\".\n"},
+      {"assertion", "<max/>",
+       "Error: missing argument of the operator \"max\" in assertion of block \"M\".\n"},
+      {"procedure", "<pow><Integer value=\"2\"/></pow>",
+       "Error: missing argument of the operator \"pow\" in procedure \"p\".\n"},
+      {"observer", "<or/>", nullptr},
+      {"observer", "<count/>", nullptr},
+      {"init", "<add><Integer value=\"1\"/></add>", nullptr},
+      {"init", "<minus><Integer value=\"1\"/></minus>", nullptr},
+      {"guard", "<eq><Integer value=\"1\"/><Integer value=\"1\"/><Integer value=\"2\"/></eq>",
+       nullptr},
+      {"parameter", "<neg/>", nullptr},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(std::string(c.place) + " " + c.expression);
+    auto at = [&](char const* place, char const* otherwise) {
+      return std::string(std::string(place) == c.place ? c.expression : otherwise);
+    };
+    bool procedure = std::string(c.place) == "procedure";
+    std::string block =
+        "<define-parameter name=\"k\" type=\"Integer\">" +
+        at("parameter", "<Integer value=\"1\"/>") + "</define-parameter>\n"
+        "<define-variable name=\"v\" type=\"Integer\"><attribute name=\"init\">" +
+        at("init", "<Integer value=\"0\"/>") + "</attribute></define-variable>\n"
+        "<define-event name=\"go\"><attribute name=\"delay\"><exponential>" +
+        at("delay", "<Real value=\"1.0\"/>") + "</exponential></attribute></define-event>\n"
+        "<define-observer name=\"o\" type=\"Boolean\">" +
+        at("observer", "<Boolean value=\"true\"/>") + "</define-observer>\n" +
+        (procedure ? "<define-procedure name=\"p\"><assignment><variable name=\"v\"/>" +
+                         std::string(c.expression) + "</assignment></define-procedure>\n"
+                   : "<assertion><assignment><variable name=\"v\"/>" +
+                         at("assertion", "<Integer value=\"1\"/>") +
+                         "</assignment></assertion>\n") +
+        "<transition><event name=\"go\"/>" + at("guard", "<Boolean value=\"true\"/>") +
+        "<skip/></transition>\n";
+    GTSModel* sentinel = reinterpret_cast<GTSModel*>(0x1);
+    GTSModel* model = sentinel;
+    std::string messages;
+    int result = LoadText(block, model, &messages);
+    if (!c.message) {
+      EXPECT_EQ(0, result) << messages;
+      EXPECT_EQ(std::string::npos, messages.find("Error")) << messages;
+      if (model != sentinel) delete model;
+      continue;
+    }
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(sentinel, model);
+    EXPECT_EQ(c.message, messages);
+  }
 }
 
 TEST(GTSXMLReader, LastBlockGetsTheDomains) {

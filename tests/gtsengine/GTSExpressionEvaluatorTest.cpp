@@ -147,6 +147,30 @@ TEST(GTSExpressionEvaluator, BinaryOperatorsOnLeavesAndOnTerms) {
   Check(cases, context);
 }
 
+// A lone argument stands for both sides of a comparison and for both branches of ite, and is
+// evaluated once: a nesting of such operators costs time linear in its depth (evaluated twice,
+// the nesting below would take 2^64 steps), and gives the value the operator table gives.
+TEST(GTSExpressionEvaluator, LoneArgumentsNestedDeepAreEvaluatedOnce) {
+  VariableSet variables;
+  GTSVariable* y = variables.Add("y", true);
+  GTSInterpretationContext context(1);
+  context.SetValue(0, UTVariant(5));
+  auto Nest = [](int id, GTSExpression* inner) {
+    for (int level = 0; level < 64; ++level) inner = Op(id, {inner});
+    return inner;
+  };
+  std::vector<Case> cases = {
+      {"eq(eq(... eq(y)))", Nest(O::Eq, Ref(y)), 0, UTVariant(true)},
+      {"df(df(... df(y)))", Nest(O::Df, Ref(y)), 0, UTVariant(false)},
+      {"sub(sub(... sub(y)))", Nest(O::Sub, Ref(y)), 0, UTVariant(0)},
+      {"ite(ite(... ite(y)))", Nest(O::Ite, Ref(y)), 0, UTVariant(5)},
+      {"ite(ite(... ite(false)))", Nest(O::Ite, Const(UTVariant(false))), 0, UTVariant(false)},
+      {"lt(... add(y, 1) ...) over a term", Nest(O::Lt, Op(O::Add, {Ref(y), Const(UTVariant(1))})),
+       0, UTVariant(false)},
+  };
+  Check(cases, context);
+}
+
 TEST(GTSExpressionEvaluator, IntegersWrapAtThirtyTwoBitsWithoutTrapping) {
   GTSInterpretationContext context(0);
   auto I = [](int v) { return Const(UTVariant(v)); };

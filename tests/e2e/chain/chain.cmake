@@ -15,8 +15,8 @@ target_compile_definitions(chain_install_e2e_tests PRIVATE OVT_SOURCE_DIR="${PRO
 add_dependencies(chain_install_e2e_tests ov3c guardlint treegen montec pathgen walksim vorthost)
 
 # The road on models with closed forms: ov3c, guardlint, treegen, vort (and scram when
-# installed), montec's simulator, pathgen and walksim.
-ovt_add_test(chain_road_e2e_tests SOURCES chain/RoadTest.cpp LIBS)
+# installed), montec's simulator, pathgen and walksim; and models all of them refuse.
+ovt_add_test(chain_road_e2e_tests SOURCES chain/RoadTest.cpp chain/RefusedModelTest.cpp LIBS)
 target_compile_definitions(chain_road_e2e_tests PRIVATE
   OV3C_EXE="$<TARGET_FILE:ov3c>" GUARDLINT_EXE="$<TARGET_FILE:guardlint>"
   TREEGEN_EXE="$<TARGET_FILE:treegen>" MONTEC_EXE="$<TARGET_FILE:montec>"

@@ -249,7 +249,7 @@ TEST(TREEGENProgram, FailedWriteFailsTheRun) {
   }
 }
 
-// Reader errors after which the reader still answers success fail the run; a model that
+// Reader errors, also those after which the reader once went on, fail the run; a model that
 // exists but cannot be read is reported with the system's reason, not as missing.
 TEST(TREEGENProgram, ReportedModelErrorsFailTheRun) {
   const std::string folder = Folder();
@@ -275,6 +275,25 @@ TEST(TREEGENProgram, ReportedModelErrorsFailTheRun) {
       EXPECT_EQ(0u, run.out.find(c.start)) << run.out;
       EXPECT_NE(std::string::npos, run.out.find("\nGenerate Fault Tree: FAILED\n"));
     }
+  }
+}
+
+// An operator no program computes (here in a delay) is refused on every road: an error names
+// it, the run fails and no fault tree is written.
+TEST(TREEGENProgram, UnknownOperatorIsRefused) {
+  const std::string folder = Folder();
+  Copy("e2e/unknown_operator.xml", folder, "model.xml");
+  for (const char* road : {"--no-part", "-b"}) {
+    SCOPED_TRACE(road);
+    ProgramRun run =
+        Treegen(folder, {road, "--print-xml", "trees.xml", "--print-txt", "trees.txt", "model.xml"});
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("Warning: reference of undefined expression operator \"nosuch\".\n"
+              "Error: unknown operator \"nosuch\".\n"
+              "\nGenerate Fault Tree: FAILED\n",
+              run.out);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/trees.xml"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/trees.txt"));
   }
 }
 

@@ -72,6 +72,9 @@ int GTSExpressionEvaluator::EvaluateConstantExpression(GTSExpression& expression
 }
 
 int GTSExpressionEvaluator::Evaluate(GTSExpression& expression, UTVariant& value) {
+  // The context may change between evaluations, and with it a parameter defined through
+  // variables: values are kept for one evaluation only.
+  if (!m_ParameterValues.empty()) m_ParameterValues.clear();
   int code = expression.Accept(static_cast<GTSExpressionVisitor&>(*this));
   if (GTSResultCode::IsSuccess(code)) value.Set(m_Result);
   return code;
@@ -262,9 +265,15 @@ int GTSExpressionEvaluator::VisitParameterReference(GTSParameterReference& node)
   if (std::find(m_Parameters.begin(), m_Parameters.end(), parameter) != m_Parameters.end()) {
     return 1;
   }
+  auto known = m_ParameterValues.find(parameter);
+  if (known != m_ParameterValues.end()) {
+    m_Result.Set(known->second);
+    return 0;
+  }
   m_Parameters.push_back(parameter);
   int code = expression->Accept(static_cast<GTSExpressionVisitor&>(*this));
   m_Parameters.pop_back();
+  if (code == 0) m_ParameterValues.emplace(parameter, m_Result);
   return code;
 }
 

@@ -2,6 +2,7 @@
 // interpretation context (or from none, for constant evaluation). Nil flows through operators.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "gtscore/GTSExpressionVisitor.h"
@@ -41,4 +42,7 @@ private:
   GTSInterpretationContext* m_Context;
   UTVariant m_Result;
   std::vector<GTSParameter*> m_Parameters;  // parameters whose definition is being evaluated
+  // Values of the parameters met during one evaluation: a parameter that the definitions of
+  // others use several times is worked out once, so time stays linear in the definitions' size.
+  std::unordered_map<GTSParameter*, UTVariant> m_ParameterValues;
 };

@@ -3,6 +3,10 @@
 #include "gtsengine/GTSExpressionEvaluator.h"
 
 #include <climits>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +253,36 @@ TEST(GTSExpressionEvaluator, ParameterDefinedThroughItselfGivesOne) {
     if (row.code == 0) {
       EXPECT_TRUE(value.Equals(6));
     }
+  }
+}
+
+// Parameters defined through one another, each using the one before twice: every parameter is
+// worked out once per evaluation (64 levels would take 2^64 steps otherwise), and a value read
+// through a variable is worked out again in the next evaluation.
+TEST(GTSExpressionEvaluator, ParametersSharedByDefinitionsAreEvaluatedOncePerEvaluation) {
+  std::vector<std::unique_ptr<GTSParameter>> chain;
+  chain.emplace_back(new GTSParameter(UTString("p0"), Const(UTVariant(1.0))));
+  for (int level = 1; level < 64; ++level) {
+    GTSParameter& below = *chain.back();
+    chain.emplace_back(new GTSParameter(
+        UTString(("p" + std::to_string(level)).c_str()),
+        Op(O::Add, {new GTSParameterReference(below), new GTSParameterReference(below)})));
+  }
+  GTSExpressionEvaluator evaluator;
+  GTSParameterReference top(*chain.back());
+  UTVariant value;
+  ASSERT_EQ(0, evaluator.EvaluateConstantExpression(top, value));
+  EXPECT_TRUE(value.Equals(std::ldexp(1.0, 63)));
+
+  VariableSet variables;
+  GTSVariable* x = variables.Add("x", true);
+  GTSParameter shifted(UTString("shifted"), Op(O::Add, {Ref(x), Const(UTVariant(1))}));
+  GTSParameterReference reference(shifted);
+  for (int x_value : {1, 7}) {
+    GTSInterpretationContext context(1);
+    context.SetValue(0, UTVariant(x_value));
+    ASSERT_EQ(0, evaluator.EvaluateExpression(reference, context, value));
+    EXPECT_TRUE(value.Equals(x_value + 1)) << x_value;
   }
 }
 

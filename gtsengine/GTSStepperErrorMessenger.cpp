@@ -9,7 +9,7 @@
 GTSStepperErrorMessenger* GTSStepperErrorMessenger::m_ErrorMessenger = nullptr;
 
 GTSStepperErrorMessenger::GTSStepperErrorMessenger(UTTextWriter* writer)
-    : m_Writer(writer), m_ImpactWriter(nullptr) {}
+    : m_Writer(writer), m_ImpactWriter(nullptr), m_ErrorReported(false) {}
 
 GTSStepperErrorMessenger::~GTSStepperErrorMessenger() {}
 
@@ -78,6 +78,7 @@ void GTSStepperErrorMessenger::PrintVariableAndValueForImpactAnalysis(UTString c
 void GTSStepperErrorMessenger::ReportErrorInVariableEvaluation(UTString const& name,
                                                                UTString const& current,
                                                                UTString const& value) {
+  m_ErrorReported = true;
   Write("  Error in model: evaluated variable ");
   Write(name);
   Write(" = ");
@@ -92,9 +93,11 @@ void GTSStepperErrorMessenger::ReportCheckInstructions() { Write("  Check reset 
 void GTSStepperErrorMessenger::ReportCheckOk() { Write("    OK \n"); }
 
 void GTSStepperErrorMessenger::ReportCompositionInComposition() {
+  m_ErrorReported = true;
   Write("  Error in model: composition inside a composition detected.\n");
 }
 
 void GTSStepperErrorMessenger::ReportCompositionInFixPoint() {
+  m_ErrorReported = true;
   Write("  Error in model: composition or fixpoint inside a fixpoint detected.\n");
 }

@@ -15,6 +15,8 @@ public:
   static void TearDown();
 
   void SetImpactWriter(UTTextWriter* writer) { m_ImpactWriter = writer; }
+  // True once a model-error message has been written.
+  bool HasReportedError() const { return m_ErrorReported; }
 
   void StartTracePrint();
   void StartActionTracePrint();
@@ -42,4 +44,5 @@ private:
 
   UTTextWriter* m_Writer;
   UTTextWriter* m_ImpactWriter;
+  bool m_ErrorReported;
 };

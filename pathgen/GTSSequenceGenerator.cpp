@@ -34,7 +34,8 @@ GTSSequenceGenerator::GTSSequenceGenerator(int maxLength, int maxNumber, bool pr
                                            int propagationNumber)
     : m_Machine(nullptr), m_Stack(new UTList()), m_Depth(0), m_MaxLength(maxLength),
       m_MaxNumber(maxNumber), m_Propagate(propagate), m_PropagationNumber(propagationNumber),
-      m_FiringNumber(0), m_AnyMayBeImmediate(true) {}
+      m_FiringNumber(0), m_StepNumber(0), m_StepLimit(0), m_StepLimitReached(false),
+      m_AnyMayBeImmediate(true) {}
 
 GTSSequenceGenerator::~GTSSequenceGenerator() {
   m_Stack->DeleteWithItems(GTSChoicePoint::Free);
@@ -89,6 +90,7 @@ int GTSSequenceGenerator::GenerateSequences(GTSSequenceProperty const& target,
       // A target state ends its path: the search never goes below it.
       UTList sequence;
       code = CreateSequence(sequence);
+      m_StepNumber += sequence.GetItemNumber();
       if (IsSuccess(code)) code = trie.InsertSequence(sequence);
       if (IsSuccess(code)) code = Backtrack();
     } else if (m_Depth < m_MaxLength) {
@@ -196,6 +198,7 @@ int GTSSequenceGenerator::Expand(UTList& constraints) {
   // The machine still stands in the top's state: checking it changed nothing.
   if (!top->IsExpanded()) ListOffered(*top);
   if (!top->HasNext()) return Backtrack();
+  if (!MayFire()) return 1;
   int index = top->TakeNext();
   int code = m_Machine->FireTransition(index);
   // 3 and 5 leave the search going with the next transition of this choice point, from the
@@ -203,6 +206,7 @@ int GTSSequenceGenerator::Expand(UTList& constraints) {
   if (code != 0) return code;
   ++m_Depth;
   ++m_FiringNumber;
+  ++m_StepNumber;
   UTList incoming;
   incoming.InsertItemLast(new UTIdentifier(index));
   if (m_Propagate) {
@@ -263,13 +267,21 @@ int GTSSequenceGenerator::Propagate(UTList& incoming) {
     if (ids.empty()) return 0;
     int index = ids.front();
     if (!m_Machine->IsImmediateTransition(index)) return 0;
+    if (!MayFire()) return 1;
     int code = m_Machine->FireTransition(index);
     if (code != 0) return code;
     ++m_Depth;
     ++m_FiringNumber;
+    ++m_StepNumber;
     incoming.InsertItemLast(new UTIdentifier(index));
   }
   return 0;
+}
+
+bool GTSSequenceGenerator::MayFire() {
+  if (m_StepLimit <= 0 || m_StepNumber < m_StepLimit) return true;
+  m_StepLimitReached = true;
+  return false;
 }
 
 void GTSSequenceGenerator::ListOffered(GTSChoicePoint& point) {

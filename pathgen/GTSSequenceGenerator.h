@@ -28,9 +28,20 @@ public:
   // Deletes the machine and the choice points left on the stack.
   ~GTSSequenceGenerator();
 
+  // The work a search may do, in steps: each transition fired (chosen or propagated) and each
+  // transition of a sequence found, whose copy into the trie costs as much as a firing. A
+  // search that has taken limit steps stops with 1 before its next firing; limit 0 or less
+  // (the default): no limit. The length bound alone leaves a model with cycles a search whose
+  // end lies beyond any wait.
+  void SetStepLimit(long long limit) { m_StepLimit = limit; }
+  long long GetStepLimit() const { return m_StepLimit; }
+  // True once the search stopped at its step limit.
+  bool HasReachedStepLimit() const { return m_StepLimitReached; }
+  long long GetStepNumber() const { return m_StepNumber; }
+
   // The whole search; constraints holds GTSSequenceProperty items of types always and never.
   // The sequences found go into trie. The first machine code other than 0, 3 and 5 ends the
-  // search and is returned.
+  // search and is returned; so does the step limit, with 1.
   int GenerateSequences(GTSAbstractModel& model, GTSSequenceProperty const& target,
                         UTList& constraints, GTSSequenceNodeFactory& trie);
 
@@ -63,6 +74,8 @@ private:
   GTSSequenceGenerator(GTSSequenceGenerator const&) = delete;
   // Fills m_MayBeImmediate from the transitions' delays.
   void MarkMayBeImmediate(GTSAbstractModel& model);
+  // False, the limit marked as reached, when the search has taken all its steps.
+  bool MayFire();
   GTSSequenceGenerator& operator=(GTSSequenceGenerator const&) = delete;
 
   GTSTimedConstraintInterpretedMachine* m_Machine;
@@ -73,6 +86,9 @@ private:
   bool m_Propagate;
   int m_PropagationNumber;
   long long m_FiringNumber;
+  long long m_StepNumber;
+  long long m_StepLimit;
+  bool m_StepLimitReached;
   // By transition index: 0 when the transition is immediate in no state.
   std::vector<char> m_MayBeImmediate;
   // The indices where m_MayBeImmediate is 1, ascending.

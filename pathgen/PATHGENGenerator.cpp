@@ -34,7 +34,7 @@ const int kDefaultMaxLength = 100000;
 PATHGENGenerator::PATHGENGenerator(GTSModel& model, UTList& calculations, bool verbose,
                                    UTList* inputFiles)
     : m_Model(model), m_Calculations(calculations), m_Verbose(verbose), m_InputFiles(inputFiles),
-      m_ResultsFailed(false) {}
+      m_ResultsFailed(false), m_StepLimit(kDefaultStepLimit) {}
 
 PATHGENGenerator::~PATHGENGenerator() {}
 
@@ -66,7 +66,11 @@ int PATHGENGenerator::GenerateSequences(PATHGENCalculationData& calculation) {
       GTSSequenceGenerator search(maxLength, calculation.GetSequencesNumber(),
                                   calculation.GetDiracPropagation(),
                                   calculation.GetDiracPropagationNumber());
+      search.SetStepLimit(m_StepLimit);
       code = search.GenerateSequences(m_Model, *target, constraints, *trie);
+      if (search.HasReachedStepLimit() && Messenger()) {
+        Messenger()->ReportErrorStepLimit(calculation.GetName(), m_StepLimit);
+      }
     }
     if (IsSuccess(code)) {
       // A search that ended on a handled situation (3, 5) found what it could: a success.

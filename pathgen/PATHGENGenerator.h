@@ -15,6 +15,10 @@ class UTVariant;
 
 class PATHGENGenerator {
 public:
+  // The steps each search may take unless the command line says otherwise: a second or two of
+  // work on the smallest models, much more on larger ones, beyond the searches that end.
+  static long long const kDefaultStepLimit = 50000000;
+
   // Nothing is owned. inputFiles (UTString items, may be null): files of the run that no
   // results file may replace.
   PATHGENGenerator(GTSModel& model, UTList& calculations, bool verbose,
@@ -24,6 +28,9 @@ public:
   // Each calculation in list order while the result is 0, 3 or 5; a null entry gives 1. A
   // results file that could not be written gives 1 once every calculation has run.
   int Generate();
+  // The steps each calculation's search may take (GTSSequenceGenerator::SetStepLimit); a
+  // search stopped there is reported and fails the calculation.
+  void SetStepLimit(long long limit) { m_StepLimit = limit; }
   int GenerateSequences(PATHGENCalculationData& calculation);
   // 1 (reported) for a missing target or observer, 2 for a property of the wrong kind.
   int GenerateTargetProperty(GTSSequenceProperty*& out, PATHGENObserverProperty* target);
@@ -46,4 +53,5 @@ private:
   bool m_Verbose;
   UTList* m_InputFiles;
   bool m_ResultsFailed;
+  long long m_StepLimit;
 };

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -28,6 +29,17 @@ void Write(UTFileStream& out, UTString const& text) {
   writer.Write(text);
 }
 
+// A decimal count of at least 1, nothing else.
+bool ReadLimit(char const* text, long long& limit) {
+  if (!text || *text < '0' || *text > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  long long read = std::strtoll(text, &end, 10);
+  if (errno != 0 || *end != '\0' || read < 1) return false;
+  limit = read;
+  return true;
+}
+
 }  // namespace
 
 void PATHGENKernel::SetUp() {
@@ -43,7 +55,8 @@ PATHGENKernel::PATHGENKernel()
     : m_DisplayName("Pathgen"), m_ProgramFileName("pathgen.exe"), m_Version("1.0.0"),
       m_BuildStamp("20220117-052615"),
       m_Description("A generator of sequences of basic events from Guarded Transition Systems.\n"),
-      m_Verbose(false), m_ExecutionTime(false) {}
+      m_Verbose(false), m_ExecutionTime(false),
+      m_StepLimit(PATHGENGenerator::kDefaultStepLimit) {}
 
 PATHGENKernel::~PATHGENKernel() {}
 
@@ -86,7 +99,12 @@ void PATHGENKernel::PrintHelp(UTFileStream& out) {
         " --log  <file>:\n"
         "    Print runtime information in <file>.\n"
         " -c <file>, --configuration <file>:\n"
-        "    Get configuration from <file>.\n");
+        "    Get configuration from <file>.\n"
+        " --search-limit <n>:\n"
+        "    Fail when a search takes more than <n> steps: transitions fired and\n"
+        "    transitions of the sequences found (default ");
+  Write(out, UTString::ToString_Int64(PATHGENGenerator::kDefaultStepLimit));
+  Write(out, ").\n");
   out.Flush();
 }
 
@@ -141,6 +159,12 @@ int PATHGENKernel::ReadCommandLine(int argc, char** argv, UTFileStream& out) {
         return 1;
       }
       m_ConfigurationFileName.Append(argv[++i]);
+    } else if (Is("--search-limit")) {
+      if (i + 1 >= argc || !ReadLimit(argv[i + 1], m_StepLimit)) {
+        PrintError(out, "wrong argument to the option \"--search-limit\"");
+        return 1;
+      }
+      ++i;
     } else if (word[0] == '-') {
       PrintError(out, "unknown option", word);
       return 1;
@@ -282,6 +306,7 @@ int PATHGENKernel::Run() {
     inputs.InsertItemLast(&m_ModelFileName);
     inputs.InsertItemLast(&m_ConfigurationFileName);
     PATHGENGenerator generator(*model, configuration.GetCalculations(), m_Verbose, &inputs);
+    generator.SetStepLimit(m_StepLimit);
     result = generator.Generate();
     if (result != 0) {
       messenger->ReportFailedSequencesGenerated();

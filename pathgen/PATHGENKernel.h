@@ -36,6 +36,7 @@ public:
   UTString const& GetLogFileName() const { return m_LogFileName; }
   bool IsVerbose() const { return m_Verbose; }
   bool IsExecutionTimeWanted() const { return m_ExecutionTime; }
+  long long GetStepLimit() const { return m_StepLimit; }
 
   // 0, 3 and 5 give 0; 1 and 4 give 1; 2 gives 2; any other value gives 3.
   static int ToExitStatus(int result);
@@ -62,4 +63,6 @@ private:
   UTString m_LogFileName;
   bool m_Verbose;
   bool m_ExecutionTime;
+  // The steps each search may take (--search-limit).
+  long long m_StepLimit;
 };

@@ -102,6 +102,20 @@ void PATHGENMessenger::ReportErrorOpenResultsFile(UTString const& file) {
   Error("unable to print into results file \"", file, "\".\n");
 }
 
+void PATHGENMessenger::ReportErrorStepLimit(UTString const& calculation, long long limit) {
+  UTString text("the search");
+  if (!calculation.IsEmpty()) {
+    text.Append(" of the calculation \"");
+    text.Append(calculation);
+    text.Append("\"");
+  }
+  text.Append(" reached its limit of ");
+  text.Append(UTString::ToString_Int64(limit));
+  text.Append(" steps (transitions fired and transitions of the sequences found) without "
+              "ending; raise it with --search-limit <n>");
+  Say("Error: ", text.ToCString(), ".\n");
+}
+
 void PATHGENMessenger::ReportErrorWriteFile(UTString const& file, UTString const& reason) {
   Say("Error: ", "unable to write into file \"", file.ToCString(), "\": ", reason.ToCString(),
       ".\n");

@@ -38,6 +38,8 @@ public:
   void ReportErrorTargetPropertyNotGoodType(UTString const& observer);
   void ReportErrorTargetConstraintNotGoodType(UTString const& observer);
   void ReportErrorOpenResultsFile(UTString const& file);
+  // A search stopped at its step limit; the calculation's name is left out when empty.
+  void ReportErrorStepLimit(UTString const& calculation, long long limit);
   // A results file that names an input of the run (the model or the configuration).
   void ReportErrorResultsFileIsInput(UTString const& file);
   // A results file that names the log or another results file of the run.

@@ -55,12 +55,10 @@ pathgen=$(cd "$build" && pwd)/pathgen/pathgen
 cat "$out/pumps_sequences.txt"
 echo
 echo "== walksim: replaying the first sequence"
-# The first block of fire commands, without its separator line and the empty line that would
-# end the script.
-awk '/^=/ { if (seen) exit; seen = 1; next } NF { print }' "$out/pumps_sequences.simu" \
-  > "$out/first.scr"
-printf 'print o\nquit\n' >> "$out/first.scr"
-"$build/walksim/walksim" --script "$out/first.scr" "$out/pumps.xml" < /dev/null
+# The SIMU file as pathgen wrote it: walksim skips its separator lines and the empty line after
+# the first block ends the script; the commands on standard input follow.
+printf 'print o\nquit\n' |
+  "$build/walksim/walksim" --script "$out/pumps_sequences.simu" "$out/pumps.xml"
 echo
 echo "== treegen: compiling $out/pumps.xml into fault trees"
 "$build/treegen/treegen" --print-xml "$out/pumps_opsa.xml" --print-txt "$out/pumps_ft.txt" \

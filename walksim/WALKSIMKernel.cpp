@@ -302,6 +302,11 @@ int WALKSIMKernel::Execute(int argc, char** argv) {
     shell->DisplayGoodBye();
     if (scriptFailed || shell->HasGXOWriteFailed()) outputFailed = true;
   }
+  // The session goes on after a command's error, but a run that said "Error" does not succeed.
+  if (messenger->HasReportedError()) outputFailed = true;
+  if (GTSStepperErrorMessenger::Get() && GTSStepperErrorMessenger::Get()->HasReportedError()) {
+    outputFailed = true;
+  }
   out.Flush();
 
   if (GTSStepperErrorMessenger::Get()) GTSStepperErrorMessenger::Get()->SetImpactWriter(nullptr);

@@ -15,8 +15,9 @@ public:
   static void TearDown();
 
   // The whole run: 0 success; 1 a command-line error, an output file that is an input, a model
-  // that cannot be loaded, a start-up script that cannot be read, or an output file that could
-  // not be written; 3 an identity or help text was printed; else the load's code.
+  // that cannot be loaded, a start-up script that cannot be read, an output file that could
+  // not be written, or any error a command of the session reported (the session still runs to
+  // its end); 3 an identity or help text was printed; else the load's code.
   int Execute(int argc, char** argv);
   // 0 a run follows; 3 an identity or help text was printed; 1 the command line is wrong (the
   // error is written).

@@ -21,6 +21,7 @@
 #include "gtsengine/GTSTimedConstraintContext.h"
 #include "gtsengine/GTSTimedConstraintInterpretedMachine.h"
 #include "utility/UTAVLTree.h"
+#include "utility/UTArray.h"
 #include "utility/UTFileStream.h"
 #include "utility/UTIdentifier.h"
 #include "utility/UTList.h"
@@ -163,6 +164,13 @@ int WALKSIMShell::ExecuteTransitionByIndex(int index) {
     m_Messenger.ReportModelNotLoaded();
     return 1;
   }
+  // An index outside the model would otherwise fire nothing without a word.
+  UTArray* transitions = m_Model ? m_Model->GetTransitions() : nullptr;
+  if (!transitions || index < 0 || index >= transitions->GetSize() ||
+      !transitions->GetCell(index)) {
+    m_Messenger.ReportNoSuchTransition(index);
+    return 3;
+  }
   int before = m_Machine->GetHistoryLength();
   int code = m_Machine->FireTransition(index);
   if (code == 0 || code == 5) {
@@ -183,6 +191,10 @@ int WALKSIMShell::ExecuteTransitionByName(UTString& name) {
   }
   int index = -1;
   int code = m_Machine->GetTransitionByName(name, index);
+  if (code == 3 || (code != 0 && !(m_Model && m_Model->GetTransitions()))) {
+    m_Messenger.ReportNoSuchEvent(name);
+    return 3;
+  }
   if (code != 0) return code;
   return ExecuteTransitionByIndex(index);
 }

@@ -35,10 +35,10 @@ public:
   // code. Level 2 runs the assertion optimiser first.
   int Load(UTString const& file, int level);
 
-  // Firing: 0 fired and recorded; 3 nothing fired (no such transition, guard false, not
-  // offered); another code: the machine's error, the state left as it was.
+  // Firing: 0 fired and recorded; 3 nothing fired (no such transition, reported; guard false;
+  // not offered); another code: the machine's error, the state left as it was.
   int ExecuteTransitionByIndex(int index);
-  // Silent, 3, when no event bears the name.
+  // 3, reported, when no transition's event bears the name.
   int ExecuteTransitionByName(UTString& name);
   int ExecuteImmediateTransitions();
   int ExecuteFirstTransition();
@@ -132,6 +132,8 @@ private:
   static bool IsFile(UTString const& path, FileIdentity const& identity);
   // Refuses (reported, true) an output that is the model or a running script.
   bool RefuseInput(UTString const& file);
+  // True when the save's file opened; false after reporting the system's reason.
+  bool Opened(UTFileStream& stream, UTString const& file);
   // Gives a written file its name; 1 after reporting a failed write.
   int Finish(UTFileStream& stream, UTString const& file, int code);
 

@@ -16,6 +16,16 @@ bool Begins(UTString const& line, char const* prefix) {
   return line.Starts(UTString(prefix));
 }
 
+// A line of '=' only: the line pathgen writes before each block of fire commands, so that its
+// files replay as scripts.
+bool IsBlockSeparator(UTString const& line) {
+  int length = line.GetLength();
+  for (int i = 0; i < length; ++i) {
+    if (line.GetChar(i) != '=') return false;
+  }
+  return length > 0;
+}
+
 }  // namespace
 
 WALKSIMShellCommand::WALKSIMShellCommand(WALKSIMShell& shell) : m_Shell(shell) {}
@@ -44,9 +54,10 @@ bool WALKSIMShellCommand::QuotedName(UTString const& line, UTString& name) {
   return true;
 }
 
-// line := "" | prefix-form | word (blank word)*; prefix forms are tested on the raw line first.
+// line := "" | "="+ | prefix-form | word (blank word)*; prefix forms are tested on the raw line
+// first.
 bool WALKSIMShellCommand::ExecuteCommand(UTString& line) {
-  if (line.IsEmpty()) return true;
+  if (line.IsEmpty() || IsBlockSeparator(line)) return true;
   if (Begins(line, "save model \"")) return ExecuteSaveGTSCommand(line);
   if (Begins(line, "save v \"") || Begins(line, "save variables \"")) {
     return ExecuteSaveVariablesCommand(line);

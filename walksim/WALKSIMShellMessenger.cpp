@@ -61,7 +61,8 @@ int const kDescriptionColumn = 42;
 
 WALKSIMShellMessenger::WALKSIMShellMessenger(UTFileStream& stdOut, UTTextWriter& stdWriter)
     : m_StdOut(stdOut), m_StdWriter(stdWriter), m_CopyStream(&stdOut), m_CopyWriter(&stdWriter),
-      m_CopyOwned(false), m_ImpactWriter(nullptr), m_GXOWriter(nullptr) {}
+      m_CopyOwned(false), m_ImpactWriter(nullptr), m_GXOWriter(nullptr),
+      m_ErrorReported(false) {}
 
 WALKSIMShellMessenger::~WALKSIMShellMessenger() {
   if (m_CopyOwned) {
@@ -118,6 +119,7 @@ void WALKSIMShellMessenger::WithCopy(UTString const& text) {
 void WALKSIMShellMessenger::StdOnly(UTString const& text) { m_StdWriter.Write(text); }
 
 UTString WALKSIMShellMessenger::Error(char const* text, UTString const* datum) {
+  MarkError();
   UTString message("Error: ");
   message.Append(text);
   if (datum) {
@@ -165,6 +167,7 @@ void WALKSIMShellMessenger::ReportErrorNotStateVariableToSet(UTString const& nam
 }
 void WALKSIMShellMessenger::ReportErrorWrongValueToSetVariable(UTString const& name,
                                                                UTString const& value) {
+  MarkError();
   UTString text("Error: wrong value \"");
   text.Append(value);
   text.Append("\" to set to the variable \"");
@@ -177,6 +180,7 @@ void WALKSIMShellMessenger::ReportUnableToWriteFile(UTString const& name) {
 }
 void WALKSIMShellMessenger::ReportUnableToWriteFile(UTString const& name,
                                                     UTString const& reason) {
+  MarkError();
   UTString message("Error: unable to write into file \"");
   message.Append(name);
   message.Append("\": ");
@@ -188,6 +192,7 @@ void WALKSIMShellMessenger::ReportOutputIsInput(UTString const& name) {
   StdOnly(Error("the output file is an input file", &name));
 }
 void WALKSIMShellMessenger::ReportLineTooLong(int bound) {
+  MarkError();
   UTString message("Error: a command line longer than ");
   message.Append(UTString::ToString(bound));
   message.Append(" bytes is not read.\n");
@@ -201,6 +206,13 @@ void WALKSIMShellMessenger::ReportImmediateFiringsBound(int firings) {
   text.Append(UTString::ToString(firings));
   text.Append(" immediate firings: immediate transitions are still enabled.\n");
   WithCopy(text);
+}
+void WALKSIMShellMessenger::ReportNoSuchTransition(int index) {
+  UTString datum = UTString::ToString(index);
+  WithCopy(Error("no such transition", &datum));
+}
+void WALKSIMShellMessenger::ReportNoSuchEvent(UTString const& name) {
+  WithCopy(Error("no such event", &name));
 }
 
 void WALKSIMShellMessenger::StartVariableValuePrint(UTString const& title) {

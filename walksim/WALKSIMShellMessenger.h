@@ -70,6 +70,12 @@ public:
   void ReportScriptsNestedTooDeeply(UTString const& name);
   // With copy: fire -i stopped at its bound with immediate transitions still enabled.
   void ReportImmediateFiringsBound(int firings);
+  // With copy: fire with an index that names no transition of the model.
+  void ReportNoSuchTransition(int index);
+  // With copy: fire with a name that no transition's event bears.
+  void ReportNoSuchEvent(UTString const& name);
+  // True once any error text has been written: the run then ends with a failure status.
+  bool HasReportedError() const { return m_ErrorReported; }
 
   void StartVariableValuePrint(UTString const& title);
   void PrintVariableValue(UTString const& name, UTVariant const& value);
@@ -105,8 +111,10 @@ private:
 
   void WithCopy(UTString const& text);
   void StdOnly(UTString const& text);
-  // "Error: text \"datum\".\n" or, without a datum, "Error: text.\n".
-  static UTString Error(char const* text, UTString const* datum);
+  // "Error: text \"datum\".\n" or, without a datum, "Error: text.\n". Every error text is
+  // made here or marked by MarkError, so that no error goes unnoticed by the run's status.
+  UTString Error(char const* text, UTString const* datum);
+  void MarkError() { m_ErrorReported = true; }
 
   UTFileStream& m_StdOut;
   UTTextWriter& m_StdWriter;
@@ -115,4 +123,5 @@ private:
   bool m_CopyOwned;
   UTTextWriter* m_ImpactWriter;
   UTTextWriter* m_GXOWriter;
+  bool m_ErrorReported;
 };

@@ -70,7 +70,7 @@ int WALKSIMShell::PrintCurrentGTS(UTString const& file) {
     return 1;
   }
   UTFileStream stream(false, file);
-  if (!stream.GetFile()) {
+  if (!Opened(stream, file)) {
     delete copy;
     return 1;
   }
@@ -112,6 +112,12 @@ bool WALKSIMShell::RefuseInput(UTString const& file) {
   return true;
 }
 
+bool WALKSIMShell::Opened(UTFileStream& stream, UTString const& file) {
+  if (stream.GetFile()) return true;
+  m_Messenger.ReportUnableToWriteFile(file, stream.GetErrorText());
+  return false;
+}
+
 // A printing failure drops the file; a write failure is reported with its reason.
 int WALKSIMShell::Finish(UTFileStream& stream, UTString const& file, int code) {
   if (!IsSuccess(code)) {
@@ -144,7 +150,7 @@ int WALKSIMShell::PrintCurrentVariables(UTString const& file) {
   }
   if (RefuseInput(file)) return 1;
   UTFileStream stream(false, file);
-  if (!stream.GetFile()) return 1;
+  if (!Opened(stream, file)) return 1;
   GTSInterpretationContext* context = m_Machine->GetExecutionContext();
   if (!context) return Finish(stream, file, 0);
   UTStreamWriter writer(stream);
@@ -172,7 +178,7 @@ int WALKSIMShell::PrintCurrentObservers(UTString const& file) {
   }
   if (RefuseInput(file)) return 1;
   UTFileStream stream(false, file);
-  if (!stream.GetFile()) return 1;
+  if (!Opened(stream, file)) return 1;
   int code = m_Machine->CalculateObservers();
   if (!IsSuccess(code)) return Finish(stream, file, code);
   GTSInterpretationContext* values = m_Machine->GetObserversValues();

@@ -171,6 +171,61 @@ TEST(GTSSequenceGenerator, DepthFollowsThePath) {
   GTSSequenceNodeFactory::TearDown();
 }
 
+// The steps of a search are its firings and the transitions of the sequences it found; a
+// limit as large as a search's steps leaves it unchanged, a smaller one stops it with 1.
+TEST(GTSSequenceGenerator, StepLimitStopsTheSearch) {
+  ModelPtr model = LoadModel("repairable.xml");
+  ASSERT_TRUE(model);
+  GTSSequenceProperty target(GTSSequenceProperty::TARGET, Observer(*model, "down"),
+                             UTVariant(true));
+  UTList constraints;
+  struct Outcome {
+    int code;
+    bool reached;
+    long long steps;
+    long long firings;
+    Sequences found;
+  };
+  auto run = [&](long long limit) {
+    GTSSequenceNodeFactory::SetUp();
+    Outcome outcome;
+    {
+      GTSSequenceGenerator search(4, -1, false, -1);
+      EXPECT_EQ(0, search.GetStepLimit());
+      if (limit != 0) search.SetStepLimit(limit);
+      outcome.code =
+          search.GenerateSequences(*model, target, constraints, *GTSSequenceNodeFactory::Get());
+      outcome.reached = search.HasReachedStepLimit();
+      outcome.steps = search.GetStepNumber();
+      outcome.firings = search.GetFiringNumber();
+      outcome.found = SequencesOf(*GTSSequenceNodeFactory::Get());
+    }
+    GTSSequenceNodeFactory::TearDown();
+    return outcome;
+  };
+  const Sequences all = {{0, 1}, {0, 2, 0, 1}, {0, 2, 1, 0}, {1, 0}};
+  Outcome unlimited = run(0);
+  EXPECT_EQ(0, unlimited.code);
+  EXPECT_FALSE(unlimited.reached);
+  EXPECT_EQ(all, unlimited.found);
+  EXPECT_EQ(unlimited.firings + 12, unlimited.steps);
+
+  Outcome enough = run(unlimited.steps);
+  EXPECT_EQ(0, enough.code);
+  EXPECT_FALSE(enough.reached);
+  EXPECT_EQ(all, enough.found);
+
+  for (long long limit : {1LL, 3LL, unlimited.firings}) {
+    SCOPED_TRACE(limit);
+    Outcome stopped = run(limit);
+    EXPECT_EQ(1, stopped.code);
+    EXPECT_TRUE(stopped.reached);
+    EXPECT_LE(stopped.firings, limit);
+    EXPECT_GE(stopped.steps, limit);
+    EXPECT_LT(stopped.found.size(), all.size());
+  }
+}
+
 namespace {
 
 // The search written the plain way, as a reference: a recursive walk over a machine without

@@ -57,16 +57,21 @@ TEST(WALKSIMShellCommand, LinesAreRecognisedByFormAndWordCount) {
       {"set mode advanced", "    mode set to advanced\n"},
       {"set mode normal", "    mode set to normal\n"},
       {"fire  0", ""},
-      {"fire nosuchevent", ""},
-      {"fire 0\r", ""},
+      {"fire nosuchevent", "Error: no such event \"nosuchevent\".\n"},
+      {"fire 0\r", "Error: no such event \"0\r\".\n"},
+      {"fire 99", "Error: no such transition \"99\".\n"},
       {"stop record", ""},
+      // The line the sequence generator writes before each block of fire commands.
+      {"===============================", ""},
+      {"=", ""},
+      {"== x", "Error: unknown command \"== x\".\n"},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(c.screen, s.Run({c.line}));
     EXPECT_TRUE(s.goOn);
   }
-  // "fire  0" fired; the name, the carriage-return word and "fire 3 " did not.
+  // "fire  0" fired; the name, the carriage-return word, 99 and "fire 3 " did not.
   EXPECT_EQ(1, s.shell.GetHistory().GetStepNumber());
   for (char const* quit : {"q", "quit"}) {
     s.Run({quit});
@@ -97,8 +102,15 @@ TEST(WALKSIMShellCommand, SavesWriteValueFilesAndModels) {
             ReadFile(variables));
   EXPECT_EQ("    saved observer(s)\n", s.Run({("save o " + observers).c_str()}));
   EXPECT_EQ("Observer(s)\n  isHigh = false\n  total = 10\n", ReadFile(observers));
-  EXPECT_EQ("Error: cannot execute command.\n",
-            s.Run({"save v /nonexistent-folder/values.txt"}));
+  // A file that cannot be opened is said with the system's reason.
+  for (char const* save : {"save v /nonexistent-folder/values.txt",
+                           "save o \"/nonexistent-folder/values.txt\"",
+                           "save model /nonexistent-folder/values.txt"}) {
+    SCOPED_TRACE(save);
+    EXPECT_EQ("Error: unable to write into file \"/nonexistent-folder/values.txt\": No such file "
+              "or directory.\nError: cannot execute command.\n",
+              s.Run({save}));
+  }
 
   // The saved model starts where the simulation stood.
   std::string model = TempPath("saved.xml");
@@ -148,8 +160,7 @@ TEST(WALKSIMShellCommand, ScriptsRunUpToTheirFirstEmptyLine) {
   WriteFile(script, std::string(31, '=') + "\nfire 0\nfire 1\n\n" + std::string(31, '=') +
                         "\nfire 2\n");
   std::string screen = s.Run({("run " + script).c_str()});
-  EXPECT_EQ("Walksim >> " + std::string(31, '=') + "\nError: unknown command \"" +
-                std::string(31, '=') + "\".\nWalksim >> fire 0\nWalksim >> fire 1\n",
+  EXPECT_EQ("Walksim >> " + std::string(31, '=') + "\nWalksim >> fire 0\nWalksim >> fire 1\n",
             screen);
   EXPECT_EQ(2, s.shell.GetHistory().GetStepNumber());
   EXPECT_TRUE(s.goOn);

@@ -122,51 +122,74 @@ TEST(WALKSIMExpressionPrinter, EachOperatorKindHasItsForm) {
   EXPECT_EQ(1, printer.PrintExpression(broken, writer));
 }
 
+// Each message with its channels; an error text, and only an error text, marks the run as failed.
 TEST(WALKSIMShellMessenger, MessagesAndTheirChannels) {
-  Channels c;
-  StringWriter copy;
-  UTFileStream copyStream(false, c.scratch);
-  c.messenger.SetOutFile(&copyStream, &copy);
   UTString name("f.txt");
   struct Case {
     char const* name;
     void (*say)(WALKSIMShellMessenger&, UTString const&);
     char const* text;
     bool copied;
+    bool error;
   } cases[] = {
       {"unknown command",
        [](WALKSIMShellMessenger& m, UTString const&) { m.ReportUnknownCommand(UTString("fire ")); },
-       "Error: unknown command \"fire \".\n", true},
+       "Error: unknown command \"fire \".\n", true, true},
       {"cannot open", [](WALKSIMShellMessenger& m, UTString const& n) { m.ReportCannotOpenFile(n); },
-       "Error: cannot open file \"f.txt\".\n", true},
+       "Error: cannot open file \"f.txt\".\n", true, true},
       {"record refused",
        [](WALKSIMShellMessenger& m, UTString const& n) { m.ReportErrorToSetRecordingMode(n); },
-       "Error: unable to record on file \"f.txt\".\n", false},
+       "Error: unable to record on file \"f.txt\".\n", false, true},
       {"wrong value",
        [](WALKSIMShellMessenger& m, UTString const&) {
          m.ReportErrorWrongValueToSetVariable(UTString("b"), UTString("1"));
        },
-       "Error: wrong value \"1\" to set to the variable \"b\".\n", true},
+       "Error: wrong value \"1\" to set to the variable \"b\".\n", true, true},
+      {"unwritable with reason",
+       [](WALKSIMShellMessenger& m, UTString const& n) {
+         m.ReportUnableToWriteFile(n, UTString("No such file or directory"));
+       },
+       "Error: unable to write into file \"f.txt\": No such file or directory.\n", false, true},
+      {"output is input",
+       [](WALKSIMShellMessenger& m, UTString const& n) { m.ReportOutputIsInput(n); },
+       "Error: the output file is an input file \"f.txt\".\n", false, true},
+      {"line too long", [](WALKSIMShellMessenger& m, UTString const&) { m.ReportLineTooLong(8); },
+       "Error: a command line longer than 8 bytes is not read.\n", false, true},
+      {"no such transition",
+       [](WALKSIMShellMessenger& m, UTString const&) { m.ReportNoSuchTransition(99); },
+       "Error: no such transition \"99\".\n", true, true},
+      {"no such event",
+       [](WALKSIMShellMessenger& m, UTString const&) { m.ReportNoSuchEvent(UTString("x y")); },
+       "Error: no such event \"x y\".\n", true, true},
       {"no initial context",
        [](WALKSIMShellMessenger& m, UTString const&) { m.ReportNoInitialContext(); },
-       "No inital context.\n", true},
+       "No inital context.\n", true, false},
       {"not loaded", [](WALKSIMShellMessenger& m, UTString const&) { m.ReportModelNotLoaded(); },
-       "Error: the model has not been loaded.\n", true},
+       "Error: the model has not been loaded.\n", true, true},
       {"prompt", [](WALKSIMShellMessenger& m, UTString const&) { m.PrintCommandLine(); },
-       "Walksim >> ", false},
+       "Walksim >> ", false, false},
       {"nothing", [](WALKSIMShellMessenger& m, UTString const&) { m.PrintNothing(false); },
-       "  No observer to print.\n", true},
+       "  No observer to print.\n", true, false},
+      {"echo of an error text",
+       [](WALKSIMShellMessenger& m, UTString const&) { m.PrintEcho(UTString("Error: x\n")); },
+       "Error: x\n", true, false},
       {"impact without file",
        [](WALKSIMShellMessenger& m, UTString const&) {
          m.PrintImpactVariableValue(UTString("o"), UTVariant(1), UTString("<-"), UTString(";"));
        },
-       "Warning: impact output file not set.\n", false},
+       "Warning: impact output file not set.\n", false, false},
   };
   for (Case const& k : cases) {
     SCOPED_TRACE(k.name);
+    Channels c;
+    StringWriter copy;
+    UTFileStream copyStream(false, c.scratch);
+    c.messenger.SetOutFile(&copyStream, &copy);
+    EXPECT_FALSE(c.messenger.HasReportedError());
     k.say(c.messenger, name);
     EXPECT_EQ(k.text, c.screen.Take());
     EXPECT_EQ(k.copied ? k.text : "", copy.Take());
+    EXPECT_EQ(k.error, c.messenger.HasReportedError());
   }
 }
 

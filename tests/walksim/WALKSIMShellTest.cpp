@@ -87,11 +87,20 @@ TEST(WALKSIMShell, FiringsThatDoNotHappenLeaveNoStepAndNoPoint) {
   // pushes one and changes part of the state.
   Session s(DataPath("levels.xml"), false);
   ASSERT_EQ(0, s.loaded);
-  for (char const* line : {"fire 1", "fire 1", "fire clash", "fire 99", "fire -1"}) {
-    SCOPED_TRACE(line);
-    std::string screen = s.Run({line});
-    EXPECT_EQ(std::string(line) == "fire clash" ? "Error: cannot execute command.\n" : "",
-              screen);
+  struct Case {
+    char const* line;
+    char const* screen;
+  } cases[] = {
+      {"fire 1", ""},
+      {"fire 1", ""},
+      {"fire clash", "Error: cannot execute command.\n"},
+      {"fire 99", "Error: no such transition \"99\".\n"},
+      {"fire -1", "Error: no such transition \"-1\".\n"},
+      {"fire nothing", "Error: no such event \"nothing\".\n"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(c.screen, s.Run({c.line}));
     EXPECT_EQ(0, s.shell.GetMachine()->GetHistoryLength());
     EXPECT_EQ(0, s.shell.GetHistory().GetStepNumber());
   }

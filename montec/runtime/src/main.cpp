@@ -1,6 +1,6 @@
 // The simulator's entry: runs the generated model's histories on the stand-in runtime and prints
 // the indicators' statistics.
-//   <simulator> [-n histories] [-t mission-time] [-s seed]
+//   <simulator> [-n histories] [-t mission-time] [-s seed] | -h | --help
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -76,12 +76,37 @@ bool ReadSeed(const char* text, unsigned long& value)
   return true;
 }
 
-// 0 when the options are read; otherwise the error has been printed.
+// The options and their defaults, as Options holds them.
+int PrintUsage(const char* program)
+{
+  const Options defaults;
+  const int written = std::printf(
+    "Usage: %s [-n histories] [-t mission-time] [-s seed]\n"
+    "Simulates histories of the model and prints the statistics of its indicators.\n"
+    "  -n <histories>     number of histories, 1 to 2147483647 (default %ld)\n"
+    "  -t <mission-time>  mission time of each history, 0 or more (default %s)\n"
+    "  -s <seed>          seed of the random numbers, 0 to 4294967295 (default %lu)\n"
+    "  -h, --help         this help\n",
+    program, defaults.histories, U4VQ1T37DMQ3::Number(defaults.missionTime).c_str(),
+    defaults.seed);
+  if (written < 0 || std::fflush(stdout) != 0)
+  {
+    std::fprintf(stderr, "Error: unable to write the standard output: %s.\n",
+                 std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
+// 0 when the options are read; 2 when the usage was asked for and printed (1 if it could not be
+// written); otherwise 1, the error printed.
 int ReadOptions(int argc, char** argv, Options& options)
 {
   for (int i = 1; i < argc; ++i)
   {
     const std::string word = argv[i];
+    if (word == "-h" || word == "--help")
+      return PrintUsage(argc > 0 && argv[0] ? argv[0] : "simulator") == 0 ? 2 : 1;
     if (word != "-n" && word != "-t" && word != "-s")
       return Fail("unknown option \"" + word + "\"");
     if (i + 1 >= argc)
@@ -104,7 +129,10 @@ int ReadOptions(int argc, char** argv, Options& options)
 int main(int argc, char** argv)
 {
   Options options;
-  if (ReadOptions(argc, argv, options) != 0)
+  const int read = ReadOptions(argc, argv, options);
+  if (read == 2)
+    return 0;
+  if (read != 0)
     return 1;
 
   X16IF6C9PG runtime(options.seed);

@@ -115,6 +115,26 @@ TEST(MontecSimulator, BadCommandLinesGiveOneErrorLine)
   }
 }
 
+// -h and --help print the options with their defaults and run nothing, wherever they stand.
+TEST(MontecSimulator, HelpPrintsTheUsage)
+{
+  const std::string program = std::string(MONTEC_SIM_DIR) + "/handmade";
+  const std::string usage =
+    "Usage: " + program + " [-n histories] [-t mission-time] [-s seed]\n"
+    "Simulates histories of the model and prints the statistics of its indicators.\n"
+    "  -n <histories>     number of histories, 1 to 2147483647 (default 10000)\n"
+    "  -t <mission-time>  mission time of each history, 0 or more (default 1000)\n"
+    "  -s <seed>          seed of the random numbers, 0 to 4294967295 (default 1)\n"
+    "  -h, --help         this help\n";
+  for (const char* arguments : {"-h", "--help", "-n 5 -h -x"})
+  {
+    SCOPED_TRACE(arguments);
+    const Outcome run = RunSimulator("handmade", arguments);
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ(usage, run.out);
+  }
+}
+
 namespace
 {
 // The confidence interval of an observer's "down" indicator contains the value.

@@ -115,6 +115,14 @@ TEST(PATHGENProgram, CommandLineErrorsExitOne) {
        "Error: wrong argument to the option \"-c\" or \"--configuration\".\n"},
       {"log option last", {"-c", "config.xml", "model.xml", "--log"},
        "Error: wrong argument to the option \"--log\".\n"},
+      {"search limit last", {"-c", "config.xml", "model.xml", "--search-limit"},
+       "Error: wrong argument to the option \"--search-limit\".\n"},
+      {"search limit zero", {"--search-limit", "0", "-c", "config.xml", "model.xml"},
+       "Error: wrong argument to the option \"--search-limit\".\n"},
+      {"search limit negative", {"--search-limit", "-5", "-c", "config.xml", "model.xml"},
+       "Error: wrong argument to the option \"--search-limit\".\n"},
+      {"search limit not a number", {"--search-limit", "1e6", "-c", "config.xml", "model.xml"},
+       "Error: wrong argument to the option \"--search-limit\".\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -346,6 +354,46 @@ TEST(PATHGENProgram, LongSequenceIsSearchedAndWritten) {
   EXPECT_TRUE(simu == expected + "\n\n");
 }
 
+// Without a length bound, a model whose states lead back to the initial one has sequences
+// without end: the search stops at its step limit with an error that names the limit and the
+// option, fails the run and writes no results file. A search that ends within the limit is
+// not changed by it.
+TEST(PATHGENProgram, EndlessSearchStopsAtItsLimit) {
+  const std::string folder = Folder();
+  Inputs(folder, "repair_cycle.xml", "repair_cycle.xml");
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    const char* limit;
+  } cases[] = {
+      {"limit set by the option", {"--search-limit", "1000", "-c", "config.xml", "model.xml"},
+       "1000"},
+  // A few seconds of search in a plain build, many more under the sanitizers.
+#if !defined(__SANITIZE_ADDRESS__)
+      {"default limit", {"-c", "config.xml", "model.xml"}, "50000000"},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun run = Pathgen(folder, c.words);
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("Error: the search of the calculation \"both failed\" reached its limit of " +
+                  std::string(c.limit) +
+                  " steps (transitions fired and transitions of the sequences found) without "
+                  "ending; raise it with --search-limit <n>.\nSequences generated: FAILED.\n",
+              run.out);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/down.txt"));
+  }
+  const std::string bounded = folder + "/bounded";
+  std::filesystem::create_directories(bounded);
+  Inputs(bounded, "repairable.xml", "four_formats.xml");
+  ProgramRun run = Pathgen(bounded, {"--search-limit", "1000", "-c", "config.xml", "model.xml"});
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ("", run.out);
+  EXPECT_EQ(ReadFile(Golden("down.simu")), ReadFile(bounded + "/down.simu"));
+}
+
 // Memory running out ends the run with its message and the status of an allocation failure,
 // never with a signal. The sanitizer's allocator cannot run under an address-space limit.
 TEST(PATHGENProgram, ExhaustedMemoryIsReported) {
@@ -390,6 +438,30 @@ TEST(PATHGENProgram, SimuBlocksReplayInWalksim) {
     WriteFile(script, blocks[i] + "print o\nquit\n");
     ProgramRun run = Execute(WALKSIM_EXE, folder, {"--script", script, "model.xml"});
     EXPECT_TRUE(std::regex_search(run.out, std::regex("\\n  down = true\\n"))) << run.out;
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ(std::string::npos, run.out.find("Error")) << run.out;
   }
+#endif
+}
+
+// The SIMU file as written replays in walksim: its separator lines are no commands, the
+// empty line after the first block ends the script, and standard input follows.
+TEST(PATHGENProgram, SimuFileReplaysAsWritten) {
+#ifndef WALKSIM_EXE
+  GTEST_SKIP() << "walksim is not part of this build";
+#else
+  const std::string folder = Folder();
+  Inputs(folder, "repairable.xml", "four_formats.xml");
+  ASSERT_EQ(0, Pathgen(folder, {"-c", "config.xml", "model.xml"}).status);
+  WriteFile(folder + "/after.txt", "print o\nprint h\nquit\n");
+  ProgramRun run = Execute(WALKSIM_EXE, folder, {"--script", "down.simu", "model.xml"},
+                           folder + "/after.txt");
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ(std::string::npos, run.out.find("Error")) << run.out;
+  EXPECT_NE(std::string::npos, run.out.find("\n  down = true\n")) << run.out;
+  EXPECT_NE(std::string::npos,
+            run.out.find("\nExecution history:\n  [0]  failA (delay = exponential( 0.001 ))\n"
+                         "  [1]  failB (delay = exponential( 0.001 ))\n\n"))
+      << run.out;
 #endif
 }

@@ -175,24 +175,26 @@ TEST(WalksimProgram, EndOfInputAndStrayBytesEndTheLoopCleanly) {
     const char* name;
     std::string input;
     std::string out;
+    int status;
   } cases[] = {
-      {"empty input", "", "Walksim >>     Good bye!\n"},
-      {"empty lines", "\n\n", "Walksim >> Walksim >> Walksim >>     Good bye!\n"},
+      {"empty input", "", "Walksim >>     Good bye!\n", 0},
+      {"empty lines", "\n\n", "Walksim >> Walksim >> Walksim >>     Good bye!\n", 0},
       {"last line without line feed", "echo x",
-       "Walksim >> x \n    Good bye!\n"},
+       "Walksim >> x \n    Good bye!\n", 0},
       {"0xFF ends a line, not the input", std::string("echo a\xff" "echo b\n", 14),
-       "Walksim >> a \nWalksim >> b \nWalksim >>     Good bye!\n"},
+       "Walksim >> a \nWalksim >> b \nWalksim >>     Good bye!\n", 0},
       {"carriage return stays in the word", "fire 0\r\nprint h\n",
-       "Walksim >> Walksim >> \nExecution history:\nEmpty history.\n\n"
-       "Walksim >>     Good bye!\n"},
+       "Walksim >> Error: no such event \"0\r\".\nWalksim >> \nExecution history:\n"
+       "Empty history.\n\nWalksim >>     Good bye!\n", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProgramRun run = Walksim(folder, {"--no-timed", model}, c.input);
-    EXPECT_EQ(0, run.status);
+    EXPECT_EQ(c.status, run.status);
     EXPECT_EQ(c.out, run.out);
   }
-  // Random bytes, as typed commands and as a script: no crash, no hang.
+  // Random bytes, as typed commands and as a script: no crash, no hang; their unknown commands
+  // fail the run.
   std::mt19937 random(14);
   std::string noise;
   for (int i = 0; i < 20000; ++i) {
@@ -206,11 +208,11 @@ TEST(WalksimProgram, EndOfInputAndStrayBytesEndTheLoopCleanly) {
     if (!timed) words.insert(words.begin(), "--no-timed");
     ProgramRun typed = Walksim(folder, words, noise);
     EXPECT_TRUE(typed.exited);
-    EXPECT_EQ(0, typed.status);
+    EXPECT_EQ(1, typed.status);
     words.insert(words.begin(), {"--script", "noise.txt"});
     ProgramRun script = Walksim(folder, words, "");
     EXPECT_TRUE(script.exited);
-    EXPECT_EQ(0, script.status);
+    EXPECT_EQ(1, script.status);
   }
 }
 
@@ -246,7 +248,8 @@ TEST(WalksimProgram, OutputFileGetsTheCopyOfEveryMessage) {
   ProgramRun run = Walksim(folder, {"-o", "first.txt", "-o", "copy.txt", "--no-timed",
                                     Data("levels.xml")},
                            "print tr\nfire 0\nprint h\nhelp\nbogus\nstart record r.txt\nquit\n");
-  EXPECT_EQ(0, run.status);
+  // The unknown command and the refused record are errors of the session.
+  EXPECT_EQ(1, run.status);
   // A repeated option keeps its last value.
   EXPECT_FALSE(std::filesystem::exists(folder + "/first.txt"));
   EXPECT_FALSE(std::filesystem::exists(folder + "/first.txtcopy.txt"));
@@ -358,7 +361,7 @@ TEST(WalksimProgram, SessionOutputsNeverReplaceInputs) {
     SCOPED_TRACE(c.name);
     WriteFile(folder + "/s.txt", c.script);
     ProgramRun run = Walksim(folder, c.words, c.input);
-    EXPECT_EQ(0, run.status);
+    EXPECT_EQ(c.refused ? 1 : 0, run.status);
     EXPECT_EQ(c.refused ? 1u : 0u, Count(run.out, "Error: the output file is an input file \""))
         << run.out;
     EXPECT_NE(std::string::npos, run.out.find("Good bye!"));
@@ -397,6 +400,49 @@ TEST(WalksimProgram, FailedSessionWritesAreReported) {
         << run.out;
     EXPECT_NE(std::string::npos, run.out.find("Good bye!"));
   }
+}
+
+// An error of any command is said, the session goes on to its end (script or standard input)
+// and the run then fails; the same session without the faulty command succeeds.
+TEST(WalksimProgram, SessionErrorsFailTheRunAtItsEnd) {
+  const std::string folder = Folder();
+  std::filesystem::copy_file(Data("levels.xml"), folder + "/m.xml");
+  struct Case {
+    const char* name;
+    std::string command;
+    std::string error;
+  } cases[] = {
+      {"unknown command", "bogus", "Error: unknown command \"bogus\".\n"},
+      {"save into a missing folder", "save model \"nowhere/s.xml\"",
+       "Error: unable to write into file \"nowhere/s.xml\": No such file or directory.\n"
+       "Error: cannot execute command.\n"},
+      {"record that cannot be opened", "start record nowhere/r.txt",
+       "Error: unable to record on file \"nowhere/r.txt\".\n"},
+      {"output refused as an input", "save v \"./m.xml\"",
+       "Error: the output file is an input file \"./m.xml\".\nError: cannot execute command.\n"},
+      {"no such transition", "fire 99", "Error: no such transition \"99\".\n"},
+      {"no such event", "fire nonsense", "Error: no such event \"nonsense\".\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string after = "echo after\nprint h\nquit\n";
+    ProgramRun typed = Walksim(folder, {"--no-timed", "m.xml"}, c.command + "\n" + after);
+    EXPECT_TRUE(typed.exited);
+    EXPECT_EQ(1, typed.status);
+    EXPECT_EQ("Walksim >> " + c.error + "Walksim >> after \nWalksim >> \nExecution history:\n"
+              "Empty history.\n\nWalksim >>     Good bye!\n",
+              typed.out);
+    // In a start-up script, followed by standard input.
+    WriteFile(folder + "/s.txt", c.command + "\n");
+    ProgramRun script = Walksim(folder, {"--no-timed", "--script", "s.txt", "m.xml"}, after);
+    EXPECT_EQ(1, script.status);
+    EXPECT_EQ(1u, Count(script.out, c.error)) << script.out;
+    EXPECT_NE(std::string::npos, script.out.find("Good bye!"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder + "/nowhere"));
+  ProgramRun clean = Walksim(folder, {"--no-timed", "m.xml"}, "fire 0\nback\necho after\nquit\n");
+  EXPECT_EQ(0, clean.status);
+  EXPECT_EQ(0u, Count(clean.out, "Error"));
 }
 
 // Standard output on a full device: the lost text is said on standard error and the run fails.
@@ -446,7 +492,9 @@ TEST(WalksimProgram, ImpactAnalysisWritesOneLinePerTransition) {
   const std::string folder = Folder();
   ProgramRun run = Walksim(folder, {"--csv", "impact.csv", "--no-timed", Data("levels.xml")},
                            "impact\nprint h\nquit\n");
-  EXPECT_EQ(0, run.status);
+  // Firing clash is an error of the model, said by the engine: the run fails.
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ(1u, Count(run.out, "  Error in model: evaluated variable flow"));
   std::string csv = ReadFile(folder + "/impact.csv");
   // Engine items carry blanks around "<-", observer items none.
   EXPECT_TRUE(std::regex_match(csv, std::regex("raise; (\\w+ <- \\w+;)+isHigh<-true;total<-11;\n"

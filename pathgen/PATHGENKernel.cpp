@@ -197,7 +197,7 @@ int PATHGENKernel::Execute(int argc, char** argv) {
     result = ReadCommandLine(argc, argv, out);
   }
   if (result == 0) {
-    // The log is emptied when it is opened, before the inputs are read: it must not be one.
+    // The log is emptied when it is opened, before the model is read: it must not be one.
     if (!m_LogFileName.IsEmpty() &&
         (GTSProgramInformation::IsSameFile(m_LogFileName, m_ModelFileName) ||
          GTSProgramInformation::IsSameFile(m_LogFileName, m_ConfigurationFileName))) {
@@ -207,10 +207,8 @@ int PATHGENKernel::Execute(int argc, char** argv) {
       PATHGENMessenger::SetUp();
       result = Run();
       if (PATHGENMessenger::TearDown() != 0 && result == 0) result = 1;
-    } else if (PATHGENMessenger::SetUp(m_LogFileName) != 0) {
-      PrintError(out, "unable to write into log file", m_LogFileName.ToCString());
-      result = 1;
-      PATHGENMessenger::TearDown();
+    } else if (PATHGENMessenger::SetUpHeld() != 0) {
+      result = 2;
     } else {
       result = Run();
       UTString reason;
@@ -258,11 +256,40 @@ UTString ResultsFileNamedTwice(UTList& calculations, UTString const& logFileName
 
 }  // namespace
 
+int PATHGENKernel::OpenLog(UTList& calculations) {
+  for (UTListCell* cell = calculations.GetNthCell(1); cell; cell = cell->GetNextCell()) {
+    auto* calculation = static_cast<PATHGENCalculationData*>(cell->GetItem());
+    if (!calculation || !calculation->GetResults()) continue;
+    for (UTListCell* item = calculation->GetResults()->GetNthCell(1); item;
+         item = item->GetNextCell()) {
+      auto* results = static_cast<PATHGENResultsData*>(item->GetItem());
+      if (results &&
+          GTSProgramInformation::IsSameOutput(m_LogFileName, results->GetResultsFileName())) {
+        PATHGENMessenger::ReleaseHeld();
+        PATHGENMessenger::Get()->ReportErrorLogFileIsOtherOutput(m_LogFileName);
+        return 1;
+      }
+    }
+  }
+  if (PATHGENMessenger::OpenHeldLog(m_LogFileName) != 0) {
+    UTFileStream out(false, stdout);
+    PrintError(out, "unable to write into log file", m_LogFileName.ToCString());
+    out.Flush();
+    return 1;
+  }
+  return 0;
+}
+
 int PATHGENKernel::Run() {
   PATHGENMessenger* messenger = PATHGENMessenger::Get();
   if (m_Verbose) PrintPresentation(messenger->GetLogFileStream());
   PATHGENConfiguration configuration;
   int result = configuration.LoadConfiguration(m_ConfigurationFileName);
+  if (messenger->IsHeld()) {
+    int opened = OpenLog(configuration.GetCalculations());
+    messenger = PATHGENMessenger::Get();
+    if (opened != 0) return opened;
+  }
   if (result != 0) {
     messenger->ReportFailedToLoadConfigurationFile();
     return result;

@@ -5,6 +5,7 @@
 #include "utility/UTString.h"
 
 class UTFileStream;
+class UTList;
 
 class PATHGENKernel {
 public:
@@ -49,6 +50,10 @@ private:
 
   // The run once the messenger exists: configuration, model, calculations.
   int Run();
+  // Opens the log of a held messenger once the configuration is read, which tells the results
+  // files: 1 (reported on standard output, with the reports held so far) when the log names
+  // one of them or cannot be opened, the file then left as it was.
+  int OpenLog(UTList& calculations);
 
   static PATHGENKernel* m_Kernel;
 

@@ -2,6 +2,7 @@
 #include "pathgen/PATHGENMessenger.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "utility/UTString.h"
@@ -19,6 +20,41 @@ int PATHGENMessenger::SetUp(UTString const& logFileName) {
   return m_Messenger->m_Stream.GetFile() ? 0 : 1;
 }
 
+int PATHGENMessenger::SetUpHeld() {
+  if (m_Messenger) return 0;
+  PATHGENMessenger* messenger = new PATHGENMessenger(stdout);
+  // The memory stream keeps the text's address and size in the messenger's own fields.
+  messenger->m_HeldFile = open_memstream(&messenger->m_HeldText, &messenger->m_HeldSize);
+  if (!messenger->m_HeldFile) {
+    delete messenger;
+    return 2;
+  }
+  messenger->m_Stream.SetFile(false, messenger->m_HeldFile);
+  m_Messenger = messenger;
+  return 0;
+}
+
+int PATHGENMessenger::OpenHeldLog(UTString const& logFileName) {
+  if (!m_Messenger || !m_Messenger->IsHeld()) return 0;
+  return EndHold(new PATHGENMessenger(logFileName));
+}
+
+void PATHGENMessenger::ReleaseHeld() {
+  if (m_Messenger && m_Messenger->IsHeld()) EndHold(new PATHGENMessenger(stdout));
+}
+
+int PATHGENMessenger::EndHold(PATHGENMessenger* next) {
+  PATHGENMessenger* held = m_Messenger;
+  held->m_Stream.Flush();
+  std::fflush(held->m_HeldFile);
+  bool hasFile = next->m_Stream.GetFile() != nullptr;
+  // The held text holds no NUL: it is made of the reports' texts.
+  if (hasFile && held->m_HeldText && held->m_HeldSize > 0) next->Say(held->m_HeldText);
+  m_Messenger = next;
+  delete held;
+  return hasFile ? 0 : 1;
+}
+
 int PATHGENMessenger::TearDown(UTString* reason) {
   if (!m_Messenger) return 0;
   bool written = m_Messenger->m_Stream.GetFile() == nullptr || m_Messenger->m_Stream.Commit();
@@ -34,7 +70,13 @@ PATHGENMessenger::PATHGENMessenger(FILE* output) : m_Stream(false, output), m_Wr
 PATHGENMessenger::PATHGENMessenger(UTString const& logFileName)
     : m_Stream(UTFileStream::kProgressive, logFileName), m_Writer(m_Stream) {}
 
-PATHGENMessenger::~PATHGENMessenger() { m_Stream.Flush(); }
+PATHGENMessenger::~PATHGENMessenger() {
+  m_Stream.Flush();
+  if (m_HeldFile) {
+    std::fclose(m_HeldFile);
+    std::free(m_HeldText);
+  }
+}
 
 void PATHGENMessenger::Say(char const* a, char const* b, char const* c, char const* d,
                            char const* e, char const* f) {
@@ -128,6 +170,10 @@ void PATHGENMessenger::ReportErrorReadFile(UTString const& file, UTString const&
 
 void PATHGENMessenger::ReportErrorResultsFileIsInput(UTString const& file) {
   Error("results file is an input file \"", file, "\".\n");
+}
+
+void PATHGENMessenger::ReportErrorLogFileIsOtherOutput(UTString const& file) {
+  Error("the log file is another output file \"", file, "\".\n");
 }
 
 void PATHGENMessenger::ReportErrorResultsFileIsOtherOutput(UTString const& file) {

@@ -278,12 +278,12 @@ TEST(PATHGENProgram, OutputsNamingOneFileAreRefused) {
   EXPECT_EQ(1, twice.status);
   EXPECT_EQ("Error: results file is another output file \"./down.txt\".\n", twice.out);
   EXPECT_FALSE(std::filesystem::exists(folder + "/down.txt"));
-  // The log, opened before the configuration is read, takes the report.
+  // A log named like a results file is refused before it is opened: the earlier results stay.
+  WriteFile(folder + "/down.simu", "earlier sequences\n");
   ProgramRun log = Pathgen(folder, {"--log", "./down.simu", "-c", "config.xml", "model.xml"});
   EXPECT_EQ(1, log.status);
-  EXPECT_EQ("", log.out);
-  EXPECT_EQ("Error: results file is another output file \"down.simu\".\n",
-            ReadFile(folder + "/down.simu"));
+  EXPECT_EQ("Error: the log file is another output file \"./down.simu\".\n", log.out);
+  EXPECT_EQ("earlier sequences\n", ReadFile(folder + "/down.simu"));
   EXPECT_FALSE(std::filesystem::exists(folder + "/down.txt"));
 }
 

@@ -103,6 +103,16 @@ bool GTSProgramInformation::IsSameFile(UTString const& a, UTString const& b) {
   return std::filesystem::equivalent(a.ToCString(), b.ToCString(), error) && !error;
 }
 
+bool GTSProgramInformation::ReadLimit(char const* text, long long& limit) {
+  if (!text || *text < '0' || *text > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  long long read = std::strtoll(text, &end, 10);
+  if (errno != 0 || *end != '\0' || read < 1) return false;
+  limit = read;
+  return true;
+}
+
 namespace {
 
 bool IsSystemName(UTString const& path) {

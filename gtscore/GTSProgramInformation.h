@@ -30,6 +30,9 @@ public:
   // be trusted and tearing it down would need memory again. Outputs not yet complete lose their
   // temporary files, so the earlier files stay; what was printed so far is flushed.
   [[noreturn]] static void ExitOnExhaustedMemory();
+  // Reads a limit given on the command line: a whole number of at least 1, in decimal digits
+  // only. False, limit unchanged, for anything else (a sign, a blank, an overflow).
+  static bool ReadLimit(char const* text, long long& limit);
   // True when both names lead to one existing file, however each is written; false when either
   // is empty or does not exist.
   static bool IsSameFile(UTString const& a, UTString const& b);

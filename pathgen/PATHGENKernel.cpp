@@ -29,17 +29,6 @@ void Write(UTFileStream& out, UTString const& text) {
   writer.Write(text);
 }
 
-// A decimal count of at least 1, nothing else.
-bool ReadLimit(char const* text, long long& limit) {
-  if (!text || *text < '0' || *text > '9') return false;
-  errno = 0;
-  char* end = nullptr;
-  long long read = std::strtoll(text, &end, 10);
-  if (errno != 0 || *end != '\0' || read < 1) return false;
-  limit = read;
-  return true;
-}
-
 }  // namespace
 
 void PATHGENKernel::SetUp() {
@@ -160,7 +149,7 @@ int PATHGENKernel::ReadCommandLine(int argc, char** argv, UTFileStream& out) {
       }
       m_ConfigurationFileName.Append(argv[++i]);
     } else if (Is("--search-limit")) {
-      if (i + 1 >= argc || !ReadLimit(argv[i + 1], m_StepLimit)) {
+      if (i + 1 >= argc || !GTSProgramInformation::ReadLimit(argv[i + 1], m_StepLimit)) {
         PrintError(out, "wrong argument to the option \"--search-limit\"");
         return 1;
       }
@@ -234,10 +223,9 @@ int PATHGENKernel::Execute(int argc, char** argv) {
 
 namespace {
 
-// The first results file of the calculations that writes the same file as the log or as an
-// earlier results file (the later one would replace it); empty when every file is its own.
-UTString ResultsFileNamedTwice(UTList& calculations, UTString const& logFileName) {
-  std::vector<UTString> names{logFileName};
+// The results files of every calculation, in the order of the configuration.
+std::vector<UTString> ResultsFileNames(UTList& calculations) {
+  std::vector<UTString> names;
   for (UTListCell* cell = calculations.GetNthCell(1); cell; cell = cell->GetNextCell()) {
     auto* calculation = static_cast<PATHGENCalculationData*>(cell->GetItem());
     if (!calculation || !calculation->GetResults()) continue;
@@ -247,6 +235,14 @@ UTString ResultsFileNamedTwice(UTList& calculations, UTString const& logFileName
       if (results) names.push_back(results->GetResultsFileName());
     }
   }
+  return names;
+}
+
+// The first results file of the calculations that writes the same file as the log or as an
+// earlier results file (the later one would replace it); empty when every file is its own.
+UTString ResultsFileNamedTwice(UTList& calculations, UTString const& logFileName) {
+  std::vector<UTString> names{logFileName};
+  for (UTString const& name : ResultsFileNames(calculations)) names.push_back(name);
   std::vector<UTString const*> pointers;
   for (UTString const& name : names) pointers.push_back(&name);
   UTString const* twice = GTSProgramInformation::FindOutputNamedTwice(
@@ -257,18 +253,11 @@ UTString ResultsFileNamedTwice(UTList& calculations, UTString const& logFileName
 }  // namespace
 
 int PATHGENKernel::OpenLog(UTList& calculations) {
-  for (UTListCell* cell = calculations.GetNthCell(1); cell; cell = cell->GetNextCell()) {
-    auto* calculation = static_cast<PATHGENCalculationData*>(cell->GetItem());
-    if (!calculation || !calculation->GetResults()) continue;
-    for (UTListCell* item = calculation->GetResults()->GetNthCell(1); item;
-         item = item->GetNextCell()) {
-      auto* results = static_cast<PATHGENResultsData*>(item->GetItem());
-      if (results &&
-          GTSProgramInformation::IsSameOutput(m_LogFileName, results->GetResultsFileName())) {
-        PATHGENMessenger::ReleaseHeld();
-        PATHGENMessenger::Get()->ReportErrorLogFileIsOtherOutput(m_LogFileName);
-        return 1;
-      }
+  for (UTString const& name : ResultsFileNames(calculations)) {
+    if (GTSProgramInformation::IsSameOutput(m_LogFileName, name)) {
+      PATHGENMessenger::ReleaseHeld();
+      PATHGENMessenger::Get()->ReportErrorLogFileIsOtherOutput(m_LogFileName);
+      return 1;
     }
   }
   if (PATHGENMessenger::OpenHeldLog(m_LogFileName) != 0) {

@@ -50,17 +50,6 @@ namespace {
 
 bool IsSuccess(int code) { return code == 0 || code == 3 || code == 5; }
 
-// A whole positive number of states, in decimal digits only.
-bool ReadStateLimit(char const* text, long long& limit) {
-  if (!text || *text < '0' || *text > '9') return false;
-  errno = 0;
-  char* end = nullptr;
-  long long read = std::strtoll(text, &end, 10);
-  if (errno != 0 || *end != '\0' || read < 1) return false;
-  limit = read;
-  return true;
-}
-
 void Write(UTFileStream& out, UTString const& text) {
   UTStreamWriter writer(out);
   writer.Write(text);
@@ -230,7 +219,7 @@ int TREEGENKernel::ReadCommandLine(int argc, char** argv, UTFileStream& out) {
     } else if (word.Equals(UTString("--extended-boolean"))) {
       m_ExtendedBoolean = true;
     } else if (word.Equals(UTString("--state-limit"))) {
-      if (i + 1 >= argc || !ReadStateLimit(argv[i + 1], m_StateLimit)) {
+      if (i + 1 >= argc || !GTSProgramInformation::ReadLimit(argv[i + 1], m_StateLimit)) {
         PrintError(out, "wrong argument to the option \"--state-limit\"");
         return 1;
       }

@@ -3,6 +3,7 @@
 #include "gtscore/GTSXMLReader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -25,7 +26,8 @@ GTSModel* MustLoad(char const* name, std::string* messages = nullptr) {
 
 // Loads a model of one block named M holding the text.
 int LoadText(std::string const& block, GTSModel*& model, std::string* messages) {
-  std::string path = testing::TempDir() + "reader_text.xml";
+  // One file per process: ctest runs the tests of this file side by side.
+  std::string path = testing::TempDir() + "reader_text_" + std::to_string(getpid()) + ".xml";
   {
     std::ofstream out(path, std::ios::binary);
     out << "<?xml version=\"1.0\"?>\n<orvane>\n<define-block name=\"M\">\n" << block

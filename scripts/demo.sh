@@ -124,14 +124,15 @@ printf '%s\n' 'load model "pumps_opsa.xml" format = open-psa;' 'build BDD lost_t
 (cd "$out" && "$vorthost" pumps_vort.vs)
 cat "$out/pumps_results.txt"
 echo "The simulator's estimate of lost at t = 100, with its 99.9% confidence interval:"
-"$out/pumps_simulator" -n 100000 -t 100 -s 1 |
+"$out/pumps_simulator" -n 1000000 -t 100 -s 1 |
   awk -F '\t' '$1 == "lost" && $2 == "has-value-true" && $3 == "mean" { m = $4 }
                $1 == "lost" && $2 == "has-value-true" && $3 == "standard-deviation" { d = $4 }
-               END { h = 3.2905 * d / sqrt(100000); lo = m - h < 0 ? 0 : m - h
+               END { h = 3.2905 * d / sqrt(1000000); lo = m - h < 0 ? 0 : m - h
                      printf "%g in [%g, %g]\n", m, lo, m + h }'
-echo "(Three readings of one model: the exact value reads each repair as an independent event"
-echo " that must not have happened by t, as a static fault tree does; the rare-event value sums"
-echo " the minimal cutsets, which leave those repairs out; the simulation follows the transition"
-echo " system, in which a repair undoes a failure.)"
+echo "(Three figures, three questions: the BDD probability is exact for treegen's static fault"
+echo " tree, in which each repair is an independent event that must not have happened by t; the"
+echo " rare-event value sums the minimal cutsets, which leave the repairs out; only the simulation"
+echo " follows the transition system, in which a repair undoes a failure, and so answers how"
+echo " likely the supply is lost at t.)"
 echo
 echo "Outputs are in $out."

@@ -360,6 +360,7 @@ void WALKSIMShell::StartRecordCommandsFromInputFile(UTString const& file) {
   // A record is read while the session goes on: it is written in place.
   UTFileStream* stream = new UTFileStream(UTFileStream::kProgressive, file);
   if (!stream->GetFile()) {
+    m_Messenger.ReportUnableToWriteFile(file, stream->GetErrorText());
     delete stream;
     m_Messenger.ReportErrorToSetRecordingMode(file);
     return;

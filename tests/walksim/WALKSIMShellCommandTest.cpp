@@ -217,7 +217,8 @@ TEST(WALKSIMShellCommand, RecordCopiesMessagesNotPromptsNorHelp) {
             "Error: unknown command \"bogus\".\n"
             "\nExecution history:\n  [0]   failA (delay = exponential( 0.001 ))\n\n",
             ReadFile(record));
-  EXPECT_EQ("Error: unable to record on file \"/nonexistent-folder/r.txt\".\n",
+  EXPECT_EQ("Error: unable to write into file \"/nonexistent-folder/r.txt\": No such file or "
+            "directory.\nError: unable to record on file \"/nonexistent-folder/r.txt\".\n",
             s.Run({"start record /nonexistent-folder/r.txt"}));
   EXPECT_FALSE(s.shell.IsRecording());
 }

@@ -417,6 +417,7 @@ TEST(WalksimProgram, SessionErrorsFailTheRunAtItsEnd) {
        "Error: unable to write into file \"nowhere/s.xml\": No such file or directory.\n"
        "Error: cannot execute command.\n"},
       {"record that cannot be opened", "start record nowhere/r.txt",
+       "Error: unable to write into file \"nowhere/r.txt\": No such file or directory.\n"
        "Error: unable to record on file \"nowhere/r.txt\".\n"},
       {"output refused as an input", "save v \"./m.xml\"",
        "Error: the output file is an input file \"./m.xml\".\nError: cannot execute command.\n"},

@@ -40,7 +40,8 @@ done
   echo "quit"
 } > "$work/script.in"
 
-# pathgen: every observer of the model, true and false, sequences up to three events.
+# pathgen: every observer of the model, true and false, sequences up to three events; each
+# calculation has a results file of its own (pathgen refuses two results on one file).
 pathgen_config() {
   echo '<?xml version="1.0"?>'
   echo '<ov3seqgen>'
@@ -49,7 +50,8 @@ pathgen_config() {
       for v in true false; do
         echo "  <calculation name=\"$o $v\"><property><target observer=\"$o\" value=\"$v\"/>"
         echo "    <constraint type=\"max-length\" value=\"3\"/></property>"
-        echo "    <sequences number=\"-1\"/><results type=\"TXT\" file=\"out.txt\"/></calculation>"
+        echo "    <sequences number=\"-1\"/><results type=\"TXT\" file=\"out_${o}_$v.txt\"/>"
+        echo "  </calculation>"
       done
     done
   echo '</ov3seqgen>'
@@ -72,7 +74,7 @@ for model in "$work"/models/*.xml; do
     (cd "$dir" && timeout 120 "$bin/walksim/walksim" -v "$model" < "$work/script.in" \
       > untraced.out 2>&1; echo "exit $?" >> untraced.out)
     (cd "$dir" && timeout 120 "$bin/pathgen/pathgen" -v -c "$work/config.xml" "$model" \
-      > pathgen.out 2>&1 < /dev/null; echo "exit $?" >> pathgen.out; cat out.txt >> pathgen.out 2>/dev/null)
+      > pathgen.out 2>&1 < /dev/null; echo "exit $?" >> pathgen.out; cat out_*.txt >> pathgen.out 2>/dev/null)
   done
   for out in walksim.out optimized.out untraced.out pathgen.out; do
     cases=$((cases + 1))

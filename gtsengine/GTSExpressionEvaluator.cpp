@@ -273,7 +273,9 @@ int GTSExpressionEvaluator::VisitParameterReference(GTSParameterReference& node)
   m_Parameters.push_back(parameter);
   int code = expression->Accept(static_cast<GTSExpressionVisitor&>(*this));
   m_Parameters.pop_back();
-  if (code == 0) m_ParameterValues.emplace(parameter, m_Result);
+  // Only a parameter met inside another's definition is kept: chains of definitions are what
+  // repeat work, and a plain reference (a delay's rate) then costs no table entry.
+  if (code == 0 && !m_Parameters.empty()) m_ParameterValues.emplace(parameter, m_Result);
   return code;
 }
 

@@ -42,7 +42,8 @@ private:
   GTSInterpretationContext* m_Context;
   UTVariant m_Result;
   std::vector<GTSParameter*> m_Parameters;  // parameters whose definition is being evaluated
-  // Values of the parameters met during one evaluation: a parameter that the definitions of
-  // others use several times is worked out once, so time stays linear in the definitions' size.
+  // Values of the parameters met inside other parameters' definitions during one evaluation: a
+  // parameter that the definitions of others use several times is worked out once, so time
+  // stays linear in the definitions' size.
   std::unordered_map<GTSParameter*, UTVariant> m_ParameterValues;
 };

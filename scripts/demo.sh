@@ -5,8 +5,8 @@
 # walksim steps through it and saves its state as a model that reloads in that state, and pathgen
 # lists the event sequences that lose the supply, the first of which walksim replays, treegen
 # compiles the model into fault trees (Open-PSA XML and text) and shows the one of lost = true,
-# montec writes the C++ simulation of the model, built with the stand-in runtime to estimate
-# `lost`, and vorthost runs vort scripts through the engine's shared library.
+# montec writes the C++ simulation of the model, which the bundled runtime turns into a simulator
+# that estimates `lost`, and vorthost runs vort scripts through the engine's shared library.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -76,11 +76,12 @@ for gate in lost_true supplied_false P1.output_false P2.output_false P1.status_F
   grep "^flow $gate = " "$out/pumps_ft.txt"
 done
 echo
-echo "== montec: the C++ simulation model of $out/pumps.xml, built with the stand-in runtime"
+echo "== montec: the C++ simulation model of $out/pumps.xml, built into a simulator with the"
+echo "   bundled runtime"
 "$build/montec/montec" -v -o "$out" "$out/pumps.xml"
 scripts/build-simulator.sh "$out" "$out/pumps_simulator"
-echo "Estimate of lost at t = 100 (10000 histories):"
-"$out/pumps_simulator" -n 10000 -t 100 -s 1 | grep -E '^# |^lost'
+echo "Estimate of lost at t = 1000 (10000 histories):"
+"$out/pumps_simulator" -n 10000 -t 1000 -s 1 | grep -E '^# |^lost'
 echo
 echo "== vort: examples/vort_options.vs through vorthost and libvort.so: tree.sbe at the end of"
 echo "   each of five years"
@@ -115,24 +116,28 @@ printf '%s\n' 'load model "tree.sbe";' 'build BDD top;' \
 (cd "$out" && "$vorthost" tree_results.vs)
 cat "$out/tree_results.txt"
 echo
-echo "== The road: vort on treegen's fault trees of $model, lost = true at t = 100"
+echo "== The road: vort on treegen's fault trees of $model, lost = true at t = 1000"
 printf '%s\n' 'load model "pumps_opsa.xml" format = open-psa;' 'build BDD lost_true;' \
   'output == "pumps_results.txt";' \
-  'compute probability lost_true mission-time = 100.0;' \
+  'compute probability lost_true mission-time = 1000.0;' \
   'build ZBDD-from-BDD lost_true;' \
-  'print minimal-cutsets lost_true mission-time = 100.0 mode = append;' > "$out/pumps_vort.vs"
+  'print minimal-cutsets lost_true mission-time = 1000.0 mode = append;' > "$out/pumps_vort.vs"
 (cd "$out" && "$vorthost" pumps_vort.vs)
 cat "$out/pumps_results.txt"
-echo "The simulator's estimate of lost at t = 100, with its 99.9% confidence interval:"
-"$out/pumps_simulator" -n 1000000 -t 100 -s 1 |
-  awk -F '\t' '$1 == "lost" && $2 == "has-value-true" && $3 == "mean" { m = $4 }
-               $1 == "lost" && $2 == "has-value-true" && $3 == "standard-deviation" { d = $4 }
-               END { h = 3.2905 * d / sqrt(1000000); lo = m - h < 0 ? 0 : m - h
-                     printf "%g in [%g, %g]\n", m, lo, m + h }'
-echo "(Three figures, three questions: the BDD probability is exact for treegen's static fault"
-echo " tree, in which each repair is an independent event that must not have happened by t; the"
-echo " rare-event value sums the minimal cutsets, which leave the repairs out; only the simulation"
-echo " follows the transition system, in which a repair undoes a failure, and so answers how"
-echo " likely the supply is lost at t.)"
+echo "The simulator's estimate of lost at t = 1000 (one million histories), with its 99.9%"
+echo "confidence interval (Wilson score):"
+"$out/pumps_simulator" -n 1000000 -t 1000 -s 1 > "$out/pumps_simulated.txt"
+awk -F '\t' '/^# histories:/ { n = $0; sub(/.*: /, "", n) } $1 == "lost" && $3 == "mean" { p = $4 }
+  END { z = 3.2905; d = 1 + z*z/n; c = (p + z*z/(2*n)) / d; h = z * sqrt(p*(1-p)/n + z*z/(4*n*n)) / d;
+        lo = c - h; hi = c + h; if (lo < 0) lo = 0; if (hi > 1) hi = 1;
+        printf "lost at 1000 h: %g, 99.9%% interval [%g, %g]\n", p, lo, hi }' "$out/pumps_simulated.txt"
+echo "(Three figures, three questions. The BDD probability is exact for treegen's static fault"
+echo " tree, in which each repair is an event that must not have happened by t: for this"
+echo " repairable plant it is far below the truth, never the loss probability. The rare-event"
+echo " sum of the minimal cutsets leaves the repairs out: an upper bound here. The simulation"
+echo " follows the repairs: it is the point unavailability at t, the probability that the supply"
+echo " is lost at that instant (1.475e-4 exactly). The README shows the two other roads: a plant"
+echo " without repair, whose fault tree is exact, and a latch, whose simulated figure is the"
+echo " unreliability, the probability of a loss at any time up to t.)"
 echo
 echo "Outputs are in $out."

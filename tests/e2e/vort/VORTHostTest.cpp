@@ -98,7 +98,7 @@ TEST(VORTHost, AModelInPlaceOfAScriptIsNamed) {
     const char* location;
   };
   const Case cases[] = {
-      {"m.sbe", "gate top = a or b;\nbasic-event a = 0.1;\n", "line: 1 column: 1"},
+      {"m.sbe", "gate top = a or b;\nbasic-event a = 0.1;\n", "line: 1 column: 5"},
       {"m.xml", "<?xml version=\"1.0\"?>\n<opsa-mef/>\n", "line: 1 column: 2"},
   };
   for (const Case& c : cases) {

@@ -182,6 +182,52 @@ TEST(GTSLintEngine, TooFewOperandsAreTypeErrors) {
        {20013, 20022},
        nullptr},
       {"ite without operand", Observe("Integer", "<ite/>"), {20013, 20022}, nullptr},
+      {"subtraction with one operand", Observe("Integer", "<sub><Integer value=\"10\"/></sub>"),
+       {20013},
+       "In block Main:\nIn declaration of observer o:\nWrong number of operands of \"-\"."},
+      {"power with one operand", Observe("Real", "<pow><Real value=\"2\"/></pow>"), {20013},
+       nullptr},
+      {"division with one operand", Observe("Real", "<div><Real value=\"2\"/></div>"), {20013},
+       nullptr},
+      {"not without operand", Observe("Boolean", "<not/>"), {20013}, nullptr},
+      {"min without operand", Observe("Integer", "<min/>"), {20013}, nullptr},
+  });
+}
+
+// One operand too many is an error as well; the operators that fold a list take any number.
+TEST(GTSLintEngine, TooManyOperandsAreTypeErrors) {
+  RunCases({
+      {"subtraction with three operands",
+       Observe("Integer", "<sub><Integer value=\"10\"/><Integer value=\"1\"/>"
+                          "<Integer value=\"1\"/></sub>"),
+       {20014},
+       "In block Main:\nIn declaration of observer o:\nToo many operands of \"-\"."},
+      {"difference with three operands",
+       Observe("Boolean", "<df><variable name=\"c\"/><variable name=\"c\"/>"
+                          "<Boolean value=\"true\"/></df>"),
+       {20014}, nullptr},
+      {"equality with three operands",
+       Observe("Boolean", "<eq><Boolean value=\"false\"/><Boolean value=\"false\"/>"
+                          "<variable name=\"c\"/></eq>"),
+       {20014}, nullptr},
+      {"not with two operands",
+       Observe("Boolean", "<not><variable name=\"c\"/><Boolean value=\"true\"/></not>"),
+       {20014}, "In block Main:\nIn declaration of observer o:\nToo many operands of \"not\"."},
+      {"ite with four operands",
+       Observe("Integer", "<ite><variable name=\"c\"/><Integer value=\"1\"/>"
+                          "<Integer value=\"2\"/><Integer value=\"3\"/></ite>"),
+       {20014}, nullptr},
+      {"abs with two operands",
+       Observe("Integer", "<abs><variable name=\"k\"/><variable name=\"k\"/></abs>"), {20014},
+       nullptr},
+      {"and of three", Observe("Boolean", "<and><variable name=\"c\"/><variable name=\"c\"/>"
+                                          "<variable name=\"c\"/></and>"),
+       {}, nullptr},
+      {"min of three", Observe("Integer", "<min><variable name=\"k\"/><Integer value=\"1\"/>"
+                                          "<Integer value=\"2\"/></min>"),
+       {}, nullptr},
+      {"sum without operand", Observe("Integer", "<add/>"), {}, nullptr},
+      {"count without operand", Observe("Integer", "<count/>"), {}, nullptr},
   });
 }
 
@@ -222,6 +268,7 @@ TEST(GTSLintEngine, SynthesisedTypesStayOnTheNodes) {
   EXPECT_EQ(definition->GetSynthesizedType(), fixture.GetModel()->NewRealType());
   EXPECT_EQ(definition->GetChild(1)->GetSynthesizedType(), fixture.GetModel()->NewIntegerType());
   EXPECT_TRUE(GTSLintEngine::IsTypeErrorCode(20013));
+  EXPECT_TRUE(GTSLintEngine::IsTypeErrorCode(20014));
   EXPECT_TRUE(GTSLintEngine::IsTypeWarningCode(21011));
   EXPECT_FALSE(GTSLintEngine::IsTypeErrorCode(21011));
 }

@@ -93,6 +93,7 @@ TEST(QUILXMLParser, EachMalformedFileGivesItsCodeAndLine) {
       {"wrong_attribute_inside_root.xml", {{1003, 3}, {1013, 3}}},
       {"wrong_attribute_on_root.xml", {{1003, 2}}},
       {"truncated.xml", {{1001, 6}, {1013, 6}}},
+      {"comment_ending_three_dashes.xml", {{1001, 3}, {1013, 3}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -1,5 +1,5 @@
 // vorthost: loads the engine's shared library, finds VORT_EvalScript and calls it once per
-// argument in one process; its exit status is the last call's value.
+// argument in one process; its exit status is the number of errors of all the calls together.
 #include <dlfcn.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -19,8 +19,10 @@ const int kWrongCommandLine = 1;
 void PrintUsage(std::FILE* stream, const char* program) {
   std::fprintf(stream,
                "Usage: %s [--library PATH] (SCRIPT | --null)...\n"
-               "Runs each vort script in turn through VORT_EvalScript in one process; the exit\n"
-               "status is the number of errors the last script reported (at most 124).\n"
+               "Runs each vort script in turn through VORT_EvalScript in one process.\n"
+               "Exit status: 0 when every script ran without error; otherwise the number of\n"
+               "errors all the scripts reported together (at most 124); 125 when the engine\n"
+               "cannot be loaded or run; 1 for a wrong command line.\n"
                "  --library PATH  the engine library to load (default: the one installed beside\n"
                "                  this program)\n"
                "  --null          one call with no script name\n"
@@ -98,12 +100,20 @@ int main(int argc, char** argv) {
     dlclose(handle);
     return kCannotRun;
   }
-  int result = 0;
-  for (const char* script : scripts) result = evalScript(script);
-  dlclose(handle);
-  if (result < 0) {
-    std::fprintf(stderr, "vorthost: VORT_EvalScript returned %d\n", result);
-    return kCannotRun;
+  // Every script runs even after one failed; the status adds up the errors of all of them, so
+  // a failed first script is never hidden by a clean last one.
+  int total = 0;
+  bool cannotRun = false;
+  for (const char* script : scripts) {
+    int result = evalScript(script);
+    if (result < 0) {
+      std::fprintf(stderr, "vorthost: VORT_EvalScript returned %d\n", result);
+      cannotRun = true;
+    } else {
+      total = result > kLargestStatus - total ? kLargestStatus : total + result;
+    }
   }
-  return result > kLargestStatus ? kLargestStatus : result;
+  dlclose(handle);
+  if (cannotRun) return kCannotRun;
+  return total;
 }

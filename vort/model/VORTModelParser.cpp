@@ -242,8 +242,21 @@ void VORTModelParser::ParseDeclaration(unsigned* errors, VORTContainer* containe
       return;
     default: {
       QUILMessage* message = _interpreter->RaiseError(errors, 10090, token, nullptr);
-      // No native file starts with '<': an Open-PSA file loaded without its format does.
-      if (kind == '<' && _position == 1)
+      // No native file starts with '<': an Open-PSA file loaded without its format does, after
+      // a byte-order mark maybe (three bytes, each an invalid token here).
+      bool xml = kind == '<';
+      if (!xml && _position == 1) {
+        static const char kByteOrderMark[] = "\xEF\xBB\xBF";
+        xml = true;
+        for (int k = 0; k < 3 && xml; ++k) {
+          VORTToken* byte = _lexer->GetToken(1 + k);
+          const char* text = byte != nullptr ? byte->GetText() : nullptr;
+          xml = text != nullptr && text[0] == kByteOrderMark[k] && text[1] == '\0';
+        }
+        VORTToken* next = xml ? _lexer->GetToken(4) : nullptr;
+        xml = next != nullptr && next->GetKind() == '<';
+      }
+      if (xml && _position == 1)
         VORTInterpreter::AppendDetail(
             message, "the file looks like XML: an Open-PSA model loads with format = open-psa");
       return;

@@ -110,7 +110,8 @@ public:
   // The purity of a container: the model's flag for the model, false for blocks.
   static bool IsPureContainer(VORTContainer* container);
   // fopen(name, "r"), except that a folder counts as a file that cannot be opened (reading one
-  // fails on the first byte, which would look like an empty file). Null for a null name.
+  // fails on the first byte, which would look like an empty file). Null for a null name; on
+  // failure errno holds the reason (EISDIR for a folder).
   static FILE* OpenInputFile(const char* fileName);
   // The kind of an expression functor name (0 to 64), or -1.
   static int GetExpressionKind(const char* name);

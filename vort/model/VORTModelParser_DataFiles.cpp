@@ -4,7 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "quil/extensions/QUILManagedMatrix.h"
 #include "quil/extensions/QUILManagedParser.h"
@@ -19,8 +21,12 @@ FILE* VORTModelParser::OpenInputFile(const char* fileName) {
   FILE* file = std::fopen(fileName, "r");
   if (file == nullptr) return nullptr;
   struct stat status;
-  if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
+  const bool unreadable = fstat(fileno(file), &status) != 0;
+  if (unreadable || S_ISDIR(status.st_mode)) {
+    const int reason = unreadable ? errno : EISDIR;
     std::fclose(file);
+    // The caller reports errno as the reason.
+    errno = reason;
     return nullptr;
   }
   return file;
@@ -32,7 +38,10 @@ void VORTModelParser::ReadEmpiricalDistributionFile(unsigned* errors,
   FILE* file = OpenInputFile(fileName);
   if (file == nullptr) {
     // Told at once, in the engine's own form, like every file the engine cannot open.
-    _interpreter->RaiseUnlocatedError(errors, 10003, fileName != nullptr ? fileName : "");
+    const int reason = errno;
+    VORTInterpreter::AppendDetail(
+        _interpreter->RaiseUnlocatedError(errors, 10003, fileName != nullptr ? fileName : ""),
+        std::strerror(reason));
     _interpreter->PrintMessages();
     return;
   }

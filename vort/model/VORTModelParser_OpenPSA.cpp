@@ -4,6 +4,7 @@
 // treegen's operators) are read as the engine's own kinds.
 #include "vort/model/VORTModelParser.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -191,7 +192,9 @@ void VORTModelParser::ParseOpenPSAFile(unsigned* errors, const char* fileName, V
   }
   FILE* file = OpenInputFile(fileName);
   if (file == nullptr) {
-    _interpreter->RaiseUnlocatedError(errors, 10003, fileName);
+    const int reason = errno;
+    VORTInterpreter::AppendDetail(_interpreter->RaiseUnlocatedError(errors, 10003, fileName),
+                                  std::strerror(reason));
     return;
   }
   char* savedName = GetInputFileName() != nullptr

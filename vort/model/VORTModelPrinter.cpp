@@ -135,21 +135,46 @@ void VORTModelPrinter::_PrintReal(double value, QUILFileStream* stream) {
   QUILRawString::Delete(text);
 }
 
-const char* VORTModelPrinter::FindUnwritableName(VORTContainer* container) {
+const char* VORTModelPrinter::FindUnwritableName(VORTContainer* container, const char** what) {
   // Explicit stacks: neither deep bodies nor deep terms deepen the call stack.
   std::vector<QUILCursor*> bodies;
   std::vector<VORTTerm*> terms;
   const char* found = nullptr;
+  const char* foundWhat = "name";
   auto check = [&found](const char* name) {
     if (name == nullptr) name = "";
     if (found == nullptr && !VORTModelLexer::IsName(name)) found = name;
   };
-  auto checkTerms = [&terms, &check, &found](VORTTerm* root) {
+  // A label ends at its first three quotes, so it can hold neither three in a row nor a last
+  // quote (which would run into the closing ones).
+  auto checkLabel = [&found, &foundWhat](const char* label) {
+    if (found != nullptr || label == nullptr) return;
+    const size_t length = std::strlen(label);
+    if (std::strstr(label, "\"\"\"") != nullptr || (length > 0 && label[length - 1] == '"')) {
+      found = label;
+      foundWhat = "label";
+    }
+  };
+  // A string ends at its first quote and is never empty.
+  auto checkFileName = [&found, &foundWhat](VORTTerm* term) {
+    const int kind = term->GetKind();
+    if (found != nullptr || (kind != 56 && kind != 64)) return;
+    VORTEmpiricalDistribution* distribution = static_cast<VORTEmpiricalDistribution*>(
+        term->GetAttributes()->GetAttributeValue(kind == 56 ? "__EMPIRICAL_DISTRIBUTION__"
+                                                           : "__HISTOGRAM__"));
+    const char* file = distribution != nullptr ? distribution->GetFile() : nullptr;
+    if (file != nullptr && (file[0] == '\0' || std::strchr(file, '"') != nullptr)) {
+      found = file;
+      foundWhat = "file name";
+    }
+  };
+  auto checkTerms = [&terms, &check, &checkFileName, &found](VORTTerm* root) {
     if (root != nullptr) terms.push_back(root);
     while (!terms.empty() && found == nullptr) {
       VORTTerm* term = terms.back();
       terms.pop_back();
       if (term->IsReference()) check(PathText(term->GetReferredPortPath()));
+      checkFileName(term);
       QUILList* children = term->GetChildren();
       if (children == nullptr) continue;
       // Reversed once pushed, so that the first child is looked at first.
@@ -176,6 +201,7 @@ const char* VORTModelPrinter::FindUnwritableName(VORTContainer* container) {
       cursor->Increment();
       const int kind = declaration->GetKind();
       if (kind != 105) check(declaration->GetName());
+      checkLabel(declaration->GetLabel());
       if (kind >= 104 && kind <= 106)
         check(PathText(static_cast<VORTBlock*>(declaration)->GetTargetPath()));
       if (kind == 107) check(PathText(static_cast<VORTAliasing*>(declaration)->GetTargetPath()));
@@ -202,6 +228,7 @@ const char* VORTModelPrinter::FindUnwritableName(VORTContainer* container) {
     throw;
   }
   for (QUILCursor* cursor : bodies) delete cursor;
+  if (what != nullptr) *what = foundWhat;
   return found;
 }
 

@@ -52,9 +52,11 @@ public:
   void PrintModel(unsigned* errors, VORTModel* model, QUILFileStream* stream);
   // The first name of the container, in declaration order, that the native format cannot hold
   // (see VORTModelLexer::IsName): a declaration's, a path it refers to, or one referred to in a
-  // formula, an expression or a CCF group; null when every name can be written. The text is the
-  // model's own.
-  static const char* FindUnwritableName(VORTContainer* container);
+  // formula, an expression or a CCF group; also a label that would not read back whole (one
+  // holding three quotes in a row or ending with a quote) and a data-file name that a string
+  // cannot hold (empty or with a quote). Null when everything can be written. The text is the
+  // model's own; what, when given, is set to "name", "label" or "file name".
+  static const char* FindUnwritableName(VORTContainer* container, const char** what = nullptr);
   void PrintDeclarations(unsigned* errors, VORTContainer* container, QUILFileStream* stream);
   void PrintDeclaration(unsigned* errors, VORTDeclaration* declaration, QUILFileStream* stream);
   void PrintCCFGroup(unsigned* errors, VORTCCFGroup* group, QUILFileStream* stream);

@@ -70,7 +70,9 @@ bool VORTComputeRun::FindVariable() {
 bool VORTComputeRun::FindHandle(int (*predicate)(void*, void*)) {
   if (*_errors != 0 || _variable == nullptr) return false;
   _handle = _interpreter->GetSourceHandle(_errors, _command, _variable, predicate);
-  return *_errors == 0 && _handle != nullptr;
+  if (*_errors != 0 || _handle == nullptr) return false;
+  _interpreter->WarnOfCompletedEvents(_handle->GetBasicEvents());
+  return true;
 }
 
 bool VORTComputeRun::MakeMissionProfile() {

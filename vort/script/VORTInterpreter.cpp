@@ -4,18 +4,22 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "quil/extensions/QUILAttributeList.h"
 #include "quil/extensions/QUILManagedPrinter.h"
 #include "quil/extensions/QUILManagedValue.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
+#include "quil/src/Basics/QUILRawString.h"
 #include "quil/src/Basics/QUILString.h"
 #include "quil/src/Basics/QUILStringStream.h"
 #include "quil/src/Containers/QUILCursor.h"
 #include "quil/src/Containers/QUILList.h"
 #include "quil/src/Containers/QUILListCursor.h"
 #include "quil/src/Messengers/QUILMessage.h"
+#include "quil/src/Messengers/QUILMessagePattern.h"
 #include "quil/src/Messengers/QUILMessenger.h"
 #include "quil/src/XML/QUILXMLNode.h"
 #include "quil/src/XML/QUILXMLParser.h"
@@ -30,9 +34,11 @@
 #include "vort/assessment/VORTSystemBuilder.h"
 #include "vort/model/VORTChecker.h"
 #include "vort/model/VORTFlattener.h"
+#include "vort/model/VORTListWalk.h"
 #include "vort/model/VORTModel.h"
 #include "vort/model/VORTModelParser.h"
 #include "vort/model/VORTModelPrinter.h"
+#include "vort/model/VORTVariable.h"
 #include "vort/script/VORTMessenger.h"
 #include "vort/script/VORTScriptCalculator.h"
 #include "vort/script/VORTScriptCommand.h"
@@ -171,7 +177,8 @@ void VORTInterpreter::EvalScript(unsigned* errors, const char* path) {
       bool isFolder = stat(path, &status) == 0 && S_ISDIR(status.st_mode);
       FILE* file = isFolder ? nullptr : std::fopen(path, "r");
       if (file == nullptr) {
-        RaiseUnlocatedError(errors, 10003, path);
+        const int reason = isFolder ? EISDIR : errno;
+        AppendDetail(RaiseUnlocatedError(errors, 10003, path), std::strerror(reason));
         PrintMessages();
       } else {
         try {
@@ -353,6 +360,31 @@ void VORTInterpreter::AppendDetail(QUILMessage* message, const char* detail) {
   text.Append(detail);
   text.Append(")");
   message->SetText(text.GetAscii());
+}
+
+void VORTInterpreter::PrintWarning(int code, const char* argument, const char* detail) {
+  QUILMessagePattern* pattern = _messenger->GetMessenger()->LookForMessagePattern(code);
+  if (pattern == nullptr) return;
+  char* built = pattern->BuildMessage(argument);
+  QUILString text(built != nullptr ? built : "");
+  QUILRawString::Delete(built);
+  if (detail != nullptr) {
+    text.Append(" (");
+    text.Append(detail);
+    text.Append(")");
+  }
+  _messenger->PrintWarning(code, text.GetAscii());
+}
+
+void VORTInterpreter::WarnOfCompletedEvents(QUILList* events) {
+  if (events == nullptr) return;
+  VORTForEachItem(events, [this](void* item) {
+    VORTVariable* event = static_cast<VORTVariable*>(item);
+    QUILAttributeList* attributes = event->GetAttributes();
+    if (attributes->GetAttributeValueAsInt(kCompletedEvent, 0) != 1) return;
+    attributes->SetAttribute(kCompletedEvent, 2);
+    PrintWarning(10036, event->GetName(), "no probability: taken as 0");
+  });
 }
 
 void VORTInterpreter::PrintMessages() {

@@ -51,6 +51,10 @@ class VORTVariable;
 // Counted as "VORTInterpreter".
 class VORTInterpreter {
 public:
+  // Attribute of a target-model basic event that the build gave the probability 0 because it
+  // had none: 1 until a computation has warned of it, 2 after.
+  static constexpr const char* kCompletedEvent = "__COMPLETED__";
+
   // Creates every component and sets the option defaults. When an allocation raises, what was
   // created is destroyed before the exception goes on.
   VORTInterpreter();
@@ -173,6 +177,12 @@ public:
   static void AppendDetail(QUILMessage* message, const char* detail);
   // Prints every recorded message in order on standard error, then deletes them.
   void PrintMessages();
+  // Prints at once, as a warning that counts no error, the message of the code with its
+  // argument and " (detail)" when a detail is given.
+  void PrintWarning(int code, const char* argument, const char* detail);
+  // Warns once (10036) for each listed basic event that the target-model build gave the
+  // probability 0 because it had none: a result that relies on it says so.
+  void WarnOfCompletedEvents(QUILList* events);
 
   // Options (see VORTInterpreter_Options.cpp).
   void SetDefaultOptions();

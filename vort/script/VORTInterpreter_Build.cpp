@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "quil/extensions/QUILAttributeList.h"
 #include "quil/src/Containers/QUILList.h"
 #include "vort/assessment/VORTCalculator.h"
 #include "vort/assessment/VORTOrderingManager.h"
@@ -152,8 +153,10 @@ void VORTInterpreter::BuildTargetModel(unsigned* errors) {
       VORTVariable* event = static_cast<VORTVariable*>(declaration);
       // An event of unstated kind that carries a probability keeps it.
       event->SetKind(VORT_BASIC_EVENT);
-      if (event->GetProbabilityExpression() == nullptr)
+      if (event->GetProbabilityExpression() == nullptr) {
         event->SetProbabilityExpression(VORTStochasticExpression::NewFloat(target, 0.0));
+        event->GetAttributes()->SetAttribute(kCompletedEvent, 1);
+      }
       break;
     }
     case VORT_GATE:

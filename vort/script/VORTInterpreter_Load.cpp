@@ -2,6 +2,7 @@
 // read into the source model, or another script run inside the command.
 #include "vort/script/VORTInterpreter.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -76,7 +77,8 @@ void VORTInterpreter::_LoadModel(unsigned* errors, VORTScriptCommand* command, c
   } else {
     FILE* file = VORTModelParser::OpenInputFile(path);
     if (file == nullptr) {
-      RaiseUnlocatedError(errors, 10003, path);
+      const int reason = errno;
+      AppendDetail(RaiseUnlocatedError(errors, 10003, path), std::strerror(reason));
       PrintMessages();
     } else {
       NoteInputFile(file);

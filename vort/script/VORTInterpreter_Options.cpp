@@ -2,6 +2,7 @@
 // commands read options, arguments and command options, with the reports of each.
 #include "vort/script/VORTInterpreter.h"
 
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -627,8 +628,9 @@ void VORTInterpreter::OpenOutputStream(unsigned* errors, VORTScriptCommand* comm
     throw;
   }
   if (!opened) {
+    const int reason = errno;
     delete file;
-    RaiseError(errors, 10003, command, path, nullptr);
+    AppendDetail(RaiseError(errors, 10003, command, path, nullptr), std::strerror(reason));
     return;
   }
   out = file;

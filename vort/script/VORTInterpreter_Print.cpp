@@ -341,11 +341,14 @@ void VORTInterpreter::_PrintModel(unsigned* errors, VORTScriptCommand* command, 
   VORTModelPrinter* printer = _modelPrinter;
   if (std::strcmp(format, "open-psa") != 0) {
     // The native format has no quoting: a name that would read back as a keyword, or not as one
-    // name, is refused before the result file is opened, so that no file is written that does
-    // not load.
-    const char* name = VORTModelPrinter::FindUnwritableName(model);
+    // name, and a label or file name that would not read back whole, are refused before the
+    // result file is opened, so that no file is written that does not load.
+    const char* what = nullptr;
+    const char* name = VORTModelPrinter::FindUnwritableName(model, &what);
     if (name != nullptr) {
-      QUILString text("the name \"");
+      QUILString text("the ");
+      text.Append(what);
+      text.Append(" \"");
       text.Append(name);
       text.Append("\" in the native format");
       RaiseError(errors, 10095, command, text.GetAscii(), nullptr);

@@ -158,6 +158,19 @@ void VORTMessenger::InitializeMessages(QUILMessenger* messenger) {
   for (const Pattern& p : kCatalogue) messenger->NewMessagePattern(p.code, p.numberOfArguments, p.text);
 }
 
+void VORTMessenger::PrintWarning(int code, const char* text) {
+  QUILFileStream* out = _outputStream;
+  out->Put("WARNING code: ");
+  out->Put(code);
+  out->Put('\n');
+  out->Put(text != nullptr ? text : "");
+  out->Put('\n');
+  out->Put("---");
+  out->Put('\n');
+  out->Put('\n');
+  out->Flush();
+}
+
 void VORTMessenger::PrintMessage(QUILMessage* message) {
   QUILFileStream* out = _outputStream;
   out->Put("ERROR");

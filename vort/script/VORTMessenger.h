@@ -25,6 +25,8 @@ public:
   // "ERROR", the known parts of " code: ", " file: ", " line: ", " column: ", the text on its
   // own line, "---" and an empty line; every line flushed.
   void PrintMessage(QUILMessage* message);
+  // The layout of PrintMessage headed "WARNING", for a text that is not recorded.
+  void PrintWarning(int code, const char* text);
 
   // Number of patterns of the catalogue.
   static int GetNumberOfPatterns();

@@ -155,6 +155,24 @@ VORTToken* VORTScriptParser::Expect(unsigned* errors, int kind) {
   return token;
 }
 
+bool VORTScriptParser::_StartsLikeAModel() {
+  // No statement starts with '<' or '#', nor with a declaration word followed by a name (an
+  // assignment to a variable of that name has "==" there): an XML or native model does.
+  static const char* const kDeclarationWords[] = {"block", "class", "basic-event", "gate",
+                                                  "house-event", "state", "flow", "source",
+                                                  "parameter", "CCF-group"};
+  VORTToken* first = _Current();
+  if (first == nullptr) return false;
+  const char* text = first->GetText();
+  if (text != nullptr && (text[0] == '<' || text[0] == '#')) return true;
+  if (first->GetKind() != VORT_TOKEN_IDENTIFIER || text == nullptr) return false;
+  VORTToken* next = _Next();
+  if (next == nullptr || next->GetKind() != VORT_TOKEN_IDENTIFIER) return false;
+  for (const char* word : kDeclarationWords)
+    if (std::strcmp(text, word) == 0) return true;
+  return false;
+}
+
 // script: statements until the end of input.
 void VORTScriptParser::ParseFile(unsigned* errors, FILE* file, const char* path,
                                  VORTScriptCommand* root) {
@@ -174,6 +192,12 @@ void VORTScriptParser::ParseFile(unsigned* errors, FILE* file, const char* path,
   _lexer->Open(path, file);
   _position = 1;
   _depth = 0;
+  if (_StartsLikeAModel()) {
+    QUILMessage* message = _interpreter->RaiseError(errors, 13001, _Current(), nullptr);
+    VORTInterpreter::AppendDetail(
+        message, "this file looks like a model: a script is run here, and it loads a model with "
+                 "load model");
+  }
   while (*errors == 0 && _Current() != nullptr) {
     ParseStatement(errors, root);
     _position = static_cast<unsigned>(_lexer->DiscardTokensBefore(static_cast<int>(_position)));

@@ -63,6 +63,8 @@ public:
 
 private:
   VORTToken* _Current();
+  // Whether the file's first tokens are those of a model rather than of a script.
+  bool _StartsLikeAModel();
   VORTToken* _Next();
   void _Advance() { ++_position; }
   bool _IsCurrent(int kind);

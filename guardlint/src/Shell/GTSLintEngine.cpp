@@ -37,6 +37,50 @@ bool IsOfKind(GTSType* type, GTSType::Type kind) {
   return type != nullptr && type->GetType() == kind;
 }
 
+// The operand counts an operator takes, as the simulators compute it: or, and, +, * and count
+// take any number, min and max at least one; most = -1 means no upper bound. Distributions,
+// curves and points are shaped by the reader and take any number here.
+struct OperandCount {
+  int least;
+  int most;
+};
+
+OperandCount OperandCountOf(GTSExpression::Type type) {
+  switch (type) {
+    case GTSExpression::NOT:
+    case GTSExpression::MINUS:
+    case GTSExpression::ABS:
+    case GTSExpression::CEIL:
+    case GTSExpression::FLOOR:
+    case GTSExpression::LOG:
+    case GTSExpression::LOG10:
+    case GTSExpression::EXP:
+    case GTSExpression::SQRT:
+    case GTSExpression::INTEGER_CAST:
+    case GTSExpression::REAL_CAST:
+      return {1, 1};
+    case GTSExpression::EQ:
+    case GTSExpression::DF:
+    case GTSExpression::GT:
+    case GTSExpression::LT:
+    case GTSExpression::GEQ:
+    case GTSExpression::LEQ:
+    case GTSExpression::SUB:
+    case GTSExpression::DIV:
+    case GTSExpression::INT_DIV:
+    case GTSExpression::MOD:
+    case GTSExpression::POW:
+      return {2, 2};
+    case GTSExpression::ITE:
+      return {3, 3};
+    case GTSExpression::MIN:
+    case GTSExpression::MAX:
+      return {1, -1};
+    default:
+      return {0, -1};
+  }
+}
+
 }  // namespace
 
 GTSLintEngine::GTSLintEngine(GTSShell* shell)
@@ -73,6 +117,8 @@ void GTSLintEngine::_InitializeMessagePatterns() {
                                 "Type mismatch in operands of \"%1\".");
   _messenger->NewMessagePattern(GTSTypeError_WrongNumberOfOperands, 1,
                                 "Wrong number of operands of \"%1\".");
+  _messenger->NewMessagePattern(GTSTypeError_TooManyOperands, 1,
+                                "Too many operands of \"%1\".");
   _messenger->NewMessagePattern(GTSTypeError_AttributeNotOfTheExpectedType, 1,
                                 "Attribute \"%1\" not of the expected type.");
   _messenger->NewMessagePattern(GTSTypeError_ExpressionNotOfTheExpectedType, 1,
@@ -264,6 +310,20 @@ void GTSLintEngine::_SynthesizeTypeOfChildrenOfExpression(GTSExpression* express
   delete cursor;
 }
 
+bool GTSLintEngine::_SynthesizeOperands(GTSExpression* expression) {
+  _SynthesizeTypeOfChildrenOfExpression(expression);
+  OperandCount count = OperandCountOf(expression->GetType());
+  int given = expression->GetNumberOfChildren();
+  const char* name = GTSPrinter::GetFunctorAtOrvaneFormat(expression->GetType());
+  if (given < count.least) {
+    // Reachable only from a file: the operands that are there were typed above.
+    _Raise(GTSTypeError_WrongNumberOfOperands, name);
+    return false;
+  }
+  if (count.most >= 0 && given > count.most) _Raise(GTSTypeError_TooManyOperands, name);
+  return true;
+}
+
 void GTSLintEngine::_MatchTypeOfExpression(GTSExpression* expression, GTSType* expected) {
   GTSType* type = expression->GetSynthesizedType();
   if (type == nullptr) type = _SynthesizeTypeOfExpression(expression);
@@ -303,11 +363,7 @@ bool GTSLintEngine::_AreAllChildrenOfExpressionInteger(GTSExpression* expression
 
 GTSType* GTSLintEngine::_SynthesizeEquality(GTSExpression* expression) {
   const char* name = GTSPrinter::GetFunctorAtOrvaneFormat(expression->GetType());
-  if (expression->GetNumberOfChildren() < 2) {
-    // Reachable only from a file: the operands that are there were typed above.
-    _Raise(GTSTypeError_WrongNumberOfOperands, name);
-    return _model->NewBooleanType();
-  }
+  if (!_SynthesizeOperands(expression)) return _model->NewBooleanType();
   GTSExpression* operand1 = expression->GetChild(1);
   GTSExpression* operand2 = expression->GetChild(2);
   GTSType* type1 = operand1->GetSynthesizedType();
@@ -331,10 +387,7 @@ GTSType* GTSLintEngine::_SynthesizeEquality(GTSExpression* expression) {
 
 GTSType* GTSLintEngine::_SynthesizeIfThenElse(GTSExpression* expression) {
   const char* name = GTSPrinter::GetFunctorAtOrvaneFormat(expression->GetType());
-  if (expression->GetNumberOfChildren() < 3) {
-    _Raise(GTSTypeError_WrongNumberOfOperands, name);
-    return _model->NewAnyType();
-  }
+  if (!_SynthesizeOperands(expression)) return _model->NewAnyType();
   if (!IsOfKind(expression->GetChild(1)->GetSynthesizedType(), GTSType::BOOLEAN)) {
     _Raise(GTSTypeError_ExpressionNotOfTheExpectedType, "If-then-else condition");
   }
@@ -403,20 +456,19 @@ GTSType* GTSLintEngine::_SynthesizeTypeOfExpression(GTSExpression* expression) {
     case GTSExpression::NOT:
     case GTSExpression::OR:
     case GTSExpression::AND:
-      _SynthesizeTypeOfChildrenOfExpression(expression);
+      _SynthesizeOperands(expression);
       _MatchTypeOfChildrenOfExpression(expression, _model->NewBooleanType());
       type = _model->NewBooleanType();
       break;
     case GTSExpression::EQ:
     case GTSExpression::DF:
-      _SynthesizeTypeOfChildrenOfExpression(expression);
       type = _SynthesizeEquality(expression);
       break;
     case GTSExpression::GT:
     case GTSExpression::LT:
     case GTSExpression::GEQ:
     case GTSExpression::LEQ:
-      _SynthesizeTypeOfChildrenOfExpression(expression);
+      _SynthesizeOperands(expression);
       _MatchTypeOfChildrenOfExpression(expression, _model->NewRealType());
       type = _model->NewBooleanType();
       break;
@@ -429,18 +481,17 @@ GTSType* GTSLintEngine::_SynthesizeTypeOfExpression(GTSExpression* expression) {
     case GTSExpression::MIN:
     case GTSExpression::MAX:
     case GTSExpression::ABS:
-      _SynthesizeTypeOfChildrenOfExpression(expression);
+      _SynthesizeOperands(expression);
       _MatchTypeOfChildrenOfExpression(expression, _model->NewRealType());
       type = _AreAllChildrenOfExpressionInteger(expression) ? _model->NewIntegerType()
                                                              : _model->NewRealType();
       break;
     case GTSExpression::COUNT:
-      _SynthesizeTypeOfChildrenOfExpression(expression);
+      _SynthesizeOperands(expression);
       _MatchTypeOfChildrenOfExpression(expression, _model->NewBooleanType());
       type = _model->NewIntegerType();
       break;
     case GTSExpression::ITE:
-      _SynthesizeTypeOfChildrenOfExpression(expression);
       type = _SynthesizeIfThenElse(expression);
       break;
     case GTSExpression::TIME:
@@ -453,13 +504,13 @@ GTSType* GTSLintEngine::_SynthesizeTypeOfExpression(GTSExpression* expression) {
       }
       break;
     case GTSExpression::INTEGER_CAST:
-      _SynthesizeTypeOfChildrenOfExpression(expression);
+      _SynthesizeOperands(expression);
       _MatchTypeOfChildrenOfExpression(expression, _model->NewRealType());
       type = _model->NewIntegerType();
       break;
     default:
       // Mathematical functions, the real cast, distributions, curves and points.
-      _SynthesizeTypeOfChildrenOfExpression(expression);
+      _SynthesizeOperands(expression);
       _MatchTypeOfChildrenOfExpression(expression, _model->NewRealType());
       type = _model->NewRealType();
       break;

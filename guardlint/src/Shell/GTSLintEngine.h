@@ -32,8 +32,9 @@ public:
     GTSTypeError_TypeMismatch = 20001,
     GTSTypeError_ChildExpressionNotOfTheExpectedType = 20011,
     GTSTypeError_OperandsTypeMismatch = 20012,
-    // An equality with fewer than two operands or an if-then-else with fewer than three.
+    // An operator with fewer operands than it takes, and one with more.
     GTSTypeError_WrongNumberOfOperands = 20013,
+    GTSTypeError_TooManyOperands = 20014,
     GTSTypeError_AttributeNotOfTheExpectedType = 20021,
     GTSTypeError_ExpressionNotOfTheExpectedType = 20022
   };
@@ -76,6 +77,9 @@ private:
   // The stored type of the node (synthesised and stored here); Any for a null node.
   GTSType* _SynthesizeTypeOfExpression(GTSExpression* expression);
   void _SynthesizeTypeOfChildrenOfExpression(GTSExpression* expression);
+  // Synthesises the operands, then reports 20013 or 20014 when their number does not fit the
+  // operator; false when there are too few for the operator's own rule to look at.
+  bool _SynthesizeOperands(GTSExpression* expression);
   void _MatchTypeOfExpression(GTSExpression* expression, GTSType* expected);
   void _MatchTypeOfChildrenOfExpression(GTSExpression* expression, GTSType* expected);
   void _MatchTypeOfChildExpression(GTSExpression* expression, GTSExpression* child,

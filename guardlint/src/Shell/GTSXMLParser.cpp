@@ -19,6 +19,7 @@
 #include "guardlint/src/Models/GTSVariable.h"
 #include "quil/src/Basics/QUILMemoryManager.h"
 #include "quil/src/Basics/QUILRawString.h"
+#include "quil/src/Basics/QUILString.h"
 #include "quil/src/Containers/QUILCursor.h"
 #include "quil/src/Messengers/QUILMessage.h"
 #include "quil/src/Messengers/QUILMessenger.h"
@@ -29,6 +30,9 @@
 namespace guardlint {
 
 namespace {
+
+// The XML reader's message for a file that does not begin with "<?".
+const int kIllFormedHeader = 1004;
 
 bool IsElement(QUILXMLNode* node, const char* name) {
   return node != nullptr && node->IsNode() && node->GetName() != nullptr &&
@@ -167,18 +171,38 @@ int GTSXMLParser::LoadModel(const char* fileName) {
   }
   _inputFileName = fileName;
   _parser->SetInputFileName(fileName);
+  // An XML file starts with '<', after a byte-order mark maybe: any other first byte is that of
+  // another kind of file, most likely an Orvane source given in place of what ov3c makes of it.
+  const int firstByte = std::fgetc(input);
+  if (firstByte != EOF) std::ungetc(firstByte, input);
+  const bool notXML = firstByte != '<' && firstByte != 0xEF;
+  const int messagesBefore = _messenger->GetNumberOfMessages();
   if (S_ISREG(status.st_mode)) {
     _LoadModelPieceByPiece(input);
-    std::fclose(input);
-    return 0;
+  } else {
+    QUILXMLDocument* document = new QUILXMLDocument();
+    int syntaxError = _parser->ParseFile(document, input);
+    // A file with a syntax error contributes nothing but the XML reader's messages.
+    if (syntaxError == 0) _LoadModel(document);
+    delete document;
   }
-  QUILXMLDocument* document = new QUILXMLDocument();
-  int syntaxError = _parser->ParseFile(document, input);
   std::fclose(input);
-  // A file with a syntax error contributes nothing but the XML reader's messages.
-  if (syntaxError == 0) _LoadModel(document);
-  delete document;
+  if (notXML) _ExplainHeaderError(messagesBefore);
   return 0;
+}
+
+void GTSXMLParser::_ExplainHeaderError(int messagesBefore) {
+  QUILCursor* cursor = _messenger->NewCursorOnMessages();
+  int index = 0;
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment(), ++index) {
+    QUILMessage* message = static_cast<QUILMessage*>(cursor->GetItem());
+    if (index < messagesBefore || message->GetCode() != kIllFormedHeader) continue;
+    QUILString text(message->GetText() != nullptr ? message->GetText() : "");
+    text.Append(" (not a GTS XML model: ov3c compiles .ov sources into one)");
+    message->SetText(text.GetAscii());
+    break;
+  }
+  delete cursor;
 }
 
 bool GTSXMLParser::_IsModelEmpty() const {

@@ -76,6 +76,9 @@ private:
   // One loading reading; the XML reader's result (0, or 1 after a syntax error).
   int _LoadReading(QUILXMLDocument* document, FILE* input);
   void _RaiseIfOrvaneMissing();
+  // Adds to the XML reader's header error among the messages from index messagesBefore on that
+  // the file is no GTS XML model and where one comes from.
+  void _ExplainHeaderError(int messagesBefore);
   // Called as the loading reading opens and closes elements.
   void _OpenElement(QUILXMLNode* element, int depth);
   void _CloseElement(QUILXMLNode* element, int depth);

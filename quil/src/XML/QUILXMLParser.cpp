@@ -493,6 +493,7 @@ bool QUILXMLParser::_ParseComment(int first) {
   }
   _AppendLast('-');
   _AppendLast('-');
+  const int openingLine = _lineNumber;
   // The comment ends at two dashes followed by ">"; a third dash and what follows it are kept.
   for (;;) {
     c = _GetChar();
@@ -508,6 +509,9 @@ bool QUILXMLParser::_ParseComment(int first) {
     if (c == '>') return true;
     _AppendLast(c);
   }
+  // Told where the comment opened: a comment that never ends (as one closed by "--->") is
+  // found there, not at the end of the file.
+  _lineNumber = openingLine;
   _RaiseSyntaxError(1001);
   return false;
 }

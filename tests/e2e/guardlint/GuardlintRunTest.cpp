@@ -175,6 +175,8 @@ TEST(GuardlintRun, FixturesGiveTheirGoldenReportAndStatus) {
       {"undeclared_assignment_only.xml", "undeclared_assignment_only.txt", false, 2},
       {"variable_without_init_or_reset.xml", "variable_without_init_or_reset.txt", false, 2},
       {"not_xml.xml", "not_xml.txt", false, 1},
+      // An Orvane source in place of the GTS XML that ov3c makes of it.
+      {"orvane_source.ov", "orvane_source.txt", false, 1},
       {"wrong_root.xml", "wrong_root.txt", false, 1},
       {"unknown_element.xml", "unknown_element.txt", false, 1},
       {"transition_two_children.xml", "transition_two_children.txt", false, 1},

@@ -138,7 +138,7 @@ TEST(VORTCompute, ReportsLeaveTheResultFile) {
        "ERROR code: 11304 file: s.vs line: 3\n"
        "The value of option mission-time must be a floating point number.\n---\n\n"},
       {"compute probability top output = \"missing/r.txt\";",
-       "ERROR code: 10003 file: s.vs line: 3\nUnable to open file missing/r.txt\n---\n\n"},
+       "ERROR code: 10003 file: s.vs line: 3\nUnable to open file missing/r.txt (No such file or directory)\n---\n\n"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.command);
@@ -201,6 +201,24 @@ std::string RandomTree(std::mt19937& random, const std::string& prefix) {
 
 bool SameToSixDigits(double a, double b) {
   return std::fabs(a - b) <= 5e-6 * std::max(std::fabs(a), std::fabs(b)) + 1e-300;
+}
+
+// A basic event defined without any expression takes the probability 0 that the target-model
+// build gives it, and the first computation that relies on it names it in a warning: the run
+// still succeeds; a later computation says nothing more.
+TEST(VORTCompute, ABasicEventWithoutProbabilityIsNamed) {
+  SKIP_WITHOUT_DIAGRAMS();
+  Folder folder;
+  folder.Copy(fs::path(OVT_TEST_DATA_DIR) / "vort" / "basic_event_without_probability.xml");
+  RunResult run = folder.Host(
+      "load model \"basic_event_without_probability.xml\" format = open-psa;\n"
+      "build BDD top;\ncompute probability top output = \"p.txt\";\n"
+      "compute importance-measures top output = \"i.txt\";\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "WARNING code: 10036\nBasic event e is not defined (no probability: taken as 0)\n"
+            "---\n\n");
+  EXPECT_NE(folder.Read("p.txt").find("\n0\t0.1\n"), std::string::npos) << folder.Read("p.txt");
 }
 
 // scram's BDD probability and its MIF, CIF, RAW and RRW match vort's on generated trees, all

@@ -63,19 +63,58 @@ TEST(VORTHost, ScriptsAgainstGoldenOutputs) {
   }
 }
 
-TEST(VORTHost, SeveralCallsInOneProcessEndWithTheLastStatus) {
+// Every script runs; the status adds up their errors, so a failed first script is not hidden.
+TEST(VORTHost, SeveralCallsInOneProcessAddUpTheirErrors) {
   RunFolder folder;
   folder.Copy("empty.vs");
   folder.Copy("single_equal.vs");
   RunResult run = folder.Execute({"single_equal.vs", "--null", "empty.vs"});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "load VORT script single_equal.vs\nload VORT script \n" + Phases("empty.vs"));
   EXPECT_EQ(run.err,
             "ERROR code: 10093 file: single_equal.vs line: 1 column: 4\nA '==' was expected.\n"
             "---\n\n"
             "ERROR code: 10001\nFile name missing.\n---\n\n");
-  run = folder.Execute({"empty.vs", "--null"});
-  EXPECT_EQ(run.status, 1);
+  struct Case {
+    std::vector<std::string> words;
+    int status;
+  };
+  const Case cases[] = {
+      {{"empty.vs", "--null"}, 1},
+      {{"single_equal.vs", "empty.vs"}, 1},
+      {{"empty.vs", "empty.vs"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words[0] + " " + c.words[1]);
+    EXPECT_EQ(folder.Execute(c.words).status, c.status);
+  }
+}
+
+// A model given in place of a script is told apart: it is loaded from a script.
+TEST(VORTHost, AModelInPlaceOfAScriptIsNamed) {
+  struct Case {
+    const char* file;
+    const char* content;
+    const char* location;
+  };
+  const Case cases[] = {
+      {"m.sbe", "gate top = a or b;\nbasic-event a = 0.1;\n", "line: 1 column: 5"},
+      {"m.xml", "<?xml version=\"1.0\"?>\n<opsa-mef/>\n", "line: 1 column: 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    RunFolder folder;
+    folder.Write(c.file, c.content);
+    RunResult run = folder.Execute({c.file});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, std::string("ERROR code: 13001 file: ") + c.file + " " + c.location +
+                           "\nA command was expected. (this file looks like a model: a script is "
+                           "run here, and it loads a model with load model)\n---\n\n");
+  }
+  // A script whose first variable is named like a declaration word is still a script.
+  RunFolder folder;
+  folder.Write("s.vs", "gate == 1;\n");
+  EXPECT_EQ(folder.Execute({"s.vs"}).status, 0);
 }
 
 TEST(VORTHost, CommandLine) {
@@ -101,6 +140,10 @@ TEST(VORTHost, CommandLine) {
     EXPECT_NE(run.err.find(c.errorPart), std::string::npos) << run.err;
     if (!c.usageOnStandardOutput) EXPECT_NE(run.err.find("Usage: "), std::string::npos);
   }
+  // The help says what the status means.
+  RunResult help = folder.Execute({"-h"});
+  EXPECT_NE(help.out.find("Exit status: 0 when every script ran without error"), std::string::npos)
+      << help.out;
   RunResult version = folder.Execute({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("vorthost ", 0), 0u) << version.out;

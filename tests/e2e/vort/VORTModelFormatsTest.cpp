@@ -118,9 +118,9 @@ TEST(VORTModelFormats, BadInputGivesItsMessage) {
       {"unknown script format", "load script \"s.vs\" format = xml;", nullptr, nullptr,
        "ERROR code: 11058 file: s.vs line: 1\nUnknown format xml\n---\n\n"},
       {"missing file", "load model \"nothere.sbe\";", nullptr, nullptr,
-       "ERROR code: 10003\nUnable to open file nothere.sbe\n---\n\n"},
+       "ERROR code: 10003\nUnable to open file nothere.sbe (No such file or directory)\n---\n\n"},
       {"folder", "load model \".\" format = open-psa;", nullptr, nullptr,
-       "ERROR code: 10003\nUnable to open file .\n---\n\n"},
+       "ERROR code: 10003\nUnable to open file . (Is a directory)\n---\n\n"},
       {"path not a string", "load model m;", nullptr, nullptr,
        "ERROR code: 11206 file: s.vs line: 1\nThe value of argument 2 must be a string.\n---\n\n"},
       {"one argument", "load model;", nullptr, nullptr,
@@ -143,6 +143,10 @@ TEST(VORTModelFormats, BadInputGivesItsMessage) {
       {"Open-PSA file loaded as native", "load model \"m.xml\";", "m.xml",
        "<?xml version=\"1.0\"?>\n<opsa-mef/>\n",
        "ERROR code: 10090 file: m.xml line: 1 column: 2\nSyntax error (the file looks like XML: an "
+       "Open-PSA model loads with format = open-psa)\n---\n\n"},
+      {"Open-PSA file with a byte-order mark loaded as native", "load model \"m.xml\";", "m.xml",
+       "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<opsa-mef/>\n",
+       "ERROR code: 10090 file: m.xml line: 1 column: 1\nSyntax error (the file looks like XML: an "
        "Open-PSA model loads with format = open-psa)\n---\n\n"},
       {"connective without arguments", "load model \"bad.xml\" format = open-psa;", "bad.xml",
        "<?xml version=\"1.0\"?>\n<opsa-mef>\n<define-gate name=\"g\">\n<or/>\n</define-gate>\n"
@@ -333,6 +337,41 @@ TEST(VORTModelFormats, NamesTheNativeFormatCannotHoldAreNotPrinted) {
                              "\" in the native format: not read by this engine.\n---\n\n");
     EXPECT_FALSE(fs::exists(folder.Path() / "w.sbe"));
   }
+}
+
+// A label the native format cannot hold is refused like a name, no file written; any other label,
+// quotes and all, is printed so that it loads back as itself.
+TEST(VORTModelFormats, LabelsArePrintedOnlyWhenTheyReadBack) {
+  const std::string model = "<?xml version=\"1.0\"?>\n<opsa-mef>\n<define-gate name=\"top\">"
+                            "<label>%</label><or><basic-event name=\"a\"/><basic-event name=\"b\"/>"
+                            "</or></define-gate>\n</opsa-mef>\n";
+  auto withLabel = [&model](const std::string& label) {
+    std::string text = model;
+    return text.replace(text.find('%'), 1, label);
+  };
+  for (const char* label : {"pumps A and B, &quot;both&quot;", "a &quot;&quot;&quot; b"}) {
+    SCOPED_TRACE(label);
+    Folder folder;
+    folder.Write("m.xml", withLabel(label));
+    RunResult run = folder.HostScript("load model \"m.xml\" format = open-psa;\n"
+                                      "print model output = \"m.sbe\";\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("ERROR code: 10095 file: s.vs line: 2\nthe label \""), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("\" in the native format: not read by this engine.\n"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(folder.Path() / "m.sbe"));
+  }
+  Folder folder;
+  folder.Write("m.xml", withLabel("&quot;pumps&quot; A &quot;&quot;and&quot;&quot; B"));
+  RunResult run = folder.HostScript("load model \"m.xml\" format = open-psa;\n"
+                                    "print model output = \"m.sbe\";\nreset model;\n"
+                                    "load model \"m.sbe\";\nprint model output = \"n.sbe\";\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(folder.Read("m.sbe").find("gate top \"\"\"\"pumps\" A \"\"and\"\" B\"\"\" = "),
+            std::string::npos)
+      << folder.Read("m.sbe");
+  EXPECT_EQ(folder.Read("n.sbe"), folder.Read("m.sbe"));
 }
 
 // A NUL byte makes any text input a syntax error at its file and line, told at once: /dev/zero

@@ -91,7 +91,7 @@ TEST(VORTModelParserDataFile, AMissingFileIsReportedAtOnce) {
   const unsigned errors = engine.ReadText("basic-event e = histogram(\"" + missing + "\");");
   const std::string printed = testing::internal::GetCapturedStderr();
   EXPECT_EQ(errors, 1u);
-  EXPECT_EQ(printed, "ERROR code: 10003\nUnable to open file " + missing + "\n---\n\n");
+  EXPECT_EQ(printed, "ERROR code: 10003\nUnable to open file " + missing + " (No such file or directory)\n---\n\n");
   EXPECT_EQ(engine.ReportTexts(), "");
   EXPECT_EQ(engine.Native(), "basic-event e;\n");
 }

@@ -302,12 +302,13 @@ TEST(VORTModelParser, BinaryAndXMLInputGiveOneSyntaxErrorThatSaysWhy) {
 }
 
 // The native format has no quoting: every name that would not read back as itself is found, in
-// declarations, formulas, expressions and common-cause groups.
+// declarations, formulas, expressions and common-cause groups, and so is a label that would not.
 TEST(VORTModelParser, NamesTheNativeFormatCannotHoldAreFound) {
   struct Case {
     const char* name;
     const char* body;
     const char* found;
+    const char* what = "name";
   };
   const Case cases[] = {
       {"plain names", "<define-gate name=\"g\"><or><basic-event name=\"a\"/><gate name=\"h\"/></or>"
@@ -340,6 +341,19 @@ TEST(VORTModelParser, NamesTheNativeFormatCannotHoldAreFound) {
        "<define-gate name=\"g\"><basic-event name=\"not\"/></define-gate>"
        "<define-basic-event name=\"gate\"><float value=\"0.1\"/></define-basic-event>",
        "not"},
+      {"label ending with a quote",
+       "<define-gate name=\"g\"><label>pumps A and B, \"both\"</label><basic-event name=\"a\"/>"
+       "</define-gate>",
+       "pumps A and B, \"both\"", "label"},
+      {"label with three quotes", "<define-basic-event name=\"e\"><label>a \"\"\" b</label>"
+                                  "<float value=\"0.1\"/></define-basic-event>",
+       "a \"\"\" b", "label"},
+      {"parameter label", "<define-parameter name=\"p\"><label>x\"</label><float value=\"1\"/>"
+                          "</define-parameter>",
+       "x\"", "label"},
+      {"labels that read back", "<define-gate name=\"g\"><label>\"a\" and \"\"b\"\" c</label>"
+                                "<basic-event name=\"a\"/></define-gate>",
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -351,9 +365,14 @@ TEST(VORTModelParser, NamesTheNativeFormatCannotHoldAreFound) {
               0u)
         << engine.ReportTexts();
     std::remove(path.c_str());
-    const char* found = VORTModelPrinter::FindUnwritableName(engine.model);
-    if (c.found == nullptr) EXPECT_EQ(found, nullptr) << found;
-    else EXPECT_STREQ(found, c.found);
+    const char* what = nullptr;
+    const char* found = VORTModelPrinter::FindUnwritableName(engine.model, &what);
+    if (c.found == nullptr) {
+      EXPECT_EQ(found, nullptr) << found;
+    } else {
+      EXPECT_STREQ(found, c.found);
+      EXPECT_STREQ(what, c.what);
+    }
   }
   // Blocks, classes, instances and aliases of the native format: their names and the paths they
   // refer to.

@@ -219,7 +219,7 @@ TEST_F(VORTInterpreterCompute, ReportsBeforeTheResultFile) {
       {"mission-time == [1, 2]; compute values-of-parameters top;",
        "ERROR code: 11304 | The value of option mission-time must be a floating point number.\n"},
       {"compute probability top output = \"no/such/folder/r.txt\";",
-       "ERROR code: 10003 file: s.vs line: 1 | Unable to open file no/such/folder/r.txt\n"},
+       "ERROR code: 10003 file: s.vs line: 1 | Unable to open file no/such/folder/r.txt (No such file or directory)\n"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.script);

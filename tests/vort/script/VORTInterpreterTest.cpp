@@ -81,11 +81,12 @@ TEST(VORTInterpreter, FilesThatCannotBeRead) {
   RunResult missing = EvalScript("nothere.vs");
   EXPECT_EQ(missing.result, 1);
   EXPECT_EQ(missing.out, "load VORT script nothere.vs\n");
-  EXPECT_EQ(missing.err, "ERROR code: 10003\nUnable to open file nothere.vs\n---\n\n");
+  EXPECT_EQ(missing.err, "ERROR code: 10003\nUnable to open file nothere.vs (No such file or directory)\n---\n\n");
 
   RunResult folderRun = EvalScript(folder.GetPath().c_str());
   EXPECT_EQ(folderRun.result, 1);
   EXPECT_NE(folderRun.err.find("ERROR code: 10003\n"), std::string::npos);
+  EXPECT_NE(folderRun.err.find(" (Is a directory)\n"), std::string::npos) << folderRun.err;
 
   RunResult null = EvalScript(nullptr);
   EXPECT_EQ(null.result, 1);

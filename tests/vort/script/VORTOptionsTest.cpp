@@ -270,7 +270,7 @@ TEST(VORTOptions, OutputStreamWritesOrAppends) {
   EXPECT_EQ(out, nullptr);
   EXPECT_EQ(script.Messages(),
             "ERROR code: 11306 file: s.vs line: 3 | The value of option output must be a string.\n"
-            "ERROR code: 10003 file: s.vs line: 4 | Unable to open file no/such/dir/r.txt\n");
+            "ERROR code: 10003 file: s.vs line: 4 | Unable to open file no/such/dir/r.txt (No such file or directory)\n");
 }
 
 }  // namespace

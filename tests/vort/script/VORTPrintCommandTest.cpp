@@ -186,7 +186,7 @@ TEST(VORTPrint, OutputThatCannotBeOpened) {
   ScratchFolder folder;
   RunResult run = EvalText(folder, "output == \"no-such-folder/r.txt\";\nprint BDD-table-size;");
   EXPECT_EQ(run.result, 1);
-  EXPECT_EQ(run.err, "ERROR code: 10003 file: s.vs line: 2\nUnable to open file no-such-folder/r.txt\n---\n\n");
+  EXPECT_EQ(run.err, "ERROR code: 10003 file: s.vs line: 2\nUnable to open file no-such-folder/r.txt (No such file or directory)\n---\n\n");
 }
 
 TEST_F(VORTPrintCommand, ListingsOfTheTargetModel) {

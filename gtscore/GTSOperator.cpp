@@ -123,4 +123,22 @@ int GTSOperator::GetLeastArgumentNumber(UTVariant const& identifier) {
   }
 }
 
+int GTSOperator::GetMostArgumentNumber(UTVariant const& identifier) {
+  if (!identifier.IsInt()) return -1;
+  switch (identifier.ToInteger()) {
+    case Or:
+    case And:
+    case Add:
+    case Mul:
+    case Count:
+    case Min:
+    case Max: return -1;
+    default: {
+      // 0 only for an Integer outside the table, which no table bounds either.
+      int least = GetLeastArgumentNumber(identifier);
+      return least == 0 ? -1 : least;
+    }
+  }
+}
+
 void GTSOperator::Free(void* node) { delete static_cast<GTSOperator*>(node); }

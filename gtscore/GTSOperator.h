@@ -43,6 +43,10 @@ public:
   // operators, min and max, 2 for the two-argument ones, 3 for if-then-else; 0 for or, and,
   // add, mul and count, which have a value without argument, and for identifiers held by name.
   static int GetLeastArgumentNumber(UTVariant const& identifier);
+  // The greatest number of arguments the operator is computed from: the least number for the
+  // operators of a fixed number of arguments; -1 (any number) for or, and, add, mul, count, min
+  // and max, and for identifiers held by name.
+  static int GetMostArgumentNumber(UTVariant const& identifier);
 
   static void Free(void* node);
 

@@ -58,6 +58,14 @@ char const* const kFunctionOperators[] = {"min",   "max",   "abs",     "ceil",  
 char const* const kStandardDistributions[] = {"exponential", "Dirac", "constant", "Weibull",
                                               "uniform", nullptr};
 
+// Parameters of each standard distribution: the rate of exponential, the date of Dirac, the
+// probability of constant, scale and shape of Weibull, the bounds of uniform.
+int StandardDistributionParameterNumber(UTString const& name) {
+  char const* text = name.ToCString();
+  if (std::strcmp(text, "Weibull") == 0 || std::strcmp(text, "uniform") == 0) return 2;
+  return 1;
+}
+
 UTString const& InitAttribute() {
   static UTString const init("init");
   return init;
@@ -117,6 +125,19 @@ UTVariant::Type GTSXMLReader::GetType(UTString const& word) {
 // File: an XML declaration, then one root "orvane" and nothing else beside comments (the
 // DOCTYPE line is not examined).
 int GTSXMLReader::LoadGTSFile(FILE& file, GTSModel*& model) {
+  return LoadGTSFile(file, model, UTString());
+}
+
+int GTSXMLReader::LoadGTSFile(FILE& file, GTSModel*& model, UTString const& fileName) {
+  // A file that does not open with "<" is no XML at all (an Orvane source, most often): the
+  // user is told what the programs read instead of the reader's first syntax error. A NUL or
+  // an empty file is left to the XML reader, which names it on its line.
+  int first = std::fgetc(&file);
+  if (first != EOF) std::ungetc(first, &file);
+  if (first != EOF && first != '<' && first != '\0') {
+    m_Messenger->ReportErrorNotGTSModel(fileName, "it does not begin with an XML declaration");
+    return 1;
+  }
   // The compact tree: a model file of hundreds of megabytes would otherwise become a heap object
   // per term, which costs more than reading the file.
   UTXMLTree tree;
@@ -124,9 +145,12 @@ int GTSXMLReader::LoadGTSFile(FILE& file, GTSModel*& model) {
   // concatenated file, never something to skip in silence.
   UTXMLParser parser(false);
   parser.SetStrict(true);
-  parser.ParseFileIntoTree(&tree, &file);
+  if (parser.ParseFileIntoTree(&tree, &file) != 0) return 1;
   UTXMLNode root = tree.FindRoot("orvane");
-  if (root.IsNull() || !root.IsNode()) return 1;
+  if (root.IsNull() || !root.IsNode()) {
+    m_Messenger->ReportErrorNotGTSModel(fileName, "its root element is not \"orvane\"");
+    return 1;
+  }
   return LoadGTSModel(root, model);
 }
 
@@ -188,7 +212,6 @@ int GTSXMLReader::CreateDomain(UTXMLNode element, GTSDomain*& domain) {
 int GTSXMLReader::CreateGTSModel(UTXMLNode block, GTSModel*& model) {
   UTString name = block.GetAttributeValue("name");
   ClearWork();
-  m_UnknownOperators.clear();
   m_Variables = new UTAVLTree(GTSTypedElement::CompareByName);
   m_Parameters = new UTAVLTree(GTSTypedElement::CompareByName);
   m_Observers = new UTAVLTree(GTSTypedElement::CompareByName);
@@ -431,7 +454,16 @@ int GTSXMLReader::CreateStandardDistribution(UTXMLNode element,
     delete arguments;
     return result;
   }
-  distribution = new GTSStandardDistribution(element.GetTagString(), arguments);
+  // Every program reads a delay from its first parameters: a missing one would be read as
+  // nothing, and the delay (or the basic event made from it) would silently be wrong.
+  UTString name = element.GetTagString();
+  int least = StandardDistributionParameterNumber(name);
+  if (arguments->GetItemNumber() < least) {
+    m_Messenger->ReportErrorMissingParameter(name, least, m_OwnerKind, m_OwnerName);
+    arguments->DeleteWithItems(GTSExpression::Free);
+    return 1;
+  }
+  distribution = new GTSStandardDistribution(name, arguments);
   return 0;
 }
 
@@ -494,16 +526,17 @@ int GTSXMLReader::CreateExpression(UTXMLNode element, GTSExpression*& expression
 }
 
 int GTSXMLReader::CreateOperator(UTXMLNode element, GTSExpression*& expression) {
+  UTString name = element.GetTagString();
   bool builtin = true;
   if (IsOneOf(element, kInfixOperators)) {
     builtin = false;
-  } else if (!IsOneOf(element, kFunctionOperators)) {
-    UTString name = element.GetTagString();
-    m_Messenger->ReportWarningUndefinedElement(name, UTString("expression operator"));
-    if (std::find(m_UnknownOperators.begin(), m_UnknownOperators.end(), name) ==
-        m_UnknownOperators.end()) {
-      m_UnknownOperators.push_back(name);
-    }
+  } else if (!IsOneOf(element, kFunctionOperators) &&
+             std::find(m_ComputedOperators.begin(), m_ComputedOperators.end(), name) ==
+                 m_ComputedOperators.end()) {
+    // No program computes it: a model holding it would be simulated, or turned into fault
+    // trees, with a value missing (an observer left out, an empty basic event).
+    m_Messenger->ReportErrorUnknownOperator(name, m_OwnerKind, m_OwnerName);
+    return 1;
   }
   UTList* arguments = new UTList();
   int result = CreateArguments(element, *arguments);
@@ -511,14 +544,24 @@ int GTSXMLReader::CreateOperator(UTXMLNode element, GTSExpression*& expression) 
     delete arguments;
     return result;
   }
-  UTVariant identifier = GTSOperator::OperatorNameToVariant(element.GetTagString());
+  UTVariant identifier = GTSOperator::OperatorNameToVariant(name);
   // Every program computes an operator from a fixed number of arguments; without them one
-  // would read past the list and another take its only argument for two.
-  if (arguments->GetItemNumber() < GTSOperator::GetLeastArgumentNumber(identifier)) {
+  // would read past the list and another take its only argument for two, and beyond them each
+  // program drops or uses the extra ones in its own way.
+  int given = arguments->GetItemNumber();
+  int most = GTSOperator::GetMostArgumentNumber(identifier);
+  if (given < GTSOperator::GetLeastArgumentNumber(identifier)) {
     m_Messenger->ReportErrorMissingArgument(GTSOperator::OperatorNameToString(identifier),
                                             m_OwnerKind, m_OwnerName);
+    result = 1;
+  } else if (most >= 0 && given > most) {
+    m_Messenger->ReportErrorExtraArgument(GTSOperator::OperatorNameToString(identifier),
+                                          m_OwnerKind, m_OwnerName);
+    result = 1;
+  }
+  if (result != 0) {
     arguments->DeleteWithItems(GTSExpression::Free);
-    return 1;
+    return result;
   }
   expression = new GTSOperator(identifier, arguments, builtin);
   return 0;

@@ -43,10 +43,12 @@ public:
   // fails or any error was reported; 2 when an instruction cannot be made. On failure out is
   // left as it was and nothing built is handed out.
   int LoadGTSFile(FILE& file, GTSModel*& model);
-  // The operator names of the last block read that are no operator of the GTS (the warnings
-  // about undefined operators), in document order, each once; a program that cannot compute
-  // them refuses the model.
-  std::vector<UTString> const& GetUnknownOperators() const { return m_UnknownOperators; }
+  // The same, naming the file when it is no GTS XML model (no XML declaration first, or no
+  // "orvane" root).
+  int LoadGTSFile(FILE& file, GTSModel*& model, UTString const& fileName);
+  // An operator outside the GTS table that the program computes: it is read by name, with any
+  // number of arguments. Every other name outside the table fails the load with an error.
+  void AddComputedOperator(UTString const& name) { m_ComputedOperators.push_back(name); }
 
   // The root level: domains and blocks; the domains go to the last block's model. 1 also when a
   // construct reported an error without failing.
@@ -80,7 +82,8 @@ public:
 
   int CreateExpression(UTXMLNode element, GTSExpression*& expression);
   // 1 after an error naming the operator and the owner when it has fewer arguments than
-  // GTSOperator::GetLeastArgumentNumber; an unknown name is only a warning.
+  // GTSOperator::GetLeastArgumentNumber or more than GetMostArgumentNumber, or when its name
+  // is neither in the GTS table nor one of the computed operators.
   int CreateOperator(UTXMLNode element, GTSExpression*& expression);
   // Every child read as an expression and appended; on failure the list is emptied.
   int CreateArguments(UTXMLNode element, UTList& arguments);
@@ -151,7 +154,8 @@ private:
   UTNamePointerMap* m_Procedures;
   GTSInstructionManager* m_Instructions;
   UTArray* m_Transitions;
-  std::vector<UTString> m_UnknownOperators;
+  // Names outside the GTS table that the program computes (AddComputedOperator).
+  std::vector<UTString> m_ComputedOperators;
   UTString m_OwnerKind;
   UTString m_OwnerName;
 };

@@ -78,6 +78,57 @@ void GTSXMLReaderErrorMessenger::ReportErrorMissingArgument(UTString const& oper
   Report("", &kind, name);
 }
 
+void GTSXMLReaderErrorMessenger::ReportErrorExtraArgument(UTString const& operatorName,
+                                                          UTString const& kind,
+                                                          UTString const& name) {
+  ++m_ErrorNumber;
+  Put(*m_Writer, "Error: too many arguments of the operator \"");
+  m_Writer->Write(operatorName);
+  Put(*m_Writer, "\" in ");
+  Report("", &kind, name);
+}
+
+void GTSXMLReaderErrorMessenger::ReportErrorUnknownOperator(UTString const& operatorName,
+                                                            UTString const& kind,
+                                                            UTString const& name) {
+  ++m_ErrorNumber;
+  Put(*m_Writer, "Error: unknown operator \"");
+  m_Writer->Write(operatorName);
+  Put(*m_Writer, "\" in ");
+  Report("", &kind, name);
+}
+
+void GTSXMLReaderErrorMessenger::ReportErrorMissingParameter(UTString const& distribution,
+                                                             int parameterNumber,
+                                                             UTString const& kind,
+                                                             UTString const& name) {
+  ++m_ErrorNumber;
+  Put(*m_Writer, "Error: missing parameter of the distribution \"");
+  m_Writer->Write(distribution);
+  Put(*m_Writer, "\" in ");
+  m_Writer->Write(kind);
+  Put(*m_Writer, " \"");
+  m_Writer->Write(name);
+  Put(*m_Writer, "\": it takes ");
+  m_Writer->Write(UTString::ToString(parameterNumber));
+  Put(*m_Writer, ".\n");
+}
+
+void GTSXMLReaderErrorMessenger::ReportErrorNotGTSModel(UTString const& fileName,
+                                                        char const* reason) {
+  ++m_ErrorNumber;
+  if (fileName.IsEmpty()) {
+    Put(*m_Writer, "Error: the file");
+  } else {
+    Put(*m_Writer, "Error: \"");
+    m_Writer->Write(fileName);
+    Put(*m_Writer, "\"");
+  }
+  Put(*m_Writer, " is not a GTS XML model (");
+  Put(*m_Writer, reason);
+  Put(*m_Writer, "); ov3c compiles .ov (Orvane) sources into GTS XML.\n");
+}
+
 void GTSXMLReaderErrorMessenger::Free(void* messenger) {
   delete static_cast<GTSXMLReaderErrorMessenger*>(messenger);
 }

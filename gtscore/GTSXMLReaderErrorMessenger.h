@@ -30,6 +30,19 @@ public:
   void ReportErrorMissingArgument(UTString const& operatorName, UTString const& kind,
                                   UTString const& name);
 
+  // Error: too many arguments of the operator "operator" in <kind> "name".
+  void ReportErrorExtraArgument(UTString const& operatorName, UTString const& kind,
+                                UTString const& name);
+  // Error: unknown operator "operator" in <kind> "name".
+  void ReportErrorUnknownOperator(UTString const& operatorName, UTString const& kind,
+                                  UTString const& name);
+  // Error: missing parameter of the distribution "distribution" in <kind> "name": it takes n.
+  void ReportErrorMissingParameter(UTString const& distribution, int parameterNumber,
+                                   UTString const& kind, UTString const& name);
+  // Error: "file" is not a GTS XML model (reason); ov3c compiles .ov (Orvane) sources into GTS
+  // XML. An empty file name is written as "the file".
+  void ReportErrorNotGTSModel(UTString const& fileName, char const* reason);
+
   // The errors reported so far (warnings not counted): the reader fails a load that added any.
   int GetErrorNumber() const { return m_ErrorNumber; }
 

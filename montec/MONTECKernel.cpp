@@ -235,7 +235,9 @@ int MONTECKernel::Run(UTFileStream& out) {
   {
     GTSXMLReaderErrorMessenger readerMessenger(writer);
     GTSXMLReader reader(readerMessenger);
-    result = reader.LoadGTSFile(*file, model);
+    // The generated code computes the time of the simulation, which no other program knows.
+    reader.AddComputedOperator(UTString("time"));
+    result = reader.LoadGTSFile(*file, model, m_ModelFileName);
   }
   std::fclose(file);
   if (!MONTEIsGood(result) || !model) {

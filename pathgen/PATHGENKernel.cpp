@@ -307,7 +307,7 @@ int PATHGENKernel::Run() {
   GTSModel* model = nullptr;
   {
     GTSXMLReader reader(readerMessenger);
-    result = reader.LoadGTSFile(*file, model);
+    result = reader.LoadGTSFile(*file, model, m_ModelFileName);
   }
   fclose(file);
   out.Flush();

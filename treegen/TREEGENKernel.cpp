@@ -420,15 +420,8 @@ int TREEGENKernel::Run(UTFileStream& out) {
   GTSXMLReaderErrorMessenger messenger(writer);
   GTSXMLReader reader(messenger);
   GTSModel* model = nullptr;
-  int code = reader.LoadGTSFile(*modelFile, model);
+  int code = reader.LoadGTSFile(*modelFile, model, m_ModelFileName);
   std::fclose(modelFile);
-  // A fault tree holding a call that nothing computes would be taken for a valid one.
-  if (code == 0 && model && !reader.GetUnknownOperators().empty()) {
-    for (UTString const& name : reader.GetUnknownOperators()) {
-      PrintError(out, "unknown operator", name.ToCString());
-    }
-    code = 1;
-  }
   if (code == 0 && model) {
     Write(out, "1. ");
     Write(out, m_ModelFileName);

@@ -31,6 +31,7 @@ constexpr int kTagMismatch = 1011;
 constexpr int kBadTagName = 1012;
 constexpr int kNestedTooDeeply = 1013;
 constexpr int kOutsideRoot = 1014;
+constexpr int kNulByte = 1015;
 // Slots of the table of texts shared between terms (a power of two).
 constexpr std::size_t kInternedSlots = 4096;
 // Longer values are rarely repeated.
@@ -107,15 +108,26 @@ UTXMLTerm* UTXMLParser::PopTerm() {
 }
 
 bool UTXMLParser::Refill() {
+  if (m_NulAhead) {
+    // Every byte before the NUL has been read: the line is the NUL's. The input ends here.
+    m_NulAhead = false;
+    m_Input = nullptr;
+    RaiseSyntaxError(kNulByte);
+    return false;
+  }
   if (m_Input == nullptr) return false;
   // Character-level reading through the C library costs a call per character (and one more
   // per character put back) on inputs of hundreds of megabytes; a block read costs one call.
   if (m_Block.empty()) m_Block.resize(kBlockSize + 1);
   char* start = m_Block.data() + 1;
   std::size_t got = std::fread(start, 1, kBlockSize, m_Input);
+  if (void const* nul = std::memchr(start, '\0', got)) {
+    got = static_cast<std::size_t>(static_cast<char const*>(nul) - start);
+    m_NulAhead = true;
+  }
   m_Next = start;
   m_End = start + got;
-  return got > 0;
+  return got > 0 || (m_NulAhead && Refill());
 }
 
 void UTXMLParser::UnGetChar(char c) {
@@ -153,6 +165,7 @@ void UTXMLParser::Begin(FILE* file, UTXMLDocument* document, UTXMLTree* tree) {
   m_ParseError = 0;
   m_Top = -1;
   m_RootSeen = false;
+  m_NulAhead = false;
   ClassifyCharacters();
 }
 
@@ -599,6 +612,9 @@ void UTXMLParser::PutRaw(UTFileStream& stream, UTString const& text) {
 }
 
 void UTXMLParser::RaiseSyntaxError(int code) {
+  // The first error ends the parse; a scanner that then meets the end of the input (after a
+  // NUL byte) reports nothing more.
+  if (m_ParseError != 0) return;
   if (m_Messenger == nullptr) m_Messenger = new UTXMLParserMessenger();
   m_ParseError = 1;
   UTFileStream* stream = GetErrorStream();

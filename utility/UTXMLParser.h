@@ -157,7 +157,8 @@ class UTXMLParser {
   static constexpr unsigned char kNameCharClass = 4;
 
   // Reads the next block of the file; false at its end (or on a read error, which ends the
-  // input the same way).
+  // input the same way). A block ends before a NUL byte, and reaching the NUL is a syntax
+  // error on its line: the file is not text, and a device such as /dev/zero never ends.
   bool Refill();
 
   FILE* m_Input;
@@ -195,4 +196,6 @@ class UTXMLParser {
   bool m_Strict = false;
   // An element has been read at top level.
   bool m_RootSeen = false;
+  // The block read last stops before a NUL byte, which is next.
+  bool m_NulAhead = false;
 };

@@ -3,7 +3,7 @@
 
 namespace {
 constexpr int kFirstCode = 1001;
-constexpr int kLastCode = 1014;
+constexpr int kLastCode = 1015;
 }  // namespace
 
 char const* UTXMLParserMessenger::m_MessageTypes[] = {"line", "Syntax error", "Error", "Warning"};
@@ -25,6 +25,7 @@ char const* UTXMLParserMessenger::m_SyntaxErrorMessages[] = {
     "Elements nested too deeply\n",
     // Refused by a strict parse only: a document holds one root element and no text beside it.
     "Content outside the root element\n",
+    "Unexpected NUL byte: the file is not text\n",
 };
 
 UTXMLParserMessenger::UTXMLParserMessenger() = default;

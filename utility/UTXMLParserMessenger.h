@@ -9,7 +9,7 @@ class UTXMLParserMessenger {
 
   // 0 "line", 1 "Syntax error", 2 "Error", 3 "Warning"; null for any other index.
   virtual char const* GetMessageType(int index);
-  // Texts of the codes 1001-1014, each ending with a line feed; null for any other code.
+  // Texts of the codes 1001-1015, each ending with a line feed; null for any other code.
   virtual char const* GetMessageText(int code);
 
  protected:

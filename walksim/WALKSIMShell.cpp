@@ -95,7 +95,7 @@ int WALKSIMShell::Load(UTString const& file, int level) {
   GTSXMLReaderErrorMessenger readerMessenger(m_Messenger.GetStdOutWriter());
   GTSXMLReader reader(readerMessenger);
   GTSModel* model = nullptr;
-  int code = reader.LoadGTSFile(*stream.GetFile(), model);
+  int code = reader.LoadGTSFile(*stream.GetFile(), model, file);
   if (!IsSuccess(code)) {
     delete model;
     return code;

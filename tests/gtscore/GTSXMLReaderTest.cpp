@@ -226,8 +226,7 @@ TEST(GTSXMLReader, EachMessageHasItsFixture) {
        "Error: forbidden to reference an instruction in the instructions list \"q\".\n"},
       {"procedure_skip_body.xml", 1, "Error: unknown tag \"skip\".\n"},
       {"not_well_formed.xml", 1, "Error: not well formed GTS model \"M\".\n"},
-      {"undefined_operator.xml", 0,
-       "Warning: reference of undefined expression operator \"hypot\".\n"},
+      {"undefined_operator.xml", 1, "Error: unknown operator \"hypot\" in observer \"o\".\n"},
       {"assertion_and_procedures.xml", 1,
        "Error: not well formed GTS model.\n"
        "\tIt contains both a global assertion and a set of procedures.\n"},
@@ -236,8 +235,12 @@ TEST(GTSXMLReader, EachMessageHasItsFixture) {
       {"bad_instruction.xml", 1, ""},
       {"initialization_without_instruction.xml", 1, ""},
       {"no_block.xml", 1, ""},
-      {"wrong_root.xml", 1, ""},
-      {"not_xml.xml", 1, ""},
+      {"wrong_root.xml", 1,
+       "Error: the file is not a GTS XML model (its root element is not \"orvane\"); ov3c "
+       "compiles .ov (Orvane) sources into GTS XML.\n"},
+      {"not_xml.xml", 1,
+       "Error: the file is not a GTS XML model (it does not begin with an XML declaration); "
+       "ov3c compiles .ov (Orvane) sources into GTS XML.\n"},
       {"truncated.xml", 1, ""},
       {"empty.xml", 1, ""},
   };
@@ -353,8 +356,19 @@ TEST(GTSXMLReader, NonFiniteRealsAreRefusedWithTheirElement) {
   }
 }
 
-TEST(GTSXMLReader, WarningLeavesAnOperatorHeldByName) {
-  GTSModel* model = MustLoad("undefined_operator.xml");
+// A name outside the operator table is refused unless the program computes it; then it is
+// held by name with all its arguments, without message.
+TEST(GTSXMLReader, ComputedOperatorIsHeldByName) {
+  FILE* file = std::fopen(DataPath("undefined_operator.xml").c_str(), "r");
+  ASSERT_NE(nullptr, file);
+  StringWriter writer;
+  GTSXMLReaderErrorMessenger messenger(writer);
+  GTSXMLReader reader(messenger);
+  reader.AddComputedOperator(UTString("hypot"));
+  GTSModel* model = nullptr;
+  EXPECT_EQ(0, reader.LoadGTSFile(*file, model));
+  std::fclose(file);
+  EXPECT_EQ("", writer.text);
   ASSERT_NE(nullptr, model);
   GTSObserver* o = static_cast<GTSObserver*>(model->GetObservers()->GetFirstItem());
   GTSOperator* hypot = static_cast<GTSOperator*>(o->GetExpression());
@@ -399,10 +413,10 @@ TEST(GTSXMLReader, TransitionKeepsItsOwnPostInstructionBesideAnAssertion) {
   delete model;
 }
 
-// An operator with fewer arguments than it is computed from is refused wherever it stands,
-// naming the operator and the element whose definition holds it; the operators that have a
-// value without argument, extra arguments and names no program knows are no such error.
-TEST(GTSXMLReader, OperatorsShortOfArgumentsAreRefusedWithTheirElement) {
+// An operator with fewer or more arguments than it is computed from, or a name no program
+// computes, is refused wherever it stands, naming the operator and the element whose
+// definition holds it; the operators of any number of arguments take what they are given.
+TEST(GTSXMLReader, OperatorsOutsideTheirArgumentsAreRefusedWithTheirElement) {
   struct Case {
     char const* place;
     char const* expression;
@@ -423,12 +437,36 @@ TEST(GTSXMLReader, OperatorsShortOfArgumentsAreRefusedWithTheirElement) {
        "Error: missing argument of the operator \"max\" in assertion of block \"M\".\n"},
       {"procedure", "<pow><Integer value=\"2\"/></pow>",
        "Error: missing argument of the operator \"pow\" in procedure \"p\".\n"},
+      {"parameter", "<sub><Integer value=\"10\"/><Integer value=\"1\"/><Integer value=\"1\"/>"
+                    "</sub>",
+       "Error: too many arguments of the operator \"sub\" in parameter \"k\".\n"},
+      {"observer", "<df><Boolean value=\"false\"/><Boolean value=\"false\"/>"
+                   "<Boolean value=\"true\"/></df>",
+       "Error: too many arguments of the operator \"df\" in observer \"o\".\n"},
+      {"guard", "<not><Boolean value=\"false\"/><Boolean value=\"true\"/></not>",
+       "Error: too many arguments of the operator \"not\" in transition of event \"go\".\n"},
+      {"guard", "<eq><Integer value=\"1\"/><Integer value=\"1\"/><Integer value=\"2\"/></eq>",
+       "Error: too many arguments of the operator \"eq\" in transition of event \"go\".\n"},
+      {"init", "<ite><Boolean value=\"true\"/><Integer value=\"1\"/><Integer value=\"2\"/>"
+               "<Integer value=\"3\"/></ite>",
+       "Error: too many arguments of the operator \"ite\" in variable \"v\".\n"},
+      {"delay", "<Real><Integer value=\"1\"/><Integer value=\"2\"/></Real>",
+       "Error: too many arguments of the operator \"Real\" in event \"go\".\n"},
+      {"procedure", "<minus><Integer value=\"1\"/><Integer value=\"2\"/></minus>",
+       "Error: too many arguments of the operator \"minus\" in procedure \"p\".\n"},
+      {"observer", "<hypot><Real value=\"3.0\"/></hypot>",
+       "Error: unknown operator \"hypot\" in observer \"o\".\n"},
+      {"init", "<time/>", "Error: unknown operator \"time\" in variable \"v\".\n"},
+      {"assertion", "<add><uniform/></add>",
+       "Error: unknown operator \"uniform\" in assertion of block \"M\".\n"},
       {"observer", "<or/>", nullptr},
+      {"observer", "<and><Boolean value=\"true\"/><Boolean value=\"true\"/>"
+                   "<Boolean value=\"true\"/></and>", nullptr},
+      {"init", "<min><Integer value=\"1\"/><Integer value=\"2\"/><Integer value=\"3\"/></min>",
+       nullptr},
       {"observer", "<count/>", nullptr},
       {"init", "<add><Integer value=\"1\"/></add>", nullptr},
       {"init", "<minus><Integer value=\"1\"/></minus>", nullptr},
-      {"guard", "<eq><Integer value=\"1\"/><Integer value=\"1\"/><Integer value=\"2\"/></eq>",
-       nullptr},
       {"parameter", "<neg/>", nullptr},
   };
   for (Case const& c : cases) {
@@ -477,4 +515,130 @@ TEST(GTSXMLReader, LastBlockGetsTheDomains) {
   EXPECT_EQ(1, model->GetDomains()->GetItemNumber());
   EXPECT_STREQ("b", static_cast<GTSEvent*>(model->GetEvents()->GetFirstItem())->GetName().ToCString());
   delete model;
+}
+
+// A delay short of the parameters its distribution is read from is refused, naming the
+// element, the distribution and how many it takes; extra parameters and the value of a plain
+// expression are no such error.
+TEST(GTSXMLReader, DistributionsShortOfParametersAreRefusedWithTheirElement) {
+  struct Case {
+    char const* distribution;
+    char const* message;  // null: the model loads
+  } cases[] = {
+      {"<exponential/>",
+       "Error: missing parameter of the distribution \"exponential\" in event \"go\": it takes "
+       "1.\n"},
+      {"<Dirac/>", "Error: missing parameter of the distribution \"Dirac\" in event \"go\": it "
+                   "takes 1.\n"},
+      {"<constant/>", "Error: missing parameter of the distribution \"constant\" in event "
+                      "\"go\": it takes 1.\n"},
+      {"<Weibull><Real value=\"2.0\"/></Weibull>",
+       "Error: missing parameter of the distribution \"Weibull\" in event \"go\": it takes 2.\n"},
+      {"<uniform><Real value=\"1.0\"/></uniform>",
+       "Error: missing parameter of the distribution \"uniform\" in event \"go\": it takes 2.\n"},
+      {"<exponential><Real value=\"0.5\"/></exponential>", nullptr},
+      {"<Weibull><Real value=\"2.0\"/><Real value=\"1.5\"/></Weibull>", nullptr},
+      {"<uniform><Real value=\"1.0\"/><Real value=\"2.0\"/></uniform>", nullptr},
+      {"<Real value=\"3.0\"/>", nullptr},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.distribution);
+    GTSModel* sentinel = reinterpret_cast<GTSModel*>(0x1);
+    GTSModel* model = sentinel;
+    std::string messages;
+    int result = LoadText(std::string("<define-event name=\"go\"><attribute name=\"delay\">") +
+                              c.distribution + "</attribute></define-event>\n",
+                          model, &messages);
+    if (!c.message) {
+      EXPECT_EQ(0, result) << messages;
+      EXPECT_EQ("", messages);
+      if (model != sentinel) delete model;
+      continue;
+    }
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(sentinel, model);
+    EXPECT_EQ(c.message, messages);
+  }
+}
+
+// A NUL byte, wherever it stands, is the syntax error of its line: it is never read as an
+// element named "" that the programs would then leave out. An endless device of NULs ends at
+// its first byte.
+TEST(GTSXMLReader, NulByteIsASyntaxErrorOnItsLine) {
+  std::string const text =
+      "<?xml version=\"1.0\"?>\n<orvane>\n<define-block name=\"M\">\n"
+      "<define-observer name=\"o\" type=\"Boolean\"><Boolean value=\"true\"/>"
+      "</define-observer>\n</define-block>\n</orvane>\n";
+  struct Case {
+    char const* name;
+    std::size_t at;  // the NUL is put before this text
+    char const* before;
+    int line;
+  } cases[] = {
+      {"element name", 0, "Boolean value", 4},
+      {"attribute value", 0, "\" type=\"Boolean\"", 4},
+      {"between elements", 0, "</define-block>", 5},
+      {"after the root", 0, "", 7},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t at = *c.before ? text.find(c.before) : text.size();
+    ASSERT_NE(std::string::npos, at);
+    std::string path =
+        testing::TempDir() + "reader_nul_" + std::to_string(getpid()) + ".xml";
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << text.substr(0, at) << '\0' << text.substr(at);
+    }
+    GTSModel* model = nullptr;
+    std::string messages;
+    testing::internal::CaptureStderr();
+    int result = Load(path, model, &messages);
+    std::string errors = testing::internal::GetCapturedStderr();
+    std::remove(path.c_str());
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(nullptr, model);
+    EXPECT_EQ("", messages);
+    EXPECT_EQ("Syntax error [line " + std::to_string(c.line) +
+                  "]:\nUnexpected NUL byte: the file is not text\n\n",
+              errors);
+  }
+  GTSModel* model = nullptr;
+  std::string messages;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(1, Load("/dev/zero", model, &messages));
+  EXPECT_EQ("Syntax error [line 1]:\nUnexpected NUL byte: the file is not text\n\n",
+            testing::internal::GetCapturedStderr());
+  EXPECT_EQ("", messages);
+  EXPECT_EQ(nullptr, model);
+}
+
+// A file that is no GTS XML model is named with what it lacks and with where the models come
+// from; the XML reader's syntax error is not shown for it.
+TEST(GTSXMLReader, OtherKindsOfFileAreNamed) {
+  struct Case {
+    char const* file;
+    char const* reason;
+  } cases[] = {
+      {"not_xml.xml", "it does not begin with an XML declaration"},
+      {"wrong_root.xml", "its root element is not \"orvane\""},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.file);
+    FILE* file = std::fopen(DataPath(c.file).c_str(), "r");
+    ASSERT_NE(nullptr, file);
+    StringWriter writer;
+    GTSXMLReaderErrorMessenger messenger(writer);
+    GTSXMLReader reader(messenger);
+    GTSModel* model = nullptr;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(1, reader.LoadGTSFile(*file, model, UTString("in/pump.ov")));
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    std::fclose(file);
+    EXPECT_EQ(nullptr, model);
+    EXPECT_EQ(std::string("Error: \"in/pump.ov\" is not a GTS XML model (") + c.reason +
+                  "); ov3c compiles .ov (Orvane) sources into GTS XML.\n",
+              writer.text);
+    EXPECT_EQ(1, messenger.GetErrorNumber());
+  }
 }

@@ -579,8 +579,8 @@ TEST(MONTEGenerator, RefusesWhatTheCodeCouldNotExpress) {
     char const* message;
   } const cases[] = {
       {"a delay of no known form",
-       EventModel(R"(<attribute name="delay"><gamma><Real value="1.0"/></gamma></attribute>)"),
-       "Error: unknown operator \"gamma\".\n"},
+       EventModel(R"(<attribute name="delay"><neg><Real value="1.0"/></neg></attribute>)"),
+       "Error: unknown operator \"neg\".\n"},
       {"an event observer without event",
        EventModel("", R"(<define-observer name="watch" type="event"><Boolean value="true"/></define-observer>)"),
        "Error: no event reference in the event observer \"watch\".\n"},

@@ -396,3 +396,42 @@ TEST(UTXMLParser, RepeatedAndDistinctValuesReadBackExactly) {
     EXPECT_STREQ(item->GetTag().ToCString(), "item");
   }
 }
+
+// A NUL byte is no character of a text file: wherever it stands it ends the parse with a
+// syntax error on its own line, and an endless device of NULs ends at once.
+TEST(UTXMLParser, NulByteIsASyntaxErrorOnItsLine) {
+  struct Case {
+    char const* name;
+    std::string text;
+    int line;
+  };
+  std::string const nul(1, '\0');
+  std::string const long_text(100000, 'x');  // beyond one block of the reader
+  Case const cases[] = {
+      {"first byte", nul + "<?xml?>\n<a/>\n", 1},
+      {"in the declaration", "<?xml" + nul + "?>\n<a/>\n", 1},
+      {"in a tag name", "<?xml?>\n<a" + nul + "b/>\n", 2},
+      {"in an attribute value", "<?xml?>\n<a\nx=\"1" + nul + "\"/>\n", 3},
+      {"in a text", "<?xml?>\n<a>\n\nte" + nul + "xt</a>\n", 4},
+      {"in a comment", "<?xml?>\n<!-- c" + nul + " -->\n<a/>\n", 2},
+      {"after the root", "<?xml?>\n<a/>\n" + nul, 3},
+      {"after a text longer than a block", "<?xml?>\n<a>" + long_text + "\n" + nul + "</a>", 3},
+  };
+  for (bool strict : {false, true}) {
+    for (Case const& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (strict ? " strict" : ""));
+      Parse parse(c.text, true, "", strict);
+      EXPECT_EQ(parse.result, 1);
+      EXPECT_TRUE(parse.document.GetRoots().IsEmpty());
+      EXPECT_EQ(parse.errors, Message(c.line, "Unexpected NUL byte: the file is not text\n"));
+    }
+  }
+  FILE* zeros = std::fopen("/dev/zero", "r");
+  ASSERT_NE(zeros, nullptr);
+  Parse device("");
+  device.result = device.Run(zeros, false, "/dev/zero", true);
+  std::fclose(zeros);
+  EXPECT_EQ(device.result, 1);
+  EXPECT_EQ(device.errors,
+            "Syntax error [/dev/zero, line 1]:\nUnexpected NUL byte: the file is not text\n\n");
+}

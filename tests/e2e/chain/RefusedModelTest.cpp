@@ -1,5 +1,7 @@
 // Models the GTS reader refuses are refused by every program that reads them: the reader's
-// error, exit status 1, and no file written beside the inputs.
+// error, exit status 1, and no file written beside the inputs. Among them: operators outside
+// their number of arguments or unknown, delays short of parameters, a NUL byte, and an Orvane
+// source given in place of its GTS XML model.
 #include <filesystem>
 #include <set>
 #include <string>
@@ -39,6 +41,18 @@ TEST(RefusedModel, EveryProgramFailsWithoutOutput) {
        "\tIt contains both a global assertion and a set of procedures.\n"},
       {"operator_short_of_arguments.xml",
        "Error: missing argument of the operator \"df\" in observer \"o\".\n"},
+      {"operator_beyond_its_arguments.xml",
+       "Error: too many arguments of the operator \"df\" in observer \"o\".\n"},
+      {"unknown_operator_in_observer.xml",
+       "Error: unknown operator \"hypot\" in observer \"o\".\n"},
+      {"delay_short_of_parameters.xml",
+       "Error: missing parameter of the distribution \"Weibull\" in event \"fail\": it takes "
+       "2.\n"},
+      {"nul_in_observer_name.xml",
+       "Syntax error [line 11]:\nUnexpected NUL byte: the file is not text\n\n"},
+      {"series.ov",
+       "Error: \"model.xml\" is not a GTS XML model (it does not begin with an XML "
+       "declaration); ov3c compiles .ov (Orvane) sources into GTS XML.\n"},
   };
   struct Program {
     const char* name;
@@ -62,4 +76,60 @@ TEST(RefusedModel, EveryProgramFailsWithoutOutput) {
       EXPECT_EQ(inputs, Entries(folder.GetPath()));
     }
   }
+}
+
+// A device of endless NUL bytes given as the model ends at once with the syntax error of its
+// first byte, in every program.
+TEST(RefusedModel, EndlessNulDeviceEndsAtOnce) {
+  struct Program {
+    const char* name;
+    std::string command;
+  } programs[] = {
+      {"walksim", Quoted(WALKSIM_EXE) + " /dev/zero < /dev/null"},
+      {"montec", Quoted(MONTEC_EXE) + " -o generated /dev/zero"},
+      {"pathgen", Quoted(PATHGEN_EXE) + " -c sequences.xml /dev/zero"},
+      {"treegen", Quoted(TREEGEN_EXE) + " --print-xml trees.xml /dev/zero"},
+  };
+  for (const Program& program : programs) {
+    SCOPED_TRACE(program.name);
+    ScratchFolder folder("nul-device");
+    fs::copy_file(Data("sequences_to_o.xml"), folder.GetPath() / "sequences.xml");
+    fs::create_directory(folder.GetPath() / "generated");
+    EXPECT_EQ(1, folder.Run(program.command));
+    EXPECT_EQ(0u, folder.Output().find(
+                      "Syntax error [line 1]:\nUnexpected NUL byte: the file is not text\n\n"))
+        << folder.Output();
+    EXPECT_EQ((std::set<std::string>{"generated", "out.txt", "sequences.xml"}),
+              Entries(folder.GetPath()));
+  }
+}
+
+// The time of the simulation is computed by montec's generated code alone: montec writes it,
+// every other program refuses the model that uses it.
+TEST(RefusedModel, TimeIsComputedByMontecAlone) {
+  ScratchFolder folder("time-operator");
+  fs::copy_file(Data("time_in_guard.xml"), folder.GetPath() / "model.xml");
+  fs::copy_file(Data("sequences_to_o.xml"), folder.GetPath() / "sequences.xml");
+  fs::create_directory(folder.GetPath() / "generated");
+  EXPECT_EQ(0, folder.Run(Quoted(MONTEC_EXE) + " -o generated model.xml")) << folder.Output();
+  EXPECT_EQ(std::string::npos, folder.Output().find("time")) << folder.Output();
+  EXPECT_NE(std::string::npos,
+            folder.Read("generated/STOModel.cpp").find("( HA5W6VFET1->E7XJH6UUEX )"));
+  struct Program {
+    const char* name;
+    std::string command;
+  } programs[] = {
+      {"walksim", Quoted(WALKSIM_EXE) + " model.xml < /dev/null"},
+      {"pathgen", Quoted(PATHGEN_EXE) + " -c sequences.xml model.xml"},
+      {"treegen", Quoted(TREEGEN_EXE) + " --print-xml trees.xml model.xml"},
+  };
+  for (const Program& program : programs) {
+    SCOPED_TRACE(program.name);
+    EXPECT_EQ(1, folder.Run(program.command));
+    EXPECT_EQ(0u, folder.Output().find(
+                      "Error: unknown operator \"time\" in transition of event \"fail\".\n"))
+        << folder.Output();
+  }
+  EXPECT_FALSE(fs::exists(folder.GetPath() / "trees.xml"));
+  EXPECT_FALSE(fs::exists(folder.GetPath() / "o.txt"));
 }

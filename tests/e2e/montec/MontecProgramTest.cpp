@@ -246,7 +246,7 @@ TEST(MontecProgram, RefusedExpressionAnywhereFailsTheRun)
      "Error: observer references cannot be written into the code \"count\".\n"},
     {"refused_first_delay.xml",
      "Error: string constants cannot be written into the code \"fast\".\n"},
-    {"refused_assertion_assignment.xml", "Error: unknown operator \"hypot\".\n"},
+    {"refused_assertion_assignment.xml", "Error: unknown operator \"neg\".\n"},
   };
   for (const Case& c : cases)
   {

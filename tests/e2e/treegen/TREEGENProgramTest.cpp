@@ -133,12 +133,17 @@ TEST(TREEGENProgram, BadInputsFailWithExitOne) {
   };
   const Case cases[] = {
       {"missing.xml", "missing.xml: file not found.\n"},
-      {"e2e/random_bytes.bin", "Syntax error"},
-      // XML of another kind: the reader fails without message.
-      {"e2e/other_kind.xml", "\nGenerate Fault Tree: FAILED\n"},
+      // Bytes of no text, and XML of another kind: the file is named as no GTS model.
+      {"e2e/random_bytes.bin",
+       "Error: \"random_bytes.bin\" is not a GTS XML model (it does not begin with an XML "
+       "declaration); ov3c compiles .ov (Orvane) sources into GTS XML.\n"},
+      {"e2e/other_kind.xml",
+       "Error: \"other_kind.xml\" is not a GTS XML model (its root element is not \"orvane\"); "
+       "ov3c compiles .ov (Orvane) sources into GTS XML.\n"},
       // Without assertion the observers cannot be made variables.
       {"e2e/no_assertion.xml", "1. no_assertion.xml: GTS loaded.\n"},
-      {"e2e/no_guard.xml", "Warning: "},
+      // The action in the guard's place reads as an expression of no known operator.
+      {"e2e/no_guard.xml", "Error: unknown operator \"assignment\" in transition of event \"e\".\n"},
       // A delay that no program can compute with.
       {"e2e/non_finite_delay.xml", "Error: non-finite real \"nan\" in event \"fail\".\n"},
   };
@@ -288,8 +293,7 @@ TEST(TREEGENProgram, UnknownOperatorIsRefused) {
     ProgramRun run =
         Treegen(folder, {road, "--print-xml", "trees.xml", "--print-txt", "trees.txt", "model.xml"});
     EXPECT_EQ(1, run.status);
-    EXPECT_EQ("Warning: reference of undefined expression operator \"nosuch\".\n"
-              "Error: unknown operator \"nosuch\".\n"
+    EXPECT_EQ("Error: unknown operator \"nosuch\" in event \"e\".\n"
               "\nGenerate Fault Tree: FAILED\n",
               run.out);
     EXPECT_FALSE(std::filesystem::exists(folder + "/trees.xml"));

@@ -107,7 +107,9 @@ TEST(WalksimProgram, CommandLineTextsAndStatuses) {
        "Error: unable to load the GTS.\n",
        1},
       {{Data("not_xml.txt")}, "", 1},
-      {{"."}, "Error: cannot open file \".\": Is a directory.\nError: unable to load the GTS.\n", 1},
+      {{"."},
+       "Error: cannot open file \".\": Is a directory.\nError: unable to load the GTS.\n",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words.empty() ? "(none)" : c.words[0]);
@@ -466,9 +468,11 @@ TEST(WalksimProgram, FailedRunKeepsTheEarlierOutputFiles) {
   ProgramRun run = Walksim(folder, {"-v", "--no-timed", "-o", "t.txt", "--csv", "i.csv", model},
                            "print v\nquit\n");
   EXPECT_EQ(0, run.status) << run.out;
+  const std::string transcript = ReadFile(folder + "/t.txt");
   EXPECT_EQ("\nVariable(s):\n  level = LOW\n  count = 0\n  flow = 1.5\n  high = false\n\n",
-            ReadFile(folder + "/t.txt").substr(ReadFile(folder + "/t.txt").rfind("\nVariable(s)")));
-  EXPECT_NE("earlier impact\n", ReadFile(folder + "/i.csv"));
+            transcript.substr(transcript.rfind("\nVariable(s)")));
+  // The item the trace wrote while the model was loaded, held until the file was opened.
+  EXPECT_EQ("high <- false;", ReadFile(folder + "/i.csv"));
 }
 
 // A session file that cannot be written whole is reported with its name and the reason; the

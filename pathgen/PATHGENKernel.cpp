@@ -262,7 +262,11 @@ int PATHGENKernel::OpenLog(UTList& calculations) {
   }
   if (PATHGENMessenger::OpenHeldLog(m_LogFileName) != 0) {
     UTFileStream out(false, stdout);
-    PrintError(out, "unable to write into log file", m_LogFileName.ToCString());
+    Write(out, "Error: unable to write into log file \"");
+    Write(out, m_LogFileName);
+    Write(out, "\": ");
+    Write(out, PATHGENMessenger::Get()->GetLogFileStream().GetErrorText());
+    Write(out, ".\n");
     out.Flush();
     return 1;
   }
@@ -284,6 +288,12 @@ int PATHGENKernel::Run() {
     return result;
   }
   if (m_Verbose) messenger->ReportLoadConfigurationFile();
+  for (UTString const& name : ResultsFileNames(configuration.GetCalculations())) {
+    if (name.Contains('\0')) {
+      messenger->ReportErrorResultsFileNameHoldsNul(name);
+      return 1;
+    }
+  }
   UTString twice = ResultsFileNamedTwice(configuration.GetCalculations(), m_LogFileName);
   if (!twice.IsEmpty()) {
     messenger->ReportErrorResultsFileIsOtherOutput(twice);

@@ -176,6 +176,18 @@ void PATHGENMessenger::ReportErrorLogFileIsOtherOutput(UTString const& file) {
   Error("the log file is another output file \"", file, "\".\n");
 }
 
+void PATHGENMessenger::ReportErrorResultsFileNameHoldsNul(UTString const& file) {
+  UTString shown;
+  for (int i = 0; i < file.GetLength(); ++i) {
+    if (file.GetChar(i) == '\0') {
+      shown.Append("\\0");
+    } else {
+      shown.Append(file.GetChar(i));
+    }
+  }
+  Error("results file name holds a NUL byte \"", shown, "\".\n");
+}
+
 void PATHGENMessenger::ReportErrorResultsFileIsOtherOutput(UTString const& file) {
   Error("results file is another output file \"", file, "\".\n");
 }

@@ -59,6 +59,9 @@ public:
   void ReportErrorResultsFileIsOtherOutput(UTString const& file);
   // A log that names a results file of the run.
   void ReportErrorLogFileIsOtherOutput(UTString const& file);
+  // A results file name holding a NUL byte (shown as \0): the system would write the file
+  // named by its part before the NUL.
+  void ReportErrorResultsFileNameHoldsNul(UTString const& file);
   // A file that could not be written whole, or read, with the system's reason.
   void ReportErrorWriteFile(UTString const& file, UTString const& reason);
   void ReportErrorReadFile(UTString const& file, UTString const& reason);

@@ -80,6 +80,8 @@ UTFileStream::UTFileStream(Progressive, UTString const& path)
   struct stat status;
   if (path.IsEmpty()) {
     error = ENOENT;
+  } else if (path.Contains('\0')) {
+    error = EINVAL;
   } else if (stat(path.ToCString(), &status) == 0) {
     error = WriteRefusal(path.ToCString(), status);
   }
@@ -151,6 +153,9 @@ void UTFileStream::Open(bool in, UTString const& path) {
   uncaughtAtOpen = std::uncaught_exceptions();
   if (path.IsEmpty()) {
     error = ENOENT;
+  } else if (path.Contains('\0')) {
+    // The system would read the name only up to its NUL byte: another file.
+    error = EINVAL;
   } else if (in) {
     file = std::fopen(path.ToCString(), "r");
     if (file == nullptr) error = errno;
@@ -247,6 +252,10 @@ FILE* UTFileStream::OpenForReading(UTString const& path, int& failure) {
   failure = 0;
   if (path.IsEmpty()) {
     failure = ENOENT;
+    return nullptr;
+  }
+  if (path.Contains('\0')) {
+    failure = EINVAL;
     return nullptr;
   }
   FILE* opened = std::fopen(path.ToCString(), "r");

@@ -15,6 +15,7 @@ public:
   // exception unwinding): a killed or failed run leaves the earlier file as it was. Special
   // files (a terminal, /dev/null, a pipe) are written directly. The open fails (EACCES) on a
   // write-protected file, and with the reason when no temporary file can be made beside it.
+  // A path holding a NUL byte fails with EINVAL in every form: it names no file.
   UTFileStream(bool input, UTString const& path);
   // An output of lines that must be readable while the run goes on (a log, a session record):
   // opened ("wb") under its own name and written in place; Commit still checks every write.

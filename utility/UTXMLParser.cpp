@@ -141,6 +141,13 @@ void UTXMLParser::RaiseSyntaxErrorAt(int c, int code) {
 }
 
 UTString UTXMLParser::Intern() {
+  if (std::memchr(m_Text.data(), '\0', m_Text.size()) != nullptr) {
+    // Every byte is kept, so that a reader can refuse the NUL instead of using the text cut
+    // short at it (a file name would name another file).
+    UTString whole;
+    for (char c : m_Text) whole.Append(c);
+    return whole;
+  }
   if (m_Text.size() > kMaxInternedLength) return UTString(m_Text.c_str());
   // Every slot starts on one shared empty string: no allocation until a slot is used.
   if (m_Interned.empty()) m_Interned.assign(kInternedSlots, InternedText{UTString(), 0});

@@ -2,13 +2,17 @@
 #include "walksim/WALKSIMKernel.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
+#include <new>
 
 #include "gtscore/GTSProgramInformation.h"
 #include "gtsengine/GTSStepperErrorMessenger.h"
 #include "utility/UTFileStream.h"
 #include "utility/UTStreamWriter.h"
+#include "utility/UTTextWriter.h"
 #include "walksim/WALKSIMShell.h"
 #include "walksim/WALKSIMShellMessenger.h"
 
@@ -51,6 +55,77 @@ char const* const kHelp[] = {
 void Write(UTFileStream& out, UTString const& text) {
   UTStreamWriter writer(out);
   writer.Write(text);
+}
+
+// "Error: unable to write into file \"name\": reason.\n"
+void PrintWriteError(UTFileStream& out, UTString const& name, UTString const& reason) {
+  UTString text("Error: unable to write into file \"");
+  text.Append(name);
+  text.Append("\": ");
+  text.Append(reason);
+  text.Append(".\n");
+  Write(out, text);
+}
+
+// Text kept in memory for a file not opened yet.
+class HeldText {
+public:
+  HeldText() : m_Text(nullptr), m_Size(0), m_Memory(open_memstream(&m_Text, &m_Size)) {
+    if (!m_Memory) throw std::bad_alloc();
+    m_Stream.reset(new UTFileStream(false, m_Memory));
+    m_Writer.reset(new UTStreamWriter(*m_Stream));
+  }
+  ~HeldText() {
+    m_Writer.reset();
+    m_Stream.reset();
+    std::fclose(m_Memory);
+    std::free(m_Text);
+  }
+  HeldText(HeldText const&) = delete;
+  HeldText& operator=(HeldText const&) = delete;
+
+  UTFileStream& Stream() { return *m_Stream; }
+  UTStreamWriter& Writer() { return *m_Writer; }
+  // Writes what was held into the writer.
+  void MoveTo(UTStreamWriter& writer) {
+    m_Stream->Flush();
+    std::fflush(m_Memory);
+    if (m_Size > 0) writer.WriteRun(m_Text, static_cast<int>(m_Size));
+  }
+
+private:
+  char* m_Text;
+  size_t m_Size;
+  FILE* m_Memory;
+  std::unique_ptr<UTFileStream> m_Stream;
+  std::unique_ptr<UTStreamWriter> m_Writer;
+};
+
+// Opens the file (written in place, as it is read while the session goes on) and moves the
+// held text into it; null, with writer null, after reporting the name and the system's reason.
+UTFileStream* OpenHeld(HeldText& held, UTString const& name, UTStreamWriter*& writer,
+                       UTFileStream& out) {
+  writer = nullptr;
+  UTFileStream* file = new UTFileStream(UTFileStream::kProgressive, name);
+  if (!file->GetFile()) {
+    PrintWriteError(out, name, file->GetErrorText());
+    delete file;
+    return nullptr;
+  }
+  writer = new UTStreamWriter(*file);
+  held.MoveTo(*writer);
+  return file;
+}
+
+// The impact writer of the shell's messenger and of the engine's trace messenger; null for
+// none.
+void SetImpactWriter(WALKSIMShellMessenger& messenger, UTTextWriter* writer) {
+  if (writer) {
+    messenger.SetImpactWriter(*writer);
+  } else {
+    messenger.ClearImpactWriter();
+  }
+  if (GTSStepperErrorMessenger::Get()) GTSStepperErrorMessenger::Get()->SetImpactWriter(writer);
 }
 
 }  // namespace
@@ -249,48 +324,52 @@ int WALKSIMKernel::Execute(int argc, char** argv) {
   GTSStepperErrorMessenger::SetUp(stdWriter);
   WALKSIMShellMessenger* messenger = new WALKSIMShellMessenger(out, *stdWriter);
 
-  UTFileStream* outFile = nullptr;
-  UTStreamWriter* outWriter = nullptr;
+  // The -o and --csv files are emptied as they open: they wait for a model that loads, so that
+  // a failed run leaves the last run's files. Their first lines wait in memory until then.
+  HeldText heldOutput;
+  HeldText heldCSV;
   if (!m_OutputFileName.IsEmpty()) {
-    // A copy of the session, read while it goes on: written in place.
-    outFile = new UTFileStream(UTFileStream::kProgressive, m_OutputFileName);
-    if (outFile->GetFile()) {
-      outWriter = new UTStreamWriter(*outFile);
-      messenger->SetOutFile(outFile, outWriter);
-    } else {
-      PrintError(out, "unable to write into file", m_OutputFileName.ToCString());
-      outputFailed = true;
-    }
+    messenger->SetOutFile(&heldOutput.Stream(), &heldOutput.Writer());
   }
+  if (!m_CSVFileName.IsEmpty()) SetImpactWriter(*messenger, &heldCSV.Writer());
 
   WALKSIMShell* shell = new WALKSIMShell(*messenger, m_Timed, m_GXO);
   if (!m_GXOFileName.IsEmpty()) shell->SetGXOOutputFileName(m_GXOFileName);
-
-  UTFileStream* csvFile = nullptr;
-  UTStreamWriter* csvWriter = nullptr;
-  if (!m_CSVFileName.IsEmpty()) {
-    csvFile = new UTFileStream(UTFileStream::kProgressive, m_CSVFileName);
-    if (csvFile->GetFile()) {
-      csvWriter = new UTStreamWriter(*csvFile);
-      messenger->SetImpactWriter(*csvWriter);
-      if (GTSStepperErrorMessenger::Get()) {
-        GTSStepperErrorMessenger::Get()->SetImpactWriter(csvWriter);
-      }
-    } else {
-      PrintError(out, "unable to write into file", m_CSVFileName.ToCString());
-      outputFailed = true;
-    }
-  }
+  shell->SetRunOutputs(m_OutputFileName, m_CSVFileName);
 
   WALKSIMShell::SetTrace(m_Trace);
   WALKSIMShell::SetDisplay(m_Display);
   WALKSIMShell::SetAdvancedMode(m_AdvancedMode);
 
   int load = shell->Load(m_ModelFileName, m_Optimization);
+  UTFileStream* outFile = nullptr;
+  UTStreamWriter* outWriter = nullptr;
+  UTFileStream* csvFile = nullptr;
+  UTStreamWriter* csvWriter = nullptr;
   if (load != 0) {
+    messenger->SetOutFile(nullptr, nullptr);
+    SetImpactWriter(*messenger, nullptr);
     PrintError(out, "unable to load the GTS", nullptr);
     result = load;
   } else {
+    // A start-up script that cannot be read fails the run (said when it is run): the earlier
+    // files stay, and the session's copies go no further than memory.
+    int unreadable = 0;
+    FILE* script = m_ScriptFileName.IsEmpty()
+                       ? nullptr
+                       : UTFileStream::OpenForReading(m_ScriptFileName, unreadable);
+    if (script) std::fclose(script);
+    // A copy of the session, read while it goes on: written in place.
+    if (!m_OutputFileName.IsEmpty() && unreadable == 0) {
+      outFile = OpenHeld(heldOutput, m_OutputFileName, outWriter, out);
+      messenger->SetOutFile(outFile, outWriter);
+      if (!outFile) outputFailed = true;
+    }
+    if (!m_CSVFileName.IsEmpty() && unreadable == 0) {
+      csvFile = OpenHeld(heldCSV, m_CSVFileName, csvWriter, out);
+      SetImpactWriter(*messenger, csvWriter);
+      if (!csvFile) outputFailed = true;
+    }
     bool scriptFailed = false;
     if (m_ScriptFileName.IsEmpty()) {
       shell->RunCommandsFromStdIn();
@@ -309,7 +388,7 @@ int WALKSIMKernel::Execute(int argc, char** argv) {
   }
   out.Flush();
 
-  if (GTSStepperErrorMessenger::Get()) GTSStepperErrorMessenger::Get()->SetImpactWriter(nullptr);
+  SetImpactWriter(*messenger, nullptr);
   // A record still running is ended here, so that its failure is reported like the others.
   shell->StopRecordCommandsFromInputFile();
   if (shell->HasWriteFailed() || shell->HasInputFailed()) outputFailed = true;
@@ -317,14 +396,8 @@ int WALKSIMKernel::Execute(int argc, char** argv) {
   for (UTFileStream* file : {csvFile, outFile}) {
     if (!file || !file->GetFile()) continue;
     if (!file->Commit()) {
-      UTString reason = file->GetErrorText();
-      UTString name = file == csvFile ? m_CSVFileName : m_OutputFileName;
-      UTString text("Error: unable to write into file \"");
-      text.Append(name);
-      text.Append("\": ");
-      text.Append(reason);
-      text.Append(".\n");
-      UTStreamWriter(out).Write(text);
+      PrintWriteError(out, file == csvFile ? m_CSVFileName : m_OutputFileName,
+                      file->GetErrorText());
       outputFailed = true;
     }
   }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "gtscore/GTSDomain.h"
@@ -85,17 +86,20 @@ void WALKSIMShell::SetTrace(bool trace) {
 
 int WALKSIMShell::Load(UTString const& file, int level) {
   FreeMachine();
-  // A directory opens for reading but reads as an empty file.
-  UTFileStream stream(true, IsDirectory(file) ? UTString() : file);
-  if (!stream.GetFile()) {
-    m_Messenger.ReportCannotOpenFile(file);
+  // A directory opens for reading but reads as an empty file: it is refused as unreadable.
+  int error = 0;
+  std::unique_ptr<FILE, int (*)(FILE*)> input(UTFileStream::OpenForReading(file, error),
+                                               std::fclose);
+  if (!input) {
+    m_Messenger.ReportCannotOpenFile(file, UTFileStream::ErrorText(error));
     return 1;
   }
-  m_HasModelIdentity = IdentityOf(stream.GetFile(), m_ModelIdentity);
+  m_HasModelIdentity = IdentityOf(input.get(), m_ModelIdentity);
   GTSXMLReaderErrorMessenger readerMessenger(m_Messenger.GetStdOutWriter());
   GTSXMLReader reader(readerMessenger);
   GTSModel* model = nullptr;
-  int code = reader.LoadGTSFile(*stream.GetFile(), model, file);
+  int code = reader.LoadGTSFile(*input, model, file);
+  input.reset();
   if (!IsSuccess(code)) {
     delete model;
     return code;
@@ -159,6 +163,16 @@ void WALKSIMShell::DropStrayPoint(int lengthBefore) {
   }
 }
 
+int WALKSIMShell::FireTransitionByIndex(int index) {
+  int code = ExecuteTransitionByIndex(index);
+  // A transition the model has (an unknown index is reported already) that did not fire.
+  if (code == 3 && m_Model && m_Model->GetTransitions() && index >= 0 &&
+      index < m_Model->GetTransitions()->GetSize() && m_Model->GetTransitions()->GetCell(index)) {
+    m_Messenger.ReportTransitionCannotFire(UTString::ToString(index));
+  }
+  return code;
+}
+
 int WALKSIMShell::ExecuteTransitionByIndex(int index) {
   if (!m_Machine) {
     m_Messenger.ReportModelNotLoaded();
@@ -196,7 +210,9 @@ int WALKSIMShell::ExecuteTransitionByName(UTString& name) {
     return 3;
   }
   if (code != 0) return code;
-  return ExecuteTransitionByIndex(index);
+  code = ExecuteTransitionByIndex(index);
+  if (code == 3) m_Messenger.ReportTransitionCannotFire(name);
+  return code;
 }
 
 int WALKSIMShell::ExecuteImmediateTransitions() {

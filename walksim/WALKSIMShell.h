@@ -38,7 +38,11 @@ public:
   // Firing: 0 fired and recorded; 3 nothing fired (no such transition, reported; guard false;
   // not offered); another code: the machine's error, the state left as it was.
   int ExecuteTransitionByIndex(int index);
-  // 3, reported, when no transition's event bears the name.
+  // The fire command by index: as ExecuteTransitionByIndex, and a transition of the model that
+  // did not fire (3) is reported too.
+  int FireTransitionByIndex(int index);
+  // 3, reported, when no transition's event bears the name, and when its transition did not
+  // fire.
   int ExecuteTransitionByName(UTString& name);
   int ExecuteImmediateTransitions();
   int ExecuteFirstTransition();
@@ -68,6 +72,12 @@ public:
   void PrintFaultImpact();
   void PrintExecutionContextForGraphicalSimulation();
   void SetGXOOutputFileName(UTString const& name) { m_GXOFileName = name; }
+  // The files the run writes besides the saves (its -o and --csv copies): no save or record
+  // may replace them. The GXO file and a running record count too.
+  void SetRunOutputs(UTString const& output, UTString const& csv) {
+    m_OutputFileName = output;
+    m_CSVFileName = csv;
+  }
   // True once the GXO file could not be written (reported once).
   bool HasGXOWriteFailed() const { return m_GXOFailed; }
 
@@ -132,6 +142,9 @@ private:
   static bool IsFile(UTString const& path, FileIdentity const& identity);
   // Refuses (reported, true) an output that is the model or a running script.
   bool RefuseInput(UTString const& file);
+  // Refuses (reported, true) a save or record name that holds a NUL byte (the system would
+  // write the file named by its part before the NUL) or that names another output of the run.
+  bool RefuseOutput(UTString const& file);
   // True when the save's file opened; false after reporting the system's reason.
   bool Opened(UTFileStream& stream, UTString const& file);
   // Gives a written file its name; 1 after reporting a failed write.
@@ -158,6 +171,8 @@ private:
   FileIdentity m_ModelIdentity;
   std::vector<FileIdentity> m_Scripts;
   UTString m_RecordFileName;
+  UTString m_OutputFileName;
+  UTString m_CSVFileName;
   bool m_WriteFailed;
   bool m_InputFailed;
 };

@@ -132,7 +132,7 @@ bool WALKSIMShellCommand::ExecuteCommandSeveralWords(UTString& line) {
     } else if (Is(second, "-f") || Is(second, "--first")) {
       code = m_Shell.ExecuteFirstTransition();
     } else if (IsInteger(second)) {
-      code = m_Shell.ExecuteTransitionByIndex(second.ToInt());
+      code = m_Shell.FireTransitionByIndex(second.ToInt());
     } else {
       UTString name(second);
       code = m_Shell.ExecuteTransitionByName(name);

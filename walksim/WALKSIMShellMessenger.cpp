@@ -72,7 +72,12 @@ WALKSIMShellMessenger::~WALKSIMShellMessenger() {
 }
 
 void WALKSIMShellMessenger::SetOutFile(UTFileStream* stream, UTTextWriter* writer) {
-  if (!stream || !writer) return;
+  if (m_CopyOwned) return;
+  if (!stream || !writer) {
+    m_CopyStream = &m_StdOut;
+    m_CopyWriter = &m_StdWriter;
+    return;
+  }
   m_CopyStream = stream;
   m_CopyWriter = writer;
   m_CopyOwned = false;
@@ -148,8 +153,14 @@ void WALKSIMShellMessenger::ReportUnknownCommand(UTString const& line) {
 void WALKSIMShellMessenger::ReportErrorExecuteCommand() {
   WithCopy(Error("cannot execute command", nullptr));
 }
-void WALKSIMShellMessenger::ReportCannotOpenFile(UTString const& name) {
-  WithCopy(Error("cannot open file", &name));
+void WALKSIMShellMessenger::ReportCannotOpenFile(UTString const& name, UTString const& reason) {
+  MarkError();
+  UTString message("Error: cannot open file \"");
+  message.Append(name);
+  message.Append("\": ");
+  message.Append(reason);
+  message.Append(".\n");
+  WithCopy(message);
 }
 void WALKSIMShellMessenger::ReportModelNotLoaded() {
   WithCopy(Error("the model has not been loaded", nullptr));
@@ -175,9 +186,6 @@ void WALKSIMShellMessenger::ReportErrorWrongValueToSetVariable(UTString const& n
   text.Append("\".\n");
   WithCopy(text);
 }
-void WALKSIMShellMessenger::ReportUnableToWriteFile(UTString const& name) {
-  StdOnly(Error("unable to write into file", &name));
-}
 void WALKSIMShellMessenger::ReportUnableToWriteFile(UTString const& name,
                                                     UTString const& reason) {
   MarkError();
@@ -190,6 +198,21 @@ void WALKSIMShellMessenger::ReportUnableToWriteFile(UTString const& name,
 }
 void WALKSIMShellMessenger::ReportOutputIsInput(UTString const& name) {
   StdOnly(Error("the output file is an input file", &name));
+}
+void WALKSIMShellMessenger::ReportOutputIsOtherOutput(UTString const& name) {
+  StdOnly(Error("the output file is another output file", &name));
+}
+void WALKSIMShellMessenger::ReportNulInFileName(UTString const& name) {
+  // Written as it is, the name would end at its NUL on the screen too.
+  UTString shown;
+  for (int i = 0; i < name.GetLength(); ++i) {
+    if (name.GetChar(i) == '\0') {
+      shown.Append("\\0");
+    } else {
+      shown.Append(name.GetChar(i));
+    }
+  }
+  StdOnly(Error("the file name holds a NUL byte", &shown));
 }
 void WALKSIMShellMessenger::ReportLineTooLong(int bound) {
   MarkError();
@@ -213,6 +236,9 @@ void WALKSIMShellMessenger::ReportNoSuchTransition(int index) {
 }
 void WALKSIMShellMessenger::ReportNoSuchEvent(UTString const& name) {
   WithCopy(Error("no such event", &name));
+}
+void WALKSIMShellMessenger::ReportTransitionCannotFire(UTString const& datum) {
+  WithCopy(Error("transition cannot be fired", &datum));
 }
 
 void WALKSIMShellMessenger::StartVariableValuePrint(UTString const& title) {

@@ -18,7 +18,8 @@ public:
   // Closes a record still running.
   ~WALKSIMShellMessenger();
 
-  // The output file of the command line as the copy; both stay the caller's.
+  // The output file of the command line as the copy; both stay the caller's. Null for either
+  // gives the copy back to standard output (outside a record).
   void SetOutFile(UTFileStream* stream, UTTextWriter* writer);
   // A record file as the copy; the messenger owns both until SetStopRecord.
   void SetStartRecord(UTFileStream* stream, UTTextWriter* writer);
@@ -32,6 +33,7 @@ public:
   UTTextWriter* GetOutFileWriter() { return m_CopyWriter; }
   // The impact writer stays the caller's.
   void SetImpactWriter(UTTextWriter& writer) { m_ImpactWriter = &writer; }
+  void ClearImpactWriter() { m_ImpactWriter = nullptr; }
   bool HasImpactWriter() const { return m_ImpactWriter != nullptr; }
   // Null stops GXO lines from being written.
   void SetGXOWriter(UTTextWriter* writer) { m_GXOWriter = writer; }
@@ -50,7 +52,8 @@ public:
   void ReportStopRecord();
   void ReportUnknownCommand(UTString const& line);
   void ReportErrorExecuteCommand();
-  void ReportCannotOpenFile(UTString const& name);
+  // With copy: Error: cannot open file "name": reason.
+  void ReportCannotOpenFile(UTString const& name, UTString const& reason);
   void ReportModelNotLoaded();
   void ReportCannotInitializeExecutionContext();
   void ReportNoInitialContext();
@@ -58,12 +61,15 @@ public:
   void ReportErrorUnknownVariableToSet(UTString const& name);
   void ReportErrorNotStateVariableToSet(UTString const& name);
   void ReportErrorWrongValueToSetVariable(UTString const& name, UTString const& value);
-  // Standard output only: a file the run was asked to write cannot be opened.
-  void ReportUnableToWriteFile(UTString const& name);
-  // Error: unable to write into file "name": reason.
+  // Standard output only: Error: unable to write into file "name": reason.
   void ReportUnableToWriteFile(UTString const& name, UTString const& reason);
   // Error: the output file is an input file "name".
   void ReportOutputIsInput(UTString const& name);
+  // Error: the output file is another output file "name" (the run's -o, --csv or --gxo file,
+  // or the running record).
+  void ReportOutputIsOtherOutput(UTString const& name);
+  // Error: the file name holds a NUL byte "name", each NUL shown as \0.
+  void ReportNulInFileName(UTString const& name);
   // Error: the command line is longer than the bound.
   void ReportLineTooLong(int bound);
   // With copy: scripts nested beyond the limit.
@@ -74,6 +80,9 @@ public:
   void ReportNoSuchTransition(int index);
   // With copy: fire with a name that no transition's event bears.
   void ReportNoSuchEvent(UTString const& name);
+  // With copy: fire of a transition that exists but cannot fire now (its guard is false, or
+  // the timed machine does not offer it); the datum is the index or the name as typed.
+  void ReportTransitionCannotFire(UTString const& datum);
   // True once any error text has been written: the run then ends with a failure status.
   bool HasReportedError() const { return m_ErrorReported; }
 

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "gtscore/GTSModel.h"
 #include "gtscore/GTSObserver.h"
+#include "gtscore/GTSProgramInformation.h"
 #include "gtscore/GTSResultCode.h"
 #include "gtscore/GTSXmlPrinter.h"
 #include "gtscore/UTStreamReader.h"
@@ -34,6 +36,7 @@ int WALKSIMShell::PrintCurrentGTS(UTString const& file) {
     m_Messenger.ReportModelNotLoaded();
     return 1;
   }
+  if (RefuseOutput(file)) return 1;
   if (IsRunningScript(file)) {
     m_Messenger.ReportOutputIsInput(file);
     return 1;
@@ -112,6 +115,22 @@ bool WALKSIMShell::RefuseInput(UTString const& file) {
   return true;
 }
 
+bool WALKSIMShell::RefuseOutput(UTString const& file) {
+  if (file.Contains('\0')) {
+    m_Messenger.ReportNulInFileName(file);
+    return true;
+  }
+  UTString const* outputs[] = {&m_OutputFileName, &m_CSVFileName, &m_GXOFileName,
+                               m_Recording ? &m_RecordFileName : nullptr};
+  for (UTString const* output : outputs) {
+    if (output && GTSProgramInformation::IsSameOutput(file, *output)) {
+      m_Messenger.ReportOutputIsOtherOutput(file);
+      return true;
+    }
+  }
+  return false;
+}
+
 bool WALKSIMShell::Opened(UTFileStream& stream, UTString const& file) {
   if (stream.GetFile()) return true;
   m_Messenger.ReportUnableToWriteFile(file, stream.GetErrorText());
@@ -148,7 +167,7 @@ int WALKSIMShell::PrintCurrentVariables(UTString const& file) {
     m_Messenger.ReportModelNotLoaded();
     return 1;
   }
-  if (RefuseInput(file)) return 1;
+  if (RefuseOutput(file) || RefuseInput(file)) return 1;
   UTFileStream stream(false, file);
   if (!Opened(stream, file)) return 1;
   GTSInterpretationContext* context = m_Machine->GetExecutionContext();
@@ -176,7 +195,7 @@ int WALKSIMShell::PrintCurrentObservers(UTString const& file) {
     m_Messenger.ReportModelNotLoaded();
     return 1;
   }
-  if (RefuseInput(file)) return 1;
+  if (RefuseOutput(file) || RefuseInput(file)) return 1;
   UTFileStream stream(false, file);
   if (!Opened(stream, file)) return 1;
   int code = m_Machine->CalculateObservers();
@@ -252,7 +271,7 @@ void WALKSIMShell::PrintExecutionContextForGraphicalSimulation() {
   UTFileStream stream(false, m_GXOFileName);
   if (!stream.GetFile()) {
     // Said once: the file is rewritten after every step.
-    if (!m_GXOFailed) m_Messenger.ReportUnableToWriteFile(m_GXOFileName);
+    if (!m_GXOFailed) m_Messenger.ReportUnableToWriteFile(m_GXOFileName, stream.GetErrorText());
     m_GXOFailed = true;
     return;
   }
@@ -269,7 +288,7 @@ void WALKSIMShell::PrintExecutionContextForGraphicalSimulation() {
   }
   m_Messenger.SetGXOWriter(nullptr);
   if (!stream.Commit() && !m_GXOFailed) {
-    m_Messenger.ReportUnableToWriteFile(m_GXOFileName);
+    m_Messenger.ReportUnableToWriteFile(m_GXOFileName, stream.GetErrorText());
     m_GXOFailed = true;
   }
 }
@@ -309,11 +328,15 @@ int WALKSIMShell::RunCommandsFromInputFile(UTString const& file) {
     m_Messenger.ReportScriptsNestedTooDeeply(name);
     return 0;
   }
-  UTFileStream stream(true, IsDirectory(name) ? UTString() : name);
-  if (!stream.GetFile()) {
-    m_Messenger.ReportCannotOpenFile(name);
+  // A directory opens for reading but reads as an empty file: it is refused as unreadable.
+  int error = 0;
+  std::unique_ptr<FILE, int (*)(FILE*)> input(UTFileStream::OpenForReading(name, error),
+                                               std::fclose);
+  if (!input) {
+    m_Messenger.ReportCannotOpenFile(name, UTFileStream::ErrorText(error));
     return 0;
   }
+  UTFileStream stream(true, input.get());
   if (m_Display) {
     UTString notice("Open file '");
     notice.Append(name);
@@ -356,7 +379,7 @@ void WALKSIMShell::StartRecordCommandsFromInputFile(UTString const& file) {
     m_Messenger.ReportErrorAlreadyRecordingMode();
     return;
   }
-  if (RefuseInput(file)) return;
+  if (RefuseOutput(file) || RefuseInput(file)) return;
   // A record is read while the session goes on: it is written in place.
   UTFileStream* stream = new UTFileStream(UTFileStream::kProgressive, file);
   if (!stream->GetFile()) {

@@ -671,3 +671,29 @@ TEST(UTFileStream, OpenForReadingNamesTheReason) {
   EXPECT_FALSE(UTFileStream::IsSameFile(UTString(DataPath("byte_ff.txt").c_str()), file));
   std::fclose(file);
 }
+
+// The system reads a path only up to its first NUL byte: a path holding one names no file, and
+// every way of opening refuses it rather than use the file named by its first part.
+TEST(UTFileStream, PathHoldingANulByteIsRefused) {
+  std::string cut = TempPath("nul");
+  std::remove(cut.c_str());
+  UTString path(cut.c_str());
+  path.Append('\0');
+  path.Append(".txt");
+  UTFileStream output(false, path);
+  EXPECT_EQ(output.GetFile(), nullptr);
+  EXPECT_EQ(output.GetError(), EINVAL);
+  UTFileStream progressive(UTFileStream::kProgressive, path);
+  EXPECT_EQ(progressive.GetFile(), nullptr);
+  EXPECT_EQ(progressive.GetError(), EINVAL);
+  EXPECT_FALSE(std::filesystem::exists(cut));
+  WriteText(cut, "kept\n");
+  UTFileStream input(true, path);
+  EXPECT_EQ(input.GetFile(), nullptr);
+  EXPECT_EQ(input.GetError(), EINVAL);
+  int error = 0;
+  EXPECT_EQ(UTFileStream::OpenForReading(path, error), nullptr);
+  EXPECT_EQ(error, EINVAL);
+  EXPECT_EQ(ReadAll(cut), "kept\n");
+  std::remove(cut.c_str());
+}

@@ -171,7 +171,8 @@ TEST(WALKSIMShellCommand, ScriptsRunUpToTheirFirstEmptyLine) {
   EXPECT_FALSE(s.goOn);
   EXPECT_EQ(1, s.shell.GetHistory().GetStepNumber());
 
-  EXPECT_EQ("Error: cannot open file \"nowhere.txt\".\n", s.Run({"run nowhere.txt"}));
+  EXPECT_EQ("Error: cannot open file \"nowhere.txt\": No such file or directory.\n",
+            s.Run({"run nowhere.txt"}));
   EXPECT_TRUE(s.goOn);
 
   // With the display on, the script's name is shown first (on the screen only).

@@ -135,8 +135,11 @@ TEST(WALKSIMShellMessenger, MessagesAndTheirChannels) {
       {"unknown command",
        [](WALKSIMShellMessenger& m, UTString const&) { m.ReportUnknownCommand(UTString("fire ")); },
        "Error: unknown command \"fire \".\n", true, true},
-      {"cannot open", [](WALKSIMShellMessenger& m, UTString const& n) { m.ReportCannotOpenFile(n); },
-       "Error: cannot open file \"f.txt\".\n", true, true},
+      {"cannot open",
+       [](WALKSIMShellMessenger& m, UTString const& n) {
+         m.ReportCannotOpenFile(n, UTString("Is a directory"));
+       },
+       "Error: cannot open file \"f.txt\": Is a directory.\n", true, true},
       {"record refused",
        [](WALKSIMShellMessenger& m, UTString const& n) { m.ReportErrorToSetRecordingMode(n); },
        "Error: unable to record on file \"f.txt\".\n", false, true},
@@ -153,6 +156,22 @@ TEST(WALKSIMShellMessenger, MessagesAndTheirChannels) {
       {"output is input",
        [](WALKSIMShellMessenger& m, UTString const& n) { m.ReportOutputIsInput(n); },
        "Error: the output file is an input file \"f.txt\".\n", false, true},
+      {"output is another output",
+       [](WALKSIMShellMessenger& m, UTString const& n) { m.ReportOutputIsOtherOutput(n); },
+       "Error: the output file is another output file \"f.txt\".\n", false, true},
+      {"NUL in a file name",
+       [](WALKSIMShellMessenger& m, UTString const&) {
+         UTString held("a");
+         held.Append('\0');
+         held.Append('b');
+         m.ReportNulInFileName(held);
+       },
+       "Error: the file name holds a NUL byte \"a\\0b\".\n", false, true},
+      {"transition cannot fire",
+       [](WALKSIMShellMessenger& m, UTString const&) {
+         m.ReportTransitionCannotFire(UTString("repair"));
+       },
+       "Error: transition cannot be fired \"repair\".\n", true, true},
       {"line too long", [](WALKSIMShellMessenger& m, UTString const&) { m.ReportLineTooLong(8); },
        "Error: a command line longer than 8 bytes is not read.\n", false, true},
       {"no such transition",

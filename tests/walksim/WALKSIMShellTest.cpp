@@ -91,8 +91,9 @@ TEST(WALKSIMShell, FiringsThatDoNotHappenLeaveNoStepAndNoPoint) {
     char const* line;
     char const* screen;
   } cases[] = {
-      {"fire 1", ""},
-      {"fire 1", ""},
+      {"fire 1", "Error: transition cannot be fired \"1\".\n"},
+      {"fire 1", "Error: transition cannot be fired \"1\".\n"},
+      {"fire drop", "Error: transition cannot be fired \"drop\".\n"},
       {"fire clash", "Error: cannot execute command.\n"},
       {"fire 99", "Error: no such transition \"99\".\n"},
       {"fire -1", "Error: no such transition \"-1\".\n"},
@@ -118,7 +119,8 @@ TEST(WALKSIMShell, TimedMachineOffersOnlyWhatCanFireFirst) {
   ASSERT_EQ(0, s.loaded);
   EXPECT_EQ("\nEnabled transition(s):\n  [1]  now (delay = Dirac( 0.0 ))\n\n",
             s.Run({"print tr"}));
-  EXPECT_EQ("", s.Run({"fire 0"}));  // not offered: nothing happens
+  // Not offered: nothing happens, and that is said.
+  EXPECT_EQ("Error: transition cannot be fired \"0\".\n", s.Run({"fire 0"}));
   EXPECT_EQ(0, s.shell.GetHistory().GetStepNumber());
   // Everything the timed machine offers comes as timed: -i only writes its message.
   EXPECT_EQ("  No immediate transition to fire.\n", s.Run({"fire -i"}));
@@ -261,7 +263,8 @@ TEST(WALKSIMShell, GXOFileFollowsEveryStep) {
 
   // A GXO file that cannot be written is reported once.
   s.shell.SetGXOOutputFileName(UTString("/nonexistent-folder/values.gxo"));
-  EXPECT_EQ("Error: unable to write into file \"/nonexistent-folder/values.gxo\".\n",
+  EXPECT_EQ("Error: unable to write into file \"/nonexistent-folder/values.gxo\": No such file or "
+            "directory.\n",
             s.Run({"fire 0"}));
   EXPECT_EQ("", s.Run({"back", "fire 1"}));
   EXPECT_TRUE(s.shell.HasGXOWriteFailed());

@@ -223,7 +223,9 @@ TEST(PATHGENProgram, BadInputsExitOne) {
        "Error: unable to load the configuration file \".\".\n"
        "Load configuration file: FAILED.\n", ""},
       {"log in a missing folder", {"--log", "no/run.log", "-c", "config.xml", "model.xml"},
-       "Error: unable to write into log file \"no/run.log\".\n", ""},
+       "Error: unable to write into log file \"no/run.log\": No such file or directory.\n", ""},
+      {"log is a folder", {"--log", "..", "-c", "config.xml", "model.xml"},
+       "Error: unable to write into log file \"..\": Is a directory.\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -285,6 +287,27 @@ TEST(PATHGENProgram, OutputsNamingOneFileAreRefused) {
   EXPECT_EQ("Error: the log file is another output file \"./down.simu\".\n", log.out);
   EXPECT_EQ("earlier sequences\n", ReadFile(folder + "/down.simu"));
   EXPECT_FALSE(std::filesystem::exists(folder + "/down.txt"));
+}
+
+// A results file name holding a NUL byte would write the file named by its part before the
+// NUL: it is refused before the search, and no file is written.
+TEST(PATHGENProgram, ResultsFileNameWithANulByteIsRefused) {
+  const std::string folder = Folder();
+  Inputs(folder, "level.xml", "level.xml");
+  std::string config = ReadFile(folder + "/config.xml");
+  config.replace(config.find("low.txt"), 7, std::string("low\0.txt", 8));
+  WriteFile(folder + "/config.xml", config);
+  for (bool log : {false, true}) {
+    SCOPED_TRACE(log ? "with a log" : "without a log");
+    std::vector<std::string> words = {"-c", "config.xml", "model.xml"};
+    if (log) words.insert(words.begin(), {"--log", "run.log"});
+    ProgramRun run = Pathgen(folder, words);
+    EXPECT_EQ(1, run.status);
+    const std::string message = "Error: results file name holds a NUL byte \"low\\0.txt\".\n";
+    EXPECT_EQ(message, log ? ReadFile(folder + "/run.log") : run.out);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/low"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/low.txt"));
+  }
 }
 
 TEST(PATHGENProgram, UnwritableResultsFileFailsAfterTheOthers) {

@@ -102,10 +102,14 @@ TEST(WalksimProgram, CommandLineTextsAndStatuses) {
       {{"--version"}, "Version 1.4.0 (r20220117-052611)\n", 0},
       {{"--where"}, std::string(WALKSIM_EXE) + "\n", 0},
       {{"--help", model}, ReadFile(Data("e2e/help.txt")), 0},
-      {{"nowhere.xml"}, "Error: cannot open file \"nowhere.xml\".\nError: unable to load the GTS.\n",
+      {{"nowhere.xml"},
+       "Error: cannot open file \"nowhere.xml\": No such file or directory.\n"
+       "Error: unable to load the GTS.\n",
        1},
       {{Data("not_xml.txt")}, "", 1},
-      {{"."}, "Error: cannot open file \".\".\nError: unable to load the GTS.\n", 1},
+      {{"."},
+       "Error: cannot open file \".\": Is a directory.\nError: unable to load the GTS.\n",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words.empty() ? "(none)" : c.words[0]);
@@ -131,19 +135,21 @@ TEST(WalksimProgram, PipedSessionsMatchTheirTranscripts) {
   struct Case {
     const char* name;
     std::vector<std::string> words;
+    int status;
   } cases[] = {
-      {"session", {"--no-timed", Data("levels.xml")}},
+      {"session", {"--no-timed", Data("levels.xml")}, 0},
       // The optimised assertion computes the same states.
-      {"session", {"-O", "assertion", "--no-timed", Data("levels.xml")}},
-      {"display", {"--display", "--no-timed", Engine("two_components.xml")}},
-      // A guard that does not hold leaves no step: back then restores the initial state.
-      {"false_guard", {"--no-timed", Engine("two_components.xml")}},
+      {"session", {"-O", "assertion", "--no-timed", Data("levels.xml")}, 0},
+      {"display", {"--display", "--no-timed", Engine("two_components.xml")}, 0},
+      // A guard that does not hold leaves no step, and is said: back then restores the initial
+      // state, and the run fails.
+      {"false_guard", {"--no-timed", Engine("two_components.xml")}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string base = Data(std::string("e2e/") + c.name);
     ProgramRun run = Walksim(folder, c.words, ReadFile(base + ".in"));
-    EXPECT_EQ(0, run.status);
+    EXPECT_EQ(c.status, run.status);
     EXPECT_EQ(ReadFile(base + ".out"), run.out);
   }
 }
@@ -232,13 +238,18 @@ TEST(WalksimProgram, StartUpScriptThenStandardInput) {
             "  [0]  failA (delay = exponential( 0.001 ))\n\nWalksim >>     Good bye!\n",
             goesOn.out);
 
-  // A start-up script that cannot be read is reported; the loop follows, the run fails.
-  for (const char* script : {"nowhere.txt", "."}) {
-    SCOPED_TRACE(script);
-    ProgramRun missing = Walksim(folder, {"--script", script, model}, "quit\n");
+  // A start-up script that cannot be read is reported with the reason; the loop follows, the
+  // run fails.
+  struct Case {
+    const char* script;
+    const char* reason;
+  } cases[] = {{"nowhere.txt", "No such file or directory"}, {".", "Is a directory"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    ProgramRun missing = Walksim(folder, {"--script", c.script, model}, "quit\n");
     EXPECT_EQ(1, missing.status);
-    EXPECT_EQ("Error: cannot open file \"" + std::string(script) +
-                  "\".\nWalksim >>     Good bye!\n",
+    EXPECT_EQ("Error: cannot open file \"" + std::string(c.script) + "\": " + c.reason +
+                  ".\nWalksim >>     Good bye!\n",
               missing.out);
   }
 }
@@ -319,7 +330,9 @@ TEST(WalksimProgram, UnwritableOutputFilesAreReportedAndFailTheRun) {
     ProgramRun run = Walksim(folder, {option, "/nonexistent-folder/f.txt", "--no-timed", model},
                              "fire 0\nback\nquit\n");
     EXPECT_EQ(1, run.status);
-    EXPECT_EQ(1u, Count(run.out, "Error: unable to write into file \"/nonexistent-folder/f.txt\".\n"));
+    EXPECT_EQ(1u, Count(run.out, "Error: unable to write into file \"/nonexistent-folder/f.txt\": "
+                                 "No such file or directory.\n"))
+        << run.out;
     EXPECT_NE(std::string::npos, run.out.find("Good bye!"));
   }
 }
@@ -371,6 +384,97 @@ TEST(WalksimProgram, SessionOutputsNeverReplaceInputs) {
   }
 }
 
+// No save or record replaces another output of the run, however the name is written: the -o
+// transcript, the --csv file, the GXO file or the running record. Each keeps what the run wrote.
+TEST(WalksimProgram, SessionSavesNeverReplaceTheRunsOwnOutputs) {
+  const std::string folder = Folder();
+  const std::string model = Data("levels.xml");
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    std::string input;
+    std::string file;   // the output named by the save or record
+    std::string datum;  // as the refusal names it
+    std::string kept;   // what that file holds at the end
+  } cases[] = {
+      {"save v onto the transcript", {"-o", "t.txt"}, "save v \"t.txt\"\nquit\n", "t.txt", "t.txt",
+       "Error: cannot execute command.\n"},
+      {"save model onto the transcript", {"-o", "t.txt"}, "save model \"./t.txt\"\nquit\n", "t.txt",
+       "./t.txt", "Error: cannot execute command.\n"},
+      {"save o onto the impact file", {"--csv", "i.csv"}, "save o \"sub/../i.csv\"\nquit\n",
+       "i.csv", "sub/../i.csv", ""},
+      {"record onto the impact file", {"--csv", "i.csv"}, "start record i.csv\nprint v\nquit\n",
+       "i.csv", "i.csv", ""},
+      {"save v onto the GXO file", {"--gxo", "g.txt"}, "save v \"g.txt\"\nquit\n", "g.txt", "g.txt",
+       "level = LOW\ncount = 0\nflow = 1.5\nhigh = false\n"},
+      {"save o onto the running record", {}, "start record r.txt\nsave o \"r.txt\"\nquit\n",
+       "r.txt", "r.txt", "Error: cannot execute command.\n"},
+  };
+  std::filesystem::create_directories(folder + "/sub");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> words = c.options;
+    words.insert(words.end(), {"--no-timed", model});
+    ProgramRun run = Walksim(folder, words, c.input);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ(1u, Count(run.out, "Error: the output file is another output file \"" + c.datum +
+                                     "\".\n"))
+        << run.out;
+    EXPECT_EQ(c.kept, ReadFile(folder + "/" + c.file));
+  }
+  // A record once stopped is a file like any other: a save may replace it.
+  ProgramRun stopped = Walksim(folder, {"--no-timed", model},
+                               "start record r.txt\nstop record\nsave o \"r.txt\"\nquit\n");
+  EXPECT_EQ(0, stopped.status) << stopped.out;
+  EXPECT_EQ(0u, ReadFile(folder + "/r.txt").find("Observer(s)\n"));
+}
+
+// A run that fails before its session (a model missing, not readable as a model, or a start-up
+// script missing) leaves the -o and --csv files of the run before as they were.
+TEST(WalksimProgram, FailedRunKeepsTheEarlierOutputFiles) {
+  const std::string folder = Folder();
+  const std::string model = Data("levels.xml");
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    std::string out;
+  } cases[] = {
+      {"mistyped model", {"nowhere.xml"},
+       "Error: cannot open file \"nowhere.xml\": No such file or directory.\n"
+       "Error: unable to load the GTS.\n"},
+      {"model is a folder", {"."},
+       "Error: cannot open file \".\": Is a directory.\nError: unable to load the GTS.\n"},
+      {"refused model", {Data("not_xml.txt")}, ""},
+      {"missing start-up script", {"--script", "nowhere.txt", model},
+       "Error: cannot open file \"nowhere.txt\": No such file or directory.\n"
+       "Walksim >> \nVariable(s):\n  level = LOW\n  count = 0\n  flow = 1.5\n  high = false\n\n"
+       "Walksim >>     Good bye!\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(folder + "/t.txt", "earlier transcript\n");
+    WriteFile(folder + "/i.csv", "earlier impact\n");
+    std::vector<std::string> words = {"--no-timed", "-o", "t.txt", "--csv", "i.csv"};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    ProgramRun run = Walksim(folder, words, "print v\nquit\n");
+    EXPECT_EQ(1, run.status);
+    if (!c.out.empty()) {
+      EXPECT_EQ(c.out, run.out);
+    }
+    EXPECT_EQ("earlier transcript\n", ReadFile(folder + "/t.txt"));
+    EXPECT_EQ("earlier impact\n", ReadFile(folder + "/i.csv"));
+  }
+  // A model that loads: both files are the new run's, the engine's trace of the load included.
+  ProgramRun run = Walksim(folder, {"-v", "--no-timed", "-o", "t.txt", "--csv", "i.csv", model},
+                           "print v\nquit\n");
+  EXPECT_EQ(0, run.status) << run.out;
+  const std::string transcript = ReadFile(folder + "/t.txt");
+  EXPECT_EQ("\nVariable(s):\n  level = LOW\n  count = 0\n  flow = 1.5\n  high = false\n\n",
+            transcript.substr(transcript.rfind("\nVariable(s)")));
+  // The item the trace wrote while the model was loaded, held until the file was opened.
+  EXPECT_EQ("high <- false;", ReadFile(folder + "/i.csv"));
+}
+
 // A session file that cannot be written whole is reported with its name and the reason; the
 // session goes on and the run fails at its end.
 TEST(WalksimProgram, FailedSessionWritesAreReported) {
@@ -411,6 +515,7 @@ TEST(WalksimProgram, SessionErrorsFailTheRunAtItsEnd) {
     const char* name;
     std::string command;
     std::string error;
+    bool timed = false;
   } cases[] = {
       {"unknown command", "bogus", "Error: unknown command \"bogus\".\n"},
       {"save into a missing folder", "save model \"nowhere/s.xml\"",
@@ -423,11 +528,21 @@ TEST(WalksimProgram, SessionErrorsFailTheRunAtItsEnd) {
        "Error: the output file is an input file \"./m.xml\".\nError: cannot execute command.\n"},
       {"no such transition", "fire 99", "Error: no such transition \"99\".\n"},
       {"no such event", "fire nonsense", "Error: no such event \"nonsense\".\n"},
+      {"false guard by index", "fire 1", "Error: transition cannot be fired \"1\".\n"},
+      {"false guard by name", "fire drop", "Error: transition cannot be fired \"drop\".\n"},
+      {"not offered by the timed machine", "fire 1", "Error: transition cannot be fired \"1\".\n",
+       true},
+      {"save name with a NUL byte", std::string("save v \"v\0.txt\"", 15),
+       "Error: the file name holds a NUL byte \"v\\0.txt\".\nError: cannot execute command.\n"},
+      {"record name with a NUL byte", std::string("start record \"v\0.txt\"", 21),
+       "Error: the file name holds a NUL byte \"v\\0.txt\".\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string after = "echo after\nprint h\nquit\n";
-    ProgramRun typed = Walksim(folder, {"--no-timed", "m.xml"}, c.command + "\n" + after);
+    std::vector<std::string> words = {"m.xml"};
+    if (!c.timed) words.insert(words.begin(), "--no-timed");
+    ProgramRun typed = Walksim(folder, words, c.command + "\n" + after);
     EXPECT_TRUE(typed.exited);
     EXPECT_EQ(1, typed.status);
     EXPECT_EQ("Walksim >> " + c.error + "Walksim >> after \nWalksim >> \nExecution history:\n"
@@ -435,12 +550,15 @@ TEST(WalksimProgram, SessionErrorsFailTheRunAtItsEnd) {
               typed.out);
     // In a start-up script, followed by standard input.
     WriteFile(folder + "/s.txt", c.command + "\n");
-    ProgramRun script = Walksim(folder, {"--no-timed", "--script", "s.txt", "m.xml"}, after);
+    words.insert(words.begin(), {"--script", "s.txt"});
+    ProgramRun script = Walksim(folder, words, after);
     EXPECT_EQ(1, script.status);
     EXPECT_EQ(1u, Count(script.out, c.error)) << script.out;
     EXPECT_NE(std::string::npos, script.out.find("Good bye!"));
   }
   EXPECT_FALSE(std::filesystem::exists(folder + "/nowhere"));
+  // The part of a name before its NUL byte names another file: none is written.
+  EXPECT_FALSE(std::filesystem::exists(folder + "/v"));
   ProgramRun clean = Walksim(folder, {"--no-timed", "m.xml"}, "fire 0\nback\necho after\nquit\n");
   EXPECT_EQ(0, clean.status);
   EXPECT_EQ(0u, Count(clean.out, "Error"));

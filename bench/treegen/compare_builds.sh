@@ -5,10 +5,10 @@
 # it). Models: the GTS fixtures of treegen's tests, the glue
 # benchmarks of scale_models.sh and random observers (random_observers.sh, seeds 1..R).
 # Usage: bench/treegen/compare_builds.sh <new-build-dir> <old-build-dir> [R] [scale-model...]
-#   a scale model is series:N, parallel:N or kofn:N:K (by default a few whose text form both
-#   builds can write: that form writes out every path of the compiled tree, C(N,K) of them for
-#   kofn, so kofn:1000:3 is 7 GB and kofn:60:20 more than a disk holds; scale.sh compares the
-#   Open-PSA documents of the large ones).
+#   a scale model is series:N, parallel:N, kofn:N:K or counter:N (by default a few whose text
+#   form both builds can write: that form writes out every path of the compiled tree, C(N,K) of
+#   them for kofn, so kofn:1000:3 is 7 GB and kofn:60:20 more than a disk holds; scale.sh
+#   compares the Open-PSA documents of the large ones).
 # Both builds need treegen, the new one ov3c. Prints one line per difference and a summary;
 # exits 1 when some output differs.
 set -euo pipefail
@@ -20,7 +20,8 @@ old=${2:?usage: compare_builds.sh <new-build-dir> <old-build-dir> [R] [scale-mod
 randoms=${3:-200}
 shift $(( $# >= 3 ? 3 : $# ))
 scales=("$@")
-[ ${#scales[@]} -gt 0 ] || scales=(series:1000 parallel:1000 kofn:300:2 kofn:200:3 kofn:60:4)
+[ ${#scales[@]} -gt 0 ] || scales=(series:1000 parallel:1000 kofn:300:2 kofn:200:3 kofn:60:4
+                                   counter:2000)
 limit=${TREEGEN_COMPARE_LIMIT:-120}
 ov3c=$new/ov3c/compiler/ov3c
 work=$(mktemp -d)

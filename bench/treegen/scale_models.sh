@@ -5,6 +5,9 @@
 #   scale_models.sh parallel N   down when every component has failed (an "and" of N inputs);
 #   scale_models.sh kofn N K     down when at least K components have failed (a count of N
 #                                inputs compared with K).
+#   scale_models.sh counter N    one Integer counter stepping from 0 to N, read by an observer
+#                                that is true at N (the glue holds one value of the counter
+#                                per reachable state).
 set -euo pipefail
 
 components() {
@@ -36,9 +39,25 @@ observer() {
   }'
 }
 
+counter() {
+  awk -v n="$1" 'BEGIN {
+    print "class Counter"
+    print "  Integer c (init = 0);"
+    print "  event tick (delay = exponential(1.0e-3));"
+    print "  transition"
+    printf "    tick: c < %d -> c := c + 1;\n", n
+    print "end\n"
+    print "block System"
+    print "  Counter K;"
+    printf "  observer Boolean full = K.c >= %d;\n", n
+    print "end"
+  }'
+}
+
 case "${1:-}" in
   series) components "${2:?size}"; observer "$2" or ;;
   parallel) components "${2:?size}"; observer "$2" and ;;
   kofn) components "${2:?size}"; observer "$2" kofn "${3:?threshold}" ;;
-  *) echo "usage: $0 series N | parallel N | kofn N K" >&2; exit 2 ;;
+  counter) counter "${2:?size}" ;;
+  *) echo "usage: $0 series N | parallel N | kofn N K | counter N" >&2; exit 2 ;;
 esac

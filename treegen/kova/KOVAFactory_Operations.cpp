@@ -519,8 +519,13 @@ KOVANode* KOVAFactory::_StepMinimize(size_t fi, KOVANode* ret) {
 }
 
 // Prime implicants P(n): after the head, each value's sub-sum is reduced to its prime
-// implicants first and rid of r's products after; the values are united in run order, then
-// with r.
+// implicants first and rid of r's products after, in run order. The values are then united in
+// run order, and the result with r. Those unions rebuild nothing but the run: every value node
+// (x, c, T, 0) has the key of x and a constant above those before it, and r's key is above all
+// of them, so each union copies the run built so far with one more node at its end, k(k+1)/2
+// nodes for a run of k values (a counter of n values made n^2/2 nodes in its glue). The union
+// is the chain of the value nodes over r, the run's constants in order, built here from its
+// last node back: the same canonical node, k nodes at most. Union(result, 1) is 1.
 
 KOVANode* KOVAFactory::_StepPrime(size_t fi, KOVANode* ret) {
   for (;;) {
@@ -533,11 +538,20 @@ KOVANode* KOVAFactory::_StepPrime(size_t fi, KOVANode* ret) {
     switch (f.phase) {
       case 5:
         f.i = 0;
-        f.acc = nullptr;
         f.phase = 6;
         break;
       case 6: {
-        if (f.i >= f.runCount) return _Call(fi, 10, OP_UNION, f.acc, f.r);
+        if (f.i >= f.runCount) {
+          // The values' sub-sums follow the run on the run stack, in run order; a callee has
+          // given back all it pushed.
+          KOVANode* acc = f.r == _emptyProduct ? _emptyProduct : f.r;
+          for (int i = f.runCount - 1; acc != _emptyProduct && i >= 0; --i) {
+            KOVANode* m = _runs[f.runBase + i];
+            acc = NewNode(f.x, m->GetConstant(), _runs[f.runBase + f.runCount + i], acc);
+          }
+          _runs.resize(f.runBase);
+          return _Finish(fi, acc);
+        }
         KOVANode* t = _runs[f.runBase + f.i]->GetThenSon();
         if (t->IsInternalNode()) return _Call(fi, 7, OP_PRIME, t, nullptr);
         ret = t;
@@ -546,25 +560,11 @@ KOVANode* KOVAFactory::_StepPrime(size_t fi, KOVANode* ret) {
       }
       case 7:
         return _Call(fi, 8, OP_WITHOUT, ret, f.r);
-      case 8: {
-        KOVANode* m = _runs[f.runBase + f.i];
-        KOVANode* value = NewNode(f.x, m->GetConstant(), ret, _emptySet);
-        if (f.i == 0) {
-          f.acc = value;
-          ++f.i;
-          f.phase = 6;
-          break;
-        }
-        return _Call(fi, 9, OP_UNION, f.acc, value);
-      }
-      case 9:
-        f.acc = ret;
+      default:  // 8
+        _runs.push_back(ret);
         ++f.i;
         f.phase = 6;
         break;
-      default:  // 10
-        _runs.resize(f.runBase);
-        return _Finish(fi, ret);
     }
   }
 }

@@ -384,6 +384,46 @@ TEST(KOVAOperations, MinimisationFollowsTheDomainAtEachCall) {
   EXPECT_EQ(sum, factory.ComputePrimeImplicants(sum));
 }
 
+// A run of one variable over thousands of values, as the glue makes for a counter: its prime
+// implicants are built once, with no copy of the run per value. Even values carry (y and z),
+// which the remainder (y) subsumes when there is one.
+TEST(KOVAOperations, PrimeImplicantsOfAWideRunMakeNoCopyOfTheRun) {
+  const int n = 3000;
+  for (bool remainder : {false, true}) {
+    SCOPED_TRACE(remainder ? "run over (y)" : "run over the empty set");
+    KOVAFactory factory;
+    KOVADomain* counter = factory.NewDomain("c_dom");
+    std::vector<KOVAConstant*> values;
+    // One value more than the run names: no consensus between the values.
+    for (int v = 0; v <= n; ++v) {
+      values.push_back(factory.NewConstant(v));
+      counter->InsertConstant(values.back());
+    }
+    KOVADomain* boolean = factory.NewDomain("Boolean");
+    KOVAConstant* yes = factory.NewConstant(true);
+    boolean->InsertConstant(factory.NewConstant(false));
+    boolean->InsertConstant(yes);
+    KOVAVariable* c = factory.NewVariable("c", counter);
+    KOVAVariable* y = factory.NewVariable("y", boolean);
+    KOVAVariable* z = factory.NewVariable("z", boolean);
+    KOVANode* one = factory.GetEmptyProductLeaf();
+    KOVANode* zero = factory.GetEmptySetLeaf();
+    KOVANode* yAndZ = factory.NewNode(y, yes, factory.NewNode(z, yes, one, zero), zero);
+    KOVANode* r = remainder ? factory.NewNode(y, yes, one, zero) : zero;
+    KOVANode* sum = r;
+    KOVANode* expected = r;
+    for (int v = n - 1; v >= 0; --v) {
+      KOVANode* then = v % 2 == 0 ? yAndZ : one;
+      sum = factory.NewNode(c, values[v], then, sum);
+      if (v % 2 == 1 || !remainder) expected = factory.NewNode(c, values[v], then, expected);
+    }
+    int before = factory.GetNumberOfNodes();
+    EXPECT_EQ(expected, factory.ComputePrimeImplicants(sum));
+    EXPECT_EQ(before, factory.GetNumberOfNodes());
+    EXPECT_TRUE(factory.CheckTables());
+  }
+}
+
 TEST(KOVAOperations, FlatSumOfOneHundredThousandProducts) {
   const int n = 100000;
   KOVAFactory factory;

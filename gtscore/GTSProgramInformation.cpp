@@ -113,17 +113,10 @@ bool GTSProgramInformation::ReadLimit(char const* text, long long& limit) {
   return true;
 }
 
-namespace {
-
-bool IsSystemName(UTString const& path) {
-  char const* text = path.ToCString();
-  return std::strncmp(text, "/dev/", 5) == 0 || std::strncmp(text, "/proc/", 6) == 0;
-}
-
-}  // namespace
-
 bool GTSProgramInformation::IsSameOutput(UTString const& a, UTString const& b) {
-  if (a.IsEmpty() || b.IsEmpty() || IsSystemName(a) || IsSystemName(b)) return false;
+  // Names are compared by what they lead to, wherever they are written (/proc/self/cwd/X is X):
+  // only a special file (a device, a FIFO, a socket) takes both outputs.
+  if (a.IsEmpty() || b.IsEmpty()) return false;
   std::error_code error;
   std::filesystem::file_status first = std::filesystem::status(a.ToCString(), error);
   std::filesystem::file_status second = std::filesystem::status(b.ToCString(), error);

@@ -38,8 +38,8 @@ public:
   static bool IsSameFile(UTString const& a, UTString const& b);
   // True when two output names would write one regular file, existing or still to be made
   // ("out.xml", "./out.xml", a link to it): the later output would replace the earlier one.
-  // Special files (a terminal, /dev/null, a pipe, names under /dev and /proc) take both and are
-  // never one output; empty names name nothing.
+  // Names are resolved wherever they are written (under /proc too); special files (a terminal,
+  // /dev/null, a FIFO, a socket) take both and are never one output; empty names name nothing.
   static bool IsSameOutput(UTString const& a, UTString const& b);
   // The first non-empty name of the array that writes the same file as an earlier one
   // (IsSameOutput); null when every output has a file of its own.

@@ -118,7 +118,7 @@ void MONTECKernel::PrintHelp(UTFileStream& out) {
              " -O assertion, --Optimize assertion:\n"
              "    Optimize the GTS (reorder and split the assertion).\n"
              "  -o <directory>, --output <directory>:\n"
-             "      Save the generated code into <directory>.\n"
+             "      Save the generated code into <directory> (default ./generatedFiles).\n"
              "  -c <file>, --configuration <file>:\n"
              "      get configuration from <file>.\n");
   out.Flush();

@@ -28,10 +28,12 @@ void MONTECMessenger::Quoted(UTString const& text) {
 
 void MONTECMessenger::ReportError() { Write("Error: "); }
 
-void MONTECMessenger::ReportErrorToCreateFile(UTString const& folder) {
+void MONTECMessenger::ReportErrorToCreateFile(UTString const& folder, UTString const& reason) {
   ReportError();
   Write("files cannot be created into the folder ");
   Quoted(folder);
+  Write(": ");
+  Write(reason);
   Write(".\n");
 }
 

@@ -17,7 +17,8 @@ public:
 
   // "Error: " alone; the caller writes the rest.
   void ReportError();
-  void ReportErrorToCreateFile(UTString const& folder);
+  // "Error: files cannot be created into the folder \"folder\": reason.\n".
+  void ReportErrorToCreateFile(UTString const& folder, UTString const& reason);
   // Error: cannot write the file "file": reason.
   void ReportErrorToWriteFile(UTString const& file, UTString const& reason);
   void ReportErrorConfigurationFileUnknownTag(UTString const& tag);

@@ -48,13 +48,13 @@ int MONTEFilesGeneratorManager::CreateFiles() {
   m_Header = new UTFileStream(false, GetPath("STOModel.hpp"));
   if (!m_Header->GetFile()) {
     if (MONTECMessenger::Get())
-      MONTECMessenger::Get()->ReportErrorToCreateFile(m_Folder);
+      MONTECMessenger::Get()->ReportErrorToCreateFile(m_Folder, m_Header->GetErrorText());
     return 1;
   }
   m_Source = new UTFileStream(false, GetPath("STOModel.cpp"));
   if (!m_Source->GetFile()) {
     if (MONTECMessenger::Get())
-      MONTECMessenger::Get()->ReportErrorToCreateFile(m_Folder);
+      MONTECMessenger::Get()->ReportErrorToCreateFile(m_Folder, m_Source->GetErrorText());
     return 1;
   }
   return 0;

@@ -5,8 +5,13 @@
 # The compiler is ${CXX:-g++}; MONTEC_SIM_FLAGS adds flags (sanitizers, for instance).
 set -euo pipefail
 
+name=$(basename "$0")
+if [ $# -eq 1 ] && { [ "$1" = "-h" ] || [ "$1" = "--help" ]; }; then
+  echo "Usage: $name <folder> <executable>"
+  exit 0
+fi
 if [ $# -ne 2 ]; then
-  echo "Usage: $0 <folder> <executable>" >&2
+  echo "Usage: $name <folder> <executable>" >&2
   exit 2
 fi
 folder=$1
@@ -22,6 +27,13 @@ fi
 
 if [ ! -f "$folder/STOModel.cpp" ] || [ ! -f "$folder/STOModel.hpp" ]; then
   echo "Error: no generated model in the folder \"$folder\"." >&2
+  exit 1
+fi
+
+# The linker would say only that it cannot open its output file.
+output_folder=$(dirname "$executable")
+if [ ! -d "$output_folder" ]; then
+  echo "Error: the folder \"$output_folder\" of the executable does not exist." >&2
   exit 1
 fi
 

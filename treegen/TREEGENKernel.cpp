@@ -5,14 +5,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "gtscore/GTSAttribute.h"
 #include "gtscore/GTSEvent.h"
 #include "gtscore/GTSExpression.h"
+#include "gtscore/GTSExpressionVisitor.h"
 #include "gtscore/GTSInstruction.h"
 #include "gtscore/GTSInstructionManager.h"
 #include "gtscore/GTSModel.h"
 #include "gtscore/GTSObserver.h"
+#include "gtscore/GTSObserverReference.h"
+#include "gtscore/GTSOperator.h"
 #include "gtscore/GTSTransition.h"
 #include "gtscore/GTSTxtPrinter.h"
 #include "gtscore/GTSTypedElement.h"
@@ -20,6 +24,7 @@
 #include "gtscore/GTSVariableReference.h"
 #include "gtscore/GTSXMLReader.h"
 #include "gtscore/GTSXMLReaderErrorMessenger.h"
+#include "gtsengine/GTSStepperErrorMessenger.h"
 #include "gtscore/GTSProgramInformation.h"
 #include "treegen/TREEGENBooleanExpressionCompiler.h"
 #include "treegen/TREEGENComposedModel.h"
@@ -42,6 +47,7 @@
 #include "utility/UTPair.h"
 #include "utility/UTStreamWriter.h"
 #include "utility/UTString.h"
+#include "utility/UTTextWriter.h"
 #include "utility/UTVariant.h"
 
 TREEGENKernel* TREEGENKernel::m_Kernel = nullptr;
@@ -49,6 +55,67 @@ TREEGENKernel* TREEGENKernel::m_Kernel = nullptr;
 namespace {
 
 bool IsSuccess(int code) { return code == 0 || code == 3 || code == 5; }
+
+// Keeps the first model error the engine writes and drops the rest: a state explored again and
+// again would repeat it, and a run that succeeds prints nothing of it.
+class FirstLineWriter : public UTTextWriter {
+public:
+  void Write(char const& c) override {
+    if (m_Complete) return;
+    if (c != '\n') {
+      if (m_Line.size() < 4096) m_Line += c;
+      return;
+    }
+    // Trace lines, if any, are not errors.
+    if (m_Line.find("Error in model") != std::string::npos) m_Complete = true;
+    else m_Line.clear();
+  }
+  void Write(UTString const& text) override {
+    for (char const* c = text.ToCString(); *c; ++c) Write(*c);
+  }
+  // The line without its leading blanks; empty when none was completed.
+  std::string GetLine() const {
+    if (!m_Complete) return std::string();
+    std::string::size_type start = m_Line.find_first_not_of(' ');
+    return start == std::string::npos ? std::string() : m_Line.substr(start);
+  }
+
+private:
+  std::string m_Line;
+  bool m_Complete = false;
+};
+
+// Finds the first observer that an expression refers to: the fault trees are built from the
+// variables, and an observer read by another one or by a guard has no value there.
+class ObserverReferenceFinder : public GTSExpressionVisitor {
+public:
+  GTSObserver* Find(GTSExpression* expression) {
+    m_Found = nullptr;
+    if (expression) expression->Accept(*this);
+    return m_Found;
+  }
+  int VisitOperator(GTSOperator& node) override {
+    UTList* arguments = node.GetArguments();
+    if (!arguments) return 0;
+    for (UTListCell* cell = arguments->GetNthCell(1); cell && !m_Found;
+         cell = cell->GetNextCell()) {
+      auto* argument = static_cast<GTSExpression*>(cell->GetItem());
+      if (argument) argument->Accept(*this);
+    }
+    return 0;
+  }
+  int VisitObserverReference(GTSObserverReference& node) override {
+    m_Found = node.GetObserver();
+    return 0;
+  }
+  int VisitVariableReference(GTSVariableReference&) override { return 0; }
+  int VisitParameterReference(GTSParameterReference&) override { return 0; }
+  int VisitEventReference(GTSEventReference&) override { return 0; }
+  int VisitConstant(GTSConstant&) override { return 0; }
+
+private:
+  GTSObserver* m_Found = nullptr;
+};
 
 void Write(UTFileStream& out, UTString const& text) {
   UTStreamWriter writer(out);
@@ -276,6 +343,26 @@ void TREEGENKernel::PrintGTSInformation(GTSModel& model, UTTextWriter& out) {
   Write(out, "\n\n");
 }
 
+void TREEGENKernel::NameObserverReference(GTSModel& model, UTFileStream& out) {
+  ObserverReferenceFinder finder;
+  GTSObserver* found = nullptr;
+  if (UTAVLTree* observers = model.GetObservers()) {
+    UTAVLTreeCursor cursor(*observers);
+    for (cursor.ResetOnFirstItem(); !found && !cursor.IsAfterLastItem(); cursor.Increment())
+      found = finder.Find(static_cast<GTSObserver*>(cursor.GetItem())->GetExpression());
+  }
+  UTArray* transitions = model.GetTransitions();
+  int number = transitions ? transitions->GetSize() : 0;
+  for (int i = 0; !found && i < number; ++i) {
+    auto* transition = static_cast<GTSTransition*>(transitions->GetCell(i));
+    if (transition) found = finder.Find(transition->GetGuard());
+  }
+  if (!found) return;
+  // The words montec uses for the same reference.
+  PrintError(out, "observer references cannot be written into the code",
+             found->GetName().ToCString());
+}
+
 int TREEGENKernel::TransformObservers(GTSModel& model) {
   UTAVLTree* variables = model.GetVariables();
   UTArray* array = model.GetVariablesAsArray();
@@ -437,6 +524,11 @@ int TREEGENKernel::Run(UTFileStream& out) {
     GTSTxtPrinter printer(false);
     code = printer.PrintGTSModel(*model, *log);
   }
+  // The exploration meets model errors (a variable given two values by one firing) that only
+  // the engine's messenger can tell; its first one is the reason of a failed run.
+  FirstLineWriter engineErrors;
+  bool ownsEngineMessenger = GTSStepperErrorMessenger::Get() == nullptr;
+  if (ownsEngineMessenger) GTSStepperErrorMessenger::SetUp(&engineErrors);
   TREEGENReachGraphBuilder::SetStateLimit(m_StateLimit);
   TREEGENReachGraphBuilder::ClearLimitReport();
   if (IsSuccess(code)) {
@@ -459,6 +551,17 @@ int TREEGENKernel::Run(UTFileStream& out) {
       code = CompileWithoutPartitition(*model, writer, log, m_XmlFileName, m_TextFileName);
     }
   }
+  // The exploration fails on an observer read where only variables have values, without a word
+  // of its own: the reference is named.
+  if (!IsSuccess(code) && model && !TREEGENReachGraphBuilder::HasReachedStateLimit()) {
+    NameObserverReference(*model, out);
+    if (!engineErrors.GetLine().empty()) {
+      Write(out, engineErrors.GetLine().c_str());
+      Write(out, "\n");
+      out.Flush();
+    }
+  }
+  if (ownsEngineMessenger) GTSStepperErrorMessenger::TearDown();
   if (!IsSuccess(code) && TREEGENReachGraphBuilder::HasReachedStateLimit()) {
     UTString message("the exploration of \"");
     message.Append(TREEGENReachGraphBuilder::GetModelAtLimit());

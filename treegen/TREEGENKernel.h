@@ -37,6 +37,9 @@ public:
   // "-> Number of variables: <n>\n-> Number of events: <n>\n\n".
   static void PrintGTSInformation(GTSModel& model, UTTextWriter& out);
 
+  // An error naming the first observer that an observer or a guard refers to, if any: the
+  // exploration has no value for it, the observers being variables computed by the assertion.
+  static void NameObserverReference(GTSModel& model, UTFileStream& out);
   // Every observer becomes a flow variable (identifiers after the variables', observer-name
   // order) computed by an assignment added to the assertion. 1 and nothing changed when the
   // model lacks a variable tree or array, an observer tree, an assertion or an instruction

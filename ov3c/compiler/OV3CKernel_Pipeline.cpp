@@ -47,6 +47,11 @@ int FailedStepResult(int r) {
   return r;
 }
 
+// The system's reason why an output did not open; none for an output without a name.
+UTString ReasonOf(const UTFileStream& stream) {
+  return stream.GetError() != 0 ? stream.GetErrorText() : UTString();
+}
+
 void DeleteStringList(UTList*& list) {
   if (list != nullptr) list->DeleteWithItems(UTString::Free);
   list = nullptr;
@@ -253,7 +258,8 @@ int OV3CKernel::ExecuteFromAST() {
       loader.PrintAST(stream, UTString("    "));
       if (!Finish(stream, m_ASTFileName)) m_OutputFailed = true;
     } else {
-      messenger.PrintError("unable to create file to print AST", m_ASTFileName.ToCString());
+      messenger.PrintError("unable to create file to print AST", m_ASTFileName.ToCString(),
+                           stream.GetErrorText());
       m_OutputFailed = true;
     }
   }
@@ -296,7 +302,7 @@ int OV3CKernel::ExecuteFromAST() {
           if (!Finish(stream, m_OrvaneFileName)) m_OutputFailed = true;
         } else {
           messenger.PrintError("unable to create file to print the loaded Orvane model",
-                               m_OrvaneFileName.ToCString());
+                               m_OrvaneFileName.ToCString(), stream.GetErrorText());
           m_OutputFailed = true;
         }
       }
@@ -334,7 +340,8 @@ void OV3CKernel::FreeModels() {
 int OV3CKernel::ExecuteBehavior() {
   if (m_Mode == STRUCTURE) {
     int r = ExecuteStructure();
-    Always(IsGood(r) ? "Print structure: OK\n" : "Print structure: FAILED\n");
+    // An output that failed earlier (the syntax tree, the re-print, the log) fails the run too.
+    Always(IsGood(r) && !m_OutputFailed ? "Print structure: OK\n" : "Print structure: FAILED\n");
     return r;
   }
   return ExecuteCompileOrGraphical();
@@ -344,7 +351,7 @@ int OV3CKernel::ExecuteStructure() {
   UTFileStream stream(false, m_StructureFileName);
   if (m_StructureFileName.IsEmpty() || stream.GetFile() == nullptr) {
     OV3CMessenger::Get()->PrintError("unable to create file to print the structure model",
-                                     m_StructureFileName.ToCString());
+                                     m_StructureFileName.ToCString(), ReasonOf(stream));
     return 1;
   }
   UTStreamWriter writer(stream);
@@ -378,7 +385,7 @@ int OV3CKernel::ExecuteGraphical() {
   UTFileStream stream(false, m_GraphicalFileName);
   if (m_GraphicalFileName.IsEmpty() || stream.GetFile() == nullptr) {
     OV3CMessenger::Get()->PrintError("unable to create file to print the graphical representation",
-                                     m_GraphicalFileName.ToCString());
+                                     m_GraphicalFileName.ToCString(), ReasonOf(stream));
     return 1;
   }
   UTStreamWriter writer(stream);
@@ -386,7 +393,7 @@ int OV3CKernel::ExecuteGraphical() {
   int r = printer.PrintGraphical(m_GraphicalFileName);
   if (IsGood(r) && !Finish(stream, m_GraphicalFileName)) r = 1;
   if (!IsGood(r)) stream.Discard();
-  Always(IsGood(r) ? "Print graphical: OK\n" : "Print graphical: FAILED\n");
+  Always(IsGood(r) && !m_OutputFailed ? "Print graphical: OK\n" : "Print graphical: FAILED\n");
   return r;
 }
 
@@ -407,7 +414,7 @@ int OV3CKernel::ExecuteCompile() {
       if (!Finish(stream, m_FlatFileName)) m_OutputFailed = true;
     } else {
       messenger.PrintError("unable to create file to print the flatten Orvane model",
-                           m_FlatFileName.ToCString());
+                           m_FlatFileName.ToCString(), stream.GetErrorText());
       m_OutputFailed = true;
     }
   }
@@ -421,8 +428,8 @@ int OV3CKernel::ExecuteCompile() {
   if (!m_GTSTextFileName.IsEmpty()) {
     UTFileStream stream(false, m_GTSTextFileName);
     if (stream.GetFile() == nullptr) {
-      messenger.PrintError("unable to create file to print the GTS model",
-                           m_GTSTextFileName.ToCString());
+      messenger.PrintError("unable to create file to print the GTS model", m_GTSTextFileName.ToCString(),
+                           stream.GetErrorText());
       return 1;
     }
     UTStreamWriter writer(stream);
@@ -437,8 +444,8 @@ int OV3CKernel::ExecuteCompile() {
   if (!m_GTSXmlFileName.IsEmpty()) {
     UTFileStream stream(false, m_GTSXmlFileName);
     if (stream.GetFile() == nullptr) {
-      messenger.PrintError("unable to create file to print the GTS model",
-                           m_GTSXmlFileName.ToCString());
+      messenger.PrintError("unable to create file to print the GTS model", m_GTSXmlFileName.ToCString(),
+                           stream.GetErrorText());
       return 1;
     }
     UTStreamWriter writer(stream);
@@ -454,7 +461,8 @@ int OV3CKernel::ExecuteCompile() {
     GTSInformationPrinter::PrintGTSInformation(messenger.GetWriter(), *m_GTSModel);
     messenger.Flush();
   }
-  Always("Compile Orvane model: OK\n");
+  // An output that could not be made (the flat model, the re-print, the log) fails the run.
+  Always(m_OutputFailed ? "Compile Orvane model: FAILED\n" : "Compile Orvane model: OK\n");
   return r;
 }
 

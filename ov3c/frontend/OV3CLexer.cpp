@@ -44,3 +44,5 @@ void OV3CLexer_restart(FILE* file) { Scanner().Restart(file); }
 int OV3CLexer_wrap() { return 1; }
 
 void OV3CLexer_reset() { Scanner().Reset(); }
+
+bool OV3CLexer_stopped() { return Scanner().IsStopped(); }

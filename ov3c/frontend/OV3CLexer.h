@@ -13,3 +13,5 @@ void OV3CLexer_restart(FILE* file);
 int OV3CLexer_wrap();
 // Normal state and no input: a new parse starts clean.
 void OV3CLexer_reset();
+// True when a NUL byte ended the input (OV3CScanner::IsStopped).
+bool OV3CLexer_stopped();

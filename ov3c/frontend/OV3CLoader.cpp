@@ -4,7 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "ov3c/frontend/OV3CDataMemory.h"
 #include "ov3c/frontend/OV3CLexer.h"
@@ -20,15 +22,23 @@ namespace {
 
 // fopen for reading that refuses a directory: opened, it would read as an empty file, and the
 // user would be told of an empty or ill-formed model instead of a file that cannot be read.
-FILE* OpenForReading(const char* path) {
+// On a failure, reason keeps the system's reason told to the user: the first one met, unless a
+// later place holds the file but cannot open it (a missing file says less).
+FILE* OpenForReading(const char* path, int& reason) {
   FILE* file = std::fopen(path, "r");
-  if (!file) return nullptr;
-  struct stat status;
-  if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
+  int found = 0;
+  if (!file) {
+    found = errno;
+  } else {
+    struct stat status;
+    if (fstat(fileno(file), &status) != 0) found = errno;
+    else if (S_ISDIR(status.st_mode)) found = EISDIR;
+    if (found == 0) return file;
     std::fclose(file);
-    return nullptr;
   }
-  return file;
+  if (found == 0) found = EIO;
+  if (reason == 0 || (reason == ENOENT && found != ENOENT)) reason = found;
+  return nullptr;
 }
 
 const char* const kNodeKindNames[95] = {
@@ -120,7 +130,8 @@ FILE* OV3CLoader::OpenNextFile() {
     m_OpenError = true;
     return nullptr;
   }
-  FILE* file = OpenForReading(m_CurrentFileName->ToCString());
+  int reason = 0;
+  FILE* file = OpenForReading(m_CurrentFileName->ToCString(), reason);
   if (file) {
     CloseCurrentFile();
     m_CurrentFile = file;
@@ -133,7 +144,7 @@ FILE* OV3CLoader::OpenNextFile() {
       if (!folder) continue;
       UTString path(*folder);
       path.Append(*m_CurrentFileName);
-      file = OpenForReading(path.ToCString());
+      file = OpenForReading(path.ToCString(), reason);
       if (file) {
         CloseCurrentFile();
         m_CurrentFile = file;
@@ -146,7 +157,9 @@ FILE* OV3CLoader::OpenNextFile() {
   }
   WriteRaw(m_ErrorStream, "Parse error: unable to open file \"");
   WriteRaw(m_ErrorStream, m_CurrentFileName->ToCString());
-  WriteRaw(m_ErrorStream, "\"\n");
+  WriteRaw(m_ErrorStream, "\": ");
+  WriteRaw(m_ErrorStream, std::strerror(reason));
+  WriteRaw(m_ErrorStream, "\n");
   m_ErrorStream.Flush();
   CloseCurrentFile();
   m_OpenError = true;

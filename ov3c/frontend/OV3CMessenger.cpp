@@ -85,7 +85,7 @@ int OV3CMessenger::SetLogStream(const UTString& path) {
   UTFileStream* stream = new UTFileStream(UTFileStream::kProgressive, path);
   if (!stream->GetFile()) {
     ReleaseHeldMessages();
-    PrintErrorLogFileCreation(path);
+    PrintErrorLogFileCreation(path, stream->GetErrorText());
     delete stream;
     return 1;
   }
@@ -499,19 +499,29 @@ void OV3CMessenger::ReportErrorTypeVirtualVariable(const UTString& file, int lin
 // Errors with the bare head.
 
 void OV3CMessenger::PrintError(const char* text, const char* datum) {
+  PrintError(text, datum, UTString());
+}
+
+void OV3CMessenger::PrintError(const char* text, const char* datum, const UTString& reason) {
   Text("Error:\n\t");
   if (text) Text(text);
   if (datum) {
     Text(" ");
     Quoted(UTString(datum));
   }
+  if (!reason.IsEmpty()) {
+    Text(": ");
+    Text(reason);
+  }
   Text(".\n");
   Flush();
 }
 
-void OV3CMessenger::PrintErrorLogFileCreation(const UTString& path) {
+void OV3CMessenger::PrintErrorLogFileCreation(const UTString& path, const UTString& reason) {
   Text("Error:\n\tUnable to create log file ");
   Quoted(path);
+  Text(": ");
+  Text(reason);
   Text(".\n");
 }
 

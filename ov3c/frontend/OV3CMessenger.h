@@ -138,9 +138,12 @@ public:
   void ReportErrorTypeVirtualVariable(const UTString& file, int line);
 
   // Errors with the bare head. PrintError: the text, then " \"datum\"" when datum is not null,
-  // then ".\n"; flushes.
+  // then ".\n"; flushes. With a reason (a file that cannot be opened), ": reason" comes before
+  // the period.
   void PrintError(const char* text, const char* datum);
-  void PrintErrorLogFileCreation(const UTString& path);
+  void PrintError(const char* text, const char* datum, const UTString& reason);
+  // "Error:\n\tUnable to create log file \"path\": reason.\n".
+  void PrintErrorLogFileCreation(const UTString& path, const UTString& reason);
   void ReportNoRootNode();
   void PrintErrorMemoryAllocation();
   void ReportErrorFileToWrite(const UTString& path);

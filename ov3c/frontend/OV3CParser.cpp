@@ -68,6 +68,8 @@ private:
   void SyntaxError() {
     if (m_Failure != NONE) return;
     m_Failure = SYNTAX;
+    // An input cut short by a NUL byte has told its own error at its place.
+    if (OV3CLexer_stopped()) return;
     OV3CParser_error(&m_Loader, "syntax error");
   }
   void Exhausted() {

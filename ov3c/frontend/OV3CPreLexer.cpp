@@ -40,3 +40,5 @@ int OV3CPreLexer_lex(const char** value) {
 void OV3CPreLexer_restart(FILE* file) { Scanner().Restart(file); }
 
 void OV3CPreLexer_reset() { Scanner().Reset(); }
+
+bool OV3CPreLexer_stopped() { return Scanner().IsStopped(); }

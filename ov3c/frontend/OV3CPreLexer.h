@@ -8,3 +8,5 @@
 int OV3CPreLexer_lex(const char** value);
 void OV3CPreLexer_restart(FILE* file);
 void OV3CPreLexer_reset();
+// True when a NUL byte ended the input (OV3CScanner::IsStopped).
+bool OV3CPreLexer_stopped();

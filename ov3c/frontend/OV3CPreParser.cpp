@@ -28,7 +28,7 @@ int OV3CPreParser_parse(OV3CPreLoader* preloader) {
       token = OV3CPreLexer_lex(&value);
       if (token != OV3C_TOKEN_STRING) {
         // Recovery skips the rest of the input; the scanner still reports lexical errors.
-        OV3CPreParser_error(preloader, "syntax error");
+        if (!OV3CPreLexer_stopped()) OV3CPreParser_error(preloader, "syntax error");
         while (token != OV3C_TOKEN_END_OF_INPUT) token = OV3CPreLexer_lex(&value);
         return 0;
       }

@@ -100,7 +100,7 @@ inline bool IsWordChar(int c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
 OV3CScanner::OV3CScanner(bool includeOnly)
     : m_IncludeOnly(includeOnly), m_State(NORMAL), m_File(nullptr), m_AtEnd(true),
       m_Buffer(nullptr), m_Capacity(0), m_Position(0), m_End(0), m_Text(nullptr),
-      m_TextCapacity(0) {}
+      m_TextCapacity(0), m_Stopped(false) {}
 
 OV3CScanner::~OV3CScanner() {
   delete[] m_Buffer;
@@ -116,6 +116,7 @@ void OV3CScanner::Restart(FILE* file) {
 
 void OV3CScanner::Reset() {
   m_State = NORMAL;
+  m_Stopped = false;
   Restart(nullptr);
 }
 
@@ -205,7 +206,18 @@ void OV3CScanner::ReportIllegal(OV3CScannerHost& host, const char* text, bool in
 
 int OV3CScanner::Lex(const char** value, OV3CScannerHost& host) {
   *value = nullptr;
+  if (m_Stopped) return OV3C_TOKEN_END_OF_INPUT;
   for (;;) {
+    // No Orvane text holds a NUL byte, in any state: it is met here before a comment or a
+    // string can swallow it.
+    if (Peek(0) == 0) {
+      host.RaiseParseError("syntax error: NUL character.");
+      m_Stopped = true;
+      m_State = NORMAL;
+      m_File = nullptr;
+      m_AtEnd = true;
+      return OV3C_TOKEN_END_OF_INPUT;
+    }
     if (m_State == BLOCK_COMMENT) {
       int c = Peek(0);
       if (c < 0) {

@@ -29,7 +29,9 @@ public:
   OV3CScanner(const OV3CScanner&) = delete;
   OV3CScanner& operator=(const OV3CScanner&) = delete;
 
-  // Kind of the next token (OV3CToken), 0 at the end of the last file. *value receives the
+  // Kind of the next token (OV3CToken), 0 at the end of the last file. A NUL byte is a syntax
+  // error at its line and ends the input until the next Reset: a binary file or a device that
+  // never ends (/dev/zero) would otherwise be read for ever. *value receives the
   // token's text for value tokens and text-bearing keywords, else null; it stays valid until
   // the next call.
   int Lex(const char** value, OV3CScannerHost& host);
@@ -37,6 +39,8 @@ public:
   void Restart(FILE* file);
   // Back to the normal state without input: the start of a new parse.
   void Reset();
+  // True once a NUL byte ended the input: its syntax error is told, the parser adds none.
+  bool IsStopped() const { return m_Stopped; }
 
 private:
   enum State { NORMAL, BLOCK_COMMENT, LINE_COMMENT, STRING };
@@ -62,4 +66,6 @@ private:
   int m_End;
   char* m_Text;
   int m_TextCapacity;
+  // Set by a NUL byte: the input ends there, the files still queued are not opened.
+  bool m_Stopped;
 };

@@ -142,12 +142,12 @@ namespace {
 TEST(MONTECMessenger, ReportTexts) {
   Messages messages;
   MONTECMessenger& messenger = *MONTECMessenger::Get();
-  messenger.ReportErrorToCreateFile(UTString("out"));
+  messenger.ReportErrorToCreateFile(UTString("out"), UTString("Permission denied"));
   messenger.ReportErrorConfigurationFileUnknownTag(UTString("x"));
   messenger.ReportErrorNotfoundObserverFromConfiguration(UTString("o"));
   messenger.ReportErrorNotfoundObserverInConfiguration();
   EXPECT_EQ(messages.Text(),
-            "Error: files cannot be created into the folder \"out\".\n"
+            "Error: files cannot be created into the folder \"out\": Permission denied.\n"
             "Error: unknown tag \"x\" in configuration file.\n"
             "Error: observer \"o\" from configuration file cannot be found.\n"
             "Error: not found observer declaration in configuration file.\n");

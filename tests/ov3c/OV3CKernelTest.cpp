@@ -213,7 +213,7 @@ TEST(OV3CKernel, BadInputFailsAtTheStepThatMeetsIt) {
        "PreParse error in file \"<data>/unterminated_string.ov\" at line 5: \tUnterminated "
        "string.\nPreParse Orvane Model(s): FAILED.\n"},
       {"missing.ov",
-       "PreParse error: unable to open file \"<data>/missing.ov\"\n"
+       "PreParse error: unable to open file \"<data>/missing.ov\": No such file or directory\n"
        "PreParse Orvane Model(s): FAILED.\n"},
       {"empty.ov", "Error:\n\tEmpty model.\n"},
       {"check_error.ov",
@@ -275,16 +275,17 @@ TEST(OV3CKernel, OutputFilesThatCannotBeCreated) {
       RunKernel({"ov3c", "--structure", nowhere, DriverData("pumps.ov")});
   EXPECT_EQ(1, structure.result);
   EXPECT_EQ("Error:\n\tunable to create file to print the structure model \"<tmp>/no/such/"
-            "folder/out\".\nPrint structure: FAILED\n",
+            "folder/out\": No such file or directory.\nPrint structure: FAILED\n",
             structure.out);
   // Optional outputs report and the run goes on, but it cannot end as a success.
   const std::string s = TmpFile("s.xml");
   ov3cdrivertest::Run optional = RunKernel(
       {"ov3c", "--ast", nowhere, "--orvane", nowhere, "--structure", s, DriverData("pumps.ov")});
   EXPECT_EQ(1, optional.result);
-  EXPECT_EQ("Error:\n\tunable to create file to print AST \"<tmp>/no/such/folder/out\".\n"
+  EXPECT_EQ("Error:\n\tunable to create file to print AST \"<tmp>/no/such/folder/out\": No "
+            "such file or directory.\n"
             "Error:\n\tunable to create file to print the loaded Orvane model \"<tmp>/no/such/"
-            "folder/out\".\nPrint structure: OK\n",
+            "folder/out\": No such file or directory.\nPrint structure: FAILED\n",
             optional.out);
 }
 

@@ -71,7 +71,8 @@ TEST(OV3CLoader, MissingFirstFileGivesOneOpenErrorAndNoParseError) {
   FrontEnd frontEnd;
   std::string missing = ov3ctest::TestFolder() + "/absent.ov";
   EXPECT_EQ(1, frontEnd.Parse({missing}));
-  EXPECT_EQ("Parse error: unable to open file \"" + missing + "\"\n", frontEnd.Errors());
+  EXPECT_EQ("Parse error: unable to open file \"" + missing + "\": No such file or directory\n",
+            frontEnd.Errors());
   EXPECT_EQ(nullptr, frontEnd.Root());
 }
 
@@ -81,7 +82,8 @@ TEST(OV3CLoader, UnopenableFileEndsTheTokenStream) {
   std::string missing = ov3ctest::TestFolder() + "/absent.ov";
   std::string third = WriteSource("c.ov", "block C end\n");
   EXPECT_EQ(1, frontEnd.Parse({first, missing, third}));
-  EXPECT_EQ("Parse error: unable to open file \"" + missing + "\"\n", frontEnd.Errors());
+  EXPECT_EQ("Parse error: unable to open file \"" + missing + "\": No such file or directory\n",
+            frontEnd.Errors());
   EXPECT_EQ(first, ListText(frontEnd.Opened()));
   EXPECT_EQ("0(6(85(90)))", ov3ctest::Shape(frontEnd.Root()));
 }
@@ -105,7 +107,25 @@ TEST(OV3CLoader, MissingFileWithTwoFoldersIsNamedOnceAsQueued) {
   frontEnd.AddFolder(folder + "/one");
   frontEnd.AddFolder(folder + "/two");
   EXPECT_EQ(1, frontEnd.Parse({"nowhere.ov"}));
-  EXPECT_EQ("Parse error: unable to open file \"nowhere.ov\"\n", frontEnd.Errors());
+  EXPECT_EQ("Parse error: unable to open file \"nowhere.ov\": No such file or directory\n",
+            frontEnd.Errors());
+}
+
+// The reason told is the one of the place that holds the file, when one does: a folder found
+// under an include folder says more than the name missing where it was given.
+TEST(OV3CLoader, UnopenableFileIsToldWithTheReasonOfThePlaceThatHoldsIt) {
+  std::string folder = ov3ctest::TestFolder();
+  std::filesystem::create_directories(folder + "/two/part.ov");
+  for (bool prePass : {true, false}) {
+    SCOPED_TRACE(prePass ? "pre-pass" : "parse");
+    FrontEnd frontEnd;
+    frontEnd.AddFolder(folder + "/one/");
+    frontEnd.AddFolder(folder + "/two/");
+    EXPECT_EQ(1, prePass ? frontEnd.PreParse({"part.ov"}) : frontEnd.Parse({"part.ov"}));
+    EXPECT_EQ(std::string(prePass ? "PreParse" : "Parse") +
+                  " error: unable to open file \"part.ov\": Is a directory\n",
+              frontEnd.Errors());
+  }
 }
 
 // The driver's chain: include pre-pass, then the main parse only when the pre-pass succeeded.
@@ -120,7 +140,7 @@ TEST(OV3CLoader, BadInputGivesItsMessageAndFails) {
       {"missing file", DataFile("no_such_model.ov"), 1,
        "PreParse error: unable to open file \""},
       {"missing include", DataFile("missing_include.ov"), 1,
-       "PreParse error: unable to open file \"no_such_file.ov\"\n"},
+       "PreParse error: unable to open file \"no_such_file.ov\": No such file or directory\n"},
       {"syntax error", DataFile("syntax_error.ov"), 0, "\" at line 5: syntax error\n"},
       {"illegal character", DataFile("illegal_character.ov"), 0,
        "\" at line 4: Illegar char '$'.\n"},
@@ -158,6 +178,44 @@ TEST(OV3CLoader, RandomBytesFailWithoutCrashOrHang) {
     int parse = prePass == 0 ? frontEnd.RunParse() : 1;
     EXPECT_EQ(1, parse);
     EXPECT_NE(std::string::npos, frontEnd.Errors().find("arse error"));
+  }
+}
+
+// No Orvane text holds a NUL byte: wherever it stands (code, comment, string, a device that
+// never ends), it is a syntax error at its line and the input ends there, the files after it
+// unread; in the pre-pass as in the main parse.
+TEST(OV3CLoader, NulByteIsASyntaxErrorThatEndsTheInput) {
+  struct Case {
+    const char* name;
+    std::string text;  // empty: /dev/zero itself
+    int line;
+  };
+  const Case cases[] = {
+      {"code", std::string("block A\n  Boolean b\n  ") + '\0' + "\nend\n", 3},
+      {"line comment", std::string("// one\n//") + '\0' + "\nblock A end\n", 2},
+      {"block comment", std::string("/*\n\n") + '\0' + "*/ block A end\n", 3},
+      {"string", std::string("include \"a") + '\0' + "\"\n", 1},
+      {"device", "", 1},
+  };
+  std::string after = WriteSource("after.ov", "block B end\n");
+  for (const Case& c : cases) {
+    const std::string file = c.text.empty() ? "/dev/zero" : WriteSource("nul.ov", c.text);
+    const std::string message =
+        "error in file \"" + file + "\" at line " + std::to_string(c.line) +
+        ": syntax error: NUL character.\n";
+    {
+      SCOPED_TRACE(std::string(c.name) + ", pre-pass");
+      FrontEnd frontEnd;
+      EXPECT_EQ(1, frontEnd.PreParse({file, after}));
+      EXPECT_EQ("PreParse " + message, frontEnd.Errors());
+    }
+    {
+      SCOPED_TRACE(std::string(c.name) + ", parse");
+      FrontEnd frontEnd;
+      EXPECT_EQ(1, frontEnd.Parse({file, after}));
+      EXPECT_EQ("Parse " + message, frontEnd.Errors());
+      EXPECT_EQ(file, ListText(frontEnd.Opened()));
+    }
   }
 }
 

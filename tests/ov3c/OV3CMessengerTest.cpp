@@ -113,7 +113,8 @@ TEST(OV3CMessenger, UncreatableLogFileIsReportedOnStandardOutput) {
   OV3CMessenger::Get()->Flush();
   std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(1, result);
-  EXPECT_EQ("Error:\n\tUnable to create log file \"" + path + "\".\n", out);
+  EXPECT_EQ("Error:\n\tUnable to create log file \"" + path + "\": No such file or directory.\n",
+            out);
   EXPECT_EQ(stdout, OV3CMessenger::Get()->GetStream().GetFile());
   OV3CMessenger::TearDown();
 }

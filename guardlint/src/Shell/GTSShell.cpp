@@ -178,28 +178,41 @@ bool GTSShell::_NamesAnInputFile(const char* fileName) {
   return found;
 }
 
-// A report file opened for a whole run, or null (with errno set) when it cannot be opened.
-QUILOutputFile* GTSShell::_OpenReportFile(const char* fileName) {
+QUILOutputFile* GTSShell::_OpenReportFile(const char* fileName, const char*& reason) {
   if (_NamesAnInputFile(fileName)) {
-    errno = EEXIST;
+    reason = "it is an input file";
     return nullptr;
   }
   QUILOutputFile* file = new QUILOutputFile(fileName, QUILOutputFile::REPLACE);
+  errno = 0;
   if (file->Open()) return file;
+  reason = std::strerror(errno != 0 ? errno : EIO);
   delete file;
   return nullptr;
+}
+
+void GTSShell::_ReportUnopenedFile(const char* fileName, const char* reason) {
+  QUILMessage* message =
+      _messenger->NewMessageFromPattern(GTSXMLParser::GTSExecutionError_UnableToOpenFile, fileName);
+  if (message == nullptr || reason == nullptr) return;
+  char* text = QUILRawString::Append(message->GetText() != nullptr ? message->GetText() : "",
+                                     " (", reason);
+  char* closed = text != nullptr ? QUILRawString::Append(text, ")") : nullptr;
+  if (closed != nullptr) message->SetText(closed);
+  QUILRawString::Delete(closed);
+  QUILRawString::Delete(text);
 }
 
 void GTSShell::_OpenOutputAndErrorFiles() {
   _errorFile = stderr;
   _outputFile = stdout;
+  const char* reason = nullptr;
   if (_errorFileName != nullptr) {
-    _errorTarget = _OpenReportFile(_errorFileName);
+    _errorTarget = _OpenReportFile(_errorFileName, reason);
     if (_errorTarget != nullptr) {
       _errorFile = _errorTarget->GetFile();
     } else {
-      _messenger->NewMessageFromPattern(GTSXMLParser::GTSExecutionError_UnableToOpenFile,
-                                        _errorFileName);
+      _ReportUnopenedFile(_errorFileName, reason);
     }
   }
   if (_outputFileName == nullptr) return;
@@ -208,12 +221,11 @@ void GTSShell::_OpenOutputAndErrorFiles() {
     _outputFile = _errorFile;
     return;
   }
-  _outputTarget = _OpenReportFile(_outputFileName);
+  _outputTarget = _OpenReportFile(_outputFileName, reason);
   if (_outputTarget != nullptr) {
     _outputFile = _outputTarget->GetFile();
   } else {
-    _messenger->NewMessageFromPattern(GTSXMLParser::GTSExecutionError_UnableToOpenFile,
-                                      _outputFileName);
+    _ReportUnopenedFile(_outputFileName, reason);
   }
 }
 

@@ -75,10 +75,13 @@ public:
 
 private:
   // A named report file is written beside its final name and appears whole at the close; one
-  // that names an input file, or cannot be opened, gives message 10001.
+  // that names an input file, or cannot be opened, gives message 10001 with the reason after
+  // the catalogue text, in parentheses.
   void _OpenOutputAndErrorFiles();
   bool _NamesAnInputFile(const char* fileName);
-  QUILOutputFile* _OpenReportFile(const char* fileName);
+  // The opened file, or null with reason set to why it cannot be opened.
+  QUILOutputFile* _OpenReportFile(const char* fileName, const char*& reason);
+  void _ReportUnopenedFile(const char* fileName, const char* reason);
   // False when a report did not reach its file (or standard output): the failure is then told
   // on the standard error stream.
   bool _CloseOutputAndErrorFiles();

@@ -198,3 +198,16 @@ TEST(ToolChainRoad, ClosedFormModelsAgreeFromEndToEnd) {
     }
   }
 }
+
+// The simulator build script names itself in its usage, whatever path it is called by, and an
+// output folder that does not exist is its own message, not the linker's.
+TEST(ToolChainRoad, SimulatorBuildScriptExplainsItself) {
+  chaintest::ScratchFolder work;
+  EXPECT_EQ(0, work.Run(Quoted(BUILD_SIMULATOR) + " -h"));
+  EXPECT_EQ("Usage: build-simulator.sh <folder> <executable>\n", work.Output());
+  std::filesystem::create_directory(work.GetPath() / "gen");
+  std::ofstream(work.GetPath() / "gen" / "STOModel.cpp") << "\n";
+  std::ofstream(work.GetPath() / "gen" / "STOModel.hpp") << "\n";
+  EXPECT_EQ(1, work.Run(Quoted(BUILD_SIMULATOR) + " gen nowhere/simulator"));
+  EXPECT_EQ("Error: the folder \"nowhere\" of the executable does not exist.\n", work.Output());
+}

@@ -338,16 +338,31 @@ TEST(GuardlintRun, SeparateReportFilesSplitExecutionErrors) {
   EXPECT_NE(folder.Read("out.xml").find(" execution-errors=\"1\""), std::string::npos);
 }
 
+// A report file that cannot be opened is told with the system's reason, whichever report it is.
 TEST(GuardlintRun, UnopenableReportFileStopsTheRun) {
   RunFolder folder;
   folder.Copy("guard_integer_variable.xml");
-  RunResult run = folder.Execute({"-o", "no/such/folder/out.txt", "guard_integer_variable.xml"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err,
-            "ERROR code=\"10001\"\nUnable to open file \"no/such/folder/out.txt\"\n---\n");
-  EXPECT_EQ(run.out, std::string(kCountsHeader) +
-                         "0 file(s) analyzed\n1 execution error(s)\n0 parse error(s)\n"
-                         "0 type error(s)\n0 type warning(s)\nbye\n");
+  fs::create_directory(folder.GetPath() / "adir");
+  struct Case {
+    const char* option;
+    const char* file;
+    const char* reason;
+  } cases[] = {
+      {"-o", "no/such/folder/out.txt", "No such file or directory"},
+      {"-o", "adir", "Is a directory"},
+      {"-e", "no/such/folder/err.txt", "No such file or directory"},
+      {"--error", "guard_integer_variable.xml/err.txt", "Not a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.file);
+    RunResult run = folder.Execute({c.option, c.file, "guard_integer_variable.xml"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "ERROR code=\"10001\"\nUnable to open file \"" + std::string(c.file) +
+                           "\" (" + c.reason + ")\n---\n");
+    EXPECT_EQ(run.out, std::string(kCountsHeader) +
+                           "0 file(s) analyzed\n1 execution error(s)\n0 parse error(s)\n"
+                           "0 type error(s)\n0 type warning(s)\nbye\n");
+  }
 }
 
 // A report file that is one of the inputs would empty that model before it is read: the run
@@ -361,7 +376,9 @@ TEST(GuardlintRun, ReportFileNamingAnInputIsRefused) {
     RunResult run = folder.Execute({option, "./guard_integer_variable.xml",
                                     "guard_integer_variable.xml"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE((run.out + run.err).find("Unable to open file \"./guard_integer_variable.xml\""),
+    EXPECT_NE((run.out + run.err)
+                  .find("Unable to open file \"./guard_integer_variable.xml\" (it is an input "
+                        "file)\n"),
               std::string::npos);
     EXPECT_EQ(folder.Read("guard_integer_variable.xml"), original);
   }

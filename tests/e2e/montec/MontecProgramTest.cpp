@@ -78,7 +78,7 @@ const char* const kHelp =
   " -O assertion, --Optimize assertion:\n"
   "    Optimize the GTS (reorder and split the assertion).\n"
   "  -o <directory>, --output <directory>:\n"
-  "      Save the generated code into <directory>.\n"
+  "      Save the generated code into <directory> (default ./generatedFiles).\n"
   "  -c <file>, --configuration <file>:\n"
   "      get configuration from <file>.\n";
 } // namespace
@@ -198,9 +198,12 @@ TEST(MontecProgram, UnusableInputsAndOutputsExitOne)
      "Error: cannot read the file \"out\": Is a directory.\nError: cannot load configuration.\n"},
     {{"-o", "out", "notxml.xml"}, "Error: GTS not loaded from file \"notxml.xml\".\n"},
     {{"-o", "nowhere", "model.xml"},
-     "Error: files cannot be created into the folder \"nowhere\".\n"},
-    {{"-o", "file", "model.xml"}, "Error: files cannot be created into the folder \"file\".\n"},
-    {{"model.xml"}, "Error: files cannot be created into the folder \"./generatedFiles\".\n"},
+     "Error: files cannot be created into the folder \"nowhere\": No such file or directory.\n"},
+    {{"-o", "file", "model.xml"},
+     "Error: files cannot be created into the folder \"file\": Not a directory.\n"},
+    {{"model.xml"},
+     "Error: files cannot be created into the folder \"./generatedFiles\": No such file or "
+     "directory.\n"},
     {{"-o", "out", "-c", "absent.xml", "model.xml"},
      "Error: file not found \"absent.xml\".\nError: cannot load configuration.\n"},
   };

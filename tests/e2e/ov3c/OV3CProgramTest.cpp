@@ -163,7 +163,8 @@ TEST(OV3CProgram, UnwritableGTSTextStopsBeforeTheXml) {
   if (!ChainComplete(folder)) GTEST_SKIP() << "the compile chain is not complete in this build";
   ProgramRun run = Ov3c(folder, {"--gts-txt", "no/such/p.txt", "--gts-xml", "p.xml", Data("pump.ov")});
   EXPECT_EQ(1, run.status);
-  EXPECT_EQ("Error:\n\tunable to create file to print the GTS model \"no/such/p.txt\".\n",
+  EXPECT_EQ("Error:\n\tunable to create file to print the GTS model \"no/such/p.txt\": No such "
+            "file or directory.\n",
             run.out);
   EXPECT_FALSE(std::filesystem::exists(folder + "/p.xml"));
 }
@@ -237,31 +238,45 @@ TEST(OV3CProgram, FailuresCarryTheirMessage) {
   }
 }
 
-// A requested output that cannot be written is reported, the run goes on, and ends with 1.
+// A requested output that cannot be made is reported with the system's reason; an optional one
+// lets the run go on, and the run ends with 1 and a closing line that says FAILED.
 TEST(OV3CProgram, UnwritableOutputsEndTheRunWithOne) {
   const std::string folder = Folder();
   if (!ChainComplete(folder)) GTEST_SKIP() << "the compile chain is not complete in this build";
+  std::filesystem::create_directory(folder + "/adir");
+  const std::string missing = ": No such file or directory.\n";
   struct Case {
     std::vector<std::string> words;
     std::string out;
   } cases[] = {
       {{"--ast", "nodir/a.txt"},
-       "Error:\n\tunable to create file to print AST \"nodir/a.txt\".\n"
-       "Compile Orvane model: OK\n"},
+       "Error:\n\tunable to create file to print AST \"nodir/a.txt\"" + missing +
+           "Compile Orvane model: FAILED\n"},
       {{"-f", "nodir/f.ov"},
-       "Error:\n\tunable to create file to print the flatten Orvane model \"nodir/f.ov\".\n"
-       "Compile Orvane model: OK\n"},
+       "Error:\n\tunable to create file to print the flatten Orvane model \"nodir/f.ov\"" +
+           missing + "Compile Orvane model: FAILED\n"},
       {{"--orvane", "nodir/o.ov"},
-       "Error:\n\tunable to create file to print the loaded Orvane model \"nodir/o.ov\".\n"
-       "Compile Orvane model: OK\n"},
+       "Error:\n\tunable to create file to print the loaded Orvane model \"nodir/o.ov\"" +
+           missing + "Compile Orvane model: FAILED\n"},
       {{"--log", "nodir/l.txt"},
-       "Error:\n\tUnable to create log file \"nodir/l.txt\".\nCompile Orvane model: OK\n"},
+       "Error:\n\tUnable to create log file \"nodir/l.txt\"" + missing +
+           "Compile Orvane model: FAILED\n"},
+      {{"--gts-txt", "nodir/g.txt"},
+       "Error:\n\tunable to create file to print the GTS model \"nodir/g.txt\"" + missing},
+      {{"--gts-txt", "adir"},
+       "Error:\n\tunable to create file to print the GTS model \"adir\": Is a directory.\n"},
       {{"--structure", "nodir/s.xml"},
-       "Error:\n\tunable to create file to print the structure model \"nodir/s.xml\".\n"
-       "Print structure: FAILED\n"},
+       "Error:\n\tunable to create file to print the structure model \"nodir/s.xml\"" +
+           missing + "Print structure: FAILED\n"},
+      {{"--ast", "nodir/a.txt", "--structure", "s.xml"},
+       "Error:\n\tunable to create file to print AST \"nodir/a.txt\"" + missing +
+           "Print structure: FAILED\n"},
+      {{"--graphical", "nodir/g.xml"},
+       "Error:\n\tunable to create file to print the graphical representation "
+       "\"nodir/g.xml\"" + missing},
   };
   for (Case& c : cases) {
-    SCOPED_TRACE(c.words[0]);
+    SCOPED_TRACE(c.words[0] + " " + c.words[1]);
     c.words.push_back("--gts-xml");
     c.words.push_back("p.xml");
     c.words.push_back(Data("pump.ov"));
@@ -278,7 +293,7 @@ TEST(OV3CProgram, FailedWritesEndTheRunWithOne) {
   const std::string folder = Folder();
   if (!ChainComplete(folder)) GTEST_SKIP() << "the compile chain is not complete in this build";
   const std::string full = "\"/dev/full\": No space left on device.\n";
-  const std::string compiled = "Compile Orvane model: OK\n";
+  const std::string compiled = "Compile Orvane model: FAILED\n";
   struct Case {
     std::vector<std::string> words;
     std::string out;
@@ -404,6 +419,10 @@ TEST(OV3CProgram, OutputsNamingOneFileAreRefused) {
       {{"pump.ov", "-f", "kept.txt", "--gts-txt", "hard.txt"}, "hard.txt"},
       {{"pump.ov", "--ast", folder + "/sub/../X", "--orvane", "X"}, "X"},
       {{"pump.ov", "--structure", "X", "--log", "X"}, "X"},
+      // A name under /proc leads to a file like any other.
+      {{"pump.ov", "--gts-xml", "X", "--gts-txt", "/proc/self/cwd/X"}, "X"},
+      {{"pump.ov", "--gts-xml", "/proc/self/cwd/kept.txt", "--gts-txt", "kept.txt"},
+       "/proc/self/cwd/kept.txt"},
       {{"pump.ov", "--gts-xml", "X", "--structure", "X"}, nullptr},
       {{"pump.ov", "--gts-xml", "/dev/null", "--gts-txt", "/dev/null"}, nullptr},
   };
@@ -425,14 +444,57 @@ TEST(OV3CProgram, OutputsNamingOneFileAreRefused) {
   }
 }
 
-// A directory named as the model is a file that cannot be opened, not an empty model.
-TEST(OV3CProgram, DirectoryAsInputCannotBeOpened) {
+// A model or an include that cannot be opened is named with the system's reason; a directory is
+// a file that cannot be opened, not an empty model.
+TEST(OV3CProgram, UnopenableInputIsToldWithItsReason) {
   const std::string folder = Folder();
   std::filesystem::create_directory(folder + "/adir");
-  ProgramRun run = Ov3c(folder, {"adir"});
-  EXPECT_EQ(1, run.status);
-  EXPECT_EQ("PreParse error: unable to open file \"adir\"\nPreParse Orvane Model(s): FAILED.\n",
-            run.out);
+  std::ofstream(folder + "/includes.ov") << "include \"absent.ov\"\nblock B end\n";
+  struct Case {
+    const char* model;
+    const char* out;
+  } cases[] = {
+      {"adir", "PreParse error: unable to open file \"adir\": Is a directory\n"},
+      {"absent.ov", "PreParse error: unable to open file \"absent.ov\": No such file or directory\n"},
+      {"includes.ov",
+       "PreParse error: unable to open file \"absent.ov\": No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    ProgramRun run = Ov3c(folder, {c.model});
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ(std::string(c.out) + "PreParse Orvane Model(s): FAILED.\n", run.out);
+  }
+}
+
+// A NUL byte in a source, or a device that never ends given as the model or as an include, is
+// a syntax error at its line, and the run ends there instead of reading for ever.
+TEST(OV3CProgram, NulByteInASourceEndsTheRunAtOnce) {
+  const std::string folder = Folder();
+  std::ofstream(folder + "/nul.ov", std::ios::binary)
+      << std::string("block A\n  Boolean b (init = false);\n") << '\0' << "\nend\n";
+  std::ofstream(folder + "/zero.ov") << "\n\ninclude \"/dev/zero\"\nblock A end\n";
+  struct Case {
+    const char* model;
+    const char* out;
+  } cases[] = {
+      {"nul.ov", "PreParse error in file \"nul.ov\" at line 3: syntax error: NUL character.\n"},
+      {"/dev/zero",
+       "PreParse error in file \"/dev/zero\" at line 1: syntax error: NUL character.\n"},
+      {"zero.ov",
+       "PreParse error in file \"/dev/zero\" at line 1: syntax error: NUL character.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    // Bounded: before the NUL byte ended the input, /dev/zero was read for ever.
+    std::string command = "cd " + Quoted(folder) + " && timeout 60 " + Quoted(OV3C_EXE) + " " +
+                          Quoted(c.model) + " > out.txt 2>&1";
+    int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(1, WEXITSTATUS(raw));
+    EXPECT_EQ(std::string(c.out) + "PreParse Orvane Model(s): FAILED.\n",
+              ReadFile(folder + "/out.txt"));
+  }
 }
 
 // Nested blocks are flattened straight into the flat model rather than copied once per level;

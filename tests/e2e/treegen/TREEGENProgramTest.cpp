@@ -104,6 +104,8 @@ TEST(TREEGENProgram, CommandLineErrorsExitOne) {
        "Error: the output file is another output file \"./X\".\n"},
       {{"model.xml", "--print-log", "X", "--print-xml", "X"},
        "Error: the output file is another output file \"X\".\n"},
+      {{"model.xml", "--print-xml", "X", "--print-txt", "/proc/self/cwd/X"},
+       "Error: the output file is another output file \"/proc/self/cwd/X\".\n"},
       {{"model.xml", "--state-limit"}, "Error: wrong argument to the option \"--state-limit\".\n"},
       {{"--state-limit", "0", "model.xml"},
        "Error: wrong argument to the option \"--state-limit\".\n"},
@@ -158,6 +160,38 @@ TEST(TREEGENProgram, BadInputsFailWithExitOne) {
       ASSERT_GE(run.out.size(), 29u);
       EXPECT_EQ("\nGenerate Fault Tree: FAILED\n", run.out.substr(run.out.size() - 29));
     }
+  }
+}
+
+// A run that fails says why: an observer read by another observer is named, and a model error
+// met while exploring (a firing that gives one variable two values) is told as the engine
+// words it.
+TEST(TREEGENProgram, FailedRunTellsItsReason) {
+  const std::string folder = Folder();
+  Copy("e2e/observer_of_observer.xml", folder, "observers.xml");
+  std::filesystem::copy_file(std::string(OVT_TEST_DATA_DIR) + "/walksim/levels.xml",
+                             folder + "/levels.xml");
+  struct Case {
+    std::vector<std::string> words;
+    const char* reason;
+  } cases[] = {
+      {{"observers.xml"}, "Error: observer references cannot be written into the code \"down\".\n"},
+      {{"--no-part", "observers.xml"},
+       "Error: observer references cannot be written into the code \"down\".\n"},
+      {{"-b", "observers.xml"},
+       "Error: observer references cannot be written into the code \"down\".\n"},
+      {{"levels.xml"},
+       "Error in model: evaluated variable flow = 2.5 receives a different value 3.5.\n"},
+      {{"-b", "levels.xml"},
+       "Error in model: evaluated variable flow = 2.5 receives a different value 3.5.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words[0]);
+    ProgramRun run = Treegen(folder, c.words);
+    EXPECT_EQ(1, run.status);
+    const std::string ending = std::string(c.reason) + "\nGenerate Fault Tree: FAILED\n";
+    ASSERT_GE(run.out.size(), ending.size()) << run.out;
+    EXPECT_EQ(ending, run.out.substr(run.out.size() - ending.size()));
   }
 }
 

@@ -290,7 +290,8 @@ TEST(PATHGENProgram, OutputsNamingOneFileAreRefused) {
 }
 
 // A results file name holding a NUL byte would write the file named by its part before the
-// NUL: it is refused before the search, and no file is written.
+// NUL: the configuration holding it is not well formed (a NUL byte is no XML text), and no file
+// is written.
 TEST(PATHGENProgram, ResultsFileNameWithANulByteIsRefused) {
   const std::string folder = Folder();
   Inputs(folder, "level.xml", "level.xml");
@@ -303,7 +304,8 @@ TEST(PATHGENProgram, ResultsFileNameWithANulByteIsRefused) {
     if (log) words.insert(words.begin(), {"--log", "run.log"});
     ProgramRun run = Pathgen(folder, words);
     EXPECT_EQ(1, run.status);
-    const std::string message = "Error: results file name holds a NUL byte \"low\\0.txt\".\n";
+    const std::string message =
+        "Error: not well formed configuration file \"config.xml\".\nLoad configuration file: FAILED.\n";
     EXPECT_EQ(message, log ? ReadFile(folder + "/run.log") : run.out);
     EXPECT_FALSE(std::filesystem::exists(folder + "/low"));
     EXPECT_FALSE(std::filesystem::exists(folder + "/low.txt"));

@@ -49,6 +49,10 @@ public:
   // An operator outside the GTS table that the program computes: it is read by name, with any
   // number of arguments. Every other name outside the table fails the load with an error.
   void AddComputedOperator(UTString const& name) { m_ComputedOperators.push_back(name); }
+  // For the programs that evaluate expressions: the operators the file format holds by name
+  // ("neg", and the distributions written inside an expression) have no value there, so they
+  // fail the load with an error instead of leaving an observer or a guard without a value.
+  void RefuseOperatorsHeldByName() { m_RefuseHeldByName = true; }
 
   // The root level: domains and blocks; the domains go to the last block's model. 1 also when a
   // construct reported an error without failing.
@@ -83,7 +87,8 @@ public:
   int CreateExpression(UTXMLNode element, GTSExpression*& expression);
   // 1 after an error naming the operator and the owner when it has fewer arguments than
   // GTSOperator::GetLeastArgumentNumber or more than GetMostArgumentNumber, or when its name
-  // is neither in the GTS table nor one of the computed operators.
+  // is neither in the GTS table nor one of the computed operators, or when it is held by name
+  // and the program refuses those (RefuseOperatorsHeldByName).
   int CreateOperator(UTXMLNode element, GTSExpression*& expression);
   // Every child read as an expression and appended; on failure the list is emptied.
   int CreateArguments(UTXMLNode element, UTList& arguments);
@@ -156,6 +161,7 @@ private:
   UTArray* m_Transitions;
   // Names outside the GTS table that the program computes (AddComputedOperator).
   std::vector<UTString> m_ComputedOperators;
+  bool m_RefuseHeldByName = false;
   UTString m_OwnerKind;
   UTString m_OwnerName;
 };

@@ -98,6 +98,16 @@ void GTSXMLReaderErrorMessenger::ReportErrorUnknownOperator(UTString const& oper
   Report("", &kind, name);
 }
 
+void GTSXMLReaderErrorMessenger::ReportErrorUncomputedOperator(UTString const& operatorName,
+                                                               UTString const& kind,
+                                                               UTString const& name) {
+  ++m_ErrorNumber;
+  Put(*m_Writer, "Error: no program computes the operator \"");
+  m_Writer->Write(operatorName);
+  Put(*m_Writer, "\" in ");
+  Report("", &kind, name);
+}
+
 void GTSXMLReaderErrorMessenger::ReportErrorMissingParameter(UTString const& distribution,
                                                              int parameterNumber,
                                                              UTString const& kind,

@@ -36,6 +36,9 @@ public:
   // Error: unknown operator "operator" in <kind> "name".
   void ReportErrorUnknownOperator(UTString const& operatorName, UTString const& kind,
                                   UTString const& name);
+  // Error: no program computes the operator "operator" in <kind> "name".
+  void ReportErrorUncomputedOperator(UTString const& operatorName, UTString const& kind,
+                                     UTString const& name);
   // Error: missing parameter of the distribution "distribution" in <kind> "name": it takes n.
   void ReportErrorMissingParameter(UTString const& distribution, int parameterNumber,
                                    UTString const& kind, UTString const& name);

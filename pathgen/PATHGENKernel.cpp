@@ -317,6 +317,7 @@ int PATHGENKernel::Run() {
   GTSModel* model = nullptr;
   {
     GTSXMLReader reader(readerMessenger);
+    reader.RefuseOperatorsHeldByName();
     result = reader.LoadGTSFile(*file, model, m_ModelFileName);
   }
   fclose(file);

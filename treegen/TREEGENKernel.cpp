@@ -506,6 +506,7 @@ int TREEGENKernel::Run(UTFileStream& out) {
   }
   GTSXMLReaderErrorMessenger messenger(writer);
   GTSXMLReader reader(messenger);
+  reader.RefuseOperatorsHeldByName();
   GTSModel* model = nullptr;
   int code = reader.LoadGTSFile(*modelFile, model, m_ModelFileName);
   std::fclose(modelFile);

@@ -97,6 +97,7 @@ int WALKSIMShell::Load(UTString const& file, int level) {
   m_HasModelIdentity = IdentityOf(input.get(), m_ModelIdentity);
   GTSXMLReaderErrorMessenger readerMessenger(m_Messenger.GetStdOutWriter());
   GTSXMLReader reader(readerMessenger);
+  reader.RefuseOperatorsHeldByName();
   GTSModel* model = nullptr;
   int code = reader.LoadGTSFile(*input, model, file);
   input.reset();

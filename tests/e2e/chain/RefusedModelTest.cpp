@@ -2,7 +2,9 @@
 // error, exit status 1, and no file written beside the inputs. Among them: operators outside
 // their number of arguments or unknown, delays short of parameters, a NUL byte, and an Orvane
 // source given in place of its GTS XML model.
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -132,4 +134,46 @@ TEST(RefusedModel, TimeIsComputedByMontecAlone) {
   }
   EXPECT_FALSE(fs::exists(folder.GetPath() / "trees.xml"));
   EXPECT_FALSE(fs::exists(folder.GetPath() / "o.txt"));
+}
+
+// "neg" and the distributions written inside an expression are held by name in the file: no
+// evaluator has a value for them, so the programs that evaluate refuse them at load instead of
+// leaving an observer out, and montec refuses them as operators it cannot write.
+TEST(RefusedModel, OperatorsHeldByNameAreRefused) {
+  struct Program {
+    const char* name;
+    std::string command;
+    bool readerRefuses;
+  } programs[] = {
+      {"walksim", Quoted(WALKSIM_EXE) + " model.xml < /dev/null", true},
+      {"pathgen", Quoted(PATHGEN_EXE) + " -c sequences.xml model.xml", true},
+      {"treegen", Quoted(TREEGEN_EXE) + " --print-xml trees.xml model.xml", true},
+      {"montec", Quoted(MONTEC_EXE) + " -o generated model.xml", false},
+  };
+  const std::string model = chaintest::ReadFile(Data("operator_held_by_name_in_observer.xml"));
+  const std::set<std::string> inputs = {"generated", "model.xml", "out.txt", "sequences.xml"};
+  for (const char* name : {"neg", "Dirac", "exponential", "Weibull", "constant"}) {
+    std::string text = model;
+    for (size_t at = text.find("neg>"); at != std::string::npos;
+         at = text.find("neg>", at + std::strlen(name)))
+      text.replace(at, 3, name);
+    for (const Program& program : programs) {
+      SCOPED_TRACE(std::string(name) + " " + program.name);
+      ScratchFolder folder("held-by-name");
+      {
+        std::ofstream out(folder.GetPath() / "model.xml");
+        out << text;
+      }
+      fs::copy_file(Data("sequences_to_o.xml"), folder.GetPath() / "sequences.xml");
+      fs::create_directory(folder.GetPath() / "generated");
+      EXPECT_EQ(1, folder.Run(program.command));
+      const std::string error =
+          program.readerRefuses
+              ? "Error: no program computes the operator \"" + std::string(name) +
+                    "\" in observer \"o\".\n"
+              : "Error: unknown operator \"" + std::string(name) + "\".\n";
+      EXPECT_EQ(0u, folder.Output().find(error)) << folder.Output();
+      EXPECT_EQ(inputs, Entries(folder.GetPath()));
+    }
+  }
 }

@@ -199,8 +199,12 @@ TEST(TREEGENProgram, FailedRunTellsItsReason) {
 // error naming the limit and the states found, and exits 1.
 TEST(TREEGENProgram, UnboundedModelStopsAtTheStateLimit) {
   const std::string folder = Folder();
-  std::filesystem::copy_file(std::string(OVT_TEST_DATA_DIR) + "/gtscore/all_elements.xml",
-                             folder + "/model.xml");
+  // Every element of the format, but with unary minus written "minus": treegen refuses the
+  // "neg" the reader holds by name.
+  std::string model = ReadFile(std::string(OVT_TEST_DATA_DIR) + "/gtscore/all_elements.xml");
+  for (size_t at = model.find("neg>"); at != std::string::npos; at = model.find("neg>", at + 5))
+    model.replace(at, 3, "minus");
+  std::ofstream(folder + "/model.xml", std::ios::binary) << model;
   const std::string error =
       " found 301 states, more than the state limit of 300 (option --state-limit).\n"
       "\nGenerate Fault Tree: FAILED\n";

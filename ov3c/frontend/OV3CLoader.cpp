@@ -2,15 +2,13 @@
 // main parse.
 #include "ov3c/frontend/OV3CLoader.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "ov3c/frontend/OV3CDataMemory.h"
 #include "ov3c/frontend/OV3CLexer.h"
 #include "ov3c/frontend/OV3CParser.h"
+#include "ov3c/frontend/OV3CPreLoader.h"
 #include "ov3c/frontend/UTASTFactory.h"
 #include "ov3c/frontend/UTASTNode.h"
 #include "utility/UTAVLTree.h"
@@ -19,27 +17,6 @@
 #include "utility/UTStreamWriter.h"
 
 namespace {
-
-// fopen for reading that refuses a directory: opened, it would read as an empty file, and the
-// user would be told of an empty or ill-formed model instead of a file that cannot be read.
-// On a failure, reason keeps the system's reason told to the user: the first one met, unless a
-// later place holds the file but cannot open it (a missing file says less).
-FILE* OpenForReading(const char* path, int& reason) {
-  FILE* file = std::fopen(path, "r");
-  int found = 0;
-  if (!file) {
-    found = errno;
-  } else {
-    struct stat status;
-    if (fstat(fileno(file), &status) != 0) found = errno;
-    else if (S_ISDIR(status.st_mode)) found = EISDIR;
-    if (found == 0) return file;
-    std::fclose(file);
-  }
-  if (found == 0) found = EIO;
-  if (reason == 0 || (reason == ENOENT && found != ENOENT)) reason = found;
-  return nullptr;
-}
 
 const char* const kNodeKindNames[95] = {
     "model", "include_declaration", "extern_parameter_declaration", "record_declaration",
@@ -131,7 +108,7 @@ FILE* OV3CLoader::OpenNextFile() {
     return nullptr;
   }
   int reason = 0;
-  FILE* file = OpenForReading(m_CurrentFileName->ToCString(), reason);
+  FILE* file = OV3CPreLoader::OpenForReading(m_CurrentFileName->ToCString(), reason);
   if (file) {
     CloseCurrentFile();
     m_CurrentFile = file;
@@ -144,7 +121,7 @@ FILE* OV3CLoader::OpenNextFile() {
       if (!folder) continue;
       UTString path(*folder);
       path.Append(*m_CurrentFileName);
-      file = OpenForReading(path.ToCString(), reason);
+      file = OV3CPreLoader::OpenForReading(path.ToCString(), reason);
       if (file) {
         CloseCurrentFile();
         m_CurrentFile = file;

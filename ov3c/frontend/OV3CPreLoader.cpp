@@ -17,27 +17,6 @@
 
 namespace {
 
-// fopen for reading that refuses a directory: opened, it would read as an empty file, and the
-// user would be told of an empty or ill-formed model instead of a file that cannot be read.
-// On a failure, reason keeps the system's reason told to the user: the first one met, unless a
-// later place holds the file but cannot open it (a missing file says less).
-FILE* OpenForReading(const char* path, int& reason) {
-  FILE* file = std::fopen(path, "r");
-  int found = 0;
-  if (!file) {
-    found = errno;
-  } else {
-    struct stat status;
-    if (fstat(fileno(file), &status) != 0) found = errno;
-    else if (S_ISDIR(status.st_mode)) found = EISDIR;
-    if (found == 0) return file;
-    std::fclose(file);
-  }
-  if (found == 0) found = EIO;
-  if (reason == 0 || (reason == ENOENT && found != ENOENT)) reason = found;
-  return nullptr;
-}
-
 void WriteRaw(UTFileStream& stream, const char* text) {
   for (; *text; ++text) stream.Put(*text);
 }
@@ -60,6 +39,23 @@ UTString StripFileName(const char* name) {
 }
 
 }  // namespace
+
+FILE* OV3CPreLoader::OpenForReading(const char* path, int& reason) {
+  FILE* file = std::fopen(path, "r");
+  int found = 0;
+  if (!file) {
+    found = errno;
+  } else {
+    struct stat status;
+    if (fstat(fileno(file), &status) != 0) found = errno;
+    else if (S_ISDIR(status.st_mode)) found = EISDIR;
+    if (found == 0) return file;
+    std::fclose(file);
+  }
+  if (found == 0) found = EIO;
+  if (reason == 0 || (reason == ENOENT && found != ENOENT)) reason = found;
+  return nullptr;
+}
 
 OV3CPreLoader::OV3CPreLoader()
     : m_LiteralBuffer(), m_ErrorStream(false, stderr), m_IncludeFolders(nullptr),

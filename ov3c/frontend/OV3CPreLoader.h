@@ -23,6 +23,12 @@ public:
   OV3CPreLoader& operator=(const OV3CPreLoader&) = delete;
 
   void SetErrorStream(UTFileStream& stream);
+  // fopen for reading that refuses a directory: opened, it would read as an empty file, and the
+  // user would be told of an empty or ill-formed model instead of a file that cannot be read.
+  // On a failure, reason keeps the system's reason told to the user: the first one met, unless
+  // a later place holds the file but cannot open it (a missing file says less). Both passes
+  // over the sources open them through it.
+  static FILE* OpenForReading(const char* path, int& reason);
   // Lists of UTString*, borrowed from the driver.
   void SetListOfIncludeFolders(UTList* list) { m_IncludeFolders = list; }
   void SetListOfPreParsedFileNames(UTList* list) { m_PreParsedFileNames = list; }

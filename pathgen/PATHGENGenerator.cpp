@@ -212,7 +212,7 @@ int PATHGENGenerator::PrintSequences(PATHGENCalculationData const& calculation,
     }
     UTFileStream stream(false, file);
     if (!stream.GetFile()) {
-      if (Messenger()) Messenger()->ReportErrorOpenResultsFile(file);
+      if (Messenger()) Messenger()->ReportErrorOpenResultsFile(file, stream.GetErrorText());
       m_ResultsFailed = true;
       code = 3;
       continue;

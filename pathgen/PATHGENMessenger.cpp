@@ -140,8 +140,9 @@ void PATHGENMessenger::ReportErrorTargetConstraintNotGoodType(UTString const& ob
         "\" is not of a good type (eventually is not allowed).\n");
 }
 
-void PATHGENMessenger::ReportErrorOpenResultsFile(UTString const& file) {
-  Error("unable to print into results file \"", file, "\".\n");
+void PATHGENMessenger::ReportErrorOpenResultsFile(UTString const& file, UTString const& reason) {
+  Say("Error: ", "unable to print into results file \"", file.ToCString(), "\": ",
+      reason.ToCString(), ".\n");
 }
 
 void PATHGENMessenger::ReportErrorStepLimit(UTString const& calculation, long long limit) {

@@ -50,7 +50,8 @@ public:
   void ReportErrorNotFoundPropertyObserver(UTString const& observer);
   void ReportErrorTargetPropertyNotGoodType(UTString const& observer);
   void ReportErrorTargetConstraintNotGoodType(UTString const& observer);
-  void ReportErrorOpenResultsFile(UTString const& file);
+  // The system's reason follows the name.
+  void ReportErrorOpenResultsFile(UTString const& file, UTString const& reason);
   // A search stopped at its step limit; the calculation's name is left out when empty.
   void ReportErrorStepLimit(UTString const& calculation, long long limit);
   // A results file that names an input of the run (the model or the configuration).

@@ -148,7 +148,8 @@ TEST(PATHGENGenerator, UnwritableResultsFileFailsTheRunAfterTheOthers) {
       Calc(target, "<results type=\"CSV\" file=\"%D/r.csv\"/>");
   Outcome outcome = Generate(folder, "repairable.xml", body);
   EXPECT_EQ(1, outcome.code);
-  EXPECT_EQ("Error: unable to print into results file \"" + folder + "/missing/r.txt\".\n",
+  EXPECT_EQ("Error: unable to print into results file \"" + folder +
+                "/missing/r.txt\": No such file or directory.\n",
             outcome.messages);
   EXPECT_EQ("===============================\nfire 0\n\n"
             "===============================\nfire 1\nfire 0\n\n\n",

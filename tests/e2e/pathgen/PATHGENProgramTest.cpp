@@ -317,7 +317,8 @@ TEST(PATHGENProgram, UnwritableResultsFileFailsAfterTheOthers) {
   Inputs(folder, "level.xml", "unwritable.xml");
   ProgramRun run = Pathgen(folder, {"-c", "config.xml", "model.xml"});
   EXPECT_EQ(1, run.status);
-  EXPECT_EQ("Error: unable to print into results file \"no/such/folder/low.txt\".\n"
+  EXPECT_EQ("Error: unable to print into results file \"no/such/folder/low.txt\": No such file or "
+            "directory.\n"
             "Sequences generated: FAILED.\n",
             run.out);
   EXPECT_EQ("leak (0);leak (1);\nleak (0);burst (2);\nburst (2);\n\n",

@@ -141,7 +141,8 @@ TEST(GTSXMLParser, WrongRootAndUnreadableFiles) {
   EXPECT_EQ(messages[1].code, 1004);
   EXPECT_EQ(messages[1].file, fixture.GetFolder() + "/text.xml");
   EXPECT_EQ(messages[2].code, 10001);
-  EXPECT_EQ(messages[2].text, "Unable to open file \"/no/such/file.xml\"");
+  EXPECT_EQ(messages[2].text,
+            "Unable to open file \"/no/such/file.xml\" (No such file or directory)");
   EXPECT_EQ(messages[2].file, "");
   EXPECT_TRUE(GTSShell::IsExecutionErrorCode(10001));
   EXPECT_TRUE(GTSShell::IsParseErrorCode(1004));

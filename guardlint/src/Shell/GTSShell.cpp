@@ -192,15 +192,9 @@ QUILOutputFile* GTSShell::_OpenReportFile(const char* fileName, const char*& rea
 }
 
 void GTSShell::_ReportUnopenedFile(const char* fileName, const char* reason) {
-  QUILMessage* message =
-      _messenger->NewMessageFromPattern(GTSXMLParser::GTSExecutionError_UnableToOpenFile, fileName);
-  if (message == nullptr || reason == nullptr) return;
-  char* text = QUILRawString::Append(message->GetText() != nullptr ? message->GetText() : "",
-                                     " (", reason);
-  char* closed = text != nullptr ? QUILRawString::Append(text, ")") : nullptr;
-  if (closed != nullptr) message->SetText(closed);
-  QUILRawString::Delete(closed);
-  QUILRawString::Delete(text);
+  GTSXMLParser::AppendReason(
+      _messenger->NewMessageFromPattern(GTSXMLParser::GTSExecutionError_UnableToOpenFile, fileName),
+      reason);
 }
 
 void GTSShell::_OpenOutputAndErrorFiles() {

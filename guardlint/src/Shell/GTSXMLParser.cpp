@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -134,6 +135,16 @@ void GTSXMLParser::_InitializeMessagePatterns() {
                                 "Wrong number of children of element \"%1\"");
 }
 
+void GTSXMLParser::AppendReason(QUILMessage* message, const char* reason) {
+  if (message == nullptr || reason == nullptr) return;
+  char* text =
+      QUILRawString::Append(message->GetText() != nullptr ? message->GetText() : "", " (", reason);
+  char* closed = text != nullptr ? QUILRawString::Append(text, ")") : nullptr;
+  if (closed != nullptr) message->SetText(closed);
+  QUILRawString::Delete(closed);
+  QUILRawString::Delete(text);
+}
+
 bool GTSXMLParser::IsParseErrorCode(int code) {
   return QUILXMLParser::IsXMLSyntaxError(code) || (code >= 11001 && code <= 11007);
 }
@@ -157,16 +168,21 @@ int GTSXMLParser::LoadModel(const char* fileName) {
     if (message != nullptr) message->SetMetaData(fileName, -1, -1);
     return 1;
   }
+  errno = 0;
   FILE* input = fileName != nullptr ? std::fopen(fileName, "rb") : nullptr;
+  int reason = input == nullptr ? (errno != 0 ? errno : ENOENT) : 0;
   // A directory opens, then reads as an empty file: it is a file that cannot be opened.
   struct stat status;
-  if (input != nullptr && (fstat(fileno(input), &status) != 0 || S_ISDIR(status.st_mode))) {
+  if (input != nullptr && fstat(fileno(input), &status) != 0) reason = errno != 0 ? errno : EIO;
+  else if (input != nullptr && S_ISDIR(status.st_mode)) reason = EISDIR;
+  if (input != nullptr && reason != 0) {
     std::fclose(input);
     input = nullptr;
   }
   if (input == nullptr) {
-    _messenger->NewMessageFromPattern(GTSExecutionError_UnableToOpenFile,
-                                      fileName != nullptr ? fileName : "");
+    AppendReason(_messenger->NewMessageFromPattern(GTSExecutionError_UnableToOpenFile,
+                                                   fileName != nullptr ? fileName : ""),
+                 std::strerror(reason));
     return 1;
   }
   _inputFileName = fileName;

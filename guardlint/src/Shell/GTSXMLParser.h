@@ -57,6 +57,9 @@ public:
 
   static bool IsExecutionErrorCode(int code) { return code >= 10000 && code <= 10001; }
   static bool IsParseErrorCode(int code);
+  // Appends " (reason)" to a message's text: the system's reason after the catalogue's text of
+  // a file that cannot be opened. A null message or reason is left alone.
+  static void AppendReason(QUILMessage* message, const char* reason);
 
 private:
   class CheckingObserver;

@@ -242,7 +242,8 @@ TEST(GuardlintRun, AnyUnreadableInputGivesStatusOne) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_NE(run.out.find(std::to_string(c.analyzed) + " file(s) analyzed\n"), std::string::npos);
     bool missing = trace.find("missing.xml") != std::string::npos;
-    EXPECT_EQ(run.err, missing ? "ERROR code=\"10001\"\nUnable to open file \"missing.xml\"\n---\n"
+    EXPECT_EQ(run.err, missing ? "ERROR code=\"10001\"\nUnable to open file "
+                                 "\"missing.xml\" (No such file or directory)\n---\n"
                                : "");
     EXPECT_EQ(run.out.substr(run.out.size() - 4), "bye\n");
   }
@@ -303,7 +304,8 @@ TEST(GuardlintRun, SameOutputAndErrorFileHoldsTheWholeReport) {
   EXPECT_EQ(run.status, 2);
   std::string report = folder.Read("report.txt");
   EXPECT_EQ(report.rfind(kCountsHeader, 0), 0u);
-  EXPECT_NE(report.find("ERROR code=\"10001\"\nUnable to open file \"missing.xml\"\n---\n"),
+  EXPECT_NE(report.find("ERROR code=\"10001\"\nUnable to open file "
+                        "\"missing.xml\" (No such file or directory)\n---\n"),
             std::string::npos);
   EXPECT_NE(report.find("Guard not of the expected type.\n---\n"), std::string::npos);
   EXPECT_NE(report.find("1 execution error(s)\n0 parse error(s)\n1 type error(s)\n"),
@@ -318,7 +320,8 @@ TEST(GuardlintRun, OneReportFileUnderTwoNamesHoldsTheWholeReport) {
   EXPECT_EQ(run.status, 2);
   std::string report = folder.Read("report.txt");
   EXPECT_EQ(report.rfind(kCountsHeader, 0), 0u) << report;
-  EXPECT_NE(report.find("ERROR code=\"10001\"\nUnable to open file \"missing.xml\"\n---\n"),
+  EXPECT_NE(report.find("ERROR code=\"10001\"\nUnable to open file "
+                        "\"missing.xml\" (No such file or directory)\n---\n"),
             std::string::npos)
       << report;
 }
@@ -331,7 +334,8 @@ TEST(GuardlintRun, SeparateReportFilesSplitExecutionErrors) {
   EXPECT_EQ(run.out, "bye\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(folder.Read("err.xml"),
-            "\t<ERROR code=\"10001\">\nUnable to open file \"nowhere.xml\"\n\t</ERROR>\n");
+            "\t<ERROR code=\"10001\">\nUnable to open file \"nowhere.xml\" (No "
+            "such file or directory)\n\t</ERROR>\n");
   XmlCheck check = CheckXml(folder, folder.Read("out.xml"));
   EXPECT_EQ(check.syntaxErrors, 0);
   EXPECT_EQ(check.messageElements, 2);
@@ -403,7 +407,9 @@ TEST(GuardlintRun, NamesWithBackslashesReachTheMessagesAsTheyStand) {
   RunFolder folder;
   RunResult missing = folder.Execute({"dir\\1x.xml"});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "ERROR code=\"10001\"\nUnable to open file \"dir\\1x.xml\"\n---\n");
+  EXPECT_EQ(missing.err,
+            "ERROR code=\"10001\"\nUnable to open file "
+            "\"dir\\1x.xml\" (No such file or directory)\n---\n");
 
   folder.Write("odd_name.xml",
                "<?xml version=\"1.0\"?>\n<orvane>\n  <define-block name=\"U\">\n"
@@ -447,7 +453,9 @@ TEST(GuardlintRun, DirectoryAsInputCannotBeOpened) {
   fs::create_directory(folder.GetPath() / "adir");
   RunResult run = folder.Execute({"adir"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "ERROR code=\"10001\"\nUnable to open file \"adir\"\n---\n");
+  EXPECT_EQ(run.err,
+            "ERROR code=\"10001\"\nUnable to open file \"adir\" (Is a "
+            "directory)\n---\n");
   EXPECT_NE(run.out.find("0 file(s) analyzed\n1 execution error(s)\n0 parse error(s)\n"),
             std::string::npos)
       << run.out;

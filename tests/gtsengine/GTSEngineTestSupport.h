@@ -38,13 +38,15 @@ inline std::string DataPath(char const* name) {
   return std::string(OVT_TEST_DATA_DIR) + "/gtsengine/" + name;
 }
 
-// The model read from a file, or null (the test then fails).
+// The model read from a file, or null (the test then fails). Read as the programs that run the
+// engine read it: an operator held by name, which has no value, refuses the model.
 inline GTSModel* LoadModelFile(std::string const& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return nullptr;
   StringWriter messages;
   GTSXMLReaderErrorMessenger messenger(messages);
   GTSXMLReader reader(messenger);
+  reader.RefuseOperatorsHeldByName();
   GTSModel* model = nullptr;
   int code = reader.LoadGTSFile(*file, model);
   std::fclose(file);

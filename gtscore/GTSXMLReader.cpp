@@ -538,18 +538,18 @@ int GTSXMLReader::CreateOperator(UTXMLNode element, GTSExpression*& expression) 
     m_Messenger->ReportErrorUnknownOperator(name, m_OwnerKind, m_OwnerName);
     return 1;
   }
-  UTList* arguments = new UTList();
-  int result = CreateArguments(element, *arguments);
-  if (result != 0) {
-    delete arguments;
-    return result;
-  }
   UTVariant identifier = GTSOperator::OperatorNameToVariant(name);
   if (m_RefuseHeldByName && !identifier.IsInt() &&
       std::find(m_ComputedOperators.begin(), m_ComputedOperators.end(), name) ==
           m_ComputedOperators.end()) {
     m_Messenger->ReportErrorUncomputedOperator(name, m_OwnerKind, m_OwnerName);
     return 1;
+  }
+  UTList* arguments = new UTList();
+  int result = CreateArguments(element, *arguments);
+  if (result != 0) {
+    delete arguments;
+    return result;
   }
   // Every program computes an operator from a fixed number of arguments; without them one
   // would read past the list and another take its only argument for two, and beyond them each

@@ -31,6 +31,23 @@ std::set<std::string> Entries(const fs::path& folder) {
   return names;
 }
 
+// Runs one program on a model in a folder of its own: the run fails with the error first, and
+// writes nothing beside its inputs.
+void ExpectRefused(const std::string& model, const std::string& command,
+                   const std::string& error) {
+  ScratchFolder folder("refused-model");
+  {
+    std::ofstream out(folder.GetPath() / "model.xml", std::ios::binary);
+    out << model;
+  }
+  fs::copy_file(Data("sequences_to_o.xml"), folder.GetPath() / "sequences.xml");
+  fs::create_directory(folder.GetPath() / "generated");
+  EXPECT_EQ(1, folder.Run(command));
+  EXPECT_EQ(0u, folder.Output().find(error)) << folder.Output();
+  EXPECT_EQ((std::set<std::string>{"generated", "model.xml", "out.txt", "sequences.xml"}),
+            Entries(folder.GetPath()));
+}
+
 }  // namespace
 
 TEST(RefusedModel, EveryProgramFailsWithoutOutput) {
@@ -65,17 +82,10 @@ TEST(RefusedModel, EveryProgramFailsWithoutOutput) {
       {"pathgen", Quoted(PATHGEN_EXE) + " -c sequences.xml model.xml"},
       {"treegen", Quoted(TREEGEN_EXE) + " --print-xml trees.xml --print-txt trees.txt model.xml"},
   };
-  const std::set<std::string> inputs = {"generated", "model.xml", "out.txt", "sequences.xml"};
   for (const Model& model : models) {
     for (const Program& program : programs) {
       SCOPED_TRACE(std::string(model.file) + " " + program.name);
-      ScratchFolder folder("refused-model");
-      fs::copy_file(Data(model.file), folder.GetPath() / "model.xml");
-      fs::copy_file(Data("sequences_to_o.xml"), folder.GetPath() / "sequences.xml");
-      fs::create_directory(folder.GetPath() / "generated");
-      EXPECT_EQ(1, folder.Run(program.command));
-      EXPECT_EQ(0u, folder.Output().find(model.error)) << folder.Output();
-      EXPECT_EQ(inputs, Entries(folder.GetPath()));
+      ExpectRefused(chaintest::ReadFile(Data(model.file)), program.command, model.error);
     }
   }
 }
@@ -151,7 +161,6 @@ TEST(RefusedModel, OperatorsHeldByNameAreRefused) {
       {"montec", Quoted(MONTEC_EXE) + " -o generated model.xml", false},
   };
   const std::string model = chaintest::ReadFile(Data("operator_held_by_name_in_observer.xml"));
-  const std::set<std::string> inputs = {"generated", "model.xml", "out.txt", "sequences.xml"};
   for (const char* name : {"neg", "Dirac", "exponential", "Weibull", "constant"}) {
     std::string text = model;
     for (size_t at = text.find("neg>"); at != std::string::npos;
@@ -159,21 +168,11 @@ TEST(RefusedModel, OperatorsHeldByNameAreRefused) {
       text.replace(at, 3, name);
     for (const Program& program : programs) {
       SCOPED_TRACE(std::string(name) + " " + program.name);
-      ScratchFolder folder("held-by-name");
-      {
-        std::ofstream out(folder.GetPath() / "model.xml");
-        out << text;
-      }
-      fs::copy_file(Data("sequences_to_o.xml"), folder.GetPath() / "sequences.xml");
-      fs::create_directory(folder.GetPath() / "generated");
-      EXPECT_EQ(1, folder.Run(program.command));
-      const std::string error =
-          program.readerRefuses
-              ? "Error: no program computes the operator \"" + std::string(name) +
-                    "\" in observer \"o\".\n"
-              : "Error: unknown operator \"" + std::string(name) + "\".\n";
-      EXPECT_EQ(0u, folder.Output().find(error)) << folder.Output();
-      EXPECT_EQ(inputs, Entries(folder.GetPath()));
+      ExpectRefused(text, program.command,
+                    program.readerRefuses ? "Error: no program computes the operator \"" +
+                                                std::string(name) + "\" in observer \"o\".\n"
+                                          : "Error: unknown operator \"" + std::string(name) +
+                                                "\".\n");
     }
   }
 }

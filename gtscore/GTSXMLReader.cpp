@@ -455,11 +455,17 @@ int GTSXMLReader::CreateStandardDistribution(UTXMLNode element,
     return result;
   }
   // Every program reads a delay from its first parameters: a missing one would be read as
-  // nothing, and the delay (or the basic event made from it) would silently be wrong.
+  // nothing, and the delay (or the basic event made from it) would silently be wrong; one too
+  // many is used by some programs and makes treegen write a basic event without a law.
   UTString name = element.GetTagString();
-  int least = StandardDistributionParameterNumber(name);
-  if (arguments->GetItemNumber() < least) {
-    m_Messenger->ReportErrorMissingParameter(name, least, m_OwnerKind, m_OwnerName);
+  int taken = StandardDistributionParameterNumber(name);
+  int given = arguments->GetItemNumber();
+  if (given != taken) {
+    if (given < taken) {
+      m_Messenger->ReportErrorMissingParameter(name, taken, m_OwnerKind, m_OwnerName);
+    } else {
+      m_Messenger->ReportErrorExtraParameter(name, taken, m_OwnerKind, m_OwnerName);
+    }
     arguments->DeleteWithItems(GTSExpression::Free);
     return 1;
   }

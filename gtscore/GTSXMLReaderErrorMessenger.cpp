@@ -112,8 +112,24 @@ void GTSXMLReaderErrorMessenger::ReportErrorMissingParameter(UTString const& dis
                                                              int parameterNumber,
                                                              UTString const& kind,
                                                              UTString const& name) {
+  ReportParameterNumber("missing parameter", distribution, parameterNumber, kind, name);
+}
+
+void GTSXMLReaderErrorMessenger::ReportErrorExtraParameter(UTString const& distribution,
+                                                           int parameterNumber,
+                                                           UTString const& kind,
+                                                           UTString const& name) {
+  ReportParameterNumber("too many parameters", distribution, parameterNumber, kind, name);
+}
+
+void GTSXMLReaderErrorMessenger::ReportParameterNumber(char const* problem,
+                                                       UTString const& distribution,
+                                                       int parameterNumber, UTString const& kind,
+                                                       UTString const& name) {
   ++m_ErrorNumber;
-  Put(*m_Writer, "Error: missing parameter of the distribution \"");
+  Put(*m_Writer, "Error: ");
+  Put(*m_Writer, problem);
+  Put(*m_Writer, " of the distribution \"");
   m_Writer->Write(distribution);
   Put(*m_Writer, "\" in ");
   m_Writer->Write(kind);

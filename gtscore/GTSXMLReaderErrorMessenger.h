@@ -39,6 +39,9 @@ public:
   // Error: no program computes the operator "operator" in <kind> "name".
   void ReportErrorUncomputedOperator(UTString const& operatorName, UTString const& kind,
                                      UTString const& name);
+  // Error: too many parameters of the distribution "distribution" in <kind> "name": it takes n.
+  void ReportErrorExtraParameter(UTString const& distribution, int parameterNumber,
+                                 UTString const& kind, UTString const& name);
   // Error: missing parameter of the distribution "distribution" in <kind> "name": it takes n.
   void ReportErrorMissingParameter(UTString const& distribution, int parameterNumber,
                                    UTString const& kind, UTString const& name);
@@ -53,6 +56,9 @@ public:
 
 private:
   void Report(char const* head, UTString const* kind, UTString const& quoted);
+  // Error: <problem> of the distribution "distribution" in <kind> "name": it takes n.
+  void ReportParameterNumber(char const* problem, UTString const& distribution,
+                             int parameterNumber, UTString const& kind, UTString const& name);
 
   UTTextWriter* m_Writer;
   int m_ErrorNumber;

@@ -520,7 +520,7 @@ TEST(GTSXMLReader, LastBlockGetsTheDomains) {
 // A delay short of the parameters its distribution is read from is refused, naming the
 // element, the distribution and how many it takes; extra parameters and the value of a plain
 // expression are no such error.
-TEST(GTSXMLReader, DistributionsShortOfParametersAreRefusedWithTheirElement) {
+TEST(GTSXMLReader, DistributionsOutsideTheirParametersAreRefusedWithTheirElement) {
   struct Case {
     char const* distribution;
     char const* message;  // null: the model loads
@@ -536,6 +536,12 @@ TEST(GTSXMLReader, DistributionsShortOfParametersAreRefusedWithTheirElement) {
        "Error: missing parameter of the distribution \"Weibull\" in event \"go\": it takes 2.\n"},
       {"<uniform><Real value=\"1.0\"/></uniform>",
        "Error: missing parameter of the distribution \"uniform\" in event \"go\": it takes 2.\n"},
+      {"<exponential><Real value=\"0.5\"/><Real value=\"2.0\"/></exponential>",
+       "Error: too many parameters of the distribution \"exponential\" in event \"go\": it "
+       "takes 1.\n"},
+      {"<Weibull><Real value=\"2.0\"/><Real value=\"1.5\"/><Real value=\"1.0\"/></Weibull>",
+       "Error: too many parameters of the distribution \"Weibull\" in event \"go\": it takes "
+       "2.\n"},
       {"<exponential><Real value=\"0.5\"/></exponential>", nullptr},
       {"<Weibull><Real value=\"2.0\"/><Real value=\"1.5\"/></Weibull>", nullptr},
       {"<uniform><Real value=\"1.0\"/><Real value=\"2.0\"/></uniform>", nullptr},

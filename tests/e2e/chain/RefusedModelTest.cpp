@@ -1,7 +1,7 @@
 // Models the GTS reader refuses are refused by every program that reads them: the reader's
 // error, exit status 1, and no file written beside the inputs. Among them: operators outside
-// their number of arguments or unknown, delays short of parameters, a NUL byte, and an Orvane
-// source given in place of its GTS XML model.
+// their number of arguments or unknown, delays outside their number of parameters, a NUL byte,
+// and an Orvane source given in place of its GTS XML model.
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +67,9 @@ TEST(RefusedModel, EveryProgramFailsWithoutOutput) {
       {"delay_short_of_parameters.xml",
        "Error: missing parameter of the distribution \"Weibull\" in event \"fail\": it takes "
        "2.\n"},
+      {"delay_beyond_its_parameters.xml",
+       "Error: too many parameters of the distribution \"exponential\" in event \"fail\": it "
+       "takes 1.\n"},
       {"nul_in_observer_name.xml",
        "Syntax error [line 11]:\nUnexpected NUL byte: the file is not text\n\n"},
       {"series.ov",

@@ -71,41 +71,25 @@ void GTSXMLReaderErrorMessenger::ReportErrorNonFiniteReal(UTString const& value,
 void GTSXMLReaderErrorMessenger::ReportErrorMissingArgument(UTString const& operatorName,
                                                             UTString const& kind,
                                                             UTString const& name) {
-  ++m_ErrorNumber;
-  Put(*m_Writer, "Error: missing argument of the operator \"");
-  m_Writer->Write(operatorName);
-  Put(*m_Writer, "\" in ");
-  Report("", &kind, name);
+  ReportOperator("Error: missing argument of the operator \"", operatorName, kind, name);
 }
 
 void GTSXMLReaderErrorMessenger::ReportErrorExtraArgument(UTString const& operatorName,
                                                           UTString const& kind,
                                                           UTString const& name) {
-  ++m_ErrorNumber;
-  Put(*m_Writer, "Error: too many arguments of the operator \"");
-  m_Writer->Write(operatorName);
-  Put(*m_Writer, "\" in ");
-  Report("", &kind, name);
+  ReportOperator("Error: too many arguments of the operator \"", operatorName, kind, name);
 }
 
 void GTSXMLReaderErrorMessenger::ReportErrorUnknownOperator(UTString const& operatorName,
                                                             UTString const& kind,
                                                             UTString const& name) {
-  ++m_ErrorNumber;
-  Put(*m_Writer, "Error: unknown operator \"");
-  m_Writer->Write(operatorName);
-  Put(*m_Writer, "\" in ");
-  Report("", &kind, name);
+  ReportOperator("Error: unknown operator \"", operatorName, kind, name);
 }
 
 void GTSXMLReaderErrorMessenger::ReportErrorUncomputedOperator(UTString const& operatorName,
                                                                UTString const& kind,
                                                                UTString const& name) {
-  ++m_ErrorNumber;
-  Put(*m_Writer, "Error: no program computes the operator \"");
-  m_Writer->Write(operatorName);
-  Put(*m_Writer, "\" in ");
-  Report("", &kind, name);
+  ReportOperator("Error: no program computes the operator \"", operatorName, kind, name);
 }
 
 void GTSXMLReaderErrorMessenger::ReportErrorMissingParameter(UTString const& distribution,
@@ -120,6 +104,15 @@ void GTSXMLReaderErrorMessenger::ReportErrorExtraParameter(UTString const& distr
                                                            UTString const& kind,
                                                            UTString const& name) {
   ReportParameterNumber("too many parameters", distribution, parameterNumber, kind, name);
+}
+
+void GTSXMLReaderErrorMessenger::ReportOperator(char const* head, UTString const& operatorName,
+                                                UTString const& kind, UTString const& name) {
+  ++m_ErrorNumber;
+  Put(*m_Writer, head);
+  m_Writer->Write(operatorName);
+  Put(*m_Writer, "\" in ");
+  Report("", &kind, name);
 }
 
 void GTSXMLReaderErrorMessenger::ReportParameterNumber(char const* problem,

@@ -56,6 +56,9 @@ public:
 
 private:
   void Report(char const* head, UTString const* kind, UTString const& quoted);
+  // <head>operator" in <kind> "name".
+  void ReportOperator(char const* head, UTString const& operatorName, UTString const& kind,
+                      UTString const& name);
   // Error: <problem> of the distribution "distribution" in <kind> "name": it takes n.
   void ReportParameterNumber(char const* problem, UTString const& distribution,
                              int parameterNumber, UTString const& kind, UTString const& name);
